@@ -1,0 +1,24 @@
+// Globals of the research tools: the orbit shown first by the orbital-elements dialogs and the
+// texts of the accuracy tests.
+#pragma once
+
+#include <string>
+
+#include "common/arrays.h"
+
+namespace tavix {
+
+extern std::string userObjectName;
+extern std::string userPositionText;
+extern double inputSemiMajorAxis;
+extern double inputMeanAnomaly;
+extern double inputEccentricity;
+extern double inputPerihelionArgument;
+extern double inputNode;
+extern double inputInclination;
+extern double inputEpochJd;
+extern Array1<std::string, 7> accuracyBodyTexts;
+extern Array1<std::string, 7> accuracyKindTexts;
+extern Array1<std::string, 7> accuracyNoteTexts;
+
+}  // namespace tavix

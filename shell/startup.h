@@ -1,0 +1,16 @@
+// Start-up, the main loop and the end of the program.
+#pragma once
+
+namespace tavix {
+
+void MainProgram();
+void MainLoopPass();
+bool SetKeyboardRate();
+// Clears the window, pauses, closes every file and window and ends the program.
+[[noreturn]] void Shutdown();
+// "INSTALLATION FILE|   READ ERROR|PROGRAM WILL END", then Shutdown.
+[[noreturn]] void FatalInstallationError();
+// Sets the body-count limits and every table's start values (the allocation step of start-up).
+void AllocateTables();
+
+}  // namespace tavix

@@ -1,0 +1,142 @@
+// Globals of the application shell: configuration, chart state and radix snapshot, the window
+// and its layout, the per-command state, the output writer and the formatting results.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/arrays.h"
+
+namespace tavix {
+
+// Body-count limits.
+extern std::int32_t maxBodyCount;
+extern std::int32_t bodyCount;
+extern std::int32_t listBodyLimit;
+
+// Configuration ("tavix.cgf").
+extern std::string programDirectory;
+extern std::string windowCaption;
+extern float clockOffsetHours;
+extern std::string homeLongitudeText;
+extern std::string homeLatitudeText;
+extern bool geometricFlag;
+extern bool deltaTFlag;
+extern bool precessedFlag;
+extern bool siderealFlag;
+extern bool topocentricFlag;
+extern std::int32_t lunarNodeMode;
+extern std::int32_t lunarApogeeMode;
+extern std::string houseSystemPrefix;
+extern bool centaursFlag;
+extern std::int32_t ayanamsaNumber;
+extern bool unequalFlag;
+extern std::string sweEphePath;
+extern std::string userAyanamsaText;
+extern std::string userAyanamsaEpochText;
+
+// Options of the run that the configuration does not hold.
+extern bool namedOnlyFlag;
+extern bool centaurGlyphsFlag;
+extern bool vsop2000Flag;
+extern bool fastModeFlag;
+extern bool inZodiacoFlag;
+extern bool circumpolarFlag;
+
+// Chart state and the radix snapshot.
+extern double dayNumber;
+extern double radixDayNumber;
+extern bool unsavedFlag;
+extern bool chartClearedFlag;
+extern bool gregorianFlag;
+extern bool databaseLoadedFlag;
+extern std::int32_t houseSystem;
+extern std::int32_t houseMenuCommand;
+extern std::int32_t chartKind;
+extern std::string chartName;
+extern std::string dateText;
+extern std::string timeText;
+extern std::string latitudeText;
+extern std::string longitudeText;
+extern Array2<double, 106, 12> radixTable;
+extern Array1<double, 28> radixCuspTable;
+extern Array1<double, 13> radixCuspOffsets;
+extern Array1<double, 15> radixChartConstants;
+extern Array2<double, 3, 3> radixNutationMatrix;
+extern Array1<std::string, 28> radixCuspDmsTexts;
+extern Array1<std::string, 28> radixCuspTexts;
+extern Array1<std::string, 106> radixPositionTexts;
+extern Array1<std::string, 106> radixBodyZodiacTexts;
+extern Array2<double, 106, 5> radixHelioTable;
+extern double radixSunMeanLongitude;
+extern double radixSunMeanAnomaly;
+extern double radixSiderealOffset;
+extern double radixZodiacOffset;
+extern BodySet<106> bodySelected;
+extern BodySet<106> markedBodies;
+extern Array1<std::uint64_t, 102> bodyMasks;
+
+// Calendar results of DayNumberToDate.
+extern std::uint8_t dateDay;
+extern std::uint8_t dateMonth;
+extern std::int32_t dateYear;
+extern double utHours;
+extern std::int32_t signNumber;
+
+// Per-command state.
+extern std::int32_t menuCommand;
+extern bool cancelFlag;
+extern bool doneFlag;
+extern bool abortFlag;
+extern bool whiteBackgroundFlag;
+extern bool graphicFlag;
+extern bool textBoxModeFlag;
+extern std::string lastKey;
+extern std::int32_t lastAnswer;
+extern double harmonicFactor;
+extern std::int32_t listKind;
+extern std::int32_t mouseButton;
+extern std::int32_t mouseX;
+extern std::int32_t mouseY;
+
+// Window and layout.
+extern std::int32_t displayWidth;
+extern std::int32_t displayHeight;
+extern bool extendedScreenFlag;
+extern bool normalScreenFlag;
+extern std::int32_t screenWidth;
+extern std::int32_t screenHeight;
+extern std::int32_t originX;
+extern std::int32_t originY;
+extern std::int32_t centreX;
+extern std::int32_t centreY;
+extern std::int32_t backColour;
+
+// Output writer and channels.
+extern bool redirectFlag;
+extern bool printerOutputFlag;
+extern std::string outputFilePath;
+extern std::int32_t lineWidth;
+extern std::string lineBuffer;
+extern std::string textBuffer;
+extern std::int32_t textLineY;
+extern std::int32_t lineHeight;
+extern std::int32_t charWidth;
+extern std::int32_t lineCount;
+extern std::string listingTitle;
+extern Array1<std::string, 10> headerFields;
+extern std::string degreeSign;
+extern std::string columnBar;
+extern std::int32_t clipboardFormat;
+extern std::string scratchText;
+extern std::string workString;
+extern std::string workString2;
+extern std::int32_t currentColour;
+
+// Text colour light grey (220, 220, 220) as blue-green-red.
+inline constexpr std::int32_t kLightGrey = 0xDCDCDC;
+
+// Colour number from red, green and blue.
+constexpr std::int32_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+
+}  // namespace tavix
