@@ -6,8 +6,9 @@ namespace tavix {
 void MainProgram();
 void MainLoopPass();
 bool SetKeyboardRate();
-// Clears the window, pauses, closes every file and window and ends the program.
-[[noreturn]] void Shutdown();
+// Clears the window, pauses, closes every file and window and ends the program (with a non-zero
+// exit code after a fatal error).
+[[noreturn]] void Shutdown(int exitCode = 0);
 // "INSTALLATION FILE|   READ ERROR|PROGRAM WILL END", then Shutdown.
 [[noreturn]] void FatalInstallationError();
 // Sets the body-count limits and every table's start values (the allocation step of start-up).

@@ -1,0 +1,17 @@
+// The personal chart database "charts.csv" and the sample charts "sample.csv".
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavix {
+
+// Appends the radix to "charts.csv"; with ask, only after the save question is answered Yes.
+void SaveChart(bool ask);
+
+// One record of a chart database: fields are written in double quotes, a quote inside a field
+// doubled; the reader accepts fields with or without quotes and both forms of an inner quote.
+std::string FormatChartRecord(double dayNumberValue, double latitude, double longitude, const std::string& name);
+bool ParseChartRecord(const std::string& line, std::vector<std::string>& fields);
+
+}  // namespace tavix

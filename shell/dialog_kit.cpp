@@ -1,0 +1,99 @@
+#include "shell/dialog_kit.h"
+
+#include "common/basic.h"
+#include "shell/main_window.h"
+#include "shell/state.h"
+
+namespace tavix {
+
+platform::Control dialogForm;
+platform::Control cmdOK;
+platform::Control cmdQuit;
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+const std::int32_t kDialogGrey = Rgb(80, 80, 80);
+}  // namespace
+
+void OpenDialogForm(const std::string& caption, int width, int top, int left, int height) {
+  if (dialogForm.Valid()) dialogForm.Close();
+  dialogForm = platform::CreateForm("dialog", caption, left / kTwipsPerPixel, top / kTwipsPerPixel,
+                                    width / kTwipsPerPixel, height / kTwipsPerPixel);
+  dialogForm.SetBackColour(kDialogGrey);
+  dialogForm.SetFont("terminal", 14);
+  dialogForm.SetForeColour(kLightGrey);
+  platform::SendKeyStroke(platform::kKeyInsert);
+}
+
+void CloseDialogForm() {
+  if (dialogForm.Valid()) dialogForm.Close();
+  dialogForm = platform::Control();
+  cmdOK = platform::Control();
+  cmdQuit = platform::Control();
+  platform::RefreshMainWindow();
+}
+
+bool DialogOpen() { return dialogForm.Valid(); }
+
+platform::Control AddDialogControl(platform::ControlKind kind, const std::string& name, int x, int y, int w, int h) {
+  platform::Control c = platform::AddControl(dialogForm, kind, name, x, y, w, h);
+  c.SetBackColour(kDialogGrey);
+  c.SetForeColour(kLightGrey);
+  return c;
+}
+
+void AddDialogButtons(const std::string& okCaption, int okX, int okY, int okW, int okH,
+                      const std::string& quitCaption, int quitX, int quitY, int quitW, int quitH) {
+  cmdOK = platform::AddControl(dialogForm, platform::ControlKind::Button, "cmdOK", okX, okY, okW, okH);
+  cmdOK.SetCaption(okCaption);
+  cmdOK.SetFont("verdana", 9);
+  cmdOK.SetDefault(true);
+  if (quitCaption.empty()) {
+    cmdOK.SetCancel(true);
+    return;
+  }
+  cmdQuit = platform::AddControl(dialogForm, platform::ControlKind::Button, "cmdQuit", quitX, quitY, quitW, quitH);
+  cmdQuit.SetCaption(quitCaption);
+  cmdQuit.SetFont("verdana", 9);
+  cmdQuit.SetCancel(true);
+}
+
+int DigitAt(int weight, int column) {
+  if (column < 1 || column > static_cast<int>(workString.size())) return 0;
+  char c = workString[static_cast<std::size_t>(column - 1)];
+  if (c < '0' || c > '9') return 0;
+  return (c - '0') * weight;
+}
+
+std::string RemoveCarriageReturns(const std::string& text) {
+  std::string s = text;
+  for (std::size_t p = s.find('\r'); p != std::string::npos; p = s.find('\r')) s.erase(p, 2);
+  return s;
+}
+
+void ShowInputError() {
+  lastAnswer = platform::MessageBox(" your input is wrong!|  please try again...", Space(22) + "retry" + Space(22), 1);
+}
+
+int ChooseLimitingAspect(const std::string& bodyName) {
+  lastAnswer = platform::MessageBox("|CHOOSE|LIMITING|ASPECT|FOR|" + bodyName + "||SELECTION|INCLUDES|ALL|OTHERS|ON TOP",
+                                    "conjunction|opposition|square|trine|sextile|quincunx|CANCEL", 3);
+  return lastAnswer;
+}
+
+void cmdOK_Click() {
+  doneFlag = true;
+  cancelFlag = false;
+}
+
+void cmdQuit_Click() {
+  cancelFlag = true;
+  doneFlag = false;
+}
+
+void BindDialogEvents() {
+  platform::Bind("cmdOK", platform::EventKind::Click, [](const platform::Event&) { cmdOK_Click(); });
+  platform::Bind("cmdQuit", platform::EventKind::Click, [](const platform::Event&) { cmdQuit_Click(); });
+}
+
+}  // namespace tavix

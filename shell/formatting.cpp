@@ -1,0 +1,269 @@
+#include "shell/formatting.h"
+
+#include <cmath>
+
+#include "common/basic.h"
+#include "engine/angles.h"
+#include "engine/state.h"
+#include "platform/platform.h"
+#include "shell/state.h"
+#include "shell/writer.h"
+#include "tables/tables.h"
+
+namespace tavix {
+
+std::int32_t richTextColour = kLightGrey;
+
+namespace {
+
+double Sign(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
+
+void ReplaceChar(std::string& s, std::size_t position1, const std::string& with) {
+  if (position1 >= 1 && position1 <= s.size()) s.replace(position1 - 1, 1, with);
+}
+
+void PrintIfColumn(const std::string& text, int column) {
+  if (column != 0) PrintAt(text, column);
+}
+
+// Degrees, minutes and whole seconds of |x| with their carries.
+void SplitSexagesimal(double x, double secondsScale, double& D, double& M, double& S) {
+  double a = std::fabs(x);
+  D = std::trunc(a);
+  M = std::trunc((a - D) * 60.0);
+  S = ((a - D) * 60.0 - M) * 60.0;
+  S = std::round(S * secondsScale) / secondsScale;
+  if (S >= 60.0) {
+    S = 0;
+    M += 1;
+  }
+  if (M >= 60.0) {
+    M = 0;
+    D += 1;
+  }
+}
+
+}  // namespace
+
+void DateToDayNumber(int day, int month, int year) {
+  const bool gregorian =
+      gregorianFlag && (year > 1582 || (year == 1582 && (month > 10 || (month == 10 && day >= 15))));
+  double Y = year;
+  double M = month;
+  if (M < 3) {
+    Y -= 1;
+    M += 12;
+  }
+  double B = 0;
+  if (gregorian) {
+    double A = std::trunc(Y / 100.0);
+    B = 2 - A + std::trunc(A / 4.0);
+  }
+  dayNumber = B + day + 1720995 + std::trunc(365.25 * Y - (Y < 0 ? 0.75 : 0.0)) +
+              std::trunc(30.6001 * (M + 1)) - 1721089.5;
+}
+
+void DayNumberToDate(double n, std::uint8_t& day, std::uint8_t& month, std::int32_t& year) {
+  double J = n + 1721089.5;
+  double Z = std::trunc(J);
+  double F = J - Z;
+  if (J < 0 && F != 0) {  // keep F in 0..1 for instants before Julian Day 0
+    Z -= 1;
+    F = J - Z;
+  }
+  double A = Z;
+  if (gregorianFlag && Z >= 2299161) {
+    double alpha = std::trunc((Z - 1867216.25) / 36524.25);
+    A = Z + 1 + alpha - std::trunc(alpha / 4.0);
+  }
+  double B = A + 1524;
+  double C = std::trunc((B - 122.1) / 365.25);
+  double D = std::trunc(365.25 * C);
+  double E = std::trunc((B - D) / 30.6001);
+  day = static_cast<std::uint8_t>(std::trunc(B - D - std::trunc(30.6001 * E) + F));
+  int m = static_cast<int>(E < 14 ? E - 1 : E - 13);
+  month = static_cast<std::uint8_t>(m);
+  year = static_cast<std::int32_t>(m > 2 ? C - 4716 : C - 4715);
+  utHours = F * 24.0;
+}
+
+void DayNumberToDate(double n) { DayNumberToDate(n, dateDay, dateMonth, dateYear); }
+
+void DegToDM(double& x, int decimals) {
+  double a = std::fabs(x);
+  double D = std::trunc(a);
+  double M = RoundDecimals((a - D) * 60.0, decimals);
+  if (M >= 60.0) {
+    M = 0;
+    D += 1;
+  }
+  x = Sign(x) * (std::fmod(D, 360.0) + M / 100.0);
+}
+
+void FormatAngleDM(int mode, double x, int decimals, int column, std::string& text) {
+  DegToDM(x, decimals);
+  const bool hours = mode == 24;
+  std::string s;
+  if (decimals == 0) {
+    s = Fixed(x, 7, 2);
+    ReplaceChar(s, 5, hours ? "h" : degreeSign);
+    s += hours ? "m" : "'";
+  } else {
+    s = Fixed(x, 8, 3);
+    s += s.back();
+    ReplaceChar(s, 8, hours ? "." : "'");
+    ReplaceChar(s, 5, hours ? "h" : degreeSign);
+  }
+  text = s;
+  PrintIfColumn(text, column);
+}
+
+void FormatLatitude(double x, int column, std::string& text) {
+  DegToDM(x, 0);
+  std::string s = Fixed(std::fabs(x), 5, 2);
+  ReplaceChar(s, 3, x < 0 ? "s" : "n");
+  text = s;
+  PrintIfColumn(text, column);
+}
+
+void FormatLongitude(double x, int column, std::string& text) {
+  DegToDM(x, 0);
+  std::string s = Fixed(std::fabs(x), 6, 2);
+  ReplaceChar(s, 4, x < 0 ? "e" : "w");
+  text = s;
+  PrintIfColumn(text, column);
+}
+
+void FormatSexagesimal(int mode, int style, double x, int column, std::string& text) {
+  double D, M, S;
+  SplitSexagesimal(x, 1.0, D, M, S);
+  std::string t = Fixed(Sign(x) * (D + M / 100.0 + S / 10000.0), 8, 4);
+  std::string s;
+  if (style == 0) {
+    s = Mid(t, 1, 3) + ":" + Mid(t, 5, 2) + ":" + Right(t, 2);
+    if (mode == 24) s = Right(s, 8);
+  } else if (mode == 360 && x > -100) {
+    s = Mid(t, 1, 3) + degreeSign + Mid(t, 5, 2) + "'" + Right(t, 2) + "\"";
+  } else if (mode == 360) {
+    t = Fixed(D + M / 100.0 + S / 10000.0, 9, 4);
+    s = "-" + Trim(Mid(t, 2, 3)) + degreeSign + Mid(t, 6, 2) + "'" + Right(t, 2) + "\"";
+  } else {
+    s = Mid(t, 2, 2) + "h" + Mid(t, 5, 2) + "m" + Right(t, 2) + "s";
+    if (style == -1) s = Trim(s);
+  }
+  text = s;
+  PrintIfColumn(text, column);
+}
+
+void FormatSexagesimalTenths(int modulus, double x, int column, std::string& text) {
+  double D, M, S;
+  SplitSexagesimal(x, 10.0, D, M, S);
+  std::string t = Fixed(Sign(x) * (std::fmod(D, static_cast<double>(modulus)) + M / 100.0 + S / 10000.0), 9, 5);
+  std::string s;
+  if (modulus == 360) {
+    s = Mid(t, 1, 3) + degreeSign + Mid(t, 5, 2) + "'" + Mid(t, 7, 2) + "\"" + Right(t, 1);
+  } else {
+    s = Mid(t, 2, 2) + "h" + Mid(t, 5, 2) + "m" + Mid(t, 7, 2) + "s" + Right(t, 1);
+  }
+  text = s;
+  PrintIfColumn(text, column);
+}
+
+void FormatZodiac(int decimals, double longitude, int column, std::int32_t& sign, std::string& longText,
+                  std::string& compactText) {
+  double v = Norm360(longitude + chartConstants(14));
+  int s = static_cast<int>(std::trunc(v / 30.0)) + 1;
+  double d = v - 30.0 * std::trunc(v / 30.0);
+  DegToDM(d, decimals);
+  if (d >= 30.0) {
+    d = 0;
+    s += 1;
+  }
+  if (s > 12) s -= 12;
+  std::string compact;
+  std::string lng;
+  if (decimals == 0) {
+    compact = Fixed(d, 5, 2);
+    lng = compact + " " + signAbbrevs(s);
+    compact = Left(compact, 2) + signGlyphs(s) + Right(compact, 2);
+  } else {
+    compact = Fixed(d, 6, 3);
+    compact += compact.back();
+    ReplaceChar(compact, 6, ".");
+    lng = compact + " " + signAbbrevs(s);
+    compact = Left(compact, 2) + Left(signAbbrevs(s), 2) + Mid(compact, 4, 2) + Right(compact, 2);
+    if (s == 10) ReplaceChar(compact, 4, "p");
+  }
+  ReplaceChar(lng, 3, ",");
+  sign = s;
+  longText = lng;
+  compactText = compact;
+  PrintIfColumn(longText, column);
+}
+
+void FormatZodiacDMS(double longitude, std::string& text) {
+  double v = Norm360(longitude + 0.0001 + chartConstants(14));
+  int s = static_cast<int>(std::trunc(v / 30.0)) + 1;
+  double d = v - 30.0 * std::trunc(v / 30.0);
+  // Seconds that round up to 30 degrees carry into the next sign.
+  double D, M, S;
+  SplitSexagesimal(d, 1.0, D, M, S);
+  if (D >= 30.0) {
+    d = 0;
+    s += 1;
+    if (s > 12) s = 1;
+  }
+  signNumber = s;
+  std::string t;
+  FormatSexagesimal(360, 1, d, 0, t);
+  text = t + " " + signAbbrevs(signNumber);
+}
+
+void CompactZodiac() {
+  std::string s = Left(workString2, 2) + Left(signAbbrevs(signNumber), 2) + Right(workString2, 2);
+  if (signNumber == 10) ReplaceChar(s, 4, "p");
+  workString2 = s;
+}
+
+void FormatFixed(double x, int integerDigits, int decimals, int column, std::string& text) {
+  text = Fixed(x, integerDigits + decimals + 1, decimals);
+  PrintIfColumn(text, column);
+}
+
+void FormatDate(double n, int day, int month, int year, int column, std::string& text) {
+  if (n != 0) {
+    DayNumberToDate(n);
+    day = dateDay;
+    month = dateMonth;
+    year = dateYear;
+  }
+  std::string monthName = (month >= 1 && month <= 12) ? monthNames(month) : std::string();
+  std::string s = IntText(day, 2) + " " + Left(monthName, 3) + " " + IntText(year, 4);
+  if (column < 0) {
+    int tenth = static_cast<int>(std::lround(utHours / 2.4));
+    if (tenth > 9) tenth = 9;
+    s = Left(s, 2) + "." + std::to_string(tenth) + Right(s, 9);
+    text = s;
+    PrintAt(text, 0);
+    return;
+  }
+  text = s;
+  if (column > 0) PrintAt(text, column);
+}
+
+std::int32_t BodyColour(int b) {
+  if (b >= 1 && b <= 10) return Rgb(255, 255, 64);
+  if ((b >= 11 && b <= 26) || (b >= 46 && b <= 49) || (b >= 79 && b <= 92)) return Rgb(200, 160, 144);
+  if ((b >= 27 && b <= 45) || (b >= 50 && b <= 78)) return Rgb(0, 200, 200);
+  if (b >= 93 && b <= 96) return Rgb(160, 160, 255);
+  if ((b >= 98 && b <= 102) || b == 107) return Rgb(255, 255, 255);
+  if (b >= 103 && b <= 106) return Rgb(0, 160, 0);
+  return Rgb(220, 220, 220);
+}
+
+void SetObjectColour(int body) {
+  richTextColour = BodyColour(body);
+  SetColour(richTextColour);
+}
+
+}  // namespace tavix

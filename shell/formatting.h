@@ -1,0 +1,41 @@
+// Calendar conversions of the day number and the fixed-width texts of the listings: angles,
+// hours, places, zodiac positions, dates and plain numbers, and the colour of a body. With a
+// column other than 0 a formatter also prints its text through PrintAt.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tavix {
+
+// DayNumber of 0h of the date, left in dayNumber. With gregorianFlag set, dates from
+// 15 October 1582 on are Gregorian and earlier ones Julian; without it every date is Julian.
+void DateToDayNumber(int day, int month, int year);
+// Calendar date of a day number; also sets utHours to the fraction of the day times 24.
+void DayNumberToDate(double n, std::uint8_t& day, std::uint8_t& month, std::int32_t& year);
+// The same into dateDay, dateMonth, dateYear.
+void DayNumberToDate(double n);
+
+// x becomes sign(x) * (D + M / 100), M the minutes rounded to the given decimals.
+void DegToDM(double& x, int decimals);
+void FormatAngleDM(int mode, double x, int decimals, int column, std::string& text);
+void FormatLatitude(double x, int column, std::string& text);
+void FormatLongitude(double x, int column, std::string& text);
+void FormatSexagesimal(int mode, int style, double x, int column, std::string& text);
+void FormatSexagesimalTenths(int modulus, double x, int column, std::string& text);
+void FormatZodiac(int decimals, double longitude, int column, std::int32_t& sign,
+                  std::string& longText, std::string& compactText);
+void FormatZodiacDMS(double longitude, std::string& text);
+// Rebuilds workString2 (the compact text of FormatZodiac with 0 decimals) as degrees, two sign
+// letters and minutes.
+void CompactZodiac();
+void FormatFixed(double x, int integerDigits, int decimals, int column, std::string& text);
+void FormatDate(double n, int day, int month, int year, int column, std::string& text);
+
+// The colour of a body as (red, green, blue) in blue-green-red form.
+std::int32_t BodyColour(int body);
+// Makes the body's colour the colour of the next rich-text and of drawing.
+void SetObjectColour(int body);
+extern std::int32_t richTextColour;
+
+}  // namespace tavix

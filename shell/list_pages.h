@@ -1,0 +1,14 @@
+// The list pages: nine list views laid over the main window, each with its own columns.
+#pragma once
+
+namespace tavix {
+
+void CreateResultLists();
+void OpenListPage(int k, int rows, bool visible);
+void WriteListToFile();
+void SV_ColumnClick(int index, int column);
+void SV_KeyPress(int index, int key);
+void SV_MouseDown(int index, int button);
+void BindListPageEvents();
+
+}  // namespace tavix

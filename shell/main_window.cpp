@@ -1,0 +1,287 @@
+#include "shell/main_window.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/basic.h"
+#include "shell/end_of_output.h"
+#include "shell/list_pages.h"
+#include "shell/menu.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "shell/writer.h"
+#include "tables/tables.h"
+
+namespace tavix {
+
+MainControls controls;
+platform::Picture backgroundPicture;
+
+namespace {
+
+using platform::Control;
+using platform::ControlKind;
+using platform::Event;
+using platform::EventKind;
+
+const std::int32_t kButtonBlue = Rgb(0, 188, 255);
+
+Control MakeButton(const std::string& name, const std::string& caption, int x, int y, int w, int h,
+                   std::int32_t colour) {
+  Control b = platform::AddControl(controls.win, ControlKind::Button, name, x, y, w, h, false);
+  b.SetCaption(caption);
+  b.SetBackColour(colour);
+  b.SetFont("verdana", 9);
+  return b;
+}
+
+void WaitOnForm(const Control& form) {
+  while (!doneFlag && !cancelFlag && form.Valid()) platform::WaitForEvent();
+}
+
+// The about box: the program's title and version, closed by a click or a key.
+void OpenAboutBox() {
+  const int w = 440, h = 270;
+  int x = controls.win.Left() + (controls.win.Width() - w) / 2;
+  int y = controls.win.Top() + (controls.win.Height() - h) / 2;
+  Control f = platform::CreateForm("dlginfo", "about TAVIX", x, y, w, h);
+  f.SetBackColour(Rgb(24, 28, 48));
+  struct Line {
+    const char* text;
+    const char* font;
+    double size;
+    bool bold;
+    std::int32_t colour;
+    int top, height;
+  };
+  const Line lines[] = {
+      {"TAVIX", "verdana", 30, true, Rgb(255, 204, 102), 22, 52},
+      {"for Windows", "verdana", 10, false, Rgb(220, 220, 220), 76, 20},
+      {"astrological research and astronomical calculation", "verdana", 9, false, Rgb(220, 220, 220), 112, 18},
+      {"version 1.0", "verdana", 9, false, Rgb(160, 200, 255), 140, 18},
+      {"planets by VSOP87, the Moon by ELP/MPP02, minor bodies by numerical integration", "verdana", 7,
+       false, Rgb(170, 170, 170), 172, 16},
+      {"click or press a key to continue", "verdana", 8, false, Rgb(255, 255, 192), 222, 18},
+  };
+  int k = 0;
+  for (const Line& l : lines) {
+    Control c = platform::AddControl(f, ControlKind::Label, "dlginfoText" + std::to_string(++k), 10, l.top, w - 20,
+                                     l.height);
+    c.SetCaption(l.text);
+    c.SetFont(l.font, l.size, l.bold);
+    c.SetForeColour(l.colour);
+    c.SetBackColour(Rgb(24, 28, 48));
+    c.SetAlignment(platform::kAlignCentre);
+  }
+}
+
+// The glyph legend: every body's glyph in the chart font with its name, and the signs.
+Control OpenGlyphLegend() {
+  const int columns = 4, rows = 30, cellW = 190, cellH = 19;
+  const int w = columns * cellW + 20, h = rows * cellH + 40;
+  Control f = platform::CreateForm("leyenda", "legend", controls.win.Left() + 10, controls.win.Top() + 30, w, h);
+  f.SetBackColour(Rgb(0, 0, 0));
+  int cell = 0;
+  auto addCell = [&](const std::string& glyph, const std::string& name) {
+    int col = cell / rows, row = cell % rows;
+    int x = 10 + col * cellW, y = 10 + row * cellH;
+    Control g = platform::AddControl(f, ControlKind::Label, "leyendaGlyph", x, y, 30, cellH);
+    g.SetFont("tavix", 12);
+    g.SetCaption(glyph);
+    g.SetForeColour(Rgb(255, 255, 64));
+    g.SetBackColour(Rgb(0, 0, 0));
+    Control n = platform::AddControl(f, ControlKind::Label, "leyendaName", x + 34, y, cellW - 40, cellH);
+    n.SetFont("verdana", 8);
+    n.SetCaption(name);
+    n.SetForeColour(Rgb(220, 220, 220));
+    n.SetBackColour(Rgb(0, 0, 0));
+    ++cell;
+  };
+  for (int b = 1; b <= 102; ++b)
+    if (b != 97) addCell(bodyGlyphs(b), Trim(bodyNames(b)));
+  for (int s = 1; s <= 12; ++s) addCell(signGlyphs(s), signAbbrevs(s));
+  return f;
+}
+
+}  // namespace
+
+void ReadClientGeometry() {
+  originX = 0;
+  originY = 0;
+  screenWidth = controls.win.ClientWidth();
+  screenHeight = controls.win.ClientHeight();
+  centreX = originX + screenWidth / 2;
+  centreY = originY + screenHeight / 2;
+}
+
+void ApplyWindowSize() {
+  if (displayHeight < 601) {
+    extendedScreenFlag = false;
+    controls.win.Move(0, 0, 800, 576);
+  } else if (!extendedScreenFlag) {
+    controls.win.Move(0, 0, 800, 620);
+  } else {
+    controls.win.Move(0, 0, 800, displayHeight - 100);
+  }
+}
+
+void ToggleExtendedScreen() {
+  const int h = displayHeight - 100;
+  if (menuCommand == 14 && displayHeight >= 601) {
+    if (!extendedScreenFlag) {
+      extendedScreenFlag = true;
+      controls.win.Move(0, 0, 800, h);
+      ReadClientGeometry();
+      controls.tb.Move(controls.tb.Left(), controls.tb.Top(), controls.tb.Width(), h - 110);
+      controls.SV[3].Move(controls.SV[3].Left(), controls.SV[3].Top(), controls.SV[3].Width(), h - 40);
+      for (int k = 1; k <= 2; ++k)
+        controls.SV[k].Move(controls.SV[k].Left(), controls.SV[k].Top(), controls.SV[k].Width(), h - 65);
+      controls.rtb.Move(controls.rtb.Left(), controls.rtb.Top(), controls.rtb.Width(),
+                        static_cast<int>(screenHeight * 0.88));
+    } else {
+      controls.win.Move(0, 0, 800, 620);
+      extendedScreenFlag = false;
+      ReadClientGeometry();
+      controls.tb.Move(controls.tb.Left(), controls.tb.Top(), controls.tb.Width(), 490);
+      controls.SV[3].Move(controls.SV[3].Left(), controls.SV[3].Top(), controls.SV[3].Width(), 560);
+      for (int k = 1; k <= 2; ++k)
+        controls.SV[k].Move(controls.SV[k].Left(), controls.SV[k].Top(), controls.SV[k].Width(), 535);
+      controls.rtb.Move(controls.rtb.Left(), controls.rtb.Top(), controls.rtb.Width(),
+                        static_cast<int>(screenHeight * 0.845));
+    }
+  } else if (extendedScreenFlag && displayHeight >= 601) {
+    controls.win.Move(0, 0, 800, h);
+    if (!backgroundPicture.Valid()) backgroundPicture = platform::LoadPicture("ancient.bmp");
+  } else {
+    ApplyWindowSize();
+  }
+  normalScreenFlag = !extendedScreenFlag;
+  ReadClientGeometry();
+}
+
+void CreateMainControls() {
+  controls.win = platform::CreateMainWindow("Win_1", windowCaption);
+  ToggleExtendedScreen();
+  CreateResultLists();
+
+  controls.lv = platform::AddControl(controls.win, ControlKind::ListView, "lv", 1, 1, screenWidth / 4 + 20,
+                                     screenHeight - 55, false);
+  controls.lv.SetFont("verdana", 10);
+  controls.lv.SetBackColour(Rgb(255, 255, 255));
+  controls.lv.AddColumn("name", 3200, platform::kAlignLeft);
+  controls.lv.AddColumn("julian day", 1680, platform::kAlignLeft);
+  controls.lv.AddColumn("latitude", 1000, platform::kAlignLeft);
+  controls.lv.AddColumn("longitude", 1000, platform::kAlignLeft);
+
+  controls.elements = platform::AddControl(controls.win, ControlKind::ListView, "elements", 1, 1, screenWidth / 4,
+                                           screenHeight - 55, false);
+  controls.elements.SetFont("verdana", 10);
+  controls.elements.SetBackColour(Rgb(255, 255, 255));
+  controls.elements.AddColumn("name", 1500, platform::kAlignLeft);
+  for (const char* c : {"jd", "AX", "VL", "EC", "PN", "CL", "AN"})
+    controls.elements.AddColumn(c, 1800, platform::kAlignLeft);
+
+  controls.tb = platform::AddControl(controls.win, ControlKind::TextBox, "tb", 0, 30, screenWidth, screenHeight - 115,
+                                     false);
+  controls.tb.SetMultiLine(true);
+  controls.tb.SetFont("terminal", 14);
+  controls.tb.SetForeColour(kLightGrey);
+  controls.tb.SetBackColour(backColour);
+
+  controls.rtb = platform::AddControl(controls.win, ControlKind::RichTextBox, "rtb", static_cast<int>(screenWidth * 0.01),
+                                      screenHeight / 30, static_cast<int>(screenWidth * 0.99),
+                                      static_cast<int>(screenHeight * (extendedScreenFlag ? 0.88 : 0.845)), false);
+  controls.rtb.SetMultiLine(true);
+  controls.rtb.SetFont("terminal", 14);
+  controls.rtb.SetForeColour(kLightGrey);
+  controls.rtb.SetBackColour(backColour);
+
+  controls.pb = platform::AddControl(controls.win, ControlKind::ProgressBar, "pb", 0, 0, screenWidth, 16, false);
+
+  if (siderealFlag) {
+    int a = (ayanamsaNumber >= 1 && ayanamsaNumber <= 9) ? ayanamsaNumber : 1;
+    windowCaption += " (Sidereal - " + ayanamsaNames(a) + ")";
+  }
+  controls.win.SetFont("terminal", 14);
+  controls.win.SetBackColour(backColour);
+  controls.win.SetForeColour(kLightGrey);
+  controls.win.SetCaption(windowCaption);
+  SetTextFont(14);
+  ReadClientGeometry();
+
+  const int top = screenHeight - 82;
+  controls.cmdEsc = MakeButton("cmdEsc", "cancel", 240, top, 99, 24, kButtonBlue);
+  controls.cmdSave = MakeButton("cmdSave", "to file", 389, top, 99, 24, kButtonBlue);
+  controls.cmdPasa = MakeButton("cmdPasa", "continue", 340, top, 99, 24, kButtonBlue);
+  controls.cmdOptions = MakeButton("cmdOptions", "right-click", 440, top, 99, 24, kButtonBlue);
+  controls.cmdStop = MakeButton("cmdStop", "space = STOP", 330, top, 129, 24, Rgb(0, 160, 0));
+  controls.cmdGlyph = MakeButton("cmdGlyph", "legend", 12, 12, 86, 24, Rgb(255, 204, 153));
+}
+
+void ShowAbout() {
+  DisableMenuTitles();
+  doneFlag = false;
+  cancelFlag = false;
+  platform::ProcessPendingEvents();
+  OpenAboutBox();
+  WaitOnForm(platform::FindControl("dlginfo"));
+  platform::Control f = platform::FindControl("dlginfo");
+  if (f.Valid()) f.Close();
+  platform::RefreshMainWindow();
+  EnableMenuTitles();
+}
+
+void Win_1_KeyPress(int key) {
+  lastKey = UCase(Chr(key));
+  cancelFlag = key == 27;
+  if (menuCommand != 10 && menuCommand != 11) doneFlag = key == 13 || key == 32;
+  platform::SendKeyStroke(platform::kKeyInsert);
+}
+
+void Win_1_MouseDown(int button, int, double x, double y) {
+  mouseButton = button;
+  if ((menuCommand == 10 || menuCommand == 11) && button == 2) cancelFlag = true;
+  mouseX = static_cast<std::int32_t>(std::lround(x));
+  mouseY = static_cast<std::int32_t>(std::lround(y));
+}
+
+void Win_1_MouseUp(int, int, double, double) { mouseButton = -1; }
+
+void Win_1_Close() {
+  cancelFlag = true;
+  Shutdown();
+}
+
+void dlginfo_Click() { doneFlag = true; }
+void dlginfo_KeyPress(int) { doneFlag = true; }
+
+void cmdGlyph_Click() {
+  doneFlag = false;
+  Control f = OpenGlyphLegend();
+  while (!doneFlag && f.Valid()) platform::WaitForEvent();
+  if (f.Valid()) f.Close();
+  platform::RefreshMainWindow();
+  doneFlag = false;
+}
+
+void BindEventTable() {
+  using platform::Bind;
+  Bind("Win_1", EventKind::KeyPress, [](const Event& e) { Win_1_KeyPress(e.keyCode); });
+  Bind("Win_1", EventKind::MouseDown, [](const Event& e) { Win_1_MouseDown(e.button, e.shift, e.x, e.y); });
+  Bind("Win_1", EventKind::MouseUp, [](const Event& e) { Win_1_MouseUp(e.button, e.shift, e.x, e.y); });
+  Bind("Win_1", EventKind::Close, [](const Event&) { Win_1_Close(); });
+  Bind("dlginfo", EventKind::Click, [](const Event&) { dlginfo_Click(); });
+  for (int k = 1; k <= 6; ++k)
+    Bind("dlginfoText" + std::to_string(k), EventKind::Click, [](const Event&) { dlginfo_Click(); });
+  Bind("dlginfo", EventKind::KeyPress, [](const Event& e) { dlginfo_KeyPress(e.keyCode); });
+  Bind("dlginfo", EventKind::Close, [](const Event&) { platform::FindControl("dlginfo").Close(); });
+  Bind("leyenda", EventKind::Click, [](const Event&) { dlginfo_Click(); });
+  Bind("leyendaGlyph", EventKind::Click, [](const Event&) { dlginfo_Click(); });
+  Bind("leyendaName", EventKind::Click, [](const Event&) { dlginfo_Click(); });
+  Bind("leyenda", EventKind::Close, [](const Event&) { platform::FindControl("leyenda").Close(); });
+  Bind("cmdGlyph", EventKind::Click, [](const Event&) { cmdGlyph_Click(); });
+  BindEndOfOutputEvents();
+  BindListPageEvents();
+}
+
+}  // namespace tavix

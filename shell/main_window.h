@@ -1,0 +1,47 @@
+// The main window, its controls, its two layouts, the about box and the glyph legend.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace tavix {
+
+// The controls of the main window, created once by CreateMainControls.
+struct MainControls {
+  platform::Control win;
+  platform::Control lv;
+  platform::Control elements;
+  platform::Control tb;
+  platform::Control rtb;
+  platform::Control pb;
+  platform::Control cmdEsc;
+  platform::Control cmdSave;
+  platform::Control cmdPasa;
+  platform::Control cmdOptions;
+  platform::Control cmdStop;
+  platform::Control cmdGlyph;
+  platform::Control SV[10];  // SV(1..9)
+};
+extern MainControls controls;
+extern platform::Picture backgroundPicture;
+
+void CreateMainControls();
+void ApplyWindowSize();
+void ToggleExtendedScreen();
+void ShowAbout();
+// Reads the client geometry into originX, originY, screenWidth, screenHeight and the centre.
+void ReadClientGeometry();
+// Binds the events of every control to their handlers.
+void BindEventTable();
+
+void Win_1_KeyPress(int key);
+void Win_1_MouseDown(int button, int shift, double x, double y);
+void Win_1_MouseUp(int button, int shift, double x, double y);
+void Win_1_Close();
+void dlginfo_Click();
+void dlginfo_KeyPress(int key);
+void cmdGlyph_Click();
+
+// The runs of the commands of the later subsystems, by command number.
+void RunTechnique(int command);
+
+}  // namespace tavix

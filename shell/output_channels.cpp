@@ -1,0 +1,93 @@
+#include "shell/output_channels.h"
+
+#include <cstdio>
+
+#include "common/basic.h"
+#include "platform/platform.h"
+#include "shell/main_window.h"
+#include "shell/menu.h"
+#include "shell/state.h"
+#include "shell/writer.h"
+
+namespace tavix {
+
+void ToggleFileOutput() {
+  if (!redirectFlag || printerOutputFlag) {
+    std::string path = platform::SelectFile("file output", "tavixdat.txt", "*.txt", true);
+    if (path.empty()) return;
+    lastAnswer = platform::MessageBox("TAVIX will write to:|" + path + "|",
+                                      "           OK           |           Cancel           ", 1);
+    if (lastAnswer != 1) return;
+    outputFilePath = path;
+    if (!outputChannel.Open(outputFilePath, TextChannel::Mode::Append)) return;
+    // The file takes over from the printer: the two exclude each other.
+    if (printerOutputFlag) platform::PrinterEndDoc();
+    printerOutputFlag = false;
+    redirectFlag = true;
+    UncheckMenuItem(64);
+    CheckMenuItem(63);
+  } else {
+    redirectFlag = false;
+    UncheckMenuItem(63);
+    outputChannel.Close();
+  }
+}
+
+void TogglePrinterOutput() {
+  if (!printerOutputFlag) {
+    if (platform::PrinterDialog(false)) {
+      // The printer takes over from the file output, which is closed.
+      outputChannel.Close();
+      printerOutputFlag = true;
+      CheckMenuItem(64);
+      UncheckMenuItem(63);
+    }
+  } else {
+    printerOutputFlag = false;
+    UncheckMenuItem(64);
+  }
+  redirectFlag = printerOutputFlag;
+}
+
+void ShowPrinterBanner() {
+  if (!redirectFlag) return;
+  platform::ProcessPendingEvents();
+  controls.pb.SetVisible(true);
+  std::string target = printerOutputFlag ? std::string("PRINTER") : outputFilePath;
+  SetColour(kLightGrey);
+  platform::DrawText(2 * charWidth, 3 * lineHeight, "OUTPUT REDIRECTED TO " + target);
+  platform::DrawText(2 * charWidth, 5 * lineHeight, " PLEASE WAIT...");
+  textBoxModeFlag = true;
+  controls.cmdStop.SetVisible(true);
+}
+
+void PrintPrinterTitle() {
+  platform::PrinterNewLine();
+  platform::PrinterSetFont("verdana", 12, true);
+  platform::PrinterPrint(Space(CentreColumn(chartName) + 15) + UCase(chartName));
+  platform::PrinterSetFont("verdana", 12, false);
+  platform::PrinterNewLine();
+  platform::PrinterSetFont("verdana", 8);
+  platform::PrinterPrint(StringOf(96, '_'));
+  platform::PrinterNewLine();
+  platform::PrinterSetFont("fixedsys", 9);
+}
+
+void PrintPrinterRule() {
+  platform::PrinterNewLine();
+  platform::PrinterSetFont("verdana", 8);
+  platform::PrinterPrint(StringOf(96, '_'));
+  platform::PrinterNewLine();
+  platform::PrinterSetFont("fixedsys", 9, false, true);
+  platform::DateTime now = platform::Now();
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%02d/%02d/%04d-%02d:%02d:%02d", now.day, now.month, now.year, now.hour,
+                now.minute, now.second);
+  platform::PrinterPrint(std::string(stamp) + Space(28) + "Tavix Calculation Software");
+  platform::PrinterSetFont("fixedsys", 9, false, false);
+  platform::PrinterNewLine();
+  platform::PrinterEndDoc();
+  printerPrintedFlag = false;
+}
+
+}  // namespace tavix

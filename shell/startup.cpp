@@ -1,0 +1,191 @@
+#include "shell/startup.h"
+
+#include "common/basic.h"
+#include "engine/state.h"
+#include "platform/platform.h"
+#include "research/state.h"
+#include "shell/chart_state.h"
+#include "shell/configuration.h"
+#include "shell/main_window.h"
+#include "shell/menu.h"
+#include "shell/state.h"
+#include "shell/writer.h"
+#include "tables/tables.h"
+#include "techniques/state.h"
+
+namespace tavix {
+
+void SaveChart(bool ask);
+
+void AllocateTables() {
+  maxBodyCount = 96;
+  bodyCount = 96;
+  listBodyLimit = 54;
+  cuspSolutionCount.Fill(-1);
+  motionCodeTable.Fill(3);
+  markedBodies.ClearAll();
+  bodySelected.ClearAll();
+  for (int b = 1; b <= 106; ++b)
+    if ((b >= 1 && b <= 45) || (b >= 50 && b <= 53) || (b >= 93 && b <= 96) || b == 98 || b == 99 || b == 100 ||
+        b == 102)
+      bodySelected.Set(b);
+  for (int i = 1; i <= 102; ++i) bodyMasks(i) = std::uint64_t{1} << ((i - 1) & 63);
+
+  siteData(4) = 1.162;
+  obliquityTable(3, 1) = 0.39777699535627165;
+  obliquityTable(3, 2) = 0.9174821316872261;
+  obliquityTable(4, 1) = 0.3978810979023552;
+  obliquityTable(4, 2) = 0.9174369907149027;
+  motionLabels(1) = "r ";
+  motionLabels(2) = "sr";
+  motionLabels(3) = "  ";
+  motionLabels(4) = "sd";
+  backColour = 0;
+  radixDayNumber = 0;
+  userObjectName = "1 Ceres";
+  userPositionText = "194.057983";
+  inputSemiMajorAxis = 2.76912954;
+  inputMeanAnomaly = 306.620134;
+  inputEccentricity = 0.07651618;
+  inputPerihelionArgument = 72.018639;
+  inputNode = 80.330211;
+  inputInclination = 10.59423;
+  inputEpochJd = 2456300.5;
+  columnBar = Chr(179);
+  degreeSign = Chr(248);
+  lineWidth = 80;
+  textBuffer.clear();
+  lineBuffer = Space(lineWidth);
+  latitudeText = homeLatitudeText;
+  longitudeText = homeLongitudeText;
+  timeText.clear();
+  dateText.clear();
+  chartName.clear();
+  displayWidth = platform::ScreenWidth();
+  displayHeight = platform::ScreenHeight();
+  houseMenuCommand = 68;
+  houseSystem = houseMenuCommand - 67;
+  gregorianFlag = true;
+  chartClearedFlag = true;
+  extendedScreenFlag = true;
+  unsavedFlag = true;
+  redirectFlag = false;
+  printerOutputFlag = false;
+  fastModeFlag = false;
+  namedOnlyFlag = false;
+  textBoxModeFlag = false;
+  databaseLoadedFlag = false;
+  centaurGlyphsFlag = false;
+  vsop2000Flag = false;
+  circumpolarFlag = false;
+  inZodiacoFlag = false;
+}
+
+bool SetKeyboardRate() {
+  platform::SetKeyboardRepeat(0, 31);
+  return true;
+}
+
+void Shutdown(int exitCode) {
+  if (controls.win.Valid()) platform::ClearSurface(backColour);
+  platform::Pause(200);
+  outputChannel.Close();
+  platform::Exit(exitCode);
+}
+
+void FatalInstallationError() {
+  platform::MessageBox("INSTALLATION FILE|   READ ERROR|PROGRAM WILL END", Space(20) + "ENTER" + Space(20), 1);
+  Shutdown(1);
+}
+
+void MainLoopPass() {
+  do {
+    cancelFlag = false;
+    doneFlag = true;
+    whiteBackgroundFlag = false;
+    textBoxModeFlag = false;
+    graphicFlag = false;
+    lastKey.clear();
+    degreeSign = Chr(248);
+    textLineY = 0;
+    harmonicFactor = 1.0;
+    chartKind = 0;
+    menuCommand = 0;
+    listKind = 0;
+    if (!centaursFlag)
+      bodyCount = 10;
+    else if (namedOnlyFlag)
+      bodyCount = 45;
+    else
+      bodyCount = maxBodyCount;
+
+    SetColour(kLightGrey);
+    platform::SetTextBackColour(backColour);
+    platform::ClearSurface(backColour);
+    platform::ProcessPendingEvents();
+    if (extendedScreenFlag && backgroundPicture.Valid())
+      platform::DrawPicture(backgroundPicture, 165, (screenHeight - 655) / 2 - 25);
+    ReadClientGeometry();
+    const int top = screenHeight - 82;
+    for (platform::Control* b : {&controls.cmdPasa, &controls.cmdEsc, &controls.cmdSave, &controls.cmdOptions})
+      b->Move(b->Left(), top, b->Width(), b->Height());
+    controls.SV[3].Move(controls.SV[3].Left(), controls.SV[3].Top(), screenWidth - 5, controls.SV[3].Height());
+    SetTextFont(14);
+    controls.tb.SetText("");
+    controls.tb.SetVisible(false);
+    controls.rtb.SetVisible(false);
+    controls.pb.SetVisible(false);
+
+    EnableMenuTitles();
+    platform::Event e;
+    for (;;) {
+      e = platform::WaitForEvent();
+      if (e.kind == platform::EventKind::MenuChoice) break;
+      if (e.kind == platform::EventKind::KeyDown && platform::ActiveForm() == controls.win) break;
+    }
+    DisableMenuTitles();
+    if (redirectFlag && !printerOutputFlag) outputChannel.Open(outputFilePath, TextChannel::Mode::Append);
+    if (e.kind == platform::EventKind::MenuChoice)
+      DispatchMenu(e.menuEntry);
+    else
+      HandleFunctionKey(e.scanCode);
+    const int command = menuCommand;
+    if (GetChartState() != 0 &&
+        (command == 16 || command == 10 || command == 11 || (command == 25 && chartClearedFlag))) {
+      for (int c = 17; c <= 61; ++c) EnableMenuItem(c);
+      EnableMenuItem(85);
+      EnableMenuItem(12);
+      GrayMenuItem(21);
+      chartClearedFlag = false;
+    }
+    if (redirectFlag && !printerOutputFlag) {
+      outputChannel.Write("\r\n");
+      outputChannel.Close();
+    }
+  } while (menuCommand != 15);
+}
+
+void MainProgram() {
+  ReadConfiguration();
+  platform::ProcessPendingEvents();
+  AllocateTables();
+  LoadTheoryFilesAndTables();
+  SetKeyboardRate();
+  ReadDataTables();
+  platform::SetMenuCommandResolver([](int command) { return command >= 1 && command <= 91 ? menuLayout(command) : 0; });
+  platform::SetWindowTextProvider([] { return textBuffer + lineBuffer; });
+  BindEventTable();
+  CreateMainControls();
+  SetColour(kLightGrey);
+  InstallMenuBar();
+  ClearChart();
+  ShowAbout();
+  for (;;) {
+    MainLoopPass();
+    SaveChart(true);
+    lastAnswer = platform::MessageBox("Are you sure you|want to exit Tavix?", "      &Yes      |      &No!      ", 1);
+    if (lastAnswer == 1) Shutdown();
+  }
+}
+
+}  // namespace tavix

@@ -1,0 +1,197 @@
+#include "shell/writer.h"
+
+#include "common/basic.h"
+#include "engine/calendar.h"
+#include "engine/state.h"
+#include "platform/platform.h"
+#include "shell/formatting.h"
+#include "shell/state.h"
+#include "tables/tables.h"
+
+namespace tavix {
+
+TextChannel outputChannel;
+bool printerPrintedFlag = false;
+
+namespace {
+
+// Column of the output file's current line, for placing a text at its column.
+long fileColumn = 0;
+
+bool FileOutput() { return redirectFlag && !printerOutputFlag; }
+bool PrinterOutput() { return redirectFlag && printerOutputFlag; }
+
+// The text as it goes to the file, the printer and the copy buffer: the OEM degree sign and
+// column bar become the ANSI degree sign and "|".
+std::string ToAnsi(const std::string& text) {
+  std::string t = text;
+  for (char& c : t) {
+    if (CharCode(c) == 248) c = static_cast<char>(176);
+    else if (CharCode(c) == 179) c = '|';
+  }
+  return t;
+}
+
+void DrawOnWindow(const std::string& text, int x) {
+  platform::SetDrawColour(currentColour);
+  platform::DrawText(x, textLineY, text);
+}
+
+}  // namespace
+
+void PutText(const std::string& text, int position) {
+  const std::string t = ToAnsi(text);
+  if (position == -1) {
+    if (FileOutput()) {
+      outputChannel.Write(t);
+      fileColumn += static_cast<long>(t.size());
+    } else if (PrinterOutput()) {
+      platform::PrinterPrint(t);
+      printerPrintedFlag = true;
+    } else if (!textBoxModeFlag) {
+      DrawOnWindow(text, 0);
+      textBuffer += t;
+    }
+    return;
+  }
+  if (FileOutput()) {
+    if (fileColumn < position - 1) {
+      outputChannel.Write(Space(position - 1 - fileColumn));
+      fileColumn = position - 1;
+    }
+    outputChannel.Write(t);
+    fileColumn += static_cast<long>(t.size());
+  } else if (PrinterOutput()) {
+    platform::PrinterTab(position);
+    platform::PrinterPrint(t);
+    printerPrintedFlag = true;
+  } else if (!textBoxModeFlag) {
+    DrawOnWindow(text, position * charWidth);
+  }
+  MidAssign(lineBuffer, position, t);
+}
+
+int CentreColumn(const std::string& text) {
+  return (lineWidth - static_cast<int>(text.size())) / 2;
+}
+
+void PrintAt(const std::string& text, int column) {
+  if (column == centreX)
+    PutText(text, CentreColumn(text));
+  else
+    PutText(text, column + 1);
+}
+
+void NewLines(int n) {
+  for (int i = 0; i < n; ++i) {
+    if (!textBoxModeFlag) textLineY += lineHeight;
+    if (FileOutput()) {
+      outputChannel.Write("\r\n");
+      fileColumn = 0;
+    } else if (PrinterOutput()) {
+      platform::PrinterNewLine();
+      printerPrintedFlag = true;
+    } else {
+      textBuffer += lineBuffer + "\r\n";
+      lineBuffer = Space(lineWidth);
+    }
+  }
+}
+
+void BuildChartHeaderFields() {
+  DayNumberToDate(dayNumber);
+  int weekday = DayNumberToWeekday(dayNumber + 0.5);
+  headerFields(1) = weekdayNames(weekday);
+  headerFields(4) = Str(dateDay);
+  headerFields(5) = (dateMonth >= 1 && dateMonth <= 12) ? monthNames(dateMonth) : std::string();
+  headerFields(6) = Str(dateYear);
+  headerFields(7) = gregorianFlag ? "   " : " OS";
+  std::string t;
+  FormatSexagesimal(24, 1, utHours, 0, t);
+  headerFields(3) = Trim(t);
+  FormatLatitude(chartSite(4), 0, t);
+  headerFields(8) = Trim(t);
+  FormatLongitude(chartSite(6), 0, t);
+  headerFields(9) = Trim(t);
+}
+
+void PrintPageHeader(const std::string& title) {
+  if (cancelFlag) return;
+  if (FileOutput()) {
+    std::string name = UCase(chartName);
+    PrintAt(name, 40 - static_cast<int>(name.size()) / 2);
+    NewLines(1);
+  }
+  listingTitle = title;
+  BuildChartHeaderFields();
+  std::string chartLine = " " + Left(headerFields(1), 3) + " " + headerFields(5) + " " + Trim(headerFields(4)) +
+                          " " + Trim(headerFields(6)) + (deltaTFlag ? "  UT " : "  ET ") + headerFields(3) +
+                          "  Lat" + headerFields(8) + "  Lon" + headerFields(9);
+  std::string header = "TAVIX " + chartLine + listingTitle;
+  header = Space(CentreColumn(header)) + header;
+  SetColour(Rgb(0, 0, 0));
+  platform::SetTextBackColour(Rgb(255, 255, 192));
+  platform::SetTextOpaque(true);
+  textLineY = 0;
+  if (header.size() < 80) header.append(80 - header.size(), ' ');
+  PutText(header, -1);
+  SetColour(kLightGrey);
+  platform::SetTextBackColour(backColour);
+  platform::SetTextOpaque(false);
+  NewLines(2);
+}
+
+int LinesPerPage() {
+  int e = 6;
+  if (displayHeight > 959)
+    e = 18;
+  else if (displayHeight > 863)
+    e = 13;
+  int base = 0;
+  int extra = 0;  // added on the extended screen
+  int both = 0;   // added on either screen
+  switch (menuCommand) {
+    case 17: base = 45; extra = 2 * e; break;
+    case 19: base = 22; extra = e; break;
+    case 20: case 27: case 30: case 38: case 43: case 83: base = 23; extra = e; break;
+    case 25: base = 21; extra = e - 1; break;
+    case 31: base = 22; extra = e; break;
+    case 32: base = 72; extra = e + 12; break;
+    case 41:
+      base = 9;
+      if (bodyCount > 10) both = e + 2;
+      break;
+    case 42: base = 29; extra = e; break;
+    case 45: base = 26; extra = e; break;
+    case 46:
+      base = 23;
+      if (centaursFlag) extra = e; else both = e;
+      break;
+    case 84: base = 27; extra = e - 1; break;
+    default: break;
+  }
+  int lines = base + both;
+  if (normalScreenFlag)
+    lines -= 1;
+  else
+    lines += extra;
+  return lines;
+}
+
+void SetColour(std::int32_t colour) {
+  currentColour = colour;
+  platform::SetDrawColour(colour);
+}
+
+void SetTextFont(int size) {
+  platform::SetSurfaceFont("terminal", size);
+  if (size == 14) {
+    lineHeight = 18;
+    charWidth = 10;
+  } else if (size == 9) {
+    lineHeight = 12;
+    charWidth = 8;
+  }
+}
+
+}  // namespace tavix

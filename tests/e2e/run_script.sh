@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs the program under a script and checks its exit code and log.
+#   run_script.sh <program> <work dir> <script> <expected exit code> [<log line that must appear>...]
+# A log line given as "!text" must not appear.
+set -u
+program=$1 work=$2 script=$3 expected=$4
+shift 4
+rm -rf "$work" && mkdir -p "$work"
+cd "$work"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+export TAVIX_SCRIPT=$script TAVIX_SCRIPT_LOG=$work/script.log
+timeout 120 "$program"
+code=$?
+status=0
+if [ "$code" != "$expected" ]; then
+  echo "exit code $code, expected $expected"
+  status=1
+fi
+for line in "$@"; do
+  if [ "${line:0:1}" = "!" ]; then
+    if grep -qF -- "${line:1}" script.log; then echo "unexpected log line: ${line:1}"; status=1; fi
+  else
+    if ! grep -qxF -- "$line" script.log; then echo "missing log line: $line"; status=1; fi
+  fi
+done
+[ $status = 0 ] || { echo "--- log"; cat script.log; }
+exit $status

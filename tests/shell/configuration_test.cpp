@@ -1,0 +1,87 @@
+#include "shell/configuration.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "shell/state.h"
+
+namespace tavix {
+namespace {
+
+std::string WriteConfig(const std::string& name, const std::string& text) {
+  std::string path = ::testing::TempDir() + "/" + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+const char* const kFull =
+    "-1.5 ; clock\n"
+    "003w4200 ; longitude\n"
+    "40n2500 ; latitude\n"
+    "1 geometric on, a comment follows\n"
+    "0\n"
+    "x not a number\n"
+    "1\n"
+    "0\n"
+    "1.6 ; node mode rounds to 2\n"
+    "0.4\n"
+    "   placidus ; lower case with blanks\n"
+    "1\n"
+    "2.5\n"
+    "0\n"
+    "/usr/share/ephe ; the folder\n"
+    "24.1\n"
+    "letters\n";
+
+TEST(Configuration, ItemsAndTheirConversions) {
+  ASSERT_TRUE(ReadConfigurationFile(WriteConfig("full.cgf", kFull)));
+  EXPECT_FLOAT_EQ(clockOffsetHours, -1.5f);
+  EXPECT_EQ(homeLongitudeText, "003w4200");
+  EXPECT_EQ(homeLatitudeText, "40n2500");
+  EXPECT_TRUE(geometricFlag);
+  EXPECT_FALSE(deltaTFlag);
+  EXPECT_FALSE(precessedFlag);  // not a number reads as 0
+  EXPECT_TRUE(siderealFlag);
+  EXPECT_EQ(lunarNodeMode, 2);
+  EXPECT_EQ(lunarApogeeMode, 0);
+  EXPECT_EQ(houseSystemPrefix, "PLAC");
+  EXPECT_TRUE(centaursFlag);
+  EXPECT_EQ(ayanamsaNumber, 2);  // 2.5 rounds to the even 2
+  EXPECT_EQ(sweEphePath, "/usr/share/ephe");
+  EXPECT_EQ(userAyanamsaText, "24.1");
+  EXPECT_EQ(userAyanamsaEpochText, "0");
+}
+
+TEST(Configuration, ShortAndOddFiles) {
+  std::string fourteen;
+  {
+    std::string all = kFull;
+    std::size_t p = 0;
+    for (int i = 0; i < 14; ++i) p = all.find('\n', p) + 1;
+    fourteen = all.substr(0, p);
+  }
+  ASSERT_TRUE(ReadConfigurationFile(WriteConfig("fourteen.cgf", fourteen)));
+  EXPECT_EQ(sweEphePath, "");
+  EXPECT_EQ(userAyanamsaText, "");
+  EXPECT_EQ(userAyanamsaEpochText, "");
+
+  // Fewer than 14 lines: refused (the program ends with the installation alert).
+  EXPECT_FALSE(ReadConfigurationFile(WriteConfig("thirteen.cgf", fourteen.substr(0, fourteen.rfind('\n', fourteen.size() - 2) + 1))));
+  EXPECT_FALSE(ReadConfigurationFile(::testing::TempDir() + "/missing.cgf"));
+
+  // A path without ";" is kept whole, trimmed; a path with CR LF line ends loses them.
+  std::string crlf = fourteen + "  /opt/ephe files  \r\n";
+  ASSERT_TRUE(ReadConfigurationFile(WriteConfig("crlf.cgf", crlf)));
+  EXPECT_EQ(sweEphePath, "/opt/ephe files");
+}
+
+TEST(Configuration, PathExists) {
+  EXPECT_TRUE(PathExists(::testing::TempDir()));
+  EXPECT_FALSE(PathExists(WriteConfig("a_file", "x")));
+  EXPECT_FALSE(PathExists(::testing::TempDir() + "/no_such_folder"));
+  EXPECT_FALSE(PathExists(""));
+}
+
+}  // namespace
+}  // namespace tavix

@@ -1,0 +1,235 @@
+#include "shell/formatting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/basic.h"
+#include "engine/state.h"
+#include "shell/state.h"
+#include "tables/tables.h"
+
+namespace tavix {
+namespace {
+
+class Formatting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* abbrevs[] = {"", "Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
+    const char* months[] = {"", "January", "February", "March", "April", "May", "June", "July", "August",
+                            "September", "October", "November", "December"};
+    for (int s = 1; s <= 12; ++s) {
+      signAbbrevs(s) = abbrevs[s];
+      signGlyphs(s) = Chr(144 + s);
+      monthNames(s) = months[s];
+    }
+    chartConstants.Fill(0.0);
+    degreeSign = Chr(248);
+    gregorianFlag = true;
+  }
+  const std::string deg = Chr(248);
+};
+
+struct DateCase {
+  int day, month, year;
+  bool gregorian;
+  double julianDay;  // of 0h of the date
+};
+
+// Published Julian Days (Meeus, Astronomical Algorithms, chapter 7, and the calendar reform).
+const DateCase kDates[] = {
+    {1, 1, 2000, true, 2451544.5},   {4, 10, 1957, true, 2436115.5},  {27, 1, 333, true, 1842712.5},
+    {15, 10, 1582, true, 2299160.5}, {4, 10, 1582, true, 2299159.5},  {1, 1, -1, false, 1720692.5},
+    {1, 1, 1, true, 1721423.5},      {1, 1, -4712, false, -0.5}, {29, 2, 2000, true, 2451603.5},
+    {31, 12, 1899, true, 2415019.5}, {1, 3, -100, true, 1684592.5}, {10, 4, 837, true, 2026871.5},
+};
+
+TEST_F(Formatting, DatesConvertToPublishedJulianDaysAndBack) {
+  for (const DateCase& c : kDates) {
+    gregorianFlag = c.gregorian;
+    DateToDayNumber(c.day, c.month, c.year);
+    EXPECT_DOUBLE_EQ(dayNumber + 1721089, c.julianDay) << c.day << "." << c.month << "." << c.year;
+    std::uint8_t d, m;
+    std::int32_t y;
+    DayNumberToDate(dayNumber, d, m, y);
+    EXPECT_EQ(d, c.day);
+    EXPECT_EQ(m, c.month);
+    EXPECT_EQ(y, c.year);
+    EXPECT_DOUBLE_EQ(utHours, 0.0);
+  }
+}
+
+TEST_F(Formatting, CalendarReformEdges) {
+  DateToDayNumber(1, 1, 2000);
+  EXPECT_DOUBLE_EQ(dayNumber, 730455.5);
+  DayNumberToDate(730456.0);
+  EXPECT_EQ(dateDay, 1);
+  EXPECT_EQ(dateMonth, 1);
+  EXPECT_EQ(dateYear, 2000);
+  EXPECT_DOUBLE_EQ(utHours, 12.0);
+
+  struct { double jd; int day; double hours; } edges[] = {
+      {2299159.5, 4, 0}, {2299160.0, 4, 12}, {2299160.5, 15, 0}};
+  for (auto e : edges) {
+    DayNumberToDate(e.jd - 1721089);
+    EXPECT_EQ(dateDay, e.day) << e.jd;
+    EXPECT_EQ(dateMonth, 10);
+    EXPECT_EQ(dateYear, 1582);
+    EXPECT_DOUBLE_EQ(utHours, e.hours);
+  }
+  // Every day of 1582 before the reform converts back to itself with the Gregorian flag set.
+  for (int day = 1; day <= 4; ++day) {
+    DateToDayNumber(day, 10, 1582);
+    DayNumberToDate(dayNumber);
+    EXPECT_EQ(dateDay, day);
+    EXPECT_EQ(dateMonth, 10);
+  }
+  // Without the flag both conversions are Julian at every date.
+  gregorianFlag = false;
+  DateToDayNumber(1, 1, 2000);
+  EXPECT_DOUBLE_EQ(dayNumber + 1721089, 2451557.5);
+  DayNumberToDate(dayNumber);
+  EXPECT_EQ(dateDay, 1);
+  EXPECT_EQ(dateYear, 2000);
+}
+
+TEST_F(Formatting, DegreesAndMinutes) {
+  double x = 29.99999;
+  DegToDM(x, 0);
+  EXPECT_DOUBLE_EQ(x, 30.0);
+  x = -12.5;
+  DegToDM(x, 0);
+  EXPECT_DOUBLE_EQ(x, -12.30);
+  x = 123.76;
+  DegToDM(x, 1);
+  EXPECT_NEAR(x, 123.456, 1e-12);
+
+  std::string t;
+  FormatAngleDM(360, 123.75, 0, 0, t);
+  EXPECT_EQ(t, " 123" + deg + "45'");
+  FormatAngleDM(360, 5 + 7.0 / 60, 0, 0, t);
+  EXPECT_EQ(t, "   5" + deg + "07'");
+  FormatAngleDM(360, 123.76, 1, 0, t);
+  EXPECT_EQ(t, " 123" + deg + "45'6");
+  FormatAngleDM(24, 12.76, 1, 0, t);
+  EXPECT_EQ(t, "  12h45.6");
+  FormatAngleDM(24, 12.75, 0, 0, t);
+  EXPECT_EQ(t, "  12h45m");
+}
+
+TEST_F(Formatting, Places) {
+  struct { double x; bool latitude; const char* text; } cases[] = {
+      {40 + 25.0 / 60, true, "40n25"},   {-(5.5), true, " 5s30"},   {3.7, false, "  3w42"},
+      {-(122 + 25.0 / 60), false, "122e25"}, {0, false, "  0w00"}, {0, true, " 0n00"},
+  };
+  for (auto c : cases) {
+    std::string t;
+    if (c.latitude)
+      FormatLatitude(c.x, 0, t);
+    else
+      FormatLongitude(c.x, 0, t);
+    EXPECT_EQ(t, c.text) << c.x;
+  }
+}
+
+TEST_F(Formatting, Sexagesimal) {
+  std::string t;
+  FormatSexagesimal(360, 1, 15.5, 0, t);
+  EXPECT_EQ(t, " 15" + deg + "30'00\"");
+  FormatSexagesimal(24, 1, 9 + 5.0 / 60 + 30.0 / 3600, 0, t);
+  EXPECT_EQ(t, " 9h05m30s");
+  FormatSexagesimal(24, -1, 9 + 5.0 / 60 + 30.0 / 3600, 0, t);
+  EXPECT_EQ(t, "9h05m30s");
+  FormatSexagesimal(360, 0, 15.5, 0, t);
+  EXPECT_EQ(t, " 15:30:00");
+  FormatSexagesimal(24, 0, 15.5, 0, t);
+  EXPECT_EQ(t, "15:30:00");
+  FormatSexagesimal(360, 1, -(123 + 45.0 / 60), 0, t);
+  EXPECT_EQ(t, "-123" + deg + "45'00\"");
+  FormatSexagesimal(360, 1, -(12 + 45.0 / 60), 0, t);
+  EXPECT_EQ(t, "-12" + deg + "45'00\"");
+  // 59.9999 seconds carry into the minutes and the minutes into the degrees.
+  FormatSexagesimal(360, 1, 10 + 59.0 / 60 + 59.9999 / 3600, 0, t);
+  EXPECT_EQ(t, " 11" + deg + "00'00\"");
+  FormatSexagesimalTenths(360, 15 + 30.0 / 60 + 5.3 / 3600, 0, t);
+  EXPECT_EQ(t, " 15" + deg + "30'05\"3");
+  FormatSexagesimalTenths(24, 9 + 5.0 / 60 + 30.0 / 3600, 0, t);
+  EXPECT_EQ(t, " 9h05m30s0");
+  FormatSexagesimalTenths(360, 375.5, 0, t);
+  EXPECT_EQ(t, " 15" + deg + "30'00\"0");
+}
+
+TEST_F(Formatting, Zodiac) {
+  std::int32_t sign = 0;
+  std::string lng, compact;
+  FormatZodiac(0, 45.5, 0, sign, lng, compact);
+  EXPECT_EQ(sign, 2);
+  EXPECT_EQ(lng, "15,30 Tau");
+  EXPECT_EQ(compact, "15" + Chr(146) + "30");
+  FormatZodiac(1, 285 + 30.5 / 60, 0, sign, lng, compact);
+  EXPECT_EQ(sign, 10);
+  EXPECT_EQ(lng, "15,30.5 Cap");
+  EXPECT_EQ(compact, "15Cp30.5");
+  FormatZodiac(0, 59.9999, 0, sign, lng, compact);
+  EXPECT_EQ(sign, 3);
+  EXPECT_EQ(lng, " 0,00 Gem");
+  FormatZodiac(0, 359.99999, 0, sign, lng, compact);
+  EXPECT_EQ(sign, 1);
+  EXPECT_EQ(lng, " 0,00 Ari");
+  // The display offset is added.
+  chartConstants(14) = 30.0;
+  FormatZodiac(0, 45.5, 0, sign, lng, compact);
+  EXPECT_EQ(lng, "15,30 Gem");
+  chartConstants(14) = 0.0;
+
+  std::string t;
+  FormatZodiacDMS(45.5, t);
+  EXPECT_EQ(t, " 15" + deg + "30'00\" Tau");
+  EXPECT_EQ(signNumber, 2);
+  // Seconds that round up to 30 degrees give 0 degrees of the next sign.
+  FormatZodiacDMS(59.99985, t);
+  EXPECT_EQ(t, "  0" + deg + "00'00\" Gem");
+  EXPECT_EQ(signNumber, 3);
+  FormatZodiacDMS(359.99985, t);
+  EXPECT_EQ(t, "  0" + deg + "00'00\" Ari");
+  EXPECT_EQ(signNumber, 1);
+
+  FormatZodiac(0, 285.5, 0, signNumber, workString, workString2);
+  CompactZodiac();
+  EXPECT_EQ(workString2, "15Cp30");
+  FormatZodiac(0, 95.25, 0, signNumber, workString, workString2);
+  CompactZodiac();
+  EXPECT_EQ(workString2, " 5Ca15");
+}
+
+TEST_F(Formatting, NumbersAndDates) {
+  std::string t;
+  FormatFixed(3.14159, 3, 2, 0, t);
+  EXPECT_EQ(t, "  3.14");
+  FormatFixed(-2.5, 2, 0, 0, t);
+  EXPECT_EQ(t, " -3");
+  DateToDayNumber(5, 3, 1990);
+  FormatDate(dayNumber + 0.4, 0, 0, 0, 0, t);
+  EXPECT_EQ(t, " 5 Mar 1990");
+  FormatDate(0, 5, 3, 1990, 0, t);
+  EXPECT_EQ(t, " 5 Mar 1990");
+  utHours = 9.6;
+  FormatDate(0, 5, 3, 1990, -1, t);
+  EXPECT_EQ(t, " 5.4 Mar 1990");
+  utHours = 23.0;  // rounds to 10 tenths: the last digit stays 9
+  FormatDate(0, 5, 3, 1990, -1, t);
+  EXPECT_EQ(t, " 5.9 Mar 1990");
+}
+
+TEST_F(Formatting, BodyColours) {
+  struct { int body; std::int32_t colour; } cases[] = {
+      {1, Rgb(255, 255, 64)},   {10, Rgb(255, 255, 64)},  {11, Rgb(200, 160, 144)}, {26, Rgb(200, 160, 144)},
+      {27, Rgb(0, 200, 200)},   {45, Rgb(0, 200, 200)},   {46, Rgb(200, 160, 144)}, {50, Rgb(0, 200, 200)},
+      {78, Rgb(0, 200, 200)},   {79, Rgb(200, 160, 144)}, {93, Rgb(160, 160, 255)}, {97, Rgb(220, 220, 220)},
+      {98, Rgb(255, 255, 255)}, {107, Rgb(255, 255, 255)}, {103, Rgb(0, 160, 0)},   {0, Rgb(220, 220, 220)},
+  };
+  for (auto c : cases) EXPECT_EQ(BodyColour(c.body), c.colour) << c.body;
+}
+
+}  // namespace
+}  // namespace tavix
