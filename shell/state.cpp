@@ -44,6 +44,7 @@ std::string dateText;
 std::string timeText;
 std::string latitudeText;
 std::string longitudeText;
+bool geocentricLatitudeFlag;
 Array2<double, 106, 12> radixTable;
 Array1<double, 28> radixCuspTable;
 Array1<double, 13> radixCuspOffsets;

@@ -58,6 +58,7 @@ extern std::string dateText;
 extern std::string timeText;
 extern std::string latitudeText;
 extern std::string longitudeText;
+extern bool geocentricLatitudeFlag;
 extern Array2<double, 106, 12> radixTable;
 extern Array1<double, 28> radixCuspTable;
 extern Array1<double, 13> radixCuspOffsets;
