@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "common/arrays.h"
+#include "tables/stream_layout.h"
 
 namespace tavix {
 
@@ -31,6 +32,8 @@ enum class DataPoint {
 void RestoreData(DataPoint point);
 // Number of items between a restore point and the next one (0 for a block the build left empty).
 long DataBlockItems(DataPoint point);
+// Number of items of one block of the stream (0 when the build left it out).
+long DataBlockItems(DataBlock block);
 // Total number of items of the stream, the closing empty items excluded.
 long DataItemCount();
 // Reads the next item converted to the destination's type. A number item is decimal text with
@@ -129,6 +132,10 @@ extern Array2<std::string, 360, 3> degreeSymbolTexts;
 
 // ---------------------------------------------------------------------------------------------
 // Loaders
+
+// Runs the window events already pending, once, while ReadDataTables reads. The shell points it
+// at the platform's event processing; while it is null nothing runs.
+extern void (*pendingEventsHook)();
 
 // Reads the vocabulary tables and the numeric tables, and selects the configured house system.
 void ReadDataTables();

@@ -1,0 +1,96 @@
+// Start-up loaders of the catalogues of the built-in stream: degree symbols, minor-planet numbers
+// and elements, stars and constellation boundaries. A block the build left out leaves its table
+// at zero.
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "common/basic.h"
+#include "tables/tables.h"
+
+namespace tavix {
+
+namespace {
+
+// A value packed as D.MMSS (degrees or hours, minutes, seconds and their fraction) in units.
+double UnpackSexagesimal(double x) {
+  const double a = std::fabs(x);
+  const double d = std::floor(a);
+  const double b = (a - d) * 100 + 1e-13;
+  const double m = std::floor(b);
+  const double s = (b - m) * 100;
+  const double sign = x > 0 ? 1 : (x < 0 ? -1 : 0);
+  return (d + m / 60 + s / 3600) * sign;
+}
+
+void CopyFitted(char* dest, const std::string& text, int length) {
+  const std::string fitted = FitText(text, length);
+  std::memcpy(dest, fitted.data(), length);
+  dest[length] = '\0';
+}
+
+}  // namespace
+
+void LoadDegreeSymbols() {
+  if (DataBlockItems(DataPoint::DegreeSymbols) == 0) return;
+  RestoreData(DataPoint::DegreeSymbols);
+  for (int s = 1; s <= 3; ++s)
+    for (int d = 1; d <= 360; ++d) degreeSymbolTexts(d, s) = ReadDataText();
+}
+
+void LoadAsteroidNumbers() {
+  // The first positions hold their own numbers; the rest come from the stream.
+  for (int i = 1; i < 3708; ++i) asteroidNumbers(i) = i;
+  if (DataBlockItems(DataPoint::AsteroidNumbers) == 0) return;
+  RestoreData(DataPoint::AsteroidNumbers);
+  for (int i = 3708; i <= 17501; ++i) asteroidNumbers(i) = ReadDataInt32();
+}
+
+void LoadMinorPlanetElements() {
+  if (DataBlockItems(DataPoint::MinorPlanets) == 0) return;
+  RestoreData(DataPoint::MinorPlanets);
+  int k = 0;
+  for (int body = 93; body <= 96; ++body)
+    for (int record = 1; record <= 1461; ++record) {
+      const double e = ReadDataDouble();
+      const double i = ReadDataDouble();
+      const double perihelion = ReadDataDouble();
+      const double node = ReadDataDouble();
+      const double a = ReadDataDouble();
+      const double m = ReadDataDouble();
+      const double stored[6] = {a, m, e, perihelion, i, node};
+      for (int j = 0; j < 6; ++j) minorPlanetElements(k + 1 + j) = RoundToInt(stored[j] * 1000000);
+      k += 6;
+    }
+}
+
+void LoadStarCatalogue() {
+  if (DataBlockItems(DataPoint::Stars) == 0) return;
+  RestoreData(DataPoint::Stars);
+  for (int s = 1; s <= 1078; ++s) {
+    StarRecord& star = starCatalogue(s);
+    star.rightAscension = UnpackSexagesimal(ReadDataDouble());
+    star.declination = UnpackSexagesimal(ReadDataDouble());
+    star.properMotionRa = ReadDataSingle();
+    star.properMotionDec = ReadDataSingle();
+    star.parallax = ReadDataSingle();
+    star.radialVelocity = ReadDataSingle();
+    star.magnitude = ReadDataInt16();
+    CopyFitted(star.name, Trim(ReadDataText()), 21);
+  }
+}
+
+void LoadConstellationBoundaries() {
+  if (DataBlockItems(DataPoint::ConstellationBoundaries) == 0) return;
+  RestoreData(DataPoint::ConstellationBoundaries);
+  for (int r = 1; r <= 357; ++r) {
+    ConstellationBoundary& row = constellationBoundaries(r);
+    row.raLow = ReadDataDouble() * 15;
+    row.raHigh = ReadDataDouble() * 15;
+    row.decLow = ReadDataDouble();
+    CopyFitted(row.abbrev, ReadDataText(), 3);
+  }
+}
+
+}  // namespace tavix

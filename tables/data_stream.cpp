@@ -1,0 +1,176 @@
+// The reader of the built-in data stream: restore points, the cursor and the conversions.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/basic.h"
+#include "tables/data_stream.h"
+#include "tables/tables.h"
+
+namespace tavix {
+
+namespace {
+
+constexpr long TotalItems() {
+  long n = 0;
+  for (const auto& b : dataBlockLayout) n += b.items;
+  return n;
+}
+static_assert(TotalItems() == 81851);
+
+// Start offset of every item, the closing empty items included; built on first use.
+const std::vector<std::uint32_t>& ItemStarts() {
+  static const std::vector<std::uint32_t> starts = [] {
+    std::vector<std::uint32_t> v;
+    v.reserve(dataStreamBlockStart[dataBlockCount] + dataStreamClosingItems);
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < dataStreamSize; ++i)
+      if (dataStreamBytes[i] == '\0') {
+        v.push_back(static_cast<std::uint32_t>(begin));
+        begin = i + 1;
+      }
+    return v;
+  }();
+  return starts;
+}
+
+std::size_t cursor = 0;
+
+DataBlock BlockOf(DataPoint point) {
+  switch (point) {
+    case DataPoint::Ayanamsas: return DataBlock::Ayanamsas;
+    case DataPoint::Signs: return DataBlock::Signs;
+    case DataPoint::PlanetaryHours: return DataBlock::PlanetaryHours;
+    case DataPoint::DeepSpace: return DataBlock::DeepSpace;
+    case DataPoint::LunarSeries: return DataBlock::LunarSeries;
+    case DataPoint::AsteroidNumbers: return DataBlock::AsteroidNumbers;
+    case DataPoint::MinorPlanets: return DataBlock::MinorPlanets;
+    case DataPoint::Stars: return DataBlock::Stars;
+    case DataPoint::ConstellationBoundaries: return DataBlock::ConstellationBoundaries;
+    case DataPoint::DegreeSymbols: return DataBlock::DegreeSymbols;
+    case DataPoint::DeltaT: return DataBlock::DeltaT;
+  }
+  return DataBlock::Ayanamsas;
+}
+
+long PointStart(DataPoint point) {
+  return dataStreamBlockStart[static_cast<int>(BlockOf(point))];
+}
+
+// The next item as stored, the enclosing double quotes removed. Past the end the stream gives
+// empty items.
+std::string_view NextItem() {
+  const auto& starts = ItemStarts();
+  if (cursor >= starts.size()) return {};
+  std::string_view item(dataStreamBytes + starts[cursor]);
+  ++cursor;
+  if (item.size() >= 2 && item.front() == '"' && item.back() == '"')
+    item = item.substr(1, item.size() - 2);
+  return item;
+}
+
+// The number at the start of an item: blanks, an optional sign, digits with an optional decimal
+// point, an optional exponent introduced by E or D. No number gives 0.
+template <typename T>
+T ItemNumber(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  std::string text;
+  bool digits = false;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+    text += s[i++];
+    digits = true;
+  }
+  if (i < s.size() && s[i] == '.') {
+    text += s[i++];
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+      text += s[i++];
+      digits = true;
+    }
+  }
+  if (!digits) return T(0);
+  bool smallExponent = false;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    std::size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent += s[j++];
+    bool exponentDigits = false;
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+      exponent += s[j++];
+      exponentDigits = true;
+    }
+    if (exponentDigits) {
+      text += exponent;
+      smallExponent = exponent[1] == '-';
+    }
+  }
+  T value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec == std::errc::result_out_of_range)
+    value = smallExponent ? T(0) : std::numeric_limits<T>::infinity();
+  else if (result.ec != std::errc())
+    value = 0;
+  return negative ? -value : value;
+}
+
+// The nearest whole number (halves to even), held within [low, high].
+double RoundedWithin(double x, double low, double high) {
+  if (std::isnan(x)) return 0;
+  return std::clamp(static_cast<double>(RoundToInt(std::clamp(x, low, high))), low, high);
+}
+
+}  // namespace
+
+void (*pendingEventsHook)() = nullptr;
+
+void RestoreData(DataPoint point) {
+  ItemStarts();
+  cursor = static_cast<std::size_t>(PointStart(point));
+}
+
+long DataBlockItems(DataPoint point) {
+  const int next = static_cast<int>(point) + 1;
+  const long end = next > static_cast<int>(DataPoint::DeltaT)
+                       ? dataStreamBlockStart[dataBlockCount]
+                       : PointStart(static_cast<DataPoint>(next));
+  return end - PointStart(point);
+}
+
+long DataBlockItems(DataBlock block) {
+  const int b = static_cast<int>(block);
+  return dataStreamBlockStart[b + 1] - dataStreamBlockStart[b];
+}
+
+long DataItemCount() { return dataStreamBlockStart[dataBlockCount]; }
+
+std::string ReadDataText() { return std::string(NextItem()); }
+
+double ReadDataDouble() { return ItemNumber<double>(NextItem()); }
+
+float ReadDataSingle() { return ItemNumber<float>(NextItem()); }
+
+std::int32_t ReadDataInt32() {
+  return static_cast<std::int32_t>(RoundedWithin(ItemNumber<double>(NextItem()),
+                                                 std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int16_t ReadDataInt16() {
+  return static_cast<std::int16_t>(RoundedWithin(ItemNumber<double>(NextItem()),
+                                                 std::numeric_limits<std::int16_t>::min(),
+                                                 std::numeric_limits<std::int16_t>::max()));
+}
+
+std::uint8_t ReadDataByte() {
+  return static_cast<std::uint8_t>(RoundedWithin(ItemNumber<double>(NextItem()), 0, 255));
+}
+
+}  // namespace tavix

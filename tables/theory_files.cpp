@@ -1,0 +1,123 @@
+// Start-up loading of the planetary-theory files, the lunar series and the series tables.
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "tables/tables.h"
+
+namespace tavix {
+
+namespace {
+
+// Reads a whole binary file of little-endian elements into elements 1..N of `table`. The file
+// must be a regular file of exactly N elements; otherwise, or when the read fails, the table is
+// left (or set back to) zero and the result is false.
+template <typename T, int N>
+bool LoadWholeFile(const std::string& path, Array1<T, N>& table) {
+  constexpr std::size_t bytes = sizeof(T) * N;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) || ec) return false;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size != bytes) return false;
+  std::ifstream in(path, std::ios::binary);
+  char* dest = reinterpret_cast<char*>(table.data() + 1);
+  if (!in || !in.read(dest, static_cast<std::streamsize>(bytes)) ||
+      in.gcount() != static_cast<std::streamsize>(bytes)) {
+    std::memset(dest, 0, bytes);
+    return false;
+  }
+  if constexpr (std::endian::native == std::endian::big) {
+    for (int i = 1; i <= N; ++i) {
+      auto* p = reinterpret_cast<unsigned char*>(&table(i));
+      std::reverse(p, p + sizeof(T));
+    }
+  }
+  return true;
+}
+
+void ReadSeriesTables() {
+  constexpr double kDegree = std::numbers::pi / 180;
+  constexpr double kArcsecond = 4.84813681109536e-06;
+  RestoreData(DataPoint::DeltaT);
+  if (DataBlockItems(DataBlock::DeltaT) > 0)
+    for (int i = 1; i <= 400; ++i) deltaTTable(i) = ReadDataInt32();
+  if (DataBlockItems(DataBlock::Nutation) > 0) ReadDataArray(nutationTerms);
+  if (DataBlockItems(DataBlock::MeanElements) > 0) {
+    for (int e = 1; e <= 6; ++e)
+      for (int p = 2; p <= 9; ++p)
+        for (int c = 2; c <= 8; ++c) {
+          double x = ReadDataDouble();
+          // Angles: the constant in degrees, the rates in arcseconds; a and e as they stand.
+          if (e != 1 && e != 3) x *= c == 2 ? kDegree : kArcsecond;
+          meanElementPolys(p, e, c) = x;
+        }
+  }
+  if (DataBlockItems(DataBlock::PeriodicTerms) > 0) {
+    ReadDataArray(perturbMultA);
+    ReadDataArray(perturbCosA);
+    ReadDataArray(perturbSinA);
+    for (int r = 1; r <= 8; ++r)
+      for (int k = 1; k <= 9; ++k) {
+        perturbCosA(r, k) *= 1e-07;
+        perturbSinA(r, k) *= 1e-07;
+      }
+    ReadDataArray(perturbMultL);
+    ReadDataArray(perturbCosL);
+    ReadDataArray(perturbSinL);
+    for (int r = 1; r <= 8; ++r)
+      for (int k = 1; k <= 10; ++k) {
+        perturbCosL(r, k) *= 1e-07;
+        perturbSinL(r, k) *= 1e-07;
+      }
+  }
+  if (DataBlockItems(DataBlock::LunarRateTerms) > 0) {
+    ReadDataArray(lunarRateTerms);
+    for (int k = 1; k <= 80; ++k) {
+      for (int j = 1; j <= 6; ++j) lunarRateTerms(k, j) *= kDegree;
+      lunarRateTerms(k, 4) *= 0.0001;
+      lunarRateTerms(k, 5) *= 1e-06;
+      lunarRateTerms(k, 6) *= 1e-08;
+    }
+  }
+}
+
+}  // namespace
+
+void LoadLunarSeries() {
+  if (DataBlockItems(DataPoint::LunarSeries) == 0) return;
+  RestoreData(DataPoint::LunarSeries);
+  for (int r = 1; r <= 560; ++r)
+    for (int j = 1; j <= 5; ++j) lunarMainTerms(r, j) = ReadDataDouble();
+  for (int r = 1; r <= 883; ++r) {
+    ReadDataInt32();  // the row's running number
+    for (int j = 1; j <= 15; ++j) lunarExtraTerms(r, j) = ReadDataDouble();
+  }
+}
+
+void LoadTheoryFilesAndTables() {
+  if (!LoadWholeFile(programDirectory + "vsopm.fle", vsop87Coefficients) ||
+      !LoadWholeFile(programDirectory + "pluton.fle", plutonTable))
+    FatalInstallationError();
+
+  // The second series file is optional; one of another size counts as absent.
+  vsop2000Loaded = LoadWholeFile(programDirectory + "vsop2000.fle", vsop2000Coefficients);
+
+  LoadDegreeSymbols();
+  LoadLunarSeries();
+  LoadAsteroidNumbers();
+  LoadMinorPlanetElements();
+  LoadStarCatalogue();
+  LoadConstellationBoundaries();
+
+  ReadSeriesTables();
+}
+
+}  // namespace tavix

@@ -1,0 +1,208 @@
+// The theory files: both required files must be there at their exact sizes, the second series
+// file is taken only at its exact size; blocks the build left out leave their tables at zero.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <vector>
+
+#include "shell/state.h"
+#include "tables/tables.h"
+#include "tests/tables/test_support.h"
+
+namespace {
+
+using namespace tavix;
+using tables_test::FatalInstallationCalled;
+using tables_test::TempFolder;
+namespace fs = std::filesystem;
+
+struct FileSetup {
+  const char* what;
+  long vsop87Bytes;   // -1: no file
+  long plutonBytes;
+};
+
+void WriteSized(const fs::path& path, long bytes) {
+  if (bytes >= 0) tables_test::WriteBytes(path, std::vector<unsigned char>(bytes, 0));
+}
+
+TEST(TheoryFiles, MissingOrMisSizedRequiredFileIsFatal) {
+  const long v = tables_test::kVsop87Doubles * 8;
+  const long p = tables_test::kPlutonIntegers * 4;
+  const FileSetup cases[] = {
+      {"no vsopm.fle", -1, p},       {"vsopm.fle empty", 0, p},
+      {"vsopm.fle short", v - 8, p}, {"vsopm.fle long", v + 8, p},
+      {"no pluton.fle", v, -1},      {"pluton.fle short", v, p - 4},
+      {"pluton.fle long", v, p + 4}, {"neither file", -1, -1},
+  };
+  for (const FileSetup& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    WriteSized(folder.Path() / "vsopm.fle", c.vsop87Bytes);
+    WriteSized(folder.Path() / "pluton.fle", c.plutonBytes);
+    programDirectory = folder.Directory();
+    EXPECT_THROW(LoadTheoryFilesAndTables(), FatalInstallationCalled);
+  }
+  // A folder in place of the file is no file.
+  TempFolder folder;
+  tables_test::WriteRequiredTheoryFiles(folder);
+  fs::remove(folder.Path() / "pluton.fle");
+  fs::create_directory(folder.Path() / "pluton.fle");
+  programDirectory = folder.Directory();
+  EXPECT_THROW(LoadTheoryFilesAndTables(), FatalInstallationCalled);
+}
+
+TEST(TheoryFiles, LoadsWholeFilesAndTheOptionalOneOnlyAtItsSize) {
+  TempFolder folder;
+  tables_test::WriteRequiredTheoryFiles(folder);
+  programDirectory = folder.Directory();
+
+  // Without the second series file the program starts all the same.
+  ASSERT_NO_THROW(LoadTheoryFilesAndTables());
+  EXPECT_EQ(vsop87Coefficients(1), 1.25);
+  EXPECT_EQ(vsop87Coefficients(2), 2.25);
+  EXPECT_EQ(vsop87Coefficients(137496), 137496.25);
+  EXPECT_EQ(vsop87Coefficients(0), 0.0);
+  EXPECT_EQ(plutonTable(1), -1);
+  EXPECT_EQ(plutonTable(264135), -264135);
+  EXPECT_FALSE(vsop2000Loaded);
+
+  // One of another size counts as absent.
+  tables_test::WriteDoubleFile(folder.Path() / "vsop2000.fle", tables_test::kVsop2000Doubles - 1);
+  LoadTheoryFilesAndTables();
+  EXPECT_FALSE(vsop2000Loaded);
+  EXPECT_EQ(vsop2000Coefficients(1), 0.0);
+
+  tables_test::WriteDoubleFile(folder.Path() / "vsop2000.fle", tables_test::kVsop2000Doubles);
+  LoadTheoryFilesAndTables();
+  EXPECT_TRUE(vsop2000Loaded);
+  EXPECT_EQ(vsop2000Coefficients(1), 1.25);
+  EXPECT_EQ(vsop2000Coefficients(1670328), 1670328.25);
+
+  // The first element of a block is the first value of the file, the bytes taken little-endian.
+  tables_test::WriteBytes(folder.Path() / "pluton.fle", [] {
+    std::vector<unsigned char> b(tables_test::kPlutonIntegers * 4, 0);
+    b[0] = 0x01; b[1] = 0x02; b[2] = 0x03; b[3] = 0x84;
+    return b;
+  }());
+  LoadTheoryFilesAndTables();
+  EXPECT_EQ(plutonTable(1), static_cast<std::int32_t>(0x84030201u));
+  EXPECT_EQ(plutonTable(2), 0);
+}
+
+// The generated blocks of the program's stream: an absent one leaves its table at zero; a present
+// one is loaded into the layout its users rely on. (Their content is checked where they are
+// made.)
+TEST(TheoryFiles, CataloguesAndSeriesTablesFromTheProgramsStream) {
+  TempFolder folder;
+  tables_test::WriteRequiredTheoryFiles(folder);
+  programDirectory = folder.Directory();
+  LoadTheoryFilesAndTables();
+
+  EXPECT_EQ(asteroidNumbers(0), 0);
+  for (int i = 1; i <= 3707; ++i) ASSERT_EQ(asteroidNumbers(i), i);
+  if (DataBlockItems(DataPoint::AsteroidNumbers) > 0) {
+    for (int i = 3708; i <= 17501; ++i) ASSERT_GT(asteroidNumbers(i), asteroidNumbers(i - 1)) << i;
+  } else {
+    EXPECT_EQ(asteroidNumbers(3708), 0);
+    EXPECT_EQ(asteroidNumbers(17501), 0);
+  }
+
+  if (DataBlockItems(DataPoint::MinorPlanets) > 0) {
+    // a, M, e, perihelion, i, node in millionths: Ceres near a = 2.77 AU, e = 0.08, i = 10.6
+    // degrees, and Vesta (the fourth block) near a = 2.36 AU, over the whole span.
+    for (int block = 0; block < 4; ++block)
+      for (int k = 0; k < 1461; ++k) {
+        const int first = block * 8766 + k * 6 + 1;
+        const double a = minorPlanetElements(first) / 1e6;
+        const double e = minorPlanetElements(first + 2) / 1e6;
+        ASSERT_TRUE(a > 2.2 && a < 2.9) << block << " " << k << " a " << a;
+        ASSERT_TRUE(e > 0.05 && e < 0.35) << block << " " << k << " e " << e;
+        for (int j : {1, 3, 4, 5}) {
+          const double angle = minorPlanetElements(first + j) / 1e6;
+          ASSERT_TRUE(angle >= 0 && angle < 360) << block << " " << k << " " << j;
+        }
+      }
+    EXPECT_NEAR(minorPlanetElements(5) / 1e6, 10.6, 0.1);
+  } else {
+    EXPECT_EQ(minorPlanetElements(1), 0);
+  }
+
+  if (DataBlockItems(DataPoint::Stars) > 0) {
+    for (int s = 1; s <= 1078; ++s) {
+      const StarRecord& star = starCatalogue(s);
+      ASSERT_TRUE(star.rightAscension >= 0 && star.rightAscension < 24) << s;
+      ASSERT_TRUE(star.declination >= -90 && star.declination <= 90) << s;
+      if (s > 1) {
+        ASSERT_GE(star.rightAscension, starCatalogue(s - 1).rightAscension) << s;
+      }
+      ASSERT_EQ(std::string(star.name).size(), 21u) << s;
+      ASSERT_NE(star.name[0], ' ') << s;
+    }
+  } else {
+    EXPECT_EQ(starCatalogue(1).rightAscension, 0.0);
+    EXPECT_EQ(starCatalogue(1).name[0], '\0');
+  }
+
+  if (DataBlockItems(DataPoint::ConstellationBoundaries) > 0) {
+    EXPECT_EQ(constellationBoundaries(1).raLow, 0.0);
+    EXPECT_EQ(constellationBoundaries(1).raHigh, 360.0);
+    EXPECT_EQ(std::string(constellationBoundaries(1).abbrev), "UMi");
+    EXPECT_EQ(constellationBoundaries(357).decLow, -90.0);
+    EXPECT_EQ(std::string(constellationBoundaries(357).abbrev), "Oct");
+    for (int r = 2; r <= 357; ++r)
+      ASSERT_LE(constellationBoundaries(r).decLow, constellationBoundaries(r - 1).decLow) << r;
+  } else {
+    EXPECT_EQ(constellationBoundaries(1).raHigh, 0.0);
+  }
+
+  if (DataBlockItems(DataPoint::DegreeSymbols) == 0) {
+    EXPECT_EQ(degreeSymbolTexts(1, 1), "");
+  }
+
+  if (DataBlockItems(DataPoint::LunarSeries) > 0) {
+    // The largest term of the longitude: l, about 22639.6 arcseconds.
+    EXPECT_EQ(lunarMainTerms(1, 3), 1.0);
+    EXPECT_NEAR(lunarMainTerms(1, 5), 22639.55, 0.1);
+  } else {
+    EXPECT_EQ(lunarMainTerms(1, 5), 0.0);
+    EXPECT_EQ(lunarExtraTerms(1, 14), 0.0);
+  }
+
+  if (DataBlockItems(DataBlock::DeltaT) > 0) {
+    // Hundredths of a second: about 124 s in 1620 and 69 s in 2019.
+    EXPECT_NEAR(deltaTTable(1), 12400, 500);
+    EXPECT_NEAR(deltaTTable(400), 6920, 200);
+  } else {
+    EXPECT_EQ(deltaTTable(1), 0);
+  }
+  if (DataBlockItems(DataBlock::Nutation) > 0) {
+    // The leading term of the luni-solar series, in its published order and units.
+    const int row1[] = {0, 0, 0, 0, 1, -172064161, -174666, 33386, 92052331, 9086, 15377};
+    for (int j = 1; j <= 11; ++j) EXPECT_EQ(nutationTerms(1, j), row1[j - 1]);
+  } else {
+    EXPECT_EQ(nutationTerms(1, 6), 0);
+  }
+  if (DataBlockItems(DataBlock::MeanElements) > 0) {
+    EXPECT_NEAR(meanElementPolys(2, 1, 2), 1.0000010178, 1e-9);  // the Earth's a, AU
+    EXPECT_NEAR(meanElementPolys(3, 1, 2), 0.3870983098, 1e-9);  // Mercury's a, AU
+    // The Earth's mean longitude at J2000, 100.46 degrees, in radians.
+    EXPECT_NEAR(meanElementPolys(2, 2, 2), 100.46 * std::numbers::pi / 180, 0.01);
+  } else {
+    EXPECT_EQ(meanElementPolys(2, 1, 2), 0.0);
+  }
+  if (DataBlockItems(DataBlock::PeriodicTerms) > 0) {
+    EXPECT_EQ(perturbMultA(1, 1), 16002);
+    EXPECT_EQ(perturbMultA(1, 8), 32794);
+  } else {
+    EXPECT_EQ(perturbMultA(1, 1), 0.0);
+  }
+  if (DataBlockItems(DataBlock::LunarRateTerms) == 0) {
+    EXPECT_EQ(lunarRateTerms(1, 3), 0.0);
+  }
+}
+
+}  // namespace
