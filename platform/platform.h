@@ -99,8 +99,8 @@ void Bind(const std::string& control, EventKind kind, Handler handler);
 Event WaitForEvent();
 // Runs the handlers of every event already pending, without waiting.
 void ProcessPendingEvents();
-// The virtual key of a pending key-down of the main window, taken from the queue without waiting;
-// 0 when none is pending.
+// The virtual key of a pending key-down of the main window, taken from the queue without waiting
+// (the key's character goes with it); 0 when none is pending.
 int TakePendingKey();
 
 // A synthesised key stroke, queued for the focused control: Insert switches the focused text
@@ -111,7 +111,9 @@ void SendKeyStroke(int virtualKey);
 
 // Mouse state of the main window, for the graphics that poll it.
 void MousePosition(int& x, int& y);
-int MouseButtons();  // 1 left, 2 right, 4 middle, or-ed
+// 1 left, 2 right, 4 middle, or-ed; a press since the last call counts even when the button is
+// up again. In a script a call that finds nothing pending is a wait: it applies the next action.
+int MouseButtons();
 void SetPointerShape(int shape);  // 0 default, 2 cross, 11 hourglass
 
 // ---------------------------------------------------------------------------------------------
@@ -218,6 +220,7 @@ Control MainWindow();
 Control CreateForm(const std::string& name, const std::string& caption, int x, int y, int width,
                    int height);
 // A control on a form (or on the main window), hidden until shown when `visible` is false.
+// A control on a form takes the form's font as it is when the control is made.
 Control AddControl(Control form, ControlKind kind, const std::string& name, int x, int y,
                    int width, int height, bool visible = true, int index = 0);
 // The control of that name (and index) on any open form; an invalid handle when none.
@@ -320,7 +323,7 @@ void PrinterDrawPicture(const Picture& picture, int x, int y);
 void PrinterDrawSurface(int x, int y);        // the main window's picture
 void PrinterNewPage();
 void PrinterEndDoc();                         // ends the printed document
-bool PrinterActive();
+bool PrinterActive();                         // a printer (or a PDF file) has been chosen
 
 // ---------------------------------------------------------------------------------------------
 // Desktop services
@@ -343,5 +346,13 @@ double Random();  // 0 <= r < 1
 // Keyboard delay index (0 shortest) and repeat rate index (31 fastest); the previous settings
 // come back at Exit.
 void SetKeyboardRepeat(int delayIndex, int rateIndex);
+
+// ---------------------------------------------------------------------------------------------
+// The glyph fonts "tavix" and "tavix32"
+
+// What a character code of the glyph fonts draws, as UTF-8: a sign or body symbol, an
+// abbreviation of the body's name where the symbol font has no symbol, plain text for 32..126;
+// empty for a code without a glyph. For the glyph legend.
+std::string GlyphText(int code);
 
 }  // namespace platform

@@ -1,0 +1,256 @@
+// Shared state and helpers of the desktop layer (Qt side). Only the platform's own files include
+// this header.
+#pragma once
+
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets>
+
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/internal_x11.h"
+#include "platform/platform.h"
+
+namespace platform::detail {
+
+// ---------------------------------------------------------------------------------------------
+// Fonts and text
+
+enum class TextCode { Ansi, Oem, Glyph };
+
+struct FontChoice {
+  std::string name;
+  double size = 0;
+  bool bold = false;
+  bool italic = false;
+};
+
+struct ResolvedFont {
+  QFont font;
+  TextCode code = TextCode::Ansi;
+  bool cells = false;  // "terminal": every character in its own cell
+  int cellWidth = 0;
+  int cellHeight = 0;
+};
+
+ResolvedFont ResolveFont(const FontChoice& choice);
+// Cell size of the listing font at a size in points.
+void TerminalCell(double size, int& width, int& height);
+// The 8-bit program text as shown in a font of that code page.
+QString ToDisplay(const std::string& text, TextCode code);
+// Shown text back into the program's code page (Windows-1252, "?" where there is no code).
+std::string FromDisplay(const QString& text);
+std::string ToUtf8(const std::string& programText);
+QColor ColourOf(std::int32_t bgr);
+std::int32_t BgrOf(QRgb rgb);
+// File-system path from the program's path bytes, and back.
+QString PathOf(const std::string& path);
+std::string PathBytes(const QString& path);
+
+// Draws an 8-bit text with a resolved font at (x, y) = top left; returns the width drawn.
+int PaintText(QPainter& p, int x, int y, const std::string& text, const ResolvedFont& f);
+int MeasureText(const std::string& text, const ResolvedFont& f);
+int FontHeight(const ResolvedFont& f);
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+struct ControlRec {
+  int id = 0;
+  std::string name;
+  int index = 0;
+  ControlKind kind = ControlKind::Form;
+  int formId = 0;             // the form the control sits on (a form: its own id)
+  bool isMain = false;
+  bool own = false;           // a form of the layer itself (message box, file selector, ...)
+  QWidget* widget = nullptr;  // forms: the top-level window
+  std::string caption;        // program text of captions and labels
+  std::string toolTip;
+  FontChoice font;
+  bool hasFont = false;
+  TextCode code = TextCode::Ansi;
+  bool multiLine = false;
+  bool scrolling = false;
+  bool readOnly = false;
+  bool overwrite = false;     // own flag of single-line fields
+  bool isDefault = false;
+  bool isCancel = false;
+  bool visible = true;
+  bool enabled = true;
+  bool hasFore = false, hasBack = false;
+  std::int32_t fore = 0, back = 0;
+  Alignment alignment = kAlignLeft;
+  int maximum = 100;
+  bool programmatic = false;  // a text change made by the program, not by typing
+  bool gridLines = false;
+  std::vector<Alignment> columnAlignments;
+  std::vector<std::vector<std::string>> rows;  // list rows in the shown order
+  std::vector<int> children;                   // forms: controls in creation order
+};
+
+struct Queued {
+  Event event;
+  int controlId = 0;  // 0: the event names a form
+  int formId = 0;
+  int stroke = 0;     // a synthesised key stroke, addressed when it is handled
+  bool scriptMouse = false;
+};
+
+class SurfaceWidget;
+class MainWindowWidget;
+
+struct MenuEntry {
+  enum Type { Title, Item, Separator, End } type = Item;
+  int title = 0;  // entry number of the menu title of an item
+  int state = 0;
+  QMenu* menu = nullptr;
+  QAction* action = nullptr;
+};
+
+struct PrinterState {
+  bool chosen = false;
+  bool toPdf = false;
+  std::string printerName;
+  std::string pdfPath;
+  int documents = 0;  // documents begun since the dialog
+  std::unique_ptr<QPrinter> printer;
+  std::unique_ptr<QPainter> painter;
+  bool pageEnded = false;
+  double x = 0, y = 0, lineHeight = 0;
+  FontChoice fontChoice;
+  std::string currentPath;
+};
+
+struct State {
+  QApplication* app = nullptr;
+  int nextId = 1;
+  std::map<int, std::unique_ptr<ControlRec>> controls;
+  std::unordered_map<const QWidget*, int> widgetIds;
+  std::vector<int> formOrder;  // open forms, oldest first (not the main window)
+  int mainId = 0;
+  MainWindowWidget* main = nullptr;
+  SurfaceWidget* surface = nullptr;
+
+  std::deque<Queued> queue;
+  int lastFormId = 0;  // the form of the event last taken from the queue
+  std::map<std::pair<std::string, EventKind>, Handler> handlers;
+  QWidget* scriptKeyTarget = nullptr;
+
+  // Menu bar
+  std::vector<MenuEntry> menu;  // 1-based: menu[0] unused
+  std::function<int(int)> menuResolver;
+
+  // Mouse state over the main window
+  int mouseX = 0, mouseY = 0;
+  int buttonsDown = 0;
+  int buttonsLatched = 0;
+
+  // Drawing surface
+  QImage image;
+  std::int32_t clearColour = 0;
+  std::int32_t drawColour = 0xFFFFFF;
+  std::int32_t textBack = 0;
+  bool textOpaque = false;
+  int drawWidth = 1;
+  int drawStyle = 0;
+  int fillStyle = 1;
+  std::int32_t fillColour = 0;
+  int drawMode = 13;
+  bool clipOn = false;
+  QRect clip;
+  FontChoice surfaceFont{"terminal", 14};
+  ResolvedFont surfaceResolved;
+  std::map<int, QImage> pictures;
+  int nextPicture = 1;
+
+  std::function<std::string()> windowTextProvider;
+  PrinterState printer;
+  std::mt19937_64 random;
+
+  // Script
+  bool scriptActive = false;
+  std::vector<std::string> scriptLines;
+  std::size_t scriptPos = 0;
+  std::FILE* log = nullptr;
+
+  // Keyboard repeat
+  bool repeatSaved = false;
+  unsigned int savedDelay = 0, savedInterval = 0;
+};
+
+State& S();
+bool Ready();  // Initialise has run
+
+ControlRec* Rec(int id);
+ControlRec* RecOfWidget(const QWidget* w);  // the control or form a widget belongs to
+ControlRec* FormOf(const ControlRec* r);
+bool FormOpen(int formId);
+void RegisterWidget(ControlRec* r, QWidget* w);
+// The control of the form that has the keyboard focus (nullptr: none).
+ControlRec* FocusedControl(ControlRec* form);
+ControlRec* ActiveFormRec();
+ControlRec* FindOnForm(ControlRec* form, const std::string& name, int index);
+// A form owned by the main window; `own` forms are the layer's, whose events reach no handler.
+ControlRec* MakeForm(const std::string& name, const std::string& caption, int x, int y, int width,
+                     int height, bool popup, bool own);
+// The form's default or cancel button, when shown and enabled.
+ControlRec* FormButton(ControlRec* form, bool cancel);
+bool ShownAndEnabled(const ControlRec* r);
+bool IsTextField(const ControlRec* r);
+bool IsSingleLineField(const ControlRec* r);
+
+// Events
+void Push(const Event& e, const ControlRec* target, bool scriptMouse = false);
+void PushFor(EventKind kind, const ControlRec* target);
+Event EventFor(EventKind kind, const ControlRec* target);
+// A key press on one of our widgets; true when the key is consumed here.
+bool HandleKeyPress(QWidget* receiver, QKeyEvent* e);
+int VirtualKeyOfQt(int qtKey, const QString& text, int& shiftExtra);
+int QtKeyOfVirtual(int vk);
+void ApplyStroke(int vk, ControlRec* target);
+void PumpQt();
+
+// Text field helpers
+std::string FieldText(const ControlRec* r);
+void InsertTyped(ControlRec* r, const QString& text);
+void ToggleOverwrite(ControlRec* r);
+void MoveCaret(ControlRec* r, int vk);
+
+// List views
+void SortList(ControlRec* r, int column);
+std::string ListText(const ControlRec* r);  // rows joined, as the script saves them
+
+// Surface
+void EnsureSurfaceSize();
+QImage SurfaceImage();
+QImage WindowImage(bool withForms);
+QImage ActiveWindowPicture();
+void MenuChosen(int entry);
+bool MenuEntryChoosable(int entry);
+
+// Script and log
+void Log(const std::string& utf8Line);
+void LoadScript();
+void ApplyNextAction();
+[[noreturn]] void ScriptFail(const std::string& why);
+bool WriteBytesFile(const std::string& path, const QByteArray& bytes);
+void NoteWritten(const std::string& path);
+
+// Dialog forms of the layer: the message box and pop-up menu that the script answers.
+struct OpenBox {
+  int formId = 0;
+  std::vector<int> buttons;  // control ids, 1-based order
+  bool popup = false;
+};
+std::vector<OpenBox>& OpenBoxes();
+
+// Keyboard repeat on X11 (keyboard_x11.cpp)
+void* X11Display();
+
+}  // namespace platform::detail

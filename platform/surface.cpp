@@ -1,0 +1,329 @@
+// The drawing surface of the main window: a persistent picture that the window repaints from, so
+// that every drawing survives a repaint and can be saved, copied, printed and read back.
+#include <cmath>
+
+#include "platform/internal.h"
+#include "platform/widgets.h"
+
+namespace platform {
+namespace detail {
+namespace {
+
+QPainter::CompositionMode ModeOf(int drawMode) {
+  switch (drawMode) {
+    case 1: return QPainter::RasterOp_ClearDestination;
+    case 2: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case 3: return QPainter::RasterOp_NotSourceAndDestination;
+    case 4: return QPainter::RasterOp_NotSource;
+    case 5: return QPainter::RasterOp_SourceAndNotDestination;
+    case 6: return QPainter::RasterOp_NotDestination;
+    case 7: return QPainter::RasterOp_SourceXorDestination;
+    case 8: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case 9: return QPainter::RasterOp_SourceAndDestination;
+    case 10: return QPainter::RasterOp_NotSourceXorDestination;
+    case 11: return QPainter::CompositionMode_Destination;
+    case 12: return QPainter::RasterOp_NotSourceOrDestination;
+    case 14: return QPainter::RasterOp_SourceOrNotDestination;
+    case 15: return QPainter::RasterOp_SourceOrDestination;
+    case 16: return QPainter::RasterOp_SetDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+  }
+}
+
+// One pixel through a raster operation: pen P onto destination D (RGB bits).
+std::uint32_t RasterPixel(int mode, std::uint32_t p, std::uint32_t d) {
+  std::uint32_t r;
+  switch (mode) {
+    case 1: r = 0; break;
+    case 2: r = ~(p | d); break;
+    case 3: r = d & ~p; break;
+    case 4: r = ~p; break;
+    case 5: r = p & ~d; break;
+    case 6: r = ~d; break;
+    case 7: r = p ^ d; break;
+    case 8: r = ~(p & d); break;
+    case 9: r = p & d; break;
+    case 10: r = ~(p ^ d); break;
+    case 11: r = d; break;
+    case 12: r = d | ~p; break;
+    case 14: r = p | ~d; break;
+    case 15: r = p | d; break;
+    case 16: r = 0xFFFFFF; break;
+    default: r = p; break;
+  }
+  return 0xFF000000u | (r & 0xFFFFFFu);
+}
+
+Qt::PenStyle PenStyleOf(int style) {
+  switch (style) {
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    case 5: return Qt::NoPen;
+    default: return Qt::SolidLine;
+  }
+}
+
+void Changed() {
+  if (S().surface) S().surface->update();
+}
+
+// A painter on the surface with the clip, the pen and (for figures) the raster mode.
+class SurfacePainter {
+ public:
+  explicit SurfacePainter(bool figure) : p_(&S().image) {
+    auto& s = S();
+    p_.setRenderHint(QPainter::Antialiasing, false);
+    if (s.clipOn) p_.setClipRect(s.clip);
+    if (figure) {
+      p_.setCompositionMode(ModeOf(s.drawMode));
+      QPen pen(ColourOf(s.drawColour));
+      pen.setWidth(std::max(1, s.drawWidth));
+      pen.setStyle(PenStyleOf(s.drawStyle));
+      p_.setPen(pen);
+      p_.setBrush(Qt::NoBrush);
+    }
+  }
+  ~SurfacePainter() {
+    p_.end();
+    Changed();
+  }
+  QPainter& operator*() { return p_; }
+  QPainter* operator->() { return &p_; }
+
+ private:
+  QPainter p_;
+};
+
+bool FillShapes(bool filled) { return filled || S().fillStyle == 0; }
+
+}  // namespace
+
+void EnsureSurfaceSize() {
+  auto& s = S();
+  if (!s.surface) return;
+  QSize size = s.surface->size().expandedTo(QSize(1, 1));
+  if (s.image.size() == size) return;
+  QImage grown(size, QImage::Format_RGB32);
+  grown.fill(ColourOf(s.clearColour));
+  if (!s.image.isNull()) {
+    QPainter p(&grown);
+    p.drawImage(0, 0, s.image);
+  }
+  s.image = grown;
+  Changed();
+}
+
+QImage SurfaceImage() { return S().image; }
+
+QImage WindowImage(bool withForms) {
+  auto& s = S();
+  if (!s.main) return QImage();
+  QImage img = s.main->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (!withForms) return img;
+  QPainter p(&img);
+  QPoint origin = s.main->geometry().topLeft();
+  for (int id : s.formOrder) {
+    ControlRec* f = Rec(id);
+    if (!f || !f->widget || !f->widget->isVisible()) continue;
+    QRect g = f->widget->geometry().translated(-origin);
+    // A plain frame with the caption, so that the form reads as a window in the picture.
+    auto* form = dynamic_cast<FormWidget*>(f->widget);
+    const int bar = form && form->popup() ? 0 : 20;
+    QRect frame(g.left() - 1, g.top() - bar - 1, g.width() + 2, g.height() + bar + 2);
+    p.fillRect(frame, QColor(60, 60, 90));
+    if (bar) {
+      p.setPen(Qt::white);
+      p.setFont(QApplication::font());
+      p.drawText(QRect(g.left() + 4, g.top() - bar, g.width() - 8, bar),
+                 Qt::AlignVCenter | Qt::AlignLeft, f->widget->windowTitle());
+    }
+    p.drawImage(g.topLeft(), f->widget->grab().toImage());
+  }
+  return img;
+}
+
+QImage ActiveWindowPicture() {
+  ControlRec* f = ActiveFormRec();
+  if (!f || f->isMain || !f->widget) return SurfaceImage();
+  return f->widget->grab().toImage();
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+void ClearSurface(std::int32_t backBgr) {
+  auto& s = S();
+  s.clearColour = backBgr;
+  if (s.image.isNull()) return;
+  s.image.fill(ColourOf(backBgr));
+  Changed();
+}
+
+void SetDrawColour(std::int32_t bgr) { S().drawColour = bgr; }
+std::int32_t DrawColour() { return S().drawColour; }
+void SetTextBackColour(std::int32_t bgr) { S().textBack = bgr; }
+void SetTextOpaque(bool opaque) { S().textOpaque = opaque; }
+void SetDrawWidth(int pixels) { S().drawWidth = std::max(1, pixels); }
+void SetDrawStyle(int style) { S().drawStyle = style; }
+void SetFillStyle(int style) { S().fillStyle = style; }
+void SetFillColour(std::int32_t bgr) { S().fillColour = bgr; }
+void SetDrawMode(int mode) { S().drawMode = mode; }
+
+void SetClip(int x1, int y1, int x2, int y2) {
+  S().clipOn = true;
+  S().clip = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                   QPoint(std::max(x1, x2), std::max(y1, y2)));
+}
+
+void ClearClip() { S().clipOn = false; }
+
+void SetSurfaceFont(const std::string& name, double size, bool bold, bool italic) {
+  auto& s = S();
+  s.surfaceFont = FontChoice{name, size, bold, italic};
+  if (s.app) s.surfaceResolved = ResolveFont(s.surfaceFont);
+}
+
+int TextWidth(const std::string& text) {
+  if (!S().app) return 0;
+  return MeasureText(text, S().surfaceResolved);
+}
+
+int TextHeight() {
+  if (!S().app) return 0;
+  return FontHeight(S().surfaceResolved);
+}
+
+void DrawText(int x, int y, const std::string& text) {
+  auto& s = S();
+  if (s.image.isNull() || text.empty()) return;
+  SurfacePainter p(false);
+  if (s.textOpaque)
+    p->fillRect(x, y, MeasureText(text, s.surfaceResolved), FontHeight(s.surfaceResolved),
+                ColourOf(s.textBack));
+  p->setPen(ColourOf(s.drawColour));
+  PaintText(*p, x, y, text, s.surfaceResolved);
+}
+
+void DrawLine(int x1, int y1, int x2, int y2) {
+  if (S().image.isNull()) return;
+  SurfacePainter p(true);
+  if (x1 == x2 && y1 == y2) p->drawPoint(x1, y1);
+  else p->drawLine(x1, y1, x2, y2);
+}
+
+void DrawBox(int x1, int y1, int x2, int y2, bool filled) {
+  auto& s = S();
+  if (s.image.isNull()) return;
+  QRect r(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
+  SurfacePainter p(true);
+  if (FillShapes(filled)) p->fillRect(r, ColourOf(s.fillColour));
+  if (r.width() == 1 || r.height() == 1) p->drawLine(r.topLeft(), r.bottomRight());
+  else p->drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+void DrawPixel(int x, int y, std::int32_t bgr) {
+  auto& s = S();
+  if (x < 0 || y < 0 || x >= s.image.width() || y >= s.image.height()) return;
+  if (s.clipOn && !s.clip.contains(x, y)) return;
+  QRgb d = s.image.pixel(x, y);
+  std::uint32_t pen = ColourOf(bgr).rgb() & 0xFFFFFFu;
+  s.image.setPixel(x, y, RasterPixel(s.drawMode, pen, d & 0xFFFFFFu));
+  if (s.surface) s.surface->update(x, y, 1, 1);
+}
+
+std::int32_t PixelAt(int x, int y) {
+  auto& s = S();
+  if (x < 0 || y < 0 || x >= s.image.width() || y >= s.image.height()) return -1;
+  return BgrOf(s.image.pixel(x, y));
+}
+
+void DrawEllipse(int cx, int cy, int rx, int ry, bool filled) {
+  auto& s = S();
+  if (s.image.isNull()) return;
+  SurfacePainter p(true);
+  if (FillShapes(filled)) p->setBrush(ColourOf(s.fillColour));
+  p->drawEllipse(QPoint(cx, cy), rx, ry);
+}
+
+void DrawArc(int cx, int cy, int rx, int ry, double startDegrees, double endDegrees) {
+  if (S().image.isNull()) return;
+  double start = std::fmod(startDegrees, 360.0);
+  if (start < 0) start += 360.0;
+  double end = std::fmod(endDegrees, 360.0);
+  if (end < 0) end += 360.0;
+  double span = end - start;
+  if (span < 0) span += 360.0;
+  SurfacePainter p(true);
+  QRect box(cx - rx, cy - ry, 2 * rx, 2 * ry);
+  if (std::fabs(span) < 1e-9) {
+    p->drawEllipse(QPoint(cx, cy), rx, ry);
+    return;
+  }
+  p->drawArc(box, static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
+}
+
+Picture LoadPicture(const std::string& path) {
+  auto& s = S();
+  Picture pic;
+  if (!s.app) return pic;
+  QImage img(PathOf(path));
+  if (img.isNull()) return pic;
+  pic.id = s.nextPicture++;
+  pic.width = img.width();
+  pic.height = img.height();
+  s.pictures[pic.id] = img.convertToFormat(QImage::Format_RGB32);
+  return pic;
+}
+
+void DrawPicture(const Picture& picture, int x, int y) {
+  auto& s = S();
+  auto it = s.pictures.find(picture.id);
+  if (it == s.pictures.end() || s.image.isNull()) return;
+  SurfacePainter p(false);
+  p->drawImage(x, y, it->second);
+}
+
+bool SaveSurfaceBitmap(const std::string& path) {
+  auto& s = S();
+  if (s.image.isNull()) return false;
+  if (!s.image.save(PathOf(path), "BMP")) return false;
+  NoteWritten(path);
+  return true;
+}
+
+bool SaveWindowImage(const std::string& path) {
+  QImage img = WindowImage(false);
+  if (img.isNull() || !img.save(PathOf(path), "PNG")) return false;
+  NoteWritten(path);
+  return true;
+}
+
+bool ClipboardClear() {
+  if (!S().app) return false;
+  QGuiApplication::clipboard()->clear();
+  return true;
+}
+
+bool ClipboardSetText(const std::string& text) {
+  if (!S().app) return false;
+  QGuiApplication::clipboard()->setText(ToDisplay(text, TextCode::Ansi));
+  return true;
+}
+
+std::string ClipboardText() {
+  if (!S().app) return "";
+  return FromDisplay(QGuiApplication::clipboard()->text());
+}
+
+bool ClipboardSetWindowPicture() {
+  if (!S().app) return false;
+  QImage img = ActiveWindowPicture();
+  if (img.isNull()) return false;
+  QGuiApplication::clipboard()->setImage(img);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// The window classes of the layer: the main window with its drawing surface, the forms, and the
+// single-line rich-text field.
+#pragma once
+
+#include "platform/internal.h"
+
+namespace platform::detail {
+
+// The client area of the main window: shows the persistent picture and reports the mouse.
+class SurfaceWidget : public QWidget {
+ public:
+  explicit SurfaceWidget(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+};
+
+// The main window: its close box only tells the program.
+class MainWindowWidget : public QMainWindow {
+ public:
+  MainWindowWidget();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+};
+
+// A form built at run time.
+class FormWidget : public QWidget {
+ public:
+  FormWidget(QWidget* owner, bool popup);
+  bool popup() const { return popup_; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  bool popup_;
+};
+
+// The rich-text box; on one line it takes no line ends and centres its line vertically.
+class RichField : public QTextEdit {
+ public:
+  explicit RichField(QWidget* parent) : QTextEdit(parent) {}
+  void setSingleLine(bool on);
+  bool singleLine() const { return singleLine_; }
+  // Lays the line out anew: a shown field does not centre new text by itself.
+  void refreshLayout();
+
+ protected:
+  void insertFromMimeData(const QMimeData* source) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void centreLine();
+  bool singleLine_ = true;
+};
+
+int ButtonOf(Qt::MouseButton b);
+int ShiftOf(Qt::KeyboardModifiers m);
+
+}  // namespace platform::detail

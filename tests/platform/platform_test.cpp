@@ -1,0 +1,338 @@
+// The drawing surface, fonts, the glyph table, list views, text fields and synthesised key
+// strokes, in one offscreen process.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+using namespace platform;
+
+namespace {
+
+class Surface : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Control win = CreateMainWindow("Win_1", "test");
+    InstallMenuBar({"&File", "Open", ""});
+    win.Move(0, 0, 640, 480);
+  }
+  void SetUp() override {
+    ClearClip();
+    SetDrawMode(13);
+    SetDrawWidth(1);
+    SetDrawStyle(0);
+    SetFillStyle(1);
+    SetTextOpaque(false);
+    ClearSurface(0x000000);
+  }
+  // True when some pixel of the rectangle differs from the background colour.
+  static bool Ink(int x, int y, int w, int h, std::int32_t back = 0) {
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i)
+        if (PixelAt(i, j) != back) return true;
+    return false;
+  }
+  static std::vector<std::int32_t> Cell(int x, int y, int w, int h) {
+    std::vector<std::int32_t> px;
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i) px.push_back(PixelAt(i, j));
+    return px;
+  }
+};
+
+TEST_F(Surface, LinesBoxesAndRasterModes) {
+  SetDrawColour(0x0000FF);
+  DrawLine(10, 10, 50, 10);
+  EXPECT_EQ(PixelAt(10, 10), 0x0000FF);
+  EXPECT_EQ(PixelAt(30, 10), 0x0000FF);
+  EXPECT_EQ(PixelAt(50, 10), 0x0000FF);
+  EXPECT_EQ(PixelAt(30, 11), 0);
+  EXPECT_EQ(PixelAt(51, 10), 0);
+
+  // An outlined box leaves its inside alone; a filled one takes the fill colour up to its edges.
+  SetDrawColour(0x00FF00);
+  DrawBox(20, 20, 40, 30, false);
+  EXPECT_EQ(PixelAt(20, 20), 0x00FF00);
+  EXPECT_EQ(PixelAt(40, 30), 0x00FF00);
+  EXPECT_EQ(PixelAt(30, 25), 0);
+  SetFillColour(0xFF0000);
+  DrawBox(60, 20, 80, 30, true);
+  EXPECT_EQ(PixelAt(70, 25), 0xFF0000);
+  EXPECT_EQ(PixelAt(81, 25), 0);
+  EXPECT_EQ(PixelAt(70, 31), 0);
+  // Fill style 0 fills every box.
+  SetFillStyle(0);
+  DrawBox(100, 20, 120, 30, false);
+  EXPECT_EQ(PixelAt(110, 25), 0xFF0000);
+
+  // Xor twice gives the picture back; invert ignores the pen.
+  DrawPixel(200, 200, 0x123456);
+  SetDrawMode(7);
+  SetDrawColour(0xFFFFFF);
+  DrawLine(190, 200, 210, 200);
+  EXPECT_EQ(PixelAt(200, 200), 0xEDCBA9);
+  DrawLine(190, 200, 210, 200);
+  EXPECT_EQ(PixelAt(200, 200), 0x123456);
+  EXPECT_EQ(PixelAt(195, 200), 0);
+  SetDrawMode(6);
+  SetDrawColour(0x000000);
+  DrawLine(190, 200, 210, 200);
+  EXPECT_EQ(PixelAt(200, 200), 0xEDCBA9);
+  EXPECT_EQ(PixelAt(195, 200), 0xFFFFFF);
+
+  // The clip rectangle holds its edge pixels and nothing beyond.
+  SetDrawMode(13);
+  SetClip(0, 300, 9, 309);
+  SetDrawColour(0xFFFFFF);
+  DrawLine(0, 305, 20, 305);
+  EXPECT_EQ(PixelAt(9, 305), 0xFFFFFF);
+  EXPECT_EQ(PixelAt(10, 305), 0);
+}
+
+TEST_F(Surface, ListingFontDrawsInExactCells) {
+  struct Case {
+    double size;
+    int cellW, cellH;
+  };
+  for (const Case c : {Case{14, 10, 18}, Case{9, 8, 12}}) {
+    SCOPED_TRACE(c.size);
+    ClearSurface(0);
+    SetSurfaceFont("terminal", c.size);
+    SetDrawColour(0xFFFFFF);
+    EXPECT_EQ(TextWidth("A A A"), 5 * c.cellW);
+    EXPECT_EQ(TextHeight(), c.cellH);
+    const int x = 100, y = 100;
+    DrawText(x, y, "A A A");
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(Ink(x + i * c.cellW, y, c.cellW, c.cellH), i % 2 == 0) << "cell " << i;
+    // The same character in another cell is the same picture, moved by whole cells.
+    EXPECT_EQ(Cell(x, y, c.cellW, c.cellH), Cell(x + 4 * c.cellW, y, c.cellW, c.cellH));
+  }
+}
+
+TEST_F(Surface, ListingFontShowsTheOemCodePage) {
+  SetDrawColour(0xFFFFFF);
+  // 248 in the listing font is the degree sign: the same picture as the degree sign of
+  // Windows-1252 (176) in the monospaced face at the same pixel size (14 pt cells = 12 pt).
+  SetSurfaceFont("terminal", 14);
+  DrawText(0, 0, "\xF8");
+  DrawText(40, 0, "\xB0");  // 176 in the listing font: a shade, not a degree sign
+  SetSurfaceFont("fixedsys", 12);
+  DrawText(20, 0, "\xB0");
+  EXPECT_TRUE(Ink(0, 0, 10, 18));
+  EXPECT_EQ(Cell(0, 0, 10, 18), Cell(20, 0, 10, 18));
+  EXPECT_NE(Cell(40, 0, 10, 18), Cell(20, 0, 10, 18));
+  // 179 is the vertical bar, joining with the lines above and below.
+  SetSurfaceFont("terminal", 14);
+  DrawText(100, 0, "\xB3");
+  DrawText(100, 18, "\xB3");
+  for (int y = 0; y < 36; ++y) EXPECT_TRUE(Ink(100, y, 10, 1)) << "row " << y;
+}
+
+TEST_F(Surface, SavedBitmapReloadsWithTheSamePixels) {
+  SetDrawColour(0x40FFFF);
+  SetSurfaceFont("terminal", 14);
+  DrawText(10, 10, "TAVIX \xF8");
+  SetFillColour(0x505050);
+  DrawEllipse(200, 200, 50, 30, true);
+  int w = MainWindow().ClientWidth(), h = MainWindow().ClientHeight();
+  std::vector<std::int32_t> before = Cell(0, 0, w, h);
+  std::string path = std::filesystem::temp_directory_path() /
+                     ("tavix_surface_" + std::to_string(getpid()) + ".bmp");
+  ASSERT_TRUE(SaveSurfaceBitmap(path));
+  ClearSurface(0x808080);
+  Picture pic = LoadPicture(path);
+  ASSERT_TRUE(pic.Valid());
+  EXPECT_EQ(pic.width, w);
+  EXPECT_EQ(pic.height, h);
+  DrawPicture(pic, 0, 0);
+  EXPECT_TRUE(before == Cell(0, 0, w, h));
+  std::filesystem::remove(path);
+  EXPECT_FALSE(LoadPicture(path).Valid());
+}
+
+TEST_F(Surface, GrowingWindowKeepsThePicture) {
+  ClearSurface(0x112233);
+  DrawPixel(5, 5, 0xFFFFFF);
+  Control win = MainWindow();
+  int oldW = win.ClientWidth(), oldH = win.ClientHeight();
+  win.Move(0, 0, 720, 560);
+  EXPECT_EQ(win.ClientWidth(), 720);
+  EXPECT_GT(win.ClientHeight(), oldH);
+  EXPECT_LT(win.ClientHeight(), 560);  // the menu bar takes its part of the window
+  EXPECT_EQ(PixelAt(5, 5), 0xFFFFFF);
+  EXPECT_EQ(PixelAt(oldW + 10, oldH + 10), 0x112233);
+  win.Move(0, 0, 640, 480);
+  EXPECT_EQ(win.ClientWidth(), oldW);
+  EXPECT_EQ(win.ClientHeight(), oldH);
+}
+
+TEST(GlyphTable, EveryBodyAndSignHasAGlyph) {
+  const int codes[] = {161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 157, 158, 159, 160,
+                       171, 229, 230, 231, 232, 172, 173, 174, 177, 176, 175, 199, 180, 182,
+                       178, 202, 181, 200, 184, 203, 189, 211, 212, 213, 214, 190, 196, 209,
+                       205, 216, 185, 217, 218, 221, 188, 208, 215, 201, 207, 179, 183, 186,
+                       198, 220, 219, 197, 191, 193, 192, 194, 195, 187, 204, 210};
+  for (int c : codes) {
+    std::string g = GlyphText(c);
+    EXPECT_FALSE(g.empty()) << c;
+    // A symbol (one character, three or four bytes) or a short abbreviation.
+    bool symbol = static_cast<unsigned char>(g[0]) >= 0xE0;
+    if (!symbol) {
+      EXPECT_TRUE(g.size() >= 2 && g.size() <= 3) << c << " " << g;
+    }
+  }
+  // The signs Aries..Pisces are U+2648..U+2653.
+  for (int c = 145; c <= 156; ++c) {
+    int u = 0x2648 + c - 145;
+    std::string utf8 = {static_cast<char>(0xE0 | (u >> 12)),
+                        static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                        static_cast<char>(0x80 | (u & 0x3F))};
+    EXPECT_EQ(GlyphText(c), utf8) << c;
+  }
+  EXPECT_EQ(GlyphText(162), "\xE2\x98\x89");  // the Sun
+  EXPECT_EQ(GlyphText(171), "\xE2\x9A\xB7");  // Chiron
+  EXPECT_EQ(GlyphText(231), "AC");
+  EXPECT_EQ(GlyphText(232), "MC");
+  EXPECT_EQ(GlyphText(63), "?");
+  EXPECT_EQ(GlyphText('V'), "V");
+  EXPECT_EQ(GlyphText(250), "");
+}
+
+class Controls : public Surface {};
+
+TEST_F(Controls, ListViewSortsStablyByColumnText) {
+  Control form = CreateForm("lists", "", 10, 10, 300, 200);
+  Control list = AddControl(form, ControlKind::ListView, "lst", 0, 0, 300, 200);
+  list.AddColumn("name", 1500, kAlignLeft);
+  list.AddColumn("n", 900, kAlignRight);
+  list.AddRow({"b", "1"});
+  list.AddRow({"a\xF8", "2"});
+  list.AddRow({"b", "0"});
+  list.AddRow({"a\xF8", "3"});
+  auto order = [&] {
+    std::string s;
+    for (int i = 1; i <= list.RowCount(); ++i) s += list.Row(i).at(1);
+    return s;
+  };
+  list.SortByColumn(1);
+  EXPECT_EQ(order(), "2310");
+  list.SortByColumn(1);  // the same column again keeps the order
+  EXPECT_EQ(order(), "2310");
+  EXPECT_EQ(list.Row(1).at(0), "a\xF8");
+  list.SortByColumn(2);
+  EXPECT_EQ(order(), "0123");
+  list.SelectRow(3);
+  EXPECT_EQ(list.SelectedRow(), 3);
+  form.Close();
+  EXPECT_FALSE(list.Valid());
+  EXPECT_EQ(list.RowCount(), 0);
+}
+
+TEST_F(Controls, TextFieldsConvertAtTheirEdges) {
+  Control form = CreateForm("fields", "", 10, 10, 300, 200);
+  Control box = AddControl(form, ControlKind::TextBox, "tb", 0, 0, 300, 100);
+  box.SetMultiLine(true);
+  box.SetText("one\r\ntwo");
+  EXPECT_EQ(box.Text(), "one\r\ntwo");
+  box.AppendText("\r\nthree");
+  EXPECT_EQ(box.Text(), "one\r\ntwo\r\nthree");
+  Control line = AddControl(form, ControlKind::RichTextBox, "rf", 0, 110, 300, 26);
+  line.SetText("ab\r\ncd");
+  EXPECT_EQ(line.Text(), "abcd");
+  // The listing font shows 248 as the degree sign, which reads back as Windows-1252's 176.
+  line.SetFont("terminal", 14);
+  line.SetText("12\xF8" "30");
+  EXPECT_EQ(line.Text(), "12\xB0" "30");
+  line.SetFont("verdana", 9);
+  line.SetText("caf\xE9");
+  EXPECT_EQ(line.Text(), "caf\xE9");
+  // A multi-line rich-text box keeps its lines, coloured or not.
+  Control rich = AddControl(form, ControlKind::RichTextBox, "rtb", 0, 140, 300, 60);
+  rich.SetMultiLine(true);
+  rich.AppendColouredText(" Sun\r\n", 0x00FFFF);
+  rich.AppendText(" Moon");
+  EXPECT_EQ(rich.Text(), " Sun\r\n Moon");
+  form.Close();
+}
+
+TEST_F(Controls, CentredFieldShowsItsTextInTheMiddle) {
+  // The field sits on the main window; its picture is read back through a saved window image.
+  Control win = MainWindow();
+  Control field = AddControl(win, ControlKind::RichTextBox, "centred", 100, 100, 300, 28);
+  field.SetFont("terminal", 14);
+  field.SetAlignment(kAlignCentre);
+  field.SetText("12 05 1980");
+  ProcessPendingEvents();
+  std::string path = std::filesystem::temp_directory_path() /
+                     ("tavix_window_" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(SaveWindowImage(path));
+  Picture pic = LoadPicture(path);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(pic.Valid());
+  ClearSurface(0);
+  DrawPicture(pic, 0, -(win.Height() - win.ClientHeight()));  // the menu bar above the surface
+  std::int32_t paper = PixelAt(250, 104);
+  int first = -1, last = -1;
+  for (int x = 104; x < 396; ++x)
+    if (Ink(x, 104, 1, 20, paper)) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  ASSERT_GE(first, 0);
+  // Ten cells of 10 pixels, centred in the 300 pixels: margins equal within a cell.
+  EXPECT_NEAR(first - 100, 400 - last, 10);
+  EXPECT_GT(first - 100, 80);
+  field.SetVisible(false);
+}
+
+TEST_F(Controls, SynthesisedStrokesActOnTheFocusedField) {
+  Control form = CreateForm("strokes", "", 10, 10, 300, 200);
+  Control first = AddControl(form, ControlKind::RichTextBox, "f1", 0, 0, 300, 26);
+  Control second = AddControl(form, ControlKind::TextBox, "f2", 0, 40, 300, 26);
+  first.SetText("abc");
+  first.SetFocus();
+  std::vector<Event> got;
+  Bind("f1", EventKind::KeyDown, [&](const Event& e) { got.push_back(e); });
+  Bind("f2", EventKind::KeyDown, [&](const Event& e) { got.push_back(e); });
+  SendKeyStroke(kKeyInsert);
+  SendKeyStroke(kKeyHome);
+  SendKeyStroke(kKeyTab);
+  SendKeyStroke(kKeyInsert);
+  ProcessPendingEvents();
+  EXPECT_TRUE(first.OverwriteMode());
+  EXPECT_EQ(first.Caret(), 0);
+  EXPECT_TRUE(second.HasFocus());
+  EXPECT_TRUE(second.OverwriteMode());
+  ASSERT_EQ(got.size(), 4u);
+  const int keys[] = {kKeyInsert, kKeyHome, kKeyTab, kKeyInsert};
+  const char* names[] = {"f1", "f1", "f1", "f2"};
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].keyCode, keys[i]);
+    EXPECT_EQ(got[i].scanCode, 0);
+    EXPECT_TRUE(got[i].synthesised);
+    EXPECT_EQ(got[i].control, names[i]);
+  }
+  Bind("f1", EventKind::KeyDown, nullptr);
+  Bind("f2", EventKind::KeyDown, nullptr);
+  form.Close();
+}
+
+TEST_F(Controls, ClipboardTextInTheProgramsCodePage) {
+  ASSERT_TRUE(ClipboardSetText("caf\xE9 \x80 5\r\n"));
+  EXPECT_EQ(ClipboardText(), "caf\xE9 \x80 5\r\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (!Initialise(argc, argv)) return 1;
+  return RUN_ALL_TESTS();
+}
