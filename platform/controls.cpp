@@ -237,7 +237,8 @@ void ApplyCaption(ControlRec* r) {
 }
 
 void ApplyColours(ControlRec* r) {
-  QWidget* w = r->widget;
+  // The main window's colours are those of its drawing surface; the menu bar keeps the desktop's.
+  QWidget* w = r->isMain ? static_cast<QWidget*>(S().surface) : r->widget;
   if (!w || (!r->hasFore && !r->hasBack)) return;
   QPalette pal = w->palette();
   QColor fore = ColourOf(r->fore), back = ColourOf(r->back);

@@ -4,9 +4,17 @@
 #include "common/text_file.h"
 #include "engine/state.h"
 #include "platform/platform.h"
+#include "engine/chart.h"
+#include "shell/chart_state.h"
+#include "shell/end_of_output.h"
 #include "shell/entry_dialogs.h"
+#include "shell/formatting.h"
+#include "shell/main_window.h"
 #include "shell/menu.h"
 #include "shell/state.h"
+#include "shell/writer.h"
+#include "techniques/angles.h"
+#include "techniques/houses.h"
 
 namespace tavix {
 
@@ -89,6 +97,97 @@ void SaveChart(bool ask) {
   if (!file.Close()) return;
   unsavedFlag = false;
   GrayMenuItem(12);
+}
+
+void BrowseChartDatabase() {
+  const bool asRadix = menuCommand == 10 || menuCommand == 11;
+  if (asRadix) SaveChart(true);
+  cancelFlag = false;
+  const std::string enter = Space(17) + "ENTER" + Space(17);
+  const std::string path = programDirectory + (menuCommand == 10 ? "sample.csv" : "charts.csv");
+  std::vector<std::string> lines;
+  if (!FileExists(path) || !ReadTextLines(path, lines)) {
+    lastAnswer = platform::MessageBox("|NO DATABASE FILE!", enter, 1);
+    cancelFlag = true;
+    return;
+  }
+  doneFlag = false;
+  platform::Control& lv = controls.lv;
+  lv.ClearRows();
+  lv.Move(lv.Left(), lv.Top(), lv.Width(), screenHeight - 55);
+  lv.SetVisible(true);
+  std::vector<std::string> fields;
+  for (const std::string& line : lines) {
+    if (Trim(line).empty()) continue;
+    if (!ParseChartRecord(line, fields)) {
+      lv.SetVisible(false);
+      lastAnswer = platform::MessageBox("YOUR PERSONAL|DATABASE IS|CORRUPT!", enter, 1);
+      cancelFlag = true;
+      return;
+    }
+    lv.AddRow({fields[3], fields[0], fields[1], fields[2]});
+  }
+  lv.SetFocus();
+  while (!doneFlag && !cancelFlag && controls.win.Valid()) platform::WaitForEvent();
+  lv.SetVisible(false);
+  int row = lv.SelectedRow();
+  if (cancelFlag || row < 1) {
+    cancelFlag = true;
+    return;
+  }
+  std::vector<std::string> chosen = lv.Row(row);
+  chartName = chosen[0];
+  dayNumber = Val(chosen[1]);
+  // The calendar follows from the day number; it must be set before the date is converted.
+  gregorianFlag = dayNumber + 1721089 > 2299160.5;
+  DayNumberToDate(dayNumber);
+  dateText = (dateDay < 10 ? "0" : "") + std::to_string(dateDay) + " " + (dateMonth < 10 ? "0" : "") +
+             std::to_string(dateMonth) + " " + IntText(std::abs(dateYear), 4);
+  std::string t;
+  FormatSexagesimal(24, 1, utHours, 0, t);
+  if (utHours < 10 && !t.empty() && t[0] == ' ') t[0] = '0';
+  timeText = t;
+  chartSite(4) = Val(chosen[2]);
+  chartSite(6) = Val(chosen[3]);
+  chartSite(12) = 0;
+  FormatLatitude(chartSite(4), 0, latitudeText);
+  FormatLongitude(chartSite(6), 0, longitudeText);
+  timeKind = 1;
+  if (asRadix) {
+    PrintPageHeader("  RADIX");
+    scratchText = listingTitle;
+    chartKind = 1;
+    ComputeChart(2, bodyCount);
+    ComputeAngles();
+    ComputeHouseCusps();
+    FormatCusps(0);
+    StoreRadix();
+    unsavedFlag = false;
+    EndListing();
+  } else {
+    databaseLoadedFlag = true;
+  }
+}
+
+void lv_KeyPress(int key) {
+  if (key == 13 && controls.lv.SelectedRow() > 0) {
+    cancelFlag = false;
+    doneFlag = true;
+  } else if (key == 27 || key == 32) {
+    cancelFlag = true;
+  }
+}
+
+void lv_DblClick() {
+  if (controls.lv.SelectedRow() > 0) doneFlag = true;
+}
+
+void lv_MouseDown(int button) { cancelFlag = button == 2; }
+
+void BindChartDatabaseEvents() {
+  platform::Bind("lv", platform::EventKind::KeyPress, [](const platform::Event& e) { lv_KeyPress(e.keyCode); });
+  platform::Bind("lv", platform::EventKind::DblClick, [](const platform::Event&) { lv_DblClick(); });
+  platform::Bind("lv", platform::EventKind::MouseDown, [](const platform::Event& e) { lv_MouseDown(e.button); });
 }
 
 }  // namespace tavix

@@ -1,8 +1,17 @@
 #include "shell/chart_state.h"
 
+#include "engine/chart.h"
 #include "engine/state.h"
+#include "shell/body_count.h"
+#include "shell/end_of_output.h"
+#include "shell/entry_dialogs.h"
+#include "shell/formatting.h"
 #include "shell/menu.h"
 #include "shell/state.h"
+#include "shell/writer.h"
+#include "techniques/angles.h"
+#include "techniques/houses.h"
+#include "techniques/state.h"
 
 namespace tavix {
 
@@ -23,11 +32,87 @@ void ClearChart() {
   chartClearedFlag = true;
 }
 
+void StoreRadix(bool newRadix) {
+  radixTable = positionTable;
+  radixCuspTable = cuspTable;
+  radixCuspOffsets = cuspOffsets;
+  radixChartConstants = chartConstants;
+  radixNutationMatrix = nutationMatrix;
+  for (int k = 1; k <= 13; ++k) {
+    radixCuspDmsTexts(k) = cuspDmsTexts(k);
+    radixCuspTexts(k) = cuspTexts(k);
+  }
+  for (int b = 1; b <= 102; ++b) {
+    radixPositionTexts(b) = positionTextTable(b);
+    radixBodyZodiacTexts(b) = bodyZodiacTexts(b);
+  }
+  for (int b = 1; b <= 97; ++b)
+    for (int c = 1; c <= 5; ++c) radixHelioTable(b, c) = helioPositionTable(b, c);
+  radixDayNumber = dayNumber;
+  radixSunMeanLongitude = chartConstants(10);
+  radixSunMeanAnomaly = delaunayArguments(4);
+  radixSiderealOffset = chartConstants(13);
+  radixZodiacOffset = chartConstants(14);
+  chartSite(5) = chartSite(4);
+  chartSite(7) = chartSite(6);
+  if (newRadix) unsavedFlag = true;
+}
+
+void RecomputeRadix() {
+  if (radixDayNumber == 0) return;
+  dayNumber = radixDayNumber;
+  DayNumberToDate(dayNumber);
+  if (menuCommand == 16) {
+    PrintPageHeader("  RADIX");
+    chartKind = 1;
+  } else {
+    chartKind = 0;
+  }
+  ChooseBodyCount(lastAnswer);
+  chartSite(4) = chartSite(5);
+  chartSite(6) = chartSite(7);
+  ComputeChart(2, bodyCount);
+  ComputeAngles();
+  ComputeHouseCusps();
+  FormatCusps(0);
+  StoreRadix(false);
+  BuildChartHeaderFields();
+  chartName = "no name";
+}
+
 void SelectHouseSystem(int command) {
   UncheckMenuItem(houseMenuCommand);
   CheckMenuItem(command);
   if (command != 82) houseSystem = command - 67;
   houseMenuCommand = command;
+  if (GetChartState() != 0) {
+    ComputeAngles();
+    ComputeHouseCusps();
+    // The cusp texts and the snapshot follow the new system when the chart is the radix.
+    if (GetChartState() == 1) {
+      FormatCusps(0);
+      StoreRadix(false);
+    }
+  }
+}
+
+void EnterNewChart() {
+  if (radixDayNumber != 0) {
+    RecomputeRadix();
+    EndListing();
+    return;
+  }
+  if (!EnterDate() || !EnterTime() || !EnterLongitude() || !EnterLatitude()) return;
+  chartName = EnterName();
+  PrintPageHeader("  RADIX");
+  scratchText = listingTitle;
+  chartKind = 1;
+  ComputeChart(2, bodyCount);
+  ComputeAngles();
+  ComputeHouseCusps();
+  FormatCusps(0);
+  StoreRadix();
+  EndListing();
 }
 
 }  // namespace tavix

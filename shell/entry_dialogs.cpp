@@ -1,9 +1,321 @@
 #include "shell/entry_dialogs.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "common/basic.h"
+#include "engine/sidereal_time.h"
+#include "engine/state.h"
+#include "shell/chart_database.h"
 #include "shell/dialog_kit.h"
+#include "shell/formatting.h"
 #include "shell/state.h"
 
 namespace tavix {
+
+namespace {
+
+using platform::Control;
+using platform::ControlKind;
+
+Control AddLabel(const std::string& name, const std::string& caption, int x, int y, int w, int h, double size) {
+  Control c = AddDialogControl(ControlKind::Label, name, x, y, w, h);
+  c.SetCaption(caption);
+  c.SetFont("verdana", size);
+  c.SetAlignment(platform::kAlignCentre);
+  return c;
+}
+
+Control AddField(const std::string& name, const std::string& text, int x, int y, int w, int h) {
+  Control c = AddDialogControl(ControlKind::RichTextBox, name, x, y, w, h);
+  c.SetFont("terminal", 14);
+  c.SetBackColour(Rgb(255, 255, 255));
+  c.SetForeColour(Rgb(0, 0, 0));
+  c.SetAlignment(platform::kAlignCentre);
+  c.SetText(text);
+  return c;
+}
+
+Control AddOption(ControlKind kind, const std::string& name, const std::string& caption, int x, int y, int w,
+                  int h) {
+  Control c = AddDialogControl(kind, name, x, y, w, h);
+  c.SetCaption(caption);
+  c.SetFont("terminal", 7);
+  return c;
+}
+
+// The close box of an entry dialog cancels it.
+void CloseBoxCancels() {
+  platform::Bind("dialog", platform::EventKind::Close, [](const platform::Event&) { cmdQuit_Click(); });
+}
+
+// Waits for OK or Cancel; on OK the field's text is left in workString for the caller's check.
+bool WaitForField(Control& field) {
+  doneFlag = false;
+  cancelFlag = false;
+  while (!doneFlag && !cancelFlag && DialogOpen()) platform::WaitForEvent();
+  if (!DialogOpen()) cancelFlag = true;
+  if (cancelFlag) return false;
+  workString = RemoveCarriageReturns(field.Text());
+  return true;
+}
+
+bool Empty(const std::string& s) { return Trim(s).empty(); }
+
+Control dateField;
+Control bceBox;
+Control oldStyleOption;
+Control newStyleOption;
+
+}  // namespace
+
+std::string TodayText() {
+  platform::DateTime now = platform::Now();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", now.day, now.month, now.year);
+  return buf;
+}
+
+int DaysInMonth(int month, int year, bool julian) {
+  static const int days[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month != 2) return days[month];
+  int m4 = ((year % 4) + 4) % 4;
+  bool leap = julian ? m4 == 0 : (m4 == 0 && (year % 100 != 0 || year % 400 == 0));
+  return leap ? 29 : 28;
+}
+
+void ahora_Click() {
+  latitudeText = homeLatitudeText;
+  longitudeText = homeLongitudeText;
+  chartName = "--" + TodayText() + "--";
+  timeText = "1";
+  dateText = TodayText();
+  if (dateField.Valid()) dateField.SetText(dateText);
+  doneFlag = false;
+  cancelFlag = false;
+  if (bceBox.Valid()) bceBox.SetValue(0);
+  if (newStyleOption.Valid()) newStyleOption.SetValue(1);
+}
+
+void database_Click() {
+  BrowseChartDatabase();
+  if (dateField.Valid()) dateField.SetText(dateText);
+  cancelFlag = false;
+}
+
+bool EnterDate() {
+  doneFlag = false;
+  cancelFlag = false;
+  OpenDialogForm("", 3600, 345, 60, 3300);
+  CloseBoxCancels();
+  if (dateText.empty()) dateText = TodayText();
+  Control database = AddLabel("database", "DATABASE", 33, 12, 70, 15, 7);
+  database.SetForeColour(0x40FFFF);
+  Control ahora = AddLabel("ahora", "HERE NOW", 128, 12, 70, 15, 7);
+  ahora.SetForeColour(0x40FFFF);
+  AddDialogButtons("OK", 16, 170, 80, 35, "Cancel", 123, 170, 80, 35);
+  AddLabel("guia1", "dd mm yyyy", 16, 42, 202, 20, 9);
+  oldStyleOption = AddOption(ControlKind::OptionButton, "oldstyle", "old style (Julian)", 31, 110, 167, 13);
+  newStyleOption = AddOption(ControlKind::OptionButton, "newstyle", "new style (Gregorian)", 31, 97, 167, 13);
+  newStyleOption.SetValue(1);
+  bceBox = AddOption(ControlKind::CheckBox, "BCE", "BCE - Before Christ (BC)", 31, 133, 167, 13);
+  dateField = AddField("textf", dateText, 16, 63, 202, 20);
+  dateField.SetFocus();
+  databaseLoadedFlag = false;
+  platform::SendKeyStroke(platform::kKeyHome);
+
+  bool accepted = false;
+  int day = 0, month = 0, year = 0;
+  while (!accepted) {
+    if (!WaitForField(dateField)) break;
+    if (Empty(workString)) {
+      cancelFlag = true;
+      break;
+    }
+    dateText = workString;
+    if (databaseLoadedFlag) {
+      accepted = true;
+      break;
+    }
+    day = DigitAt(10, 1) + DigitAt(1, 2);
+    month = DigitAt(10, 4) + DigitAt(1, 5);
+    year = DigitAt(1000, 7) + DigitAt(100, 8) + DigitAt(10, 9) + DigitAt(1, 10);
+    const bool bce = bceBox.Value() != 0;
+    const int astronomicalYear = bce ? 1 - year : year;
+    const bool julian = oldStyleOption.Value() != 0 || astronomicalYear < 1582;
+    bool valid = month >= 1 && month <= 12 && year <= (bce ? 4713 : 8000);
+    // A day beyond the month's length in the calendar that applies is refused (29 02 1900 too).
+    if (valid) valid = day <= DaysInMonth(month, astronomicalYear, julian);
+    if (valid) {
+      accepted = true;
+    } else {
+      ShowInputError();
+      dateField.SetText(TodayText());
+      dateField.SetFocus();
+    }
+  }
+  if (accepted && !databaseLoadedFlag) {
+    if (bceBox.Value() != 0) year = 1 - year;
+    gregorianFlag = !(oldStyleOption.Value() != 0 || year < 1582);
+    dateDay = static_cast<std::uint8_t>(day);
+    dateMonth = static_cast<std::uint8_t>(month);
+    dateYear = year;
+    DateToDayNumber(day, month, year);
+  }
+  dateField = Control();
+  bceBox = Control();
+  oldStyleOption = Control();
+  newStyleOption = Control();
+  CloseDialogForm();
+  return accepted;
+}
+
+bool EnterTime() {
+  if (databaseLoadedFlag) return true;
+  platform::DateTime now = platform::Now();
+  double proposal = now.hour + clockOffsetHours + now.minute / 60.0 + now.second / 3600.0;
+  int dayShift = 0;
+  if (proposal < 0) {
+    proposal += 24;
+    dayShift = -1;
+  } else if (proposal > 24) {
+    proposal -= 24;
+    dayShift = 1;
+  }
+  std::string proposalText;
+  FormatSexagesimal(24, 1, proposal, 0, proposalText);
+  if (timeText.empty() || timeText == "1") timeText = proposalText;
+
+  doneFlag = false;
+  cancelFlag = false;
+  OpenDialogForm("", 3600, 345, 60, 3300);
+  CloseBoxCancels();
+  AddDialogButtons("OK", 15, 180, 93, 27, "Cancel", 124, 180, 93, 27);
+  Control field = AddField("text1", timeText + " ", 15, 32, 202, 20);
+  AddLabel("guia1", "hh mm ss", 15, 11, 202, 20, 9);
+  const char* names[] = {"gt", "ht", "dt", "lt", "tt", "rt", "zt"};
+  const char* captions[] = {"gmt = universal time", "expected time zone", "daylight time (+1h)", "local mean time",
+                            "apparent solar time", "sunrise (enter 6h)", "sunset (enter 18h)"};
+  const int ys[] = {67, 80, 93, 107, 120, 133, 147};
+  Control kinds[7];
+  for (int k = 0; k < 7; ++k) {
+    kinds[k] = AddDialogControl(ControlKind::OptionButton, names[k], 34, ys[k], 160, 14);
+    kinds[k].SetCaption(captions[k]);
+    kinds[k].SetFont("verdana", 7);
+  }
+  kinds[0].SetValue(1);
+  field.SetFocus();
+  platform::SendKeyStroke(platform::kKeyLeft);
+
+  bool accepted = false;
+  double hours = 0;
+  while (!accepted) {
+    if (!WaitForField(field)) break;
+    if (Empty(workString)) {
+      cancelFlag = true;
+      break;
+    }
+    hours = DigitAt(10, 1) + DigitAt(1, 2) + (DigitAt(10, 4) + DigitAt(1, 5)) / 60.0 +
+            (DigitAt(10, 7) + DigitAt(1, 8)) / 3600.0;
+    if (hours >= 0 && hours <= 36) {
+      accepted = true;
+    } else {
+      ShowInputError();
+      field.SetFocus();
+    }
+  }
+  if (accepted) {
+    timeText = workString;
+    utHours = hours;
+    if (RTrim(workString) != proposalText) dayShift = 0;
+    dayNumber += hours / 24.0 + dayShift;
+    timeKind = 1;
+    for (int k = 0; k < 7; ++k)
+      if (kinds[k].Value() != 0) timeKind = k + 1;
+  }
+  CloseDialogForm();
+  return accepted;
+}
+
+bool EnterLongitude() {
+  if (databaseLoadedFlag && menuCommand != 25 && menuCommand != 26) return true;
+  doneFlag = false;
+  cancelFlag = false;
+  OpenDialogForm("", 3600, 345, 60, 1720);
+  CloseBoxCancels();
+  AddDialogButtons("OK", 17, 73, 93, 27, "Cancel", 124, 73, 93, 27);
+  Control field = AddField("Text1", longitudeText + "   ", 15, 31, 202, 20);
+  AddLabel("guia1", "longitude", 15, 15, 202, 15, 9);
+  field.SetFocus();
+
+  bool accepted = false;
+  double value = 0;
+  while (!accepted) {
+    if (!WaitForField(field)) break;
+    longitudeText = workString;
+    value = DigitAt(100, 1) + DigitAt(10, 2) + DigitAt(1, 3) + (DigitAt(10, 5) + DigitAt(1, 6)) / 60.0 +
+            (DigitAt(10, 7) + DigitAt(1, 8)) / 3600.0;
+    if (LCase(Mid(workString, 4, 1)) == "e") value = -value;
+    if (std::fabs(value) <= 180) {
+      accepted = true;
+    } else {
+      ShowInputError();
+      field.SetFocus();
+    }
+  }
+  if (accepted) {
+    double correction = 0;
+    if (timeKind == 2 || timeKind == 3)
+      correction = std::round(value / 15.0) - timeKind + 2;
+    else if (timeKind >= 4 && timeKind <= 7)
+      correction = value / 15.0;
+    utHours += correction;
+    dayNumber += correction / 24.0;
+    chartSite(12) = correction;
+    chartSite(6) = value;
+    ComputeSiderealTime(dayNumber);
+  }
+  CloseDialogForm();
+  return accepted;
+}
+
+bool EnterLatitude() {
+  if (databaseLoadedFlag && menuCommand != 25 && menuCommand != 26) return true;
+  doneFlag = false;
+  cancelFlag = false;
+  OpenDialogForm("", 3600, 345, 60, 2000);
+  CloseBoxCancels();
+  AddDialogButtons("OK", 17, 97, 93, 27, "Cancel", 124, 97, 93, 27);
+  Control field = AddField("Text2", latitudeText + "   ", 15, 31, 202, 20);
+  AddLabel("guia2", "latitude", 15, 15, 202, 15, 9);
+  Control gc = AddDialogControl(ControlKind::CheckBox, "gc", 44, 64, 133, 13);
+  gc.SetCaption("geocentric latitude");
+  gc.SetFont("verdana", 7);
+  field.SetFocus();
+
+  bool accepted = false;
+  double value = 0;
+  while (!accepted) {
+    if (!WaitForField(field)) break;
+    latitudeText = workString;
+    value = DigitAt(10, 1) + DigitAt(1, 2) + (DigitAt(10, 4) + DigitAt(1, 5)) / 60.0 +
+            (DigitAt(10, 6) + DigitAt(1, 7)) / 3600.0;
+    if (LCase(Mid(workString, 3, 1)) == "s") value = -value;
+    if (std::fabs(value) < 90) {
+      accepted = true;
+    } else {
+      ShowInputError();
+      field.SetFocus();
+    }
+  }
+  if (accepted) {
+    geocentricLatitudeFlag = gc.Value() != 0;
+    chartSite(4) = value;
+    ComputeObserverPosition();
+  }
+  CloseDialogForm();
+  return accepted;
+}
 
 std::string EnterName() {
   if (databaseLoadedFlag) return chartName;
@@ -11,12 +323,11 @@ std::string EnterName() {
   cancelFlag = false;
   OpenDialogForm("", 3900, 345, 60, 1600);
   AddDialogButtons("OK", 77, 67, 100, 27, "", 0, 0, 0, 0);
-  platform::Control guide = AddDialogControl(platform::ControlKind::Label, "guia1", 21, 17, 213, 13);
-  guide.SetCaption("name of person or event:");
-  guide.SetFont("verdana", 9);
-  guide.SetAlignment(platform::kAlignCentre);
-  platform::Control field = AddDialogControl(platform::ControlKind::TextBox, "quien", 21, 30, 213, 20);
+  AddLabel("guia1", "name of person or event:", 21, 17, 213, 13, 9);
+  Control field = AddDialogControl(ControlKind::TextBox, "quien", 21, 30, 213, 20);
   field.SetFont("terminal", 14);
+  field.SetBackColour(Rgb(255, 255, 255));
+  field.SetForeColour(Rgb(0, 0, 0));
   field.SetText(chartName);
   field.SetFocus();
   platform::SendKeyStroke(platform::kKeyTab);
@@ -30,6 +341,28 @@ std::string EnterName() {
   }
   CloseDialogForm();
   return RemoveCarriageReturns(text);
+}
+
+void ShowCalendar() {
+  doneFlag = false;
+  cancelFlag = false;
+  OpenDialogForm("", 3500, 340, 60, 3470);
+  platform::Bind("dialog", platform::EventKind::Close, [](const platform::Event&) { doneFlag = true; });
+  Control cal = AddDialogControl(ControlKind::Calendar, "calendar", 2, 2, 226, 198);
+  platform::DateTime now = platform::Now();
+  cal.SetDate(now.year, now.month, now.day);
+  AddDialogButtons("exit", 0, 204, 230, 24, "", 0, 0, 0, 0);
+  while (!doneFlag && !cancelFlag && DialogOpen()) platform::WaitForEvent();
+  CloseDialogForm();
+}
+
+}  // namespace tavix
+
+namespace tavix {
+
+void BindEntryDialogEvents() {
+  platform::Bind("ahora", platform::EventKind::Click, [](const platform::Event&) { ahora_Click(); });
+  platform::Bind("database", platform::EventKind::Click, [](const platform::Event&) { database_Click(); });
 }
 
 }  // namespace tavix

@@ -1,12 +1,25 @@
-// The chart-entry dialogs.
+// The chart-entry dialogs: date, time and its kind, longitude, latitude, name; the calendar.
 #pragma once
 
 #include <string>
 
 namespace tavix {
 
+bool EnterDate();
+bool EnterTime();
+bool EnterLongitude();
+bool EnterLatitude();
 // The name dialog: OK, Enter, Esc and the close box all accept; returns the text of its field
 // with line ends removed.
 std::string EnterName();
+void ShowCalendar();
+void ahora_Click();
+void database_Click();
+
+// Days of a month in the calendar that applies (Julian when `julian`), astronomical years.
+int DaysInMonth(int month, int year, bool julian);
+// Today's date as the system gives it: day, month, year at columns 1-2, 4-5, 7-10.
+std::string TodayText();
+void BindEntryDialogEvents();
 
 }  // namespace tavix

@@ -6,6 +6,7 @@
 #include "common/basic.h"
 #include "common/text_file.h"
 #include "platform/platform.h"
+#include "shell/chart_state.h"
 #include "shell/main_window.h"
 #include "shell/state.h"
 
@@ -100,6 +101,20 @@ void OpenListPage(int k, int rows, bool visible) {
     controls.pb.SetMaximum(rows);
     controls.pb.SetVisible(true);
   }
+}
+
+void FinishListing() {
+  controls.cmdEsc.SetVisible(false);
+  controls.cmdSave.SetVisible(false);
+  controls.cmdEsc.SetCaption("cancel");
+  controls.cmdEsc.Move(240, controls.cmdEsc.Top(), controls.cmdEsc.Width(), controls.cmdEsc.Height());
+  if (listKind >= 1 && listKind <= 9) {
+    controls.SV[listKind].SetVisible(false);
+    controls.SV[listKind].ClearRows();
+  }
+  if (menuCommand != 51) RecomputeRadix();
+  ApplyWindowSize();
+  listKind = 0;
 }
 
 void WriteListToFile() {

@@ -5,6 +5,7 @@ namespace tavix {
 
 void CreateResultLists();
 void OpenListPage(int k, int rows, bool visible);
+void FinishListing();
 void WriteListToFile();
 void SV_ColumnClick(int index, int column);
 void SV_KeyPress(int index, int key);

@@ -4,7 +4,11 @@
 #include <string>
 
 #include "common/basic.h"
+#include "shell/chart_database.h"
+#include "shell/dialog_kit.h"
 #include "shell/end_of_output.h"
+#include "shell/entry_dialogs.h"
+#include "shell/option_dialogs.h"
 #include "shell/list_pages.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
@@ -151,7 +155,9 @@ void ToggleExtendedScreen() {
     }
   } else if (extendedScreenFlag && displayHeight >= 601) {
     controls.win.Move(0, 0, 800, h);
+    // The picture is opened by its bare name; started from another folder, the program folder's copy serves.
     if (!backgroundPicture.Valid()) backgroundPicture = platform::LoadPicture("ancient.bmp");
+    if (!backgroundPicture.Valid()) backgroundPicture = platform::LoadPicture(programDirectory + "ancient.bmp");
   } else {
     ApplyWindowSize();
   }
@@ -282,6 +288,10 @@ void BindEventTable() {
   Bind("cmdGlyph", EventKind::Click, [](const Event&) { cmdGlyph_Click(); });
   BindEndOfOutputEvents();
   BindListPageEvents();
+  BindDialogEvents();
+  BindEntryDialogEvents();
+  BindChartDatabaseEvents();
+  BindOptionDialogEvents();
 }
 
 }  // namespace tavix

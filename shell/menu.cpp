@@ -5,7 +5,10 @@
 
 #include "common/basic.h"
 #include "common/text_file.h"
+#include "shell/chart_database.h"
 #include "shell/chart_state.h"
+#include "shell/entry_dialogs.h"
+#include "shell/option_dialogs.h"
 #include "shell/configuration.h"
 #include "shell/main_window.h"
 #include "shell/output_channels.h"
@@ -110,6 +113,28 @@ void DispatchMenu(int chosenEntry) {
       return;
     case 91:
       ShowAbout();
+      return;
+    case 10:
+    case 11:
+      BrowseChartDatabase();
+      return;
+    case 12:
+      SaveChart(false);
+      return;
+    case 28:
+      SaveChart(true);
+      lastAnswer = platform::MessageBox("Do you really want to erase your|data and start a new radix?",
+                                        "          Yes          |No!", 1);
+      if (lastAnswer == 1) ClearChart();
+      return;
+    case 62:
+      ShowCalendar();
+      return;
+    case 66:
+      SelectPlanets();
+      return;
+    case 67:
+      EditGlobalDefaults();
       return;
     case 63:
       ToggleFileOutput();

@@ -171,6 +171,7 @@ void MainProgram() {
   AllocateTables();
   LoadTheoryFilesAndTables();
   SetKeyboardRate();
+  pendingEventsHook = &platform::ProcessPendingEvents;
   ReadDataTables();
   platform::SetMenuCommandResolver([](int command) { return command >= 1 && command <= 91 ? menuLayout(command) : 0; });
   platform::SetWindowTextProvider([] { return textBuffer + lineBuffer; });

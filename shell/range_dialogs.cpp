@@ -1,0 +1,172 @@
+#include "shell/range_dialogs.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/basic.h"
+#include "shell/dialog_kit.h"
+#include "shell/entry_dialogs.h"
+#include "shell/formatting.h"
+#include "shell/main_window.h"
+#include "shell/state.h"
+#include "tables/tables.h"
+
+namespace tavix {
+
+namespace {
+
+using platform::Control;
+using platform::ControlKind;
+
+Control Label(const std::string& name, const std::string& caption, int x, int y, int w, int h, double size) {
+  Control c = AddDialogControl(ControlKind::Label, name, x, y, w, h);
+  c.SetCaption(caption);
+  c.SetFont("verdana", size);
+  c.SetAlignment(platform::kAlignCentre);
+  return c;
+}
+
+Control Field(const std::string& name, const std::string& text, int x, int y, int w, int h) {
+  Control c = AddDialogControl(ControlKind::RichTextBox, name, x, y, w, h);
+  c.SetFont("terminal", 14);
+  c.SetBackColour(0xFFFFFF);
+  c.SetForeColour(0);
+  c.SetAlignment(platform::kAlignCentre);
+  c.SetText(text);
+  return c;
+}
+
+Control Box(ControlKind kind, const std::string& name, const std::string& caption, int x, int y, int w, int h) {
+  Control c = AddDialogControl(kind, name, x, y, w, h);
+  c.SetCaption(caption);
+  c.SetFont("verdana", 7);
+  return c;
+}
+
+int WholeNumber(const Control& c) { return RoundToInt(Val(RemoveCarriageReturns(c.Text()))); }
+
+}  // namespace
+
+void EnterReturnYear(int& direction, int& siderealKind, int& ingress, bool& demiReturn) {
+  doneFlag = false;
+  cancelFlag = false;
+  OpenDialogForm("", 3600, 345, 60, 3300);
+  platform::Bind("dialog", platform::EventKind::Close, [](const platform::Event&) { cmdQuit_Click(); });
+  Label("guia1", "year of the return:", 17, 11, 196, 20, 9);
+  Control year = Field("Text1", "2013 ", 17, 32, 196, 20);
+  Control rsid = Box(ControlKind::CheckBox, "rsid", "sidereal ", 33, 67, 70, 12);
+  rsid.SetValue(precessedFlag || siderealFlag ? 1 : 0);
+  Control rconv = Box(ControlKind::CheckBox, "rconv", "converse ", 33, 82, 70, 12);
+  Control demi = Box(ControlKind::CheckBox, "demiR", "demi-return(+180) ", 33, 97, 130, 12);
+  Label("guia2", "cardinal ingresses:", 33, 124, 157, 13, 7);
+  Control options[4] = {Box(ControlKind::OptionButton, "rari", "Aries", 33, 137, 78, 14),
+                        Box(ControlKind::OptionButton, "rcan", "Cancer", 33, 151, 78, 14),
+                        Box(ControlKind::OptionButton, "rlib", "Libra", 112, 137, 78, 14),
+                        Box(ControlKind::OptionButton, "rcap", "Capricorn", 112, 151, 78, 14)};
+  if (radixDayNumber == 0) options[3].SetValue(1);
+  AddDialogButtons("OK", 17, 181, 93, 25, "Cancel", 120, 181, 93, 25);
+  year.SetFocus();
+  for (;;) {
+    while (!doneFlag && !cancelFlag && DialogOpen()) platform::WaitForEvent();
+    if (!DialogOpen() || cancelFlag) {
+      cancelFlag = true;
+      break;
+    }
+    workString = RemoveCarriageReturns(year.Text());
+    if (Trim(workString).empty()) {
+      cancelFlag = true;
+      break;
+    }
+    int y = RoundToInt(Val(workString));
+    if (y >= -4711 && y <= 8000) {
+      dateYear = y;
+      break;
+    }
+    ShowInputError();
+    year.SetFocus();
+    doneFlag = false;
+  }
+  ingress = 0;
+  for (int k = 0; k < 4; ++k)
+    if (options[k].Valid() && options[k].Value() != 0) ingress = k + 1;
+  direction = rconv.Value() != 0 ? -1 : 1;
+  siderealKind = rsid.Value() != 0 ? 2 : 1;
+  demiReturn = demi.Value() != 0;
+  CloseDialogForm();
+}
+
+void EnterDateRange(double& start, double& end, float& step) {
+  OpenDialogForm("", 3000, 345, 60, 3000);
+  // Closing the form cancels the range.
+  platform::Bind("dialog", platform::EventKind::Close, [](const platform::Event&) { cmdQuit_Click(); });
+  Label("guia1", "start: dd-mm-yyyy", 17, 16, 163, 15, 9);
+  Control startBoxes[3] = {Field("Text1a", "1", 17, 32, 53, 20), Field("Text1b", "1", 72, 32, 53, 20),
+                           Field("Text1c", "2012", 127, 32, 53, 20)};
+  Label("guia2", "end: dd-mm-yyyy", 17, 64, 163, 15, 9);
+  Control endBoxes[3] = {Field("Text2a", "1", 17, 80, 53, 20), Field("Text2b", "1", 72, 80, 53, 20),
+                         Field("Text2c", "2016", 127, 80, 53, 20)};
+  Control stepLabel = Label("guia3", "step in days:", 19, 120, 107, 20, 7);
+  stepLabel.SetForeColour(0xFFFF00);
+  Control stepBox = Field("step", "1", 128, 120, 51, 20);
+  AddDialogButtons("GO!", 25, 160, 67, 27, "Cancel", 102, 160, 67, 27);
+  startBoxes[0].SetFocus();
+
+  auto readDate = [](Control* boxes, double& result) {
+    int year = WholeNumber(boxes[2]), month = WholeNumber(boxes[1]), day = WholeNumber(boxes[0]);
+    if (month < 1 || month > 12 || year < -4713 || year > 8000) return false;
+    if (day > DaysInMonth(month, year, !gregorianFlag || year < 1582)) return false;
+    DateToDayNumber(day, month, year);
+    result = dayNumber;
+    return true;
+  };
+  double s = start, e = end;
+  float st = step;
+  do {
+    doneFlag = false;
+    cancelFlag = false;
+    while (!doneFlag && !cancelFlag && DialogOpen()) platform::WaitForEvent();
+    if (!DialogOpen()) cancelFlag = true;
+    if (!cancelFlag) {
+      if (readDate(startBoxes, s) && readDate(endBoxes, e)) {
+        doneFlag = true;
+      } else {
+        doneFlag = false;
+        ShowInputError();
+      }
+      st = static_cast<float>(Val(RemoveCarriageReturns(stepBox.Text())));
+      // The step must be a number other than 0 that points from start towards end.
+      if (doneFlag && (!std::isfinite(st) || st == 0 || (st < 0 && e > s) || (st > 0 && e < s))) doneFlag = false;
+    }
+    controls.pb.SetValue(0);
+    controls.pb.SetMaximum(static_cast<int>(std::fabs(e - s)));
+  } while (!doneFlag && !cancelFlag);
+  if (!cancelFlag) {
+    start = s;
+    end = e;
+    step = st;
+  }
+  CloseDialogForm();
+}
+
+void PickFixedStar(int& starNumber) {
+  cancelFlag = false;
+  starNumber = 0;
+  doneFlag = false;
+  platform::Control& lv = controls.lv;
+  lv.ClearRows();
+  lv.SetVisible(true);
+  lv.Move(lv.Left(), lv.Top(), lv.Width(), screenHeight - 55);
+  for (int k = 1; k <= 1078; ++k)
+    lv.AddRow({std::string(starCatalogue(k).name, 21), std::to_string(k), "", ""});
+  lv.SetFocus();
+  while (!doneFlag && !cancelFlag && controls.win.Valid()) platform::WaitForEvent();
+  lv.SetVisible(false);
+  int row = lv.SelectedRow();
+  if (doneFlag && !cancelFlag && row > 0) {
+    starNumber = RoundToInt(Val(lv.Row(row)[1]));
+  } else {
+    cancelFlag = true;
+  }
+}
+
+}  // namespace tavix
