@@ -257,6 +257,8 @@ void ApplyColours(ControlRec* r) {
     default:
       if (r->hasBack) {
         pal.setColor(QPalette::Window, back);
+        // Check and option boxes fill their background with the button role.
+        pal.setColor(QPalette::Button, back);
         w->setAutoFillBackground(true);
       }
       if (r->hasFore) pal.setColor(QPalette::WindowText, fore);

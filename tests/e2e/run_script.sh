@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the program under a script and checks its exit code and log.
 #   run_script.sh <program> <work dir> <script> <expected exit code> [<log line that must appear>...]
-# A log line given as "!text" must not appear.
+# A log line given as "!text" must not appear; one given as "~regex" must match a whole line.
 set -u
 program=$1 work=$2 script=$3 expected=$4
 shift 4
@@ -19,6 +19,8 @@ fi
 for line in "$@"; do
   if [ "${line:0:1}" = "!" ]; then
     if grep -qF -- "${line:1}" script.log; then echo "unexpected log line: ${line:1}"; status=1; fi
+  elif [ "${line:0:1}" = "~" ]; then
+    if ! grep -qxE -- "${line:1}" script.log; then echo "no log line matches: ${line:1}"; status=1; fi
   else
     if ! grep -qxF -- "$line" script.log; then echo "missing log line: $line"; status=1; fi
   fi

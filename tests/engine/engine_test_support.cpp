@@ -1,0 +1,72 @@
+#include "tests/engine/engine_test_support.h"
+
+#include <cmath>
+
+#include "engine/chart.h"
+#include "engine/angles.h"
+#include "engine/state.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "tables/tables.h"
+
+namespace engine_test {
+
+using namespace tavix;
+
+std::string ProgramDirectory() { return TAVIX_TEST_PROGRAM_DIR; }
+
+void ResetEngineState() {
+  static bool loaded = false;
+  programDirectory = ProgramDirectory();
+  if (!loaded) {
+    AllocateTables();
+    ReadDataTables();
+    LoadTheoryFilesAndTables();
+    loaded = true;
+  }
+  deltaTFlag = true;
+  geometricFlag = false;
+  topocentricFlag = false;
+  siderealFlag = false;
+  precessedFlag = false;
+  geocentricLatitudeFlag = false;
+  fastModeFlag = false;
+  vsop2000Flag = false;
+  centaursFlag = true;
+  namedOnlyFlag = false;
+  lunarNodeMode = 1;
+  lunarApogeeMode = 1;
+  ayanamsaNumber = 1;
+  gregorianFlag = true;
+  chartClearedFlag = true;
+  radixDayNumber = 0;
+  chartKind = 0;
+  menuCommand = 0;
+  timeKind = 1;
+  harmonicFactor = 1;
+  maxBodyCount = 96;
+  bodyCount = 96;
+  houseMenuCommand = 68;
+  motionCodeTable.Fill(3);
+  for (int b = 1; b <= 106; ++b) bodySelected.Set(b);
+  chartSite.Fill(0);
+  siteData(4) = 1.162;
+  textBoxModeFlag = true;
+  cancelFlag = false;
+}
+
+void SetInstant(double day, double latitude, double longitude) {
+  dayNumber = day;
+  chartSite(4) = latitude;
+  chartSite(6) = longitude;
+  ComputeChart(0, 0);
+}
+
+double AngleDiff(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
+}
+
+}  // namespace engine_test

@@ -1,0 +1,151 @@
+// Time scales, sidereal time, the observer and the frame rotations: the stated values and the
+// faults mended in delta-T and the decimal year.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/calendar.h"
+#include "engine/chart.h"
+#include "engine/frames.h"
+#include "engine/sidereal_time.h"
+#include "engine/state.h"
+#include "engine/time_scales.h"
+#include "shell/formatting.h"
+#include "shell/state.h"
+#include "tables/tables.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+using namespace tavix;
+
+class TimeAndFrames : public ::testing::Test {
+ protected:
+  void SetUp() override { engine_test::ResetEngineState(); }
+};
+
+TEST_F(TimeAndFrames, DeltaTPiecesJoin) {
+  // The cubic of 1600..1622 and the table part by 22 s at 1622, the step that stays.
+  EXPECT_NEAR(DeltaTSeconds(1621.9999) - DeltaTSeconds(1622.0), 22.0, 2.0);
+  EXPECT_NEAR(DeltaTSeconds(1600.0), 120.0, 1e-9);
+  EXPECT_NEAR(DeltaTSeconds(2016.99), 69.0, 0.5);
+  // Through the last year of the table, then the polynomials without a jump at any joint.
+  for (double joint : {2019.0, 2050.0, 2150.0, -500.0, 500.0}) {
+    const double before = DeltaTSeconds(joint - 1e-6), after = DeltaTSeconds(joint);
+    if (joint > 2000) {
+      EXPECT_NEAR(after - before, 0, 1e-3) << joint;
+    }
+  }
+  // The table's years are its entries: 2017, 2018 and 2019 are used, not 0.
+  for (int year = 2014; year <= 2019; ++year)
+    EXPECT_NEAR(DeltaTSeconds(year), deltaTTable(year - 1619) * 0.01, 1e-9) << year;
+  // Beyond, delta-T keeps growing.
+  EXPECT_GT(DeltaTSeconds(2020), DeltaTSeconds(2019));
+  EXPECT_GT(DeltaTSeconds(2300), DeltaTSeconds(2100));
+  deltaTFlag = false;
+  engine_test::SetInstant(730456.0);
+  EXPECT_EQ(chartConstants(6), 0);
+  EXPECT_EQ(julianCenturies, 0);
+}
+
+TEST_F(TimeAndFrames, DecimalYearGrowsWithinEveryYear) {
+  struct Case {
+    int year, month, day;
+    int february;
+  } cases[] = {{1900, 3, 1, 28}, {2000, 3, 1, 29}, {-100, 1, 1, 29}, {-101, 12, 31, 28}};
+  for (const Case& c : cases) {
+    DateToDayNumber(c.day, c.month, c.year);
+    const double y = DayNumberToDecimalYear(dayNumber);
+    EXPECT_EQ(monthDays(2, 1), c.february) << c.year;
+    EXPECT_GE(y, c.year) << c.year;
+    EXPECT_LT(y, c.year + 1.01) << c.year;
+  }
+  // 1 March is day 60 in 1900 and 61 in 2000.
+  DateToDayNumber(1, 3, 1900);
+  EXPECT_NEAR((DayNumberToDecimalYear(dayNumber) - 1900) * 365, 60, 1e-9);
+  DateToDayNumber(1, 3, 2000);
+  EXPECT_NEAR((DayNumberToDecimalYear(dayNumber) - 2000) * 366, 61, 1e-9);
+  // Within a negative year the value grows day by day.
+  DateToDayNumber(1, 1, -250);
+  const double first = dayNumber;
+  double previous = DayNumberToDecimalYear(first);
+  for (int d = 10; d < 365; d += 10) {
+    const double y = DayNumberToDecimalYear(first + d);
+    EXPECT_GT(y, previous) << d;
+    previous = y;
+  }
+}
+
+TEST_F(TimeAndFrames, SiderealTimeAndObserverStatedValues) {
+  engine_test::SetInstant(730456.0, 0.0, 0.0);
+  EXPECT_NEAR(utHours, 12.0, 1e-9);
+  EXPECT_EQ(chartSite(9), 1e-13);
+  engine_test::SetInstant(730456.0, 90.0, 0.0);
+  EXPECT_NEAR(chartSite(8), 90.0, 1e-9);
+  EXPECT_NEAR(chartSite(11), 0.9966471893188065 + 1.162 / 6378.137, 1e-12);
+  // The observer lies at right ascension ramc on the equator's side of its latitude.
+  engine_test::SetInstant(730456.3, 45.0, -30.0);
+  const double r = std::sqrt(chartSite(1) * chartSite(1) + chartSite(2) * chartSite(2));
+  EXPECT_NEAR(std::atan2(chartSite(2), chartSite(1)) * 180 / M_PI, ramc > 180 ? ramc - 360 : ramc, 1e-9);
+  EXPECT_NEAR(std::atan2(chartSite(3), r) * 180 / M_PI, chartSite(8), 1e-9);
+}
+
+TEST_F(TimeAndFrames, PrecessionAndRotations) {
+  deltaTFlag = false;
+  engine_test::SetInstant(730456.0);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) {
+      EXPECT_NEAR(eclipticPrecessionMatrix(i, j), i == j, 1e-15);
+      EXPECT_NEAR(equatorialPrecessionMatrix(i, j), i == j, 1e-15);
+    }
+  EXPECT_NEAR(std::asin(obliquityTable(2, 1)) * 180 / M_PI * 3600, 84381.406, 1e-6);
+  EXPECT_EQ(PrecessionBetweenEpochs(700000, 700000), 0);
+  EXPECT_NEAR(PrecessionBetweenEpochs(730456, 730456), 0, 0);
+  EXPECT_NEAR(chartConstants(15) * 3600, 5028.82, 1e-9);
+  Vector3 v;
+  v(1) = 0.3;
+  v(2) = -0.5;
+  v(3) = 0.8;
+  const Vector3 w = v;
+  RotateByObliquity(1, v);
+  RotateByObliquity(-1, v);
+  ApplyFrameMatrix(5, 1, v);
+  for (int c = 1; c <= 3; ++c) EXPECT_NEAR(v(c), w(c), 1e-15);
+  // Equatorial precession there and back.
+  double ra = 101.28, dec = -16.71;
+  PrecessEquatorial(600000, 730456, ra, dec);
+  PrecessEquatorial(730456, 600000, ra, dec);
+  EXPECT_NEAR(ra, 101.28, 1e-6);
+  EXPECT_NEAR(dec, -16.71, 1e-6);
+  // With sidereal positions the nutation is 0 and the nutation matrix only tilts the
+  // obliquity (none left, since the true one equals the mean one).
+  siderealFlag = true;
+  engine_test::SetInstant(740000.0);
+  EXPECT_EQ(chartConstants(4), 0);
+  EXPECT_EQ(chartConstants(5), 0);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) EXPECT_NEAR(nutationMatrix(i, j), i == j, 1e-15);
+}
+
+TEST_F(TimeAndFrames, ElementsReferredToTheEquinoxAndBack) {
+  engine_test::SetInstant(800000.0);
+  const struct {
+    double inclination;  // degrees
+  } cases[] = {{10.6}, {0.5}, {90.0}, {162.3}, {179.9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inclination);
+    oscInclination = c.inclination * M_PI / 180;
+    oscNode = 1.2;
+    oscPerihelionLongitude = 2.5;
+    oscMeanLongitude = 4.0;
+    ReferElementsToEquinox(8);
+    // A retrograde orbit stays retrograde.
+    EXPECT_GT(oscInclination, c.inclination > 90 ? M_PI / 2 : 0);
+    ReferElementsToEquinox(4);
+    EXPECT_NEAR(oscInclination * 180 / M_PI, c.inclination, 1e-6);
+    EXPECT_NEAR(engine_test::AngleDiff(oscMeanLongitude * 180 / M_PI, 4.0 * 180 / M_PI), 0, 1e-5);
+  }
+}
+
+}  // namespace

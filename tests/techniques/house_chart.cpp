@@ -1,0 +1,100 @@
+#include "house_chart.h"
+
+#include <swephexp.h>
+
+#include <cmath>
+
+#include "engine/state.h"
+#include "shell/state.h"
+#include "techniques/angles.h"
+#include "techniques/houses.h"
+
+namespace tavix::test {
+
+namespace {
+constexpr double kDeg = M_PI / 180.0;
+}
+
+void SetChart(double latitude, double ramcDegrees, double westLongitude, double obliquity) {
+  chartConstants(1) = std::sin(obliquity * kDeg);
+  chartConstants(2) = std::cos(obliquity * kDeg);
+  chartConstants(3) = obliquity;
+  chartConstants(14) = 0;
+  obliquityTable(1, 1) = chartConstants(1);
+  obliquityTable(1, 2) = chartConstants(2);
+  chartSite(4) = latitude;
+  chartSite(5) = latitude;
+  chartSite(6) = westLongitude;
+  chartSite(7) = westLongitude;
+  // As the observer position leaves them: a latitude of exactly 0 gets the sine 1e-13.
+  chartSite(9) = latitude == 0 ? 1e-13 : std::sin(latitude * kDeg);
+  chartSite(10) = std::cos(latitude * kDeg);
+  ramc = ramcDegrees;
+  sunMeanMotion = 0.9856473;
+  positionTable(1, 1) = 123.25;
+  positionTable(2, 1) = 301.5;
+}
+
+void ComputeHouses(int command) {
+  houseMenuCommand = command;
+  menuCommand = 0;
+  ComputeAngles();
+  ComputeHouseCusps();
+}
+
+SweHouses SweHousesArmc(double ramcDegrees, double latitude, char system, double obliquity) {
+  SweHouses h;
+  swe_houses_armc(ramcDegrees, latitude, obliquity, system, h.cusps.data(), h.ascmc.data());
+  return h;
+}
+
+double Separation(double a, double b) {
+  double d = std::fmod(std::fabs(a - b), 360.0);
+  return d > 180 ? 360 - d : d;
+}
+
+double SignedArc(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
+}
+
+double SignedHalfArc(double a, double b) {
+  double d = std::fmod(a - b, 180.0);
+  if (d > 90) d -= 180;
+  if (d < -90) d += 180;
+  return d;
+}
+
+Equatorial EquatorialOfLongitude(double longitude, double obliquity) {
+  const double l = longitude * kDeg, e = obliquity * kDeg;
+  const double x = std::cos(l), y = std::sin(l) * std::cos(e), z = std::sin(l) * std::sin(e);
+  double ra = std::atan2(y, x) / kDeg;
+  if (ra < 0) ra += 360;
+  return {ra, std::asin(z) / kDeg};
+}
+
+double LongitudeOfEquatorPoint(double ra, double obliquity) {
+  const double a = ra * kDeg, e = obliquity * kDeg;
+  double l = std::atan2(std::sin(a) * std::cos(e), std::cos(a)) / kDeg;
+  return l < 0 ? l + 360 : l;
+}
+
+Horizon HorizonOf(Equatorial p, double latitude, double ramcDegrees) {
+  const double h = (ramcDegrees - p.ra) * kDeg, d = p.dec * kDeg, f = latitude * kDeg;
+  return {std::sin(f) * std::cos(d) * std::cos(h) - std::cos(f) * std::sin(d), -std::cos(d) * std::sin(h),
+          std::sin(f) * std::sin(d) + std::cos(f) * std::cos(d) * std::cos(h)};
+}
+
+double SvarogichLatitude(double latitude) {
+  const double s = std::sin(latitude * kDeg), s2 = std::sin(2 * latitude * kDeg);
+  const double gravity = 9.780319 * (1 + 0.0053024 * s * s - 0.0000058 * s2 * s2);
+  return latitude - 0.0339157022547311 * s2 / (2 * gravity) / kDeg;
+}
+
+double AscensionalDifference(double dec, double latitude) {
+  return std::asin(std::tan(latitude * kDeg) * std::tan(dec * kDeg)) / kDeg;
+}
+
+}  // namespace tavix::test
