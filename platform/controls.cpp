@@ -680,6 +680,7 @@ Control CreateMainWindow(const std::string& name, const std::string& caption) {
   ApplyCaption(r);
   s.main->setGeometry(0, 0, 800, 600);
   s.main->show();
+  Log("form " + name);
   PumpQt();
   if (s.main->layout()) s.main->layout()->activate();
   EnsureSurfaceSize();

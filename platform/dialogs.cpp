@@ -81,7 +81,7 @@ std::string Quoted(const std::string& programText) { return "\"" + ToUtf8(progra
 using namespace detail;
 
 int MessageBox(const std::string& text, const std::string& buttons, int defaultButton,
-               const std::string& title) {
+               const std::string& title, int escapeAnswer) {
   auto& s = S();
   std::vector<std::string> lines = Split(text, '|');
   std::vector<std::string> captions = Split(buttons, '|');
@@ -158,19 +158,31 @@ int MessageBox(const std::string& text, const std::string& buttons, int defaultB
   }
   // Buttons were made in row order, which is caption order.
   Control(box.buttons[def - 1]).SetDefault(true);
-  Control(box.buttons[n - 1]).SetCancel(true);
+  // Esc takes the last button, or gives the caller's answer for no choice.
+  const int escape = escapeAnswer >= 0 ? escapeAnswer : n;
+  if (escapeAnswer < 0) Control(box.buttons[n - 1]).SetCancel(true);
   Control(box.buttons[def - 1]).SetFocus();
   OpenBoxes().push_back(box);
 
   int answer = 0;
+  bool answered = false;
   Event e;
-  while (answer == 0) {
+  while (!answered) {
     if (!NextOwnEvent(formId, e)) {
-      if (!FormOpen(formId)) answer = n;
+      if (!FormOpen(formId)) {
+        answer = escape;
+        answered = true;
+      }
       continue;
     }
-    if (e.kind == EventKind::Click && e.control == "alertButton") answer = e.index;
-    else if (e.kind == EventKind::Close) answer = n;  // the close box counts as Esc
+    if (e.kind == EventKind::Click && e.control == "alertButton") {
+      answer = e.index;
+      answered = true;
+    } else if (e.kind == EventKind::Close ||
+               (e.kind == EventKind::KeyDown && e.keyCode == kKeyEscape)) {
+      answer = escape;  // the close box counts as Esc
+      answered = true;
+    }
   }
   Log("answer " + std::to_string(answer));
   Control(formId).Close();

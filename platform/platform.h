@@ -250,9 +250,10 @@ void SetMenuCommandResolver(std::function<int(int command)> resolver);
 // Alerts, input box, file selector, pop-up menu (each waits on its own, through WaitForEvent)
 
 // Text lines separated by "|", button captions separated by "|"; returns the chosen button
-// (1-based). Enter takes the default button; Esc the last button, or the only one.
+// (1-based). Enter takes the default button; Esc the last button, or the only one, unless an
+// escape answer of 0 or more is given, which Esc and the close box then return.
 int MessageBox(const std::string& text, const std::string& buttons, int defaultButton,
-               const std::string& title = "");
+               const std::string& title = "", int escapeAnswer = -1);
 // Returns the typed text, or an empty text when cancelled.
 std::string InputBox(const std::string& prompt, const std::string& title,
                      const std::string& defaultText);

@@ -2,6 +2,7 @@
 #include "shell/main_window.h"
 #include "shell/option_dialogs.h"
 #include "shell/state.h"
+#include "techniques/house_listing.h"
 
 namespace tavix {
 
@@ -11,8 +12,14 @@ void RunTechnique(int command) {
     case 16:
       EnterNewChart();
       break;
+    case 18:
+      ShowHouseCusps();
+      break;
     case 67:
       EditGlobalDefaults();
+      break;
+    case 83:
+      ListTableOfHouses();
       break;
     default:
       break;

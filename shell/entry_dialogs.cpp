@@ -329,7 +329,8 @@ std::string EnterName() {
   field.SetBackColour(Rgb(255, 255, 255));
   field.SetForeColour(Rgb(0, 0, 0));
   field.SetText(chartName);
-  field.SetFocus();
+  // The focus starts on the button; the Tab stroke takes it into the field.
+  cmdOK.SetFocus();
   platform::SendKeyStroke(platform::kKeyTab);
   platform::SendKeyStroke(platform::kKeyHome);
   // The close box accepts the name as well: the dialog has nothing to cancel.

@@ -11,6 +11,7 @@
 #include "shell/state.h"
 #include "shell/writer.h"
 #include "tables/tables.h"
+#include "techniques/houses.h"
 #include "techniques/state.h"
 
 namespace tavix {
@@ -112,6 +113,7 @@ void MainLoopPass() {
     chartKind = 0;
     menuCommand = 0;
     listKind = 0;
+    ResetPolarAlert();
     if (!centaursFlag)
       bodyCount = 10;
     else if (namedOnlyFlag)

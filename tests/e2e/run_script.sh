@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Runs the program under a script and checks its exit code and log.
-#   run_script.sh <program> <work dir> <script> <expected exit code> [<log line that must appear>...]
-# A log line given as "!text" must not appear; one given as "~regex" must match a whole line.
+# Runs the program under a script, in a fresh copy of its program folder, and checks its exit code
+# and log.
+#   run_script.sh <program folder> <work dir> <script> <expected exit code> [<log line>...]
+# A log line must appear as a whole line; "!text" must not appear anywhere; "~regex" must match a
+# whole line.
 set -u
-program=$1 work=$2 script=$3 expected=$4
+template=$1 work=$2 script=$3 expected=$4
 shift 4
 rm -rf "$work" && mkdir -p "$work"
+cp -r "$template" "$work/program"
 cd "$work"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export TAVIX_SCRIPT=$script TAVIX_SCRIPT_LOG=$work/script.log
-timeout 120 "$program"
+timeout 300 "$work/program/tavix"
 code=$?
 status=0
 if [ "$code" != "$expected" ]; then

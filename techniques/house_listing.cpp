@@ -1,0 +1,168 @@
+#include "techniques/house_listing.h"
+
+#include "common/basic.h"
+#include "engine/angles.h"
+#include "engine/chart.h"
+#include "engine/state.h"
+#include "platform/platform.h"
+#include "shell/end_of_output.h"
+#include "shell/entry_dialogs.h"
+#include "shell/formatting.h"
+#include "shell/main_window.h"
+#include "shell/menu.h"
+#include "shell/state.h"
+#include "shell/writer.h"
+#include "tables/tables.h"
+#include "techniques/angles.h"
+#include "techniques/houses.h"
+#include "techniques/state.h"
+
+namespace tavix {
+
+namespace {
+
+constexpr int kZodiacalSystem = 14;
+constexpr int kPlacidusSystem = 1;
+
+// The slot of house h (1 = house I) in cuspTable.
+int SlotOfHouse(int h) { return ((h + 2) % 12) + 1; }
+
+std::string DmsText(double longitude) {
+  std::string t;
+  FormatZodiacDMS(longitude, t);
+  return t;
+}
+
+std::string SignedSexagesimal(double x) {
+  std::string t;
+  FormatSexagesimal(360, 0, x, 0, t);
+  t = Trim(t);
+  return x >= 0 ? "+" + t : t;
+}
+
+}  // namespace
+
+void ListHouseCusps() {
+  FormatCusps(1);
+  PrintPageHeader("  HOUSES");
+  std::string armc;
+  FormatSexagesimal(24, 0, ramc / 15.0, 0, armc);
+  SetColour(Rgb(0, 0, 0));
+  platform::SetTextBackColour(Rgb(0, 200, 200));
+  platform::SetTextOpaque(true);
+  PrintAt("ARMC=" + Trim(armc) + "   Lon=" + SignedSexagesimal(chartSite(6)) + "   Lat=" +
+              SignedSexagesimal(chartSite(4)),
+          13);
+  SetColour(kLightGrey);
+  platform::SetTextBackColour(backColour);
+  platform::SetTextOpaque(false);
+  NewLines(2);
+  int system = houseSystem >= 1 && houseSystem <= 15 ? houseSystem : 1;
+  PrintAt(UCase(houseSystemNames(system)), 32);
+  NewLines(2);
+  for (int h = 1; h <= 12; ++h) {
+    const int slot = SlotOfHouse(h);
+    PrintAt(houseLabels(slot) + " =" + cuspDmsTexts(h), 13);
+    PrintAt(houseLabels(16 + slot) + " =" + cuspDmsTexts(16 + h), 39);
+    NewLines(1);
+  }
+  NewLines(1);
+  const double shift = houseSystem == kZodiacalSystem ? chartConstants(14) : 0.0;
+  for (int slot = 13; slot <= 16; ++slot) {
+    PrintAt(houseLabels(slot) + " = " + DmsText(cuspTable(slot) - shift), 24);
+    NewLines(1);
+  }
+  PrintAt("Fortuna N. = " + DmsText(Norm360(2 * cuspTable(13) - cuspTable(16))), 24);
+  NewLines(1);
+  PrintAt("East Point = " + DmsText(AscendantOnPole(ramc, 0)), 24);
+  NewLines(1);
+  EndListing();
+}
+
+void ShowHouseCusps() {
+  UncheckMenuItem(houseMenuCommand);
+  for (;;) {
+    ComputeAngles();
+    ComputeHouseCusps();
+    ListHouseCusps();
+    if (cancelFlag || lastKey == Chr(13)) {
+      cancelFlag = false;
+      break;
+    }
+    int system = houseMenuCommand - 67;
+    system += lastKey == "P" ? -1 : 1;
+    if (system < 1) system = 15;
+    if (system > 15) system = 1;
+    houseSystem = system;
+    houseMenuCommand = system + 67;
+  }
+  CheckMenuItem(houseMenuCommand);
+}
+
+void ListTableOfHouses() {
+  if (!EnterDate()) return;
+  if (!EnterLatitude()) return;
+  ComputeChart(0, 0);
+  const double savedRamc = ramc;
+  lastAnswer = platform::MessageBox("choose STEP in minutes of sidereal time...|'ESC' = CANCEL", "1|2|3|4|5|6|7|8", 4,
+                                    "", 0);
+  if (lastAnswer < 1) return;
+  const double step = lastAnswer / 4.0;
+  const int system = houseSystem >= 1 && houseSystem <= 15 ? houseSystem : 1;
+  PrintPageHeader("  " + UCase(Left(Trim(houseSystemNames(system)), 8)));
+  textBoxModeFlag = true;
+  controls.tb.SetText("");
+  controls.tb.SetVisible(true);
+  controls.pb.Move(0, 0, screenWidth, lineHeight);
+  controls.pb.SetMaximum(360);
+  controls.pb.SetValue(0);
+  controls.pb.SetVisible(true);
+  const std::string bar = columnBar;
+  const std::string separator = " " + bar + " ";
+  const std::string header = "    T.S.        X         XI         XII        I          II        III";
+  PrintAt(header, 0);
+  controls.tb.AppendText(header + "\r\n\r\n");
+  NewLines(2);
+  int previousSign[7] = {0, 0, 0, 0, 0, 0, 0};
+  bool firstRow = true;
+  for (int k = 0;; ++k) {
+    const double r = k * step;
+    if (r > 361) break;
+    controls.pb.SetValue(r > 360 ? 360 : static_cast<int>(r));
+    SetColour(kLightGrey);
+    ramc = r;
+    ComputeAngles();
+    ComputeHouseCusps();
+    std::string cells;
+    for (int j = 1; j <= 6; ++j) {
+      std::int32_t sign = 0;
+      std::string longText, compact;
+      FormatZodiac(1, cuspTable(j), 0, sign, longText, compact);
+      // A sign that repeats the row above is left blank.
+      if (!firstRow && sign == previousSign[j] && compact.size() >= 4) compact.replace(2, 2, "  ");
+      previousSign[j] = sign;
+      const bool doubtful = houseSystem == kPlacidusSystem && polarLatitudeFlag &&
+                            (cuspSolutionCount(j) == 0 || cuspSolutionCount(j) > 1);
+      if (doubtful && polarAmbiguityFlag)
+        cells += " " + bar + "*        ";
+      else if (doubtful)
+        cells += " " + bar + "*" + compact;
+      else
+        cells += " " + bar + " " + compact;
+    }
+    firstRow = false;
+    std::string siderealTime;
+    FormatSexagesimal(24, 0, r / 15.0, 0, siderealTime);
+    const std::string row = bar + siderealTime + bar + cells.substr(2) + separator;
+    PrintAt(row, 1);
+    controls.tb.AppendText(Left(row, 78) + "\r\n");
+    NewLines(1);
+  }
+  ramc = savedRamc;
+  ComputeAngles();
+  ComputeHouseCusps();
+  controls.pb.SetVisible(false);
+  EndListing();
+}
+
+}  // namespace tavix
