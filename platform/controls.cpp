@@ -265,6 +265,15 @@ void ApplyColours(ControlRec* r) {
       break;
   }
   w->setPalette(pal);
+  // The column headers of a list keep the desktop's colours whatever the list's.
+  if (auto* t = qobject_cast<QTreeWidget*>(w)) {
+    const QPalette& app = QApplication::palette();
+    QPalette hp = t->header()->palette();
+    for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText, QPalette::Base,
+                      QPalette::Text})
+      hp.setColor(role, app.color(role));
+    t->header()->setPalette(hp);
+  }
 }
 
 QTextCharFormat DefaultFormat(const ControlRec* r) {

@@ -174,10 +174,11 @@ void CreateMainControls() {
                                      screenHeight - 55, false);
   controls.lv.SetFont("verdana", 10);
   controls.lv.SetBackColour(Rgb(255, 255, 255));
-  controls.lv.AddColumn("name", 3200, platform::kAlignLeft);
-  controls.lv.AddColumn("julian day", 1680, platform::kAlignLeft);
-  controls.lv.AddColumn("latitude", 1000, platform::kAlignLeft);
-  controls.lv.AddColumn("longitude", 1000, platform::kAlignLeft);
+  // Narrow columns, so that the list shows the name and most of the place.
+  controls.lv.AddColumn("name", 1700, platform::kAlignLeft);
+  controls.lv.AddColumn("julian day", 1300, platform::kAlignLeft);
+  controls.lv.AddColumn("latitude", 800, platform::kAlignLeft);
+  controls.lv.AddColumn("longitude", 850, platform::kAlignLeft);
 
   controls.elements = platform::AddControl(controls.win, ControlKind::ListView, "elements", 1, 1, screenWidth / 4,
                                            screenHeight - 55, false);
