@@ -292,6 +292,11 @@ void Apply(const std::string& line) {
     SaveText(w[1]);
   } else if (verb == "quit") {
     PushFor(EventKind::Close, Rec(s.mainId));
+  } else if (verb == "close") {
+    // The close box of the active form (not of the main window: that is "quit").
+    ControlRec* f = ActiveFormRec();
+    if (!f || f->isMain) ScriptFail("no form is open to close");
+    PushFor(EventKind::Close, f);
   } else {
     ScriptFail("unknown action " + verb);
   }

@@ -1,0 +1,291 @@
+// Whole sessions of the program under scripts: the entry dialogs and their refusals, the chart
+// database, the output channels, the table of houses, the global defaults and the selection of
+// planets.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Session {
+  int code = -1;
+  std::string dir;
+  std::vector<std::string> log;
+  int Count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+  bool Has(const std::string& line) const { return Count(line) > 0; }
+  bool HasPrefix(const std::string& prefix) const {
+    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  }
+};
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+std::string Text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the program in a fresh copy of its folder, with a script and an optional charts.csv.
+Session RunScript(const std::string& name, const std::string& script, const std::string& charts = "") {
+  Session r;
+  r.dir = std::string(TAVIX_E2E_WORK) + "/" + name;
+  std::string setup = "rm -rf '" + r.dir + "' && mkdir -p '" + r.dir + "' && cp -r '" + TAVIX_E2E_PROGRAM + "' '" +
+                      r.dir + "/program'";
+  if (std::system(setup.c_str()) != 0) return r;
+  std::ofstream(r.dir + "/session.script") << script;
+  if (!charts.empty()) std::ofstream(r.dir + "/program/charts.csv", std::ios::binary) << charts;
+  std::string command = "cd '" + r.dir + "' && QT_QPA_PLATFORM=offscreen TAVIX_SCRIPT='" + r.dir +
+                        "/session.script' TAVIX_SCRIPT_LOG='" + r.dir + "/script.log' timeout 300 ./program/tavix " +
+                        ">'" + r.dir + "/output.txt' 2>&1";
+  int status = std::system(command.c_str());
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.log = Lines(r.dir + "/script.log");
+  return r;
+}
+
+const std::string kInputError =
+    "alert \" your input is wrong!|  please try again...\" buttons \"                      retry                      \" default 1";
+const std::string kExit = "alert \"Are you sure you|want to exit Tavix?\" buttons \"      &Yes      |      &No!      \" default 1";
+
+// The five entry dialogs for 5 March 1990, 9h05m30s UT, 3°42' W, 40°25' N, with a name.
+const std::string kEnterChart = R"(key Enter
+menu 16
+key Home
+type 05 03 1990
+key Enter
+key Home
+type 09 05 30
+key Enter
+key Home
+type 003w4200
+key Enter
+key Home
+type 40n2500
+key Enter
+)";
+
+TEST(Sessions, EntryDialogsRefuseBadValuesAndCancel) {
+  Session r = RunScript("dialogs", R"(key Enter
+menu 16
+key Home
+type 29 02 1900
+key Enter
+answer 1
+key Home
+type 12 13 2000
+key Enter
+answer 1
+key Home
+type 29 02 2000
+key Enter
+key Home
+type 36 00 01
+key Enter
+answer 1
+close
+text nothing.txt
+menu 16
+key Enter
+key Home
+type 36 00 00
+key Enter
+key Home
+type 181w0000
+key Enter
+answer 1
+key Home
+type 180e0000
+key Enter
+key Home
+type 90n0000
+key Enter
+answer 1
+key Home
+type 89n5959
+key Enter
+type Leap day
+close
+text listing.txt
+key Enter
+key Esc
+answer 1
+answer 1
+)");
+  ASSERT_EQ(r.code, 0) << r.dir;
+  // 29 02 1900 (not a leap year), month 13, time 36 00 01, longitude 181, latitude 90.
+  EXPECT_EQ(r.Count(kInputError), 5);
+  // The time dialog's close box cancelled the chart: nothing was listed.
+  EXPECT_EQ(Text(r.dir + "/nothing.txt").find("TAVIX"), std::string::npos);
+  // The name dialog's close box accepts; the chart of 29 February 2000 + 36 hours is listed.
+  std::string listing = Text(r.dir + "/listing.txt");
+  EXPECT_NE(listing.find("Sun"), std::string::npos);
+  EXPECT_TRUE(r.Has("alert \"You haven't saved your data|Do you want to save it?\" buttons \"         NO         |Yes!\" default 1"));
+  EXPECT_TRUE(r.Has(kExit));
+}
+
+TEST(Sessions, ChartDatabaseRoundTripKeepsCommasAndQuotes) {
+  Session r = RunScript("database", kEnterChart + R"(type Smith, "Jack" O"Neil
+key Enter
+key Enter
+menu 12
+key Enter
+menu 28
+answer 1
+menu 11
+select 1
+text loaded.txt
+key Enter
+menu 10
+select 2
+text sample.txt
+key Enter
+key Esc
+answer 1
+)");
+  ASSERT_EQ(r.code, 0) << r.dir;
+  std::vector<std::string> charts = Lines(r.dir + "/program/charts.csv");
+  ASSERT_EQ(charts.size(), 1u);
+  EXPECT_EQ(charts[0], "\" 726866.878819\",\" 40.4167\",\"   3.7000\",\"Smith, \"\"Jack\"\" O\"\"Neil\"");
+  // Loaded charts are saved: no save question at the exit, and the erase question came once.
+  EXPECT_FALSE(r.HasPrefix("alert \"You haven't saved"));
+  EXPECT_TRUE(r.Has("alert \"Do you really want to erase your|data and start a new radix?\" buttons \"          Yes          |No!\" default 1"));
+  EXPECT_NE(Text(r.dir + "/loaded.txt").find("Sun"), std::string::npos);
+  EXPECT_NE(Text(r.dir + "/sample.txt").find("Sun"), std::string::npos);
+}
+
+TEST(Sessions, ACorruptDatabaseIsReportedAndLoadsNothing) {
+  Session r = RunScript("corrupt", R"(key Enter
+menu 11
+answer 1
+menu 13
+key Esc
+answer 1
+)",
+                    "\" 726866.878819\",\"  40.4167\",\"   3.7000\",\"fine\"\r\n\"broken,\"\"\r\n");
+  ASSERT_EQ(r.code, 0) << r.dir;
+  EXPECT_TRUE(r.Has("alert \"YOUR PERSONAL|DATABASE IS|CORRUPT!\" buttons \"                 ENTER                 \" default 1"));
+  EXPECT_TRUE(r.HasPrefix("edit "));  // "edit data" opens the existing file in the editor
+  EXPECT_FALSE(r.HasPrefix("alert \"You haven't saved"));
+}
+
+TEST(Sessions, FileOutputAppendsEachCommandAndPrinterOutputExcludesIt) {
+  Session r = RunScript("outputs", R"(key Enter
+menu 63
+key Enter
+answer 1
+)" + kEnterChart + R"(key Enter
+key Enter
+menu 18
+key Enter
+menu 64
+type printed.pdf
+key Enter
+menu 16
+key Enter
+menu 64
+key Esc
+answer 1
+answer 1
+)");
+  ASSERT_EQ(r.code, 0) << r.dir;
+  EXPECT_TRUE(r.HasPrefix("alert \"TAVIX will write to:|"));
+  std::string file = Text(r.dir + "/tavixdat.txt");
+  // The file holds the radix listing and the house listing, each headed by the chart name.
+  EXPECT_NE(file.find("TAVIX  Mon March 5 1990  UT 9h05m30s  Lat40n25  Lon3w42  RADIX"), std::string::npos);
+  EXPECT_NE(file.find("HOUSES"), std::string::npos);
+  EXPECT_NE(file.find("I    = 11\xc2\xb0" "23"), std::string::npos);
+  // The printed listing went to its own PDF file.
+  EXPECT_TRUE(r.HasPrefix("file ") && std::any_of(r.log.begin(), r.log.end(), [](const std::string& l) {
+    return l.find("printed") != std::string::npos && l.rfind("file ", 0) == 0;
+  }));
+  // After the printer took over, the third listing was not appended to the file.
+  std::size_t radixHeaders = 0;
+  for (std::size_t p = file.find("  RADIX"); p != std::string::npos; p = file.find("  RADIX", p + 1)) ++radixHeaders;
+  EXPECT_EQ(radixHeaders, 1u);
+}
+
+TEST(Sessions, TableOfHousesHasARowPerDegreeOfSiderealTime) {
+  Session r = RunScript("table_of_houses", R"(key Enter
+menu 83
+key Home
+type 01 01 2000
+key Enter
+key Home
+type 51n3000
+key Enter
+answer 4
+text table.txt
+key Enter
+key Esc
+answer 1
+)");
+  ASSERT_EQ(r.code, 0) << r.dir;
+  std::vector<std::string> table = Lines(r.dir + "/table.txt");
+  int rows = 0;
+  const std::string bar = "\xe2\x94\x82";  // the column bar as the text box shows it
+  for (const std::string& l : table)
+    if (l.rfind(bar, 0) == 0 && l.size() > 11 && l[5] == ':' && l[8] == ':') ++rows;
+  // RAMC 0, 1, ..., 361 degrees.
+  EXPECT_EQ(rows, 362);
+  EXPECT_TRUE(r.Has("alert \"choose STEP in minutes of sidereal time...|'ESC' = CANCEL\" buttons \"1|2|3|4|5|6|7|8\" default 4"));
+}
+
+TEST(Sessions, GlobalDefaultsRefuseTheMissingSeries) {
+  Session r = RunScript("defaults", R"(key Enter
+key F9
+click opt8
+answer 1
+click opt4
+answer 10
+click cmdOK
+key Esc
+answer 1
+)");
+  ASSERT_EQ(r.code, 0) << r.dir;
+  EXPECT_TRUE(r.Has("alert \"|THE FILE 'vsop2000.fle'|IS NOT INSTALLED!\" buttons \"                 ENTER                 \" default 1"));
+  EXPECT_TRUE(r.HasPrefix("alert \"||CHOOSE|THE|AYANAMSA|||MAKE|SURE|TO RE-|CALCULATE|YOUR|DATA!\""));
+}
+
+TEST(Sessions, SelectionOfPlanetsCancelKeepsTheSelection) {
+  Session r = RunScript("selection", kEnterChart + R"(key Enter
+key Enter
+menu 66
+click cajita(4)
+click cmdQuit
+menu 16
+text cancelled.txt
+key Enter
+menu 66
+click cajita(4)
+click cmdOK
+menu 16
+text chosen.txt
+key Enter
+key Esc
+answer 1
+answer 1
+)");
+  ASSERT_EQ(r.code, 0) << r.dir;
+  EXPECT_NE(Text(r.dir + "/cancelled.txt").find("Venus"), std::string::npos);
+  EXPECT_EQ(Text(r.dir + "/chosen.txt").find("Venus"), std::string::npos);
+  EXPECT_NE(Text(r.dir + "/chosen.txt").find("Mars"), std::string::npos);
+}
+
+}  // namespace
