@@ -2,7 +2,13 @@
 
 #include <cmath>
 
+#include "engine/state.h"
+
 namespace tavix {
+
+namespace {
+constexpr double kDeg = M_PI / 180.0;
+}
 
 double Norm360(double x) {
   double r = (x / 360.0 - std::trunc(x / 360.0)) * 360.0;
@@ -15,6 +21,64 @@ double Norm2Pi(double x) {
   double r = (x / twoPi - std::trunc(x / twoPi)) * twoPi;
   if (x < 0) r += twoPi;
   return r;
+}
+
+double ArcDistance(double a, double b) {
+  double d = Norm360(a - b);
+  return d > 180.0 ? 360.0 - d : d;
+}
+
+double Haversine(double x) {
+  double s = std::sin(x * kDeg / 2.0);
+  return s * s;
+}
+
+double InverseHaversine(double h) {
+  double c = 1.0 - 2.0 * h;
+  if (c > 1.0) c = 1.0;
+  if (c < -1.0) c = -1.0;
+  return std::acos(c) / kDeg;
+}
+
+double AngularSeparation(int i, int j) {
+  double rai = positionTable(i, 4), deci = positionTable(i, 5);
+  double raj = positionTable(j, 4), decj = positionTable(j, 5);
+  return InverseHaversine(Haversine(deci - decj) +
+                          std::cos(deci * kDeg) * std::cos(decj * kDeg) * Haversine(rai - raj));
+}
+
+double Atan2Pos(double y, double x) {
+  double a = std::atan2(y, x);
+  if (a < 0) a += 2.0 * M_PI;
+  return a;
+}
+
+void SinCos2(double a, double b, double& sinA, double& cosA, double& sinB, double& cosB) {
+  sinA = std::sin(a);
+  cosA = std::cos(a);
+  sinB = std::sin(b);
+  cosB = std::cos(b);
+}
+
+void MultipleAngleSines(double x, double& s1, double& s2, double& s3, double& s4, double& s5) {
+  double s = std::sin(x * kDeg), c = std::cos(x * kDeg);
+  double s2p = s * s, s3p = s2p * s, c2 = c * c;
+  s1 = s;
+  s2 = 2.0 * s * c;
+  s3 = 3.0 * s - 4.0 * s3p;
+  s4 = 4.0 * s * c2 * c - 4.0 * s3p * c;
+  s5 = 5.0 * s * c2 * c2 - 10.0 * s3p * c2 + s3p * s2p;
+}
+
+double PackedDmsToDegrees(double x) {
+  if (x == 0) return 0;
+  double a = std::fabs(x);
+  double d = std::trunc(a);
+  double b = (a - d) * 100.0 + 1e-13;
+  double m = std::trunc(b);
+  double s = (b - m) * 100.0;
+  double r = d + m / 60.0 + s / 3600.0;
+  return x < 0 ? -r : r;
 }
 
 }  // namespace tavix

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/arrays.h"
 
@@ -39,6 +40,66 @@ extern Array1<std::int32_t, 106> motionCodeTable;
 extern Array1<std::string, 4> motionLabels;
 extern Array1<std::string, 106> positionTextTable;
 extern Array1<std::string, 106> bodyZodiacTexts;
+
+// Time scales and constants of the instant.
+extern double decimalYear;
+extern double julianCenturies;
+extern double apparentSunLongitude;
+extern double sunMeanMotion;
+extern double sunLongitudeRate;
+extern double tropicalYear;
+extern double siderealYear;
+extern double tropicalMonth;
+extern double siderealRate;
+extern double ramc;
+extern std::int32_t timeKind;
+extern double moonLongitudeCorrection;
+extern std::int32_t lunarDay;
+
+// Side results of the precession routines (radians).
+extern double precessionLongitude;
+extern double precessionInclination;
+extern double precessionNodeLongitude;
+
+// The body being computed by ComputeBodies.
+extern std::int32_t bodyIndex;
+
+// The osculating work cells: the orbit being converted (AU, radians).
+extern double oscSemiMajorAxis;
+extern double oscMeanLongitude;
+extern double oscEccentricity;
+extern double oscPerihelionLongitude;
+extern double oscInclination;
+extern double oscNode;
+
+// Positions of an integrated body after each step (coordinate 1..3, row 0..n; AU, J2000
+// ecliptic), dimensioned and freed by the listing that asks for them.
+class IntegrationRows {
+ public:
+  void Dimension(int lastRow) {
+    lastRow_ = lastRow < 0 ? -1 : lastRow;
+    data_.assign(static_cast<std::size_t>(lastRow_ + 1) * 3, 0.0);
+  }
+  void Free() {
+    data_.clear();
+    data_.shrink_to_fit();
+    lastRow_ = -1;
+  }
+  int LastRow() const { return lastRow_; }
+  bool HasRow(long row) const { return row >= 0 && row <= lastRow_; }
+  double& operator()(int coordinate, int row) {
+    return data_[static_cast<std::size_t>(row) * 3 + (coordinate - 1)];
+  }
+  double operator()(int coordinate, int row) const {
+    return data_[static_cast<std::size_t>(row) * 3 + (coordinate - 1)];
+  }
+
+ private:
+  std::vector<double> data_;
+  int lastRow_ = -1;
+};
+extern IntegrationRows integrationTable;
+extern double integrationStep;
 
 // The shared result list.
 extern std::int32_t listCount;

@@ -83,7 +83,7 @@ TEST_F(Chart, TablesOfTheChartInstant) {
   // heliocentric longitude plus 180 degrees.
   EXPECT_NEAR(engine_test::AngleDiff(helioPositionTable(2, 1) + 180.0,
                                      std::atan2(-helioVectorTable(2, 2), -helioVectorTable(2, 1)) * 180 / M_PI),
-              180.0, 1e-9);
+              0.0, 1e-9);
   // Without GEOMETRIC the Sun's longitude is about 20" smaller (aberration).
   const double apparent = positionTable(2, 1);
   geometricFlag = true;

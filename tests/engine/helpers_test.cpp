@@ -120,16 +120,18 @@ TEST_F(OrbitSeries, LongitudeAndRightAscension) {
 TEST(BodyWalk, NextShownObjectSkipsUnselectedBodiesAndPointsWithoutMode) {
   engine_test::ResetEngineState();
   bodySelected.ClearAll();
-  for (int b : {1, 2, 3, 7}) bodySelected.Set(b);
+  for (int b : {1, 2, 3, 7, 54}) bodySelected.Set(b);
   bodyCount = 10;
+  maxBodyCount = 96;
   struct Case {
-    int nodeMode, apogeeMode, start, expected;
-  } cases[] = {{1, 1, 4, 7}, {1, 1, 8, 98}, {0, 2, 8, 99}, {0, 0, 11, 100}, {1, 1, 98, 98}};
+    int nodeMode, apogeeMode, last, start, expected;
+  } cases[] = {{1, 1, 10, 4, 7},  {1, 1, 10, 98, 98}, {0, 2, 10, 98, 99},
+               {0, 0, 10, 98, 100}, {1, 1, 54, 54, 98}, {1, 1, 10, 8, 54}};
   for (const Case& c : cases) {
     lunarNodeMode = c.nodeMode;
     lunarApogeeMode = c.apogeeMode;
     int i = c.start;
-    NextShownObject(bodyCount, i);
+    NextShownObject(c.last, i);
     EXPECT_EQ(i, c.expected) << "from " << c.start;
   }
   ClearMarks();

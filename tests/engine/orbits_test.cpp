@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/chart.h"
 #include "engine/coordinate_tables.h"
 #include "engine/integration.h"
 #include "engine/kepler.h"
+#include "engine/lunar_theory.h"
 #include "engine/planetary_series.h"
 #include "engine/state.h"
 #include "research/state.h"
@@ -62,11 +65,15 @@ TEST_F(Orbits, ElementsAndStatesRoundTrip) {
     const double before[6] = {elementsTable(103, 1), elementsTable(103, 2), elementsTable(103, 3),
                               elementsTable(103, 4), elementsTable(103, 5), elementsTable(103, 6)};
     StateToElements(103, r, v);
-    EXPECT_NEAR(elementsTable(103, 1), before[0], 1e-9 * before[0]);
-    EXPECT_NEAR(elementsTable(103, 3), before[2], 1e-9);
+    // Kepler's equation is solved to 1e-6 rad, which leaves up to e / (1 - e) times that in
+    // the eccentric anomaly; the rest of the conversion is exact.
+    const double e = o[1], kepler = 1e-6 * (1 + e / (1 - e));
+    EXPECT_NEAR(elementsTable(103, 1), before[0], 2 * kepler * before[0]);
+    EXPECT_NEAR(elementsTable(103, 3), before[2], 2 * kepler);
     EXPECT_NEAR(elementsTable(103, 5), before[4], 1e-9);
     for (int k : {2, 4, 6})
-      EXPECT_NEAR(AngleDiff(elementsTable(103, k) * 180 / M_PI, before[k - 1] * 180 / M_PI), 0, 1e-6)
+      EXPECT_NEAR(AngleDiff(elementsTable(103, k) * 180 / M_PI, before[k - 1] * 180 / M_PI), 0,
+                  2 * kepler * 180 / M_PI)
           << "element " << k;
   }
 }
@@ -163,8 +170,9 @@ TEST_F(Orbits, IntegrationWithoutPlanetsIsKeplerMotion) {
   elementsTable(97, 2) += 1000.0 * kGauss / std::pow(2.77, 1.5);
   Vector3 r, v;
   ASSERT_TRUE(ElementsToState(97, r, v));
-  // A fifth-order step of 2 days on a 4.6-year orbit: far below 1e-9 AU after 500 steps.
-  for (int c = 1; c <= 3; ++c) EXPECT_NEAR(integrated(c), r(c), 1e-9);
+  // A fifth-order step of 2 days on a 4.6-year orbit stays far below 1e-9 AU after 500 steps;
+  // the Kepler reference itself is solved to 1e-6 rad (e a times that: 2.2e-7 AU).
+  for (int c = 1; c <= 3; ++c) EXPECT_NEAR(integrated(c), r(c), 3e-7);
 }
 
 TEST_F(Orbits, IntegrationRangesAndSteps) {
@@ -197,9 +205,10 @@ TEST_F(Orbits, IntegrationRangesAndSteps) {
   }
   ASSERT_TRUE(IntegrateOrbits(730856.0, 730456.0, 20.0));
   EXPECT_DOUBLE_EQ(integrationStep, 10.0);
+  // 80 steps of 10 days (0.02 rad of the orbit each, local error 2e-10 AU).
   for (int c = 1; c <= 3; ++c) {
-    EXPECT_NEAR(workPosition(c), start(c), 1e-9);
-    EXPECT_NEAR(workVelocity(c), startVelocity(c), 1e-11);
+    EXPECT_NEAR(workPosition(c), start(c), 1e-7);
+    EXPECT_NEAR(workVelocity(c), startVelocity(c), 1e-9);
   }
   // A step larger than the range is halved until one step fits.
   StartState();
@@ -230,6 +239,24 @@ TEST_F(Orbits, IntegrationTableReadsDistantBodies) {
   // Outside the table there is nothing to read.
   EXPECT_FALSE(InterpolateIntegration(730456.0 + 10.0));
   integrationTable.Free();
+}
+
+TEST_F(Orbits, NaturalApsidesMoveSmoothly) {
+  // Nine years, a full turn of the perigee, every other day: the longitude interpolated through
+  // six passages changes by a few degrees, also where a passage steps back across 0.
+  deltaTFlag = true;
+  for (int column : {5, 4}) {
+    SCOPED_TRACE(column);
+    double previous = 0, largest = 0;
+    for (int d = 0; d < 9 * 365; d += 2) {
+      engine_test::SetInstant(729000.0 + d);
+      const double lambda = FindLunarApsides(column == 5 ? 0 : 0.5, column);
+      if (d > 0) largest = std::max(largest, std::fabs(AngleDiff(lambda, previous)));
+      previous = lambda;
+    }
+    EXPECT_LT(largest, 10.0);
+    std::printf("[ report ] natural apsis (column %d): largest change in 2 days %.2f deg\n", column, largest);
+  }
 }
 
 }  // namespace

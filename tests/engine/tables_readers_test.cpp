@@ -91,9 +91,10 @@ TEST_F(SyntheticLongFile, RecordsAreAddressedByBodyAndTime) {
     // the radius; the integers round to half a unit (5e-8 AU, ten times that for 34, 59, 61).
     const double unit = (c.body == 34 || c.body == 59 || c.body == 61) ? 1e-6 : 1e-7;
     for (int k = 1; k <= 3; ++k) EXPECT_NEAR(workPosition(k), expected(k), unit) << k;
-    // The velocity of the track, 0.004 rad per 200 days.
+    // The velocity of the track, 0.004 rad per 200 days; the rounding of the integers adds a
+    // few units per step.
     const double speed = std::sqrt(workVelocity(1) * workVelocity(1) + workVelocity(2) * workVelocity(2));
-    EXPECT_NEAR(speed, Radius(c.body) * 0.004 / 200.0, 1e-9);
+    EXPECT_NEAR(speed, Radius(c.body) * 0.004 / 200.0, 3 * unit / 200.0);
   }
   // Outside the records of a body nothing is read.
   engine_test::SetInstant(RecordDay(1.0));

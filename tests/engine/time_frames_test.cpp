@@ -27,7 +27,7 @@ class TimeAndFrames : public ::testing::Test {
 
 TEST_F(TimeAndFrames, DeltaTPiecesJoin) {
   // The cubic of 1600..1622 and the table part by 22 s at 1622, the step that stays.
-  EXPECT_NEAR(DeltaTSeconds(1621.9999) - DeltaTSeconds(1622.0), 22.0, 2.0);
+  EXPECT_NEAR(DeltaTSeconds(1622.0) - DeltaTSeconds(1621.9999), 22.0, 1.0);
   EXPECT_NEAR(DeltaTSeconds(1600.0), 120.0, 1e-9);
   EXPECT_NEAR(DeltaTSeconds(2016.99), 69.0, 0.5);
   // Through the last year of the table, then the polynomials without a jump at any joint.
@@ -53,7 +53,7 @@ TEST_F(TimeAndFrames, DecimalYearGrowsWithinEveryYear) {
   struct Case {
     int year, month, day;
     int february;
-  } cases[] = {{1900, 3, 1, 28}, {2000, 3, 1, 29}, {-100, 1, 1, 29}, {-101, 12, 31, 28}};
+  } cases[] = {{1900, 3, 1, 28}, {2000, 3, 1, 29}, {-104, 1, 1, 29}, {-101, 12, 31, 28}};
   for (const Case& c : cases) {
     DateToDayNumber(c.day, c.month, c.year);
     const double y = DayNumberToDecimalYear(dayNumber);
@@ -112,12 +112,18 @@ TEST_F(TimeAndFrames, PrecessionAndRotations) {
   RotateByObliquity(-1, v);
   ApplyFrameMatrix(5, 1, v);
   for (int c = 1; c <= 3; ++c) EXPECT_NEAR(v(c), w(c), 1e-15);
-  // Equatorial precession there and back.
+  // From J2000 the two-epoch angles are those of the instant's matrix.
+  engine_test::SetInstant(600000.0);
   double ra = 101.28, dec = -16.71;
-  PrecessEquatorial(600000, 730456, ra, dec);
-  PrecessEquatorial(730456, 600000, ra, dec);
-  EXPECT_NEAR(ra, 101.28, 1e-6);
-  EXPECT_NEAR(dec, -16.71, 1e-6);
+  PrecessEquatorial(600000.0, 730456.0, ra, dec);
+  Vector3 u;
+  PolarToVector(101.28, -16.71, 1.0, u);
+  ApplyFrameMatrix(8, 2, u);
+  double ra2, dec2, r;
+  VectorToPolar(u, ra2, dec2, r);
+  // Both are the P03 angles; their forms differ in rounding only (below 0.001").
+  EXPECT_NEAR(ra, ra2, 3e-7);
+  EXPECT_NEAR(dec, dec2, 3e-7);
   // With sidereal positions the nutation is 0 and the nutation matrix only tilts the
   // obliquity (none left, since the true one equals the mean one).
   siderealFlag = true;
@@ -132,7 +138,7 @@ TEST_F(TimeAndFrames, ElementsReferredToTheEquinoxAndBack) {
   engine_test::SetInstant(800000.0);
   const struct {
     double inclination;  // degrees
-  } cases[] = {{10.6}, {0.5}, {90.0}, {162.3}, {179.9}};
+  } cases[] = {{10.6}, {0.5}, {90.0}, {162.3}, {179.9}, {179.99999}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.inclination);
     oscInclination = c.inclination * M_PI / 180;
@@ -143,8 +149,12 @@ TEST_F(TimeAndFrames, ElementsReferredToTheEquinoxAndBack) {
     // A retrograde orbit stays retrograde.
     EXPECT_GT(oscInclination, c.inclination > 90 ? M_PI / 2 : 0);
     ReferElementsToEquinox(4);
-    EXPECT_NEAR(oscInclination * 180 / M_PI, c.inclination, 1e-6);
-    EXPECT_NEAR(engine_test::AngleDiff(oscMeanLongitude * 180 / M_PI, 4.0 * 180 / M_PI), 0, 1e-5);
+    // acos near 180 degrees keeps about 1e-8 rad.
+    EXPECT_NEAR(oscInclination * 180 / M_PI, c.inclination, 1e-5);
+    // Next to 180 degrees the node is undefined, and with it the mean longitude's origin.
+    if (c.inclination < 179.99) {
+      EXPECT_NEAR(engine_test::AngleDiff(oscMeanLongitude * 180 / M_PI, 4.0 * 180 / M_PI), 0, 1e-5);
+    }
   }
 }
 

@@ -90,6 +90,7 @@ TEST(ScriptDriver, DialogMessageBoxListAndMenu) {
   EXPECT_EQ(run.exitCode, 0);
   // The synthesised Insert and Home reach the field first; the typed 0 then replaces the 1.
   std::vector<std::string> expected = {
+      "form Win_1",
       "form dlg",
       "keydown textf 45 0 synthesised",
       "keydown textf 36 0 synthesised",
@@ -135,6 +136,7 @@ TEST(ScriptDriver, KeysGiveVirtualKeysScanCodesAndCharacters) {
       {"keys"});
   EXPECT_EQ(run.exitCode, 0);
   std::vector<std::string> expected = {
+      "form Win_1",
       "form keys",
       "action key a", "keydown textf 65 30", "keypress textf 97",
       "action key A", "keydown textf 65 30", "keypress textf 65",
@@ -160,6 +162,7 @@ TEST(ScriptDriver, EventsOfAClosedFormAreDropped) {
   HostRun run = RunHost("key Q\nkey W\nquit\n", {"closing"});
   EXPECT_EQ(run.exitCode, 0);
   std::vector<std::string> expected = {
+      "form Win_1",
       "form gone",
       "action key Q",
       "keydown textf 81 16",
@@ -190,11 +193,11 @@ TEST(ScriptDriver, MenuCommandOnlyWhenItemAndTitleCanBeChosen) {
                       {"menu", std::to_string(c.titleState), std::to_string(c.itemState)});
     if (c.chosen) {
       EXPECT_EQ(run.exitCode, 0);
-      EXPECT_EQ(Joined(run.log), "action menu 14\nmenu 6\naction quit\nexit 0\n");
+      EXPECT_EQ(Joined(run.log), "form Win_1\naction menu 14\nmenu 6\naction quit\nexit 0\n");
     } else {
       EXPECT_EQ(run.exitCode, 2);
       EXPECT_EQ(Joined(run.log),
-                "action menu 14\nerror menu command 14 is not enabled\nexit 2\n");
+                "form Win_1\naction menu 14\nerror menu command 14 is not enabled\nexit 2\n");
     }
   }
 }
@@ -232,6 +235,7 @@ TEST(ScriptDriver, PrintingToPdfNumbersEachDocument) {
                         {"out.pdf", "out-1.pdf", "out-2.pdf", "out-3.pdf"});
   EXPECT_EQ(run.exitCode, 0);
   std::vector<std::string> expected = {
+      "form Win_1",
       "form FileSelector",
       "action type out.pdf",
       "action key Enter",

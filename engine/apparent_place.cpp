@@ -1,0 +1,359 @@
+#include "engine/apparent_place.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "common/basic.h"
+#include "engine/angles.h"
+#include "engine/body_sets.h"
+#include "engine/frames.h"
+#include "engine/stars.h"
+#include "engine/state.h"
+#include "engine/vectors.h"
+#include "shell/formatting.h"
+#include "shell/main_window.h"
+#include "shell/state.h"
+#include "shell/writer.h"
+#include "tables/tables.h"
+#include "techniques/angles.h"
+#include "techniques/state.h"
+
+namespace tavix {
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kLightTime = 0.005775518304412;
+constexpr int kListCapacity = 13000;
+constexpr int kLightTimeIterations = 50;
+
+// The Earth's perihelion and aphelion distances, taken whenever the Sun is reduced.
+double earthPerihelion = 0;
+double earthAphelion = 0;
+
+}  // namespace
+
+void ReduceToGeocentric(int body) {
+  for (int c = 1; c <= 3; ++c) {
+    helioVectorTable(body, c) = workPosition(c);
+    helioVelocityTable(body, c) = workVelocity(c);
+  }
+  if (body == 2) {
+    Vector3 p = workPosition, v = workVelocity;
+    RotateByObliquity(2, p);
+    RotateByObliquity(2, v);
+    for (int c = 1; c <= 3; ++c) {
+      orbitVectorTable(4, c) = p(c);
+      orbitVectorTable(3, c) = v(c);
+    }
+  } else {
+    for (int c = 1; c <= 3; ++c) {
+      workPosition(c) += helioVectorTable(2, c);
+      workVelocity(c) += helioVelocityTable(2, c);
+    }
+  }
+  double lon, lat, dist;
+  CorrectLightTime(body, lon, lat, dist);
+  const double percent = DistancePercent(body, dist);
+  const double h = workPosition(1) * workVelocity(2) - workPosition(2) * workVelocity(1);
+  int code = (h > 0 ? 1 : (h < 0 ? -1 : 0)) + 2;
+  if (std::fabs(h) < 0.0001) code += 1;
+  motionCodeTable(body) = code;
+  FinishApparentPlace(body, lon, lat, dist, percent);
+}
+
+void CorrectLightTime(int body, double& lon, double& lat, double& dist) {
+  if (geometricFlag) {
+    VectorToPolar(workPosition, lon, lat, dist);
+    return;
+  }
+  double r;
+  if (body == 2) {
+    dist = VectorLength(workPosition);
+    for (int k = 0; k < kLightTimeIterations; ++k) {
+      const double tau = VectorLength(workPosition) * kLightTime;
+      for (int c = 1; c <= 3; ++c)
+        workPosition(c) = helioVectorTable(2, c) - tau * helioVelocityTable(2, c);
+      if (std::fabs(tau - VectorLength(workPosition) * kLightTime) < 1e-7) break;
+    }
+    VectorToPolar(workPosition, lon, lat, r);
+    return;
+  }
+  double tau = VectorLength(workPosition) * kLightTime;
+  for (int k = 0; k < kLightTimeIterations; ++k) {
+    for (int c = 1; c <= 3; ++c)
+      workPosition(c) =
+          helioVectorTable(body, c) - tau * helioVelocityTable(body, c) + helioVectorTable(2, c);
+    const double next = VectorLength(workPosition) * kLightTime;
+    const bool settled = std::fabs(next - tau) < 1e-7;
+    tau = next;
+    if (settled) break;
+  }
+  dist = VectorLength(workPosition);
+  for (int c = 1; c <= 3; ++c) workPosition(c) -= tau * helioVelocityTable(2, c);
+  VectorToPolar(workPosition, lon, lat, r);
+}
+
+double DistancePercent(int body, double d) {
+  const int b = body < 0 ? -body : body;
+  const double a = elementsTable(b, 1), e = elementsTable(b, 3);
+  if (a == 0) return 0;
+  const double q = a * (1 - e), Q = a * (1 + e);
+  double minimum, maximum;
+  if (body < 1) {
+    minimum = q;
+    maximum = Q;
+  } else if (body == 2) {
+    earthPerihelion = q;
+    earthAphelion = Q;
+    minimum = q;
+    maximum = Q;
+  } else if (body == 3 || body == 4) {
+    minimum = earthPerihelion - Q;
+    maximum = Q + earthAphelion;
+  } else {
+    minimum = q - earthAphelion;
+    maximum = Q + earthAphelion;
+  }
+  if (maximum == minimum) return 0;
+  return 100.0 - (d - minimum) / (maximum - minimum) * 100.0;
+}
+
+void FinishApparentPlace(int body, double lon, double lat, double dist, double percent) {
+  double dlon, dlat, dr;
+  PolarRates(workPosition, workVelocity, dlon, dlat, dr);
+  RotateByObliquity(2, workPosition);
+  RotateByObliquity(2, workVelocity);
+  MatrixTimesVector(workPosition, nutationMatrix);
+  if (!topocentricFlag) {
+    lon += chartConstants(4);
+  } else {
+    for (int c = 1; c <= 3; ++c) workPosition(c) -= chartSite(c);
+    auxPosition = workPosition;
+    auxVelocity = workVelocity;
+    RotateByObliquity(-1, auxPosition);
+    RotateByObliquity(-1, auxVelocity);
+    PolarRates(auxPosition, auxVelocity, dlon, dlat, dr);
+    VectorToPolar(auxPosition, lon, lat, dist);
+  }
+  positionTable(body, 1) = lon;
+  positionTable(body, 2) = lat;
+  positionTable(body, 3) = dist;
+  positionTable(body, 7) = percent;
+  positionTable(body, 6) = dlon * kRadToDeg;
+  positionTable(body, 12) = dlat * kRadToDeg;
+  if (body < 97 && dist != 0) positionTable(body, 8) = magnitudeParams(body, 3) / dist / 3600.0;
+
+  double ra, dec, r, dra, ddec;
+  PolarRates(workPosition, workVelocity, dra, ddec, dr);
+  VectorToPolar(workPosition, ra, dec, r);
+  positionTable(body, 4) = ra;
+  positionTable(body, 5) = dec;
+  positionTable(body, 11) = dr;
+  positionTable(body, 9) = dra * kRadToDeg;
+  positionTable(body, 10) = ddec * kRadToDeg;
+
+  {
+    Vector3 hp, hv;
+    for (int c = 1; c <= 3; ++c) {
+      hp(c) = helioVectorTable(body, c);
+      hv(c) = helioVelocityTable(body, c);
+    }
+    double hl, hb, hr, hdl, hdb, hdr;
+    PolarRates(hp, hv, hdl, hdb, hdr);
+    VectorToPolar(hp, hl, hb, hr);
+    helioPositionTable(body, 1) = hl;
+    helioPositionTable(body, 2) = hb;
+    helioPositionTable(body, 3) = hr;
+    helioPositionTable(body, 4) = hdb * kRadToDeg;
+    helioPositionTable(body, 5) = hdr * kRadToDeg;
+  }
+
+  std::int32_t sign = 0;
+  std::string longText, compactText;
+  FormatZodiac(0, positionTable(body, 1), 0, sign, longText, compactText);
+  const std::string& label = motionLabels(motionCodeTable(body));
+  positionTextTable(body) = longText + " " + label;
+  bodyZodiacTexts(body) = compactText + label;
+  bodySignTable(body, 1) = sign;
+
+  if (chartKind >= 1 && chartKind <= 7 && body != 2) {
+    if (body <= 96) VisualMagnitude(body);
+    if (body == 3) {
+      AddSortEntry(2, positionTable(2, 1));
+      AddSortEntry(3, positionTable(3, 1));
+    } else if (bodySelected.Test(body)) {
+      AddSortEntry(body, positionTable(body, 1));
+    }
+    if (body == bodyCount) FinishChartListing();
+  }
+}
+
+void FinishChartListing() {
+  ComputeAngles();
+  for (int k = 98; k <= 102; ++k) {
+    NextShownObject(listBodyLimit, k);
+    if (k > 102) break;
+    AddSortEntry(k, Norm360(positionTable(k, 1)));
+  }
+  SortResultList();
+  for (int i = 1; i <= listCount; ++i) {
+    PrintPositionRow(i, listOrder(i));
+    NewLines(1);
+  }
+}
+
+void VisualMagnitude(int body) {
+  const double r = helioPositionTable(body, 3), D = positionTable(body, 3);
+  const double R = positionTable(2, 3);
+  if (r <= 0 || D <= 0) return;
+  double c = (r * r + D * D - R * R) / (2 * D * r);
+  if (std::fabs(c) > 1) c = c > 0 ? 1 : -1;
+  const double alpha = std::acos(c) / kDeg;
+  const double k = (1 + c) / 2;
+  physicalTable(body, 2) = alpha;
+  physicalTable(body, 1) = k;
+  physicalTable(body, 3) = k * c * c / (r * r);
+  physicalTable(body, 5) = AngularSeparation(body, 2);
+  double m = magnitudeParams(body, 1) + 5 * std::log10(r * D) + magnitudeParams(body, 2) * alpha;
+  if (body == 1) {
+    if (k > 0 && k < 1) m -= 2.5 * std::log10(k);
+  } else if (body == 3) {
+    m += (2e-06 * alpha - 0.000273) * alpha * alpha;
+  } else if (body == 4) {
+    m += (-6.5e-07 * alpha + 0.000239) * alpha * alpha;
+  } else if (body == 7) {
+    const double T = julianCenturies;
+    const double i = (28.075216 - 0.012998 * T + 4e-06 * T * T) * kDeg;
+    const double Om = 169.50847 + 1.394681 * T + 0.000412 * T * T;
+    const double lam = positionTable(7, 1), bet = positionTable(7, 2) * kDeg;
+    const double s = std::fabs(std::sin(i) * std::cos(bet) * std::sin((lam - Om) * kDeg) -
+                               std::cos(i) * std::sin(bet));
+    m += (1.25 * s - 2.6) * s;
+  } else if (body >= 11 && body <= 96) {
+    const double G = magnitudeParams(body, 2);
+    const double th = std::tan(alpha * kDeg / 2);
+    const double phi1 = std::exp(-3.33 * std::pow(th, 0.63));
+    const double phi2 = std::exp(-1.87 * std::pow(th, 1.22));
+    m -= G * alpha;
+    m -= 2.5 * std::log10((1 - G) * phi1 + G * phi2);
+  }
+  physicalTable(body, 4) = m;
+}
+
+void AddSortEntry(int body, double value) {
+  // The list holds 13,000 entries; nothing is written past them.
+  if (listCount >= kListCapacity) return;
+  listCount += 1;
+  std::int32_t key;
+  if (harmonicFactor > 0) {
+    const double L = Norm360(value + chartConstants(14));
+    const double x = L / 30.0;
+    key = static_cast<std::int32_t>(std::lround((x - std::trunc(x)) * 300000.0));
+  } else {
+    key = static_cast<std::int32_t>(std::lround(value * 10000.0));
+  }
+  listKeys(listCount) = key;
+  listOrder(listCount) = body;
+  sortNames(listCount) = (body >= 1 && body <= bodyNames.upper) ? bodyNames(body) : std::string();
+  if (body < 0 || body > listLines.upper) return;
+  std::string longText;
+  FormatZodiac(0, value, 0, signNumber, longText, workString2);
+  CompactZodiac();
+  listLines(body) = workString2;
+  if (menuCommand == 29 && body != 107) {
+    const int k = body > 107 ? 97 : body;
+    std::string row = workString2 + " " + motionLabels(motionCodeTable(k)) + "  ";
+    std::string t;
+    FormatLatitude(positionTable(k, 2), 0, t);
+    row += t + "   ";
+    FormatLatitude(positionTable(k, 5), 0, t);
+    row += t + "   ";
+    std::string abbreviation;
+    ConstellationOf(positionTable(k, 4), positionTable(k, 5), abbreviation);
+    row += abbreviation;
+    if ((body >= 1 && body <= 96) || body > 102) {
+      const double a = elementsTable(k, 1), e = elementsTable(k, 3);
+      FormatFixed(helioPositionTable(k, 3), 3, 1, 0, t);
+      row += "   " + t + " ";
+      FormatFixed(std::pow(a, 1.5) / siderealRate, 4, 0, 0, t);
+      row += t + " ";
+      FormatFixed(elementsTable(k, 5) / kDeg, 3, 1, 0, t);
+      row += t;
+      if (body > 9)
+        row += "  " + IntText(static_cast<long>(std::floor(a * (1 - e))), 4) + "->" +
+               IntText(static_cast<long>(std::floor(a * (1 + e))), 4);
+    }
+    listLines(body) = row;
+  }
+}
+
+void SortResultList() {
+  const int n = listCount;
+  if (n < 2) return;
+  std::vector<int> order(n);
+  std::iota(order.begin(), order.end(), 1);
+  std::stable_sort(order.begin(), order.end(),
+                   [](int a, int b) { return listKeys(a) < listKeys(b); });
+  std::vector<std::int32_t> keys(n), codes(n);
+  for (int i = 0; i < n; ++i) {
+    keys[i] = listKeys(order[i]);
+    codes[i] = listOrder(order[i]);
+  }
+  for (int i = 0; i < n; ++i) {
+    listKeys(i + 1) = keys[i];
+    listOrder(i + 1) = codes[i];
+  }
+}
+
+void PrintPositionRow(int row, int body) {
+  if (row == 1) {
+    textBoxModeFlag = true;
+    controls.rtb.SetText("");
+    controls.rtb.SetVisible(true);
+    controls.rtb.SetForeColour(kLightGrey);
+    if ((chartKind == 2 || chartKind == 4) && !chartClearedFlag) {
+      PrintAt("Radix", 28);
+      if (!siderealFlag) {
+        std::string t;
+        FormatSexagesimal(360, 1, chartConstants(14), 0, t);
+        PrintAt("p=" + Trim(t), 43);
+      } else {
+        PrintAt("Transit", 44);
+      }
+    } else {
+      PrintAt("Lat", 46);
+      PrintAt("Dec", 56);
+    }
+    controls.rtb.AppendColouredText(Left(lineBuffer, 78) + "\n\n", kLightGrey);
+    NewLines(1);
+  }
+  SetObjectColour(body);
+  const std::string name = (body >= 1 && body <= bodyNames.upper) ? bodyNames(body) : std::string();
+  PrintAt(name + "  =  ", 12);
+  std::string t;
+  if ((chartKind == 2 || chartKind == 4) && radixDayNumber != 0) {
+    double radixLongitude = radixTable(body, 1);
+    if (siderealFlag) radixLongitude += radixZodiacOffset;
+    std::int32_t sign;
+    std::string longText, compactText;
+    const double offset = chartConstants(14);
+    chartConstants(14) = 0;
+    FormatZodiac(0, radixLongitude, 0, sign, longText, compactText);
+    chartConstants(14) = offset;
+    PrintAt(longText, 28);
+    PrintAt(positionTextTable(body), 45);
+  } else {
+    PrintAt(positionTextTable(body), 28);
+    FormatLatitude(positionTable(body, 2), 47, t);
+    FormatLatitude(positionTable(body, 5), 57, t);
+  }
+  controls.rtb.AppendColouredText(Right(lineBuffer, 78) + "\n", richTextColour);
+  richTextColour = kLightGrey;
+  SetColour(kLightGrey);
+}
+
+}  // namespace tavix

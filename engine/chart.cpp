@@ -1,0 +1,237 @@
+#include "engine/chart.h"
+
+#include <cmath>
+
+#include "engine/angles.h"
+#include "engine/apparent_place.h"
+#include "engine/coordinate_tables.h"
+#include "engine/frames.h"
+#include "engine/kepler.h"
+#include "engine/lunar_theory.h"
+#include "engine/planetary_series.h"
+#include "engine/sidereal_time.h"
+#include "engine/state.h"
+#include "engine/time_scales.h"
+#include "platform/platform.h"
+#include "research/state.h"
+#include "shell/body_count.h"
+#include "shell/state.h"
+#include "shell/writer.h"
+#include "tables/tables.h"
+#include "techniques/angles.h"
+
+namespace tavix {
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+
+// Difference of two angles reduced to -180..180 degrees.
+double SignedDifference(double a, double b) {
+  double d = Norm360(a - b);
+  return d > 180.0 ? d - 360.0 : d;
+}
+
+// RAMC of the Sun's rising (kind 6) or setting (kind 7) on the day of the instant.
+double EventRamc(int kind, double sunLongitude) {
+  double arcFromHorizon, currentSemiArc, diurnalSemiArc, hourAngle;
+  bool belowHorizon;
+  SemiArcs(sunLongitude, 0, arcFromHorizon, currentSemiArc, diurnalSemiArc, hourAngle,
+           belowHorizon);
+  return kind == 6 ? Norm360(ramc - hourAngle - diurnalSemiArc)
+                   : Norm360(ramc - hourAngle + diurnalSemiArc);
+}
+
+void ApplySolarTimeKind() {
+  const int kind = timeKind;
+  if (kind == 5) {
+    const double E = chartConstants(7);
+    utHours -= E;
+    dayNumber -= E / 24.0;
+    chartSite(12) += E;
+    ComputeSiderealTime(dayNumber);
+  } else {
+    // The event nearest the entered time: both shifts are reduced to -180..180 degrees.
+    double R = EventRamc(kind, apparentSunLongitude);
+    double dt = SignedDifference(R, ramc) / 15.0 / 24.0;
+    R = EventRamc(kind, apparentSunLongitude + dt * sunLongitudeRate);
+    dt = SignedDifference(R, ramc) / 15.0;
+    utHours += dt;
+    dayNumber += dt / 24.0;
+    chartSite(12) -= dt;
+    ramc = R;
+    Vector3 observer;
+    PolarToVector(ramc, chartSite(8), chartSite(11) * 6378.137 / 149597870.691, observer);
+    for (int c = 1; c <= 3; ++c) chartSite(c) = observer(c);
+  }
+  SetUpInstant();
+  BuildChartHeaderFields();
+  timeKind = -timeKind;
+}
+
+// The state of an orbit held in an elements column, from the work cells referred to the
+// ecliptic of date.
+bool StateFromWorkCells(int column) {
+  ReferElementsToEquinox(8);
+  elementsTable(column, 1) = oscSemiMajorAxis;
+  elementsTable(column, 2) = oscMeanLongitude;
+  elementsTable(column, 3) = oscEccentricity;
+  elementsTable(column, 4) = oscPerihelionLongitude;
+  elementsTable(column, 5) = oscInclination;
+  elementsTable(column, 6) = oscNode;
+  return ElementsToState(column, workPosition, workVelocity);
+}
+
+bool FastModeState(int body) {
+  ComputeMeanElements(body);
+  oscSemiMajorAxis = meanElementPolys(body, 1, 1);
+  oscMeanLongitude = Norm2Pi(meanElementPolys(body, 2, 1));
+  oscEccentricity = meanElementPolys(body, 3, 1);
+  oscPerihelionLongitude = meanElementPolys(body, 4, 1);
+  oscInclination = meanElementPolys(body, 5, 1);
+  oscNode = meanElementPolys(body, 6, 1);
+  ApplyPeriodicTerms(body, oscSemiMajorAxis, oscMeanLongitude);
+  if (!StateFromWorkCells(body)) return false;
+  if (body == 2)
+    for (int c = 1; c <= 3; ++c) {
+      workPosition(c) = -workPosition(c);
+      workVelocity(c) = -workVelocity(c);
+    }
+  return true;
+}
+
+bool BuiltinElementsState(int body) {
+  if (!ReadBuiltinElements(body - 92)) return false;
+  oscSemiMajorAxis = elementsTable(97, 1);
+  const double M = Norm360(elementsTable(97, 2)) * kDeg;
+  oscEccentricity = elementsTable(97, 3);
+  const double w = elementsTable(97, 4) * kDeg;
+  oscInclination = elementsTable(97, 5) * kDeg;
+  oscNode = elementsTable(97, 6) * kDeg;
+  oscPerihelionLongitude = Norm2Pi(w + oscNode);
+  oscMeanLongitude = Norm2Pi(M + oscPerihelionLongitude);
+  return StateFromWorkCells(body);
+}
+
+bool UserOrbitState() {
+  oscSemiMajorAxis = elementsTable(97, 1);
+  oscMeanLongitude = Norm2Pi(elementsTable(97, 2));
+  oscEccentricity = elementsTable(97, 3);
+  oscPerihelionLongitude = elementsTable(97, 4);
+  oscInclination = elementsTable(97, 5);
+  oscNode = elementsTable(97, 6);
+  return StateFromWorkCells(97);
+}
+
+// The heliocentric state of one body by its theory; FALSE when it has no position.
+bool BodyState(int body) {
+  if (body == -97) return UserOrbitState();
+  if (body >= 2 && body <= 9 && fastModeFlag) return FastModeState(body);
+  if (body >= 2 && body <= 5) {
+    if (vsop2000Flag && vsop2000Loaded)
+      EvaluateVsop2000(body, workPosition, workVelocity);
+    else
+      EvaluateVsop87(body, workPosition, workVelocity);
+    return true;
+  }
+  if (body >= 6 && body <= 9) {
+    if (dayNumber <= 1095538.5 && PlutonTableCovers(dayNumber + chartConstants(6)))
+      return ReadPlutonTable(body);
+    if (vsop2000Flag && vsop2000Loaded)
+      EvaluateVsop2000(body, workPosition, workVelocity);
+    else
+      EvaluateVsop87(body, workPosition, workVelocity);
+    return true;
+  }
+  if (body == 10) return ReadPlutonTable(10);
+  if (body >= 11 && body <= 92) return ReadLongFile(body, 1720107.5, 5, 3850);
+  if (body >= 93 && body <= 96) return BuiltinElementsState(body);
+  return false;
+}
+
+}  // namespace
+
+void ComputeChart(int first, int last) {
+  SetUpInstant();
+  ComputeSiderealTime(dayNumber);
+  ComputeObserverPosition();
+  if (timeKind >= 5 && timeKind <= 7) ApplySolarTimeKind();
+  if (first + last == 0) return;
+  OpenDataChannel(5);
+  positionTable.Fill(0);
+  elementsTable.Fill(0);
+  ComputeBodies(2, 2);
+  ChooseBodyCount(last);
+  listCount = 0;
+  if (chartKind != 8) ComputeMoon(julianCenturies);
+  ComputeBodies(first == 2 ? 3 : first, last);
+  CloseDataChannel(5);
+}
+
+void ComputeBodies(int first, int last) {
+  if (first == 2 && last == 2) PrecessionBetweenEpochs(730456.0, dayNumber);
+  for (bodyIndex = first; bodyIndex <= last; ++bodyIndex) {
+    const int body = bodyIndex;
+    const bool computed = BodyAvailable(body) && BodyState(body);
+    if (body == -97) bodyIndex = 97;
+    if (computed) {
+      ReduceToGeocentric(bodyIndex);
+    } else if (body == bodyCount && chartKind >= 1 && chartKind <= 7 && body != 2) {
+      // The last body of a listed chart has no position: the listing still closes the chart.
+      FinishChartListing();
+    }
+  }
+}
+
+void ComputeBody(int& body) {
+  if (menuCommand != 29 && menuCommand != 84) {
+    ComputeChart(0, 0);
+    ComputeBodies(2, 2);
+  }
+  if (body == 2) return;
+  if (body == 1 || (body >= 98 && body <= 102)) {
+    ComputeMoon(julianCenturies);
+    ComputeAngles();
+  } else if (body >= 3 && body <= 96) {
+    ComputeBodies(body, body);
+  } else if (body >= 103 && body <= 106) {
+    if (BodyAvailable(body) && ReadAsteroidFile(body - 102, 6)) ReduceToGeocentric(body);
+  } else if (body == 97) {
+    if (inputSemiMajorAxis <= 0) {
+      platform::DrawText(0, textLineY, "USER object not defined -- press any key");
+      cancelFlag = true;
+      lastAnswer = 0;
+      for (;;) {
+        const platform::Event e = platform::WaitForEvent();
+        if (e.kind == platform::EventKind::KeyDown || e.kind == platform::EventKind::Close) {
+          lastAnswer = e.keyCode;
+          break;
+        }
+      }
+      return;
+    }
+    const double a = inputSemiMajorAxis;
+    const double n = kGauss / std::pow(a, 1.5);
+    elementsTable(97, 1) = a;
+    elementsTable(97, 2) =
+        Norm2Pi((inputMeanAnomaly + inputPerihelionArgument + inputNode) * kDeg +
+                (dayNumber - inputEpochJd + 1721089.0) * n);
+    elementsTable(97, 3) = inputEccentricity;
+    elementsTable(97, 4) = Norm360(inputPerihelionArgument + inputNode) * kDeg;
+    elementsTable(97, 5) = inputInclination * kDeg;
+    elementsTable(97, 6) = inputNode * kDeg;
+    ComputeBodies(-97, -97);
+  }
+}
+
+void OpenEphemerisChannels(bool open) {
+  if (open) {
+    OpenDataChannel(5);
+    OpenDataChannel(6);
+  } else {
+    CloseDataChannel(5);
+    CloseDataChannel(6);
+  }
+}
+
+}  // namespace tavix

@@ -1,0 +1,252 @@
+#include "engine/coordinate_tables.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "common/text_file.h"
+#include "engine/frames.h"
+#include "engine/interpolation.h"
+#include "engine/kepler.h"
+#include "engine/state.h"
+#include "platform/platform.h"
+#include "shell/state.h"
+#include "tables/tables.h"
+
+namespace tavix {
+
+namespace {
+
+enum class ChannelState { Closed, Open, Missing };
+
+struct DataChannel {
+  const char* fileName;
+  int fd = -1;
+  ChannelState state = ChannelState::Closed;
+  long long integers = 0;  // length of the file in 4-byte integers
+};
+
+DataChannel channels[2] = {{"long.fle"}, {"asteroid.fle"}};
+
+DataChannel* ChannelOf(int channel) {
+  if (channel == 5) return &channels[0];
+  if (channel == 6) return &channels[1];
+  return nullptr;
+}
+
+std::string ChannelPath(const DataChannel& c) { return programDirectory + c.fileName; }
+
+// Reads `count` little-endian 32-bit integers from integer index `first` of the channel.
+bool ReadIntegers(int channel, long long first, int count, std::int32_t* out) {
+  DataChannel* c = ChannelOf(channel);
+  if (!c || c->state != ChannelState::Open) return false;
+  if (first < 0 || first + count > c->integers) return false;
+  unsigned char bytes[4 * 32];
+  const std::size_t length = static_cast<std::size_t>(count) * 4;
+  if (count > 32) return false;
+  std::size_t done = 0;
+  while (done < length) {
+    ssize_t got = pread(c->fd, bytes + done, length - done, static_cast<off_t>(first * 4 + done));
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* b = bytes + 4 * i;
+    out[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) |
+                                       (static_cast<std::uint32_t>(b[1]) << 8) |
+                                       (static_cast<std::uint32_t>(b[2]) << 16) |
+                                       (static_cast<std::uint32_t>(b[3]) << 24));
+  }
+  return true;
+}
+
+// Record number n of the instant and the fraction p (-0.5..0.5) beyond it.
+void RecordOfInstant(double originDay, double step, long long& n, double& p) {
+  const double t = (dayNumber + chartConstants(6) - originDay) / step;
+  n = std::llround(t);
+  p = t - static_cast<double>(n);
+}
+
+// Six records of x, y, z interpolated at the middle one into the work state (J2000).
+void InterpolateRecords(const std::int32_t* records, double p, double unit, double step) {
+  for (int c = 0; c < 3; ++c) {
+    std::int32_t f[6];
+    for (int k = 0; k < 6; ++k) f[k] = records[3 * k + c];
+    double value, rate;
+    EverettSix(f + 2, p, value, rate);
+    workPosition(c + 1) = value * unit;
+    workVelocity(c + 1) = rate * unit / step;
+  }
+}
+
+// The J2000 state: its elements for `body`, then the state rotated to the ecliptic of date.
+void FinishTableState(int body) {
+  if (body > 0) StateToElements(body, workPosition, workVelocity);
+  ApplyFrameMatrix(8, 1, workPosition);
+  ApplyFrameMatrix(8, 1, workVelocity);
+}
+
+constexpr double kPlutonOriginJd = -332.5;
+constexpr double kPlutonStep = 160.0;
+constexpr long long kPlutonRecords = 17609;
+
+}  // namespace
+
+bool OpenDataChannel(int channel) {
+  DataChannel* c = ChannelOf(channel);
+  if (!c) return false;
+  CloseDataChannel(channel);
+  const int fd = open(ChannelPath(*c).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    c->state = ChannelState::Missing;
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    c->state = ChannelState::Missing;
+    return false;
+  }
+  c->fd = fd;
+  c->integers = static_cast<long long>(st.st_size) / 4;
+  c->state = ChannelState::Open;
+  return true;
+}
+
+void CloseDataChannel(int channel) {
+  DataChannel* c = ChannelOf(channel);
+  if (!c) return;
+  if (c->fd >= 0) close(c->fd);
+  c->fd = -1;
+  c->integers = 0;
+  c->state = ChannelState::Closed;
+}
+
+bool DataChannelOpen(int channel) {
+  DataChannel* c = ChannelOf(channel);
+  return c && c->state == ChannelState::Open;
+}
+
+bool DataChannelFilePresent(int channel) {
+  DataChannel* c = ChannelOf(channel);
+  if (!c) return false;
+  switch (c->state) {
+    case ChannelState::Open: return true;
+    case ChannelState::Missing: return false;
+    case ChannelState::Closed: break;
+  }
+  return FileExists(ChannelPath(*c));
+}
+
+bool ReadLongFile(int body, double originJd, int channel, int recordsPerBody) {
+  long long n;
+  double p;
+  RecordOfInstant(originJd - 1721089.0, 200.0, n, p);
+  if (n - 2 < 0 || n + 3 >= recordsPerBody) return false;
+  const long long first = 3LL * recordsPerBody * (body - 10) + 3 * n - 6;
+  std::int32_t records[18];
+  if (!ReadIntegers(channel, first, 18, records)) return false;
+  const double unit = (body == 34 || body == 59 || body == 61) ? 1e-6 : 1e-7;
+  InterpolateRecords(records, p, unit, 200.0);
+  FinishTableState(body);
+  return true;
+}
+
+bool ReadAsteroidFile(int fileBody, int channel) {
+  const int recordsPerBody = 2921;
+  long long n;
+  double p;
+  RecordOfInstant(620883.5, 40.0, n, p);
+  if (n - 2 < 0 || n + 3 >= recordsPerBody) return false;
+  const long long first = 8763LL * (fileBody - 1) + 3 * n - 6;
+  std::int32_t records[18];
+  if (!ReadIntegers(channel, first, 18, records)) return false;
+  const bool coarse = fileBody == 1 || fileBody == 7 || fileBody == 8 || fileBody == 10;
+  InterpolateRecords(records, p, coarse ? 1e-7 : 1e-8, 40.0);
+  FinishTableState(fileBody + 102);
+  return true;
+}
+
+bool PlutonTableCovers(double day) {
+  const double t = (day - (kPlutonOriginJd - 1721089.0)) / kPlutonStep;
+  const long long n = std::llround(t);
+  return n - 2 >= 0 && n + 3 < kPlutonRecords;
+}
+
+bool ReadPlutonTable(int body) {
+  long long n;
+  double p;
+  RecordOfInstant(kPlutonOriginJd - 1721089.0, kPlutonStep, n, p);
+  if (n - 2 < 0 || n + 3 >= kPlutonRecords) return false;
+  const long long first = 52827LL * (body - 6) + 1 + 3 * n - 6;
+  InterpolateRecords(plutonTable.data() + first, p, 1e-7, kPlutonStep);
+  FinishTableState(body);
+  return true;
+}
+
+bool ReadBuiltinElements(int tableBody) {
+  const int records = 1461;
+  long long n;
+  double p;
+  RecordOfInstant(620883.5, 80.0, n, p);
+  if (n - 2 < 0 || n + 3 >= records) return false;
+  const long long first = 8766LL * (tableBody - 1) + 6 * n - 11;
+  const std::int32_t* r = minorPlanetElements.data() + first;
+  for (int element = 1; element <= 6; ++element) {
+    long long f[6];
+    for (int k = 0; k < 6; ++k) f[k] = r[6 * k + element - 1];
+    if (element == 2) {
+      for (int j = 1; j < 6; ++j)
+        if (f[j] < f[j - 1]) {
+          for (int i = 0; i < j; ++i) f[i] -= 360000000;
+          break;
+        }
+    }
+    double value, rate;
+    EverettSix(f + 2, p, value, rate);
+    elementsTable(97, element) = value * 1e-6;
+  }
+  return true;
+}
+
+bool InterpolateIntegration(double startDay) {
+  if (!(integrationStep > 0)) return false;
+  const double t = (dayNumber + chartConstants(6) - startDay) / integrationStep;
+  if (!std::isfinite(t)) return false;
+  const long long n = std::llround(t);
+  const double p = t - static_cast<double>(n);
+  if (!integrationTable.HasRow(n - 2) || !integrationTable.HasRow(n + 3)) return false;
+  for (int c = 1; c <= 3; ++c) {
+    // Whole units of 1e-7 AU, as in the other tables, held in 64 bits for any distance.
+    double f[6];
+    for (int k = 0; k < 6; ++k)
+      f[k] = std::round(integrationTable(c, static_cast<int>(n - 2 + k)) * 1e7);
+    double value, rate;
+    EverettSix(f + 2, p, value, rate);
+    workPosition(c) = value * 1e-7;
+    workVelocity(c) = rate * 1e-7 / integrationStep;
+  }
+  FinishTableState(0);
+  return true;
+}
+
+bool CheckLongFileRange(double startDay, double endDay, int body) {
+  if (body <= 10) return true;
+  const double earlier = std::min(startDay, endDay), later = std::max(startDay, endDay);
+  if ((earlier <= 621283.5 || later > 737283.5) && !FileExists(programDirectory + "long.fle")) {
+    lastAnswer = platform::MessageBox("for dates before 6 Feb 1701 or after 10 Sep 2018,|"
+                                      "the file 'long.fle' must be in the program's directory.||",
+                                      "  OK  ", 1);
+    cancelFlag = true;
+    doneFlag = false;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tavix

@@ -1,0 +1,38 @@
+// Nutation, obliquity, precession and the rotations between the frames of the engine.
+#pragma once
+
+#include "engine/vectors.h"
+
+namespace tavix {
+
+using Matrix3 = Array2<double, 3, 3>;
+
+// Nutation in longitude and obliquity of the instant into chartConstants 4 and 5.
+void ComputeNutation();
+// Obliquities, the precession and nutation matrices and the precession side results.
+void BuildEpochMatrices(int unused1 = 0, int unused2 = 0);
+// General precession in longitude between two day numbers, degrees; sets the side results and
+// chartConstants(15).
+double PrecessionBetweenEpochs(double fromDay, double toDay);
+// Right ascension and declination (degrees) precessed from fromDay to toDay.
+void PrecessEquatorial(double toDay, double fromDay, double& ra, double& dec);
+// Refers the angles of the osculating work cells from J2000 to the ecliptic and equinox of
+// dayNumber (code 8) or back (code 4).
+void ReferElementsToEquinox(int code);
+// Rotates v in place: codes 8/6 J2000 to date, 4/2 date to J2000, 3/7 the fixed matrices; set 1
+// ecliptic, set 2 equator.
+void ApplyFrameMatrix(int code, int set, Vector3& v);
+void MatrixTimesVector(Vector3& v, const Matrix3& m);
+void TransposeTimesVector(Vector3& v, const Matrix3& m);
+// Rotation about the x axis by obliquity |n| of obliquityTable: n > 0 ecliptic to equator.
+void RotateByObliquity(int n, Vector3& v);
+// Declination of an ecliptic longitude on obliquity n, degrees.
+double EclipticDeclination(double lon, int n);
+// c1 t + c2 t^2 + ... + c7 t^7.
+double PolynomialNoConstant(double c1, double c2, double c3, double c4, double c5, double c6,
+                            double c7, double t);
+void GalacticCenterPosition(double& lon, double& lat);
+void GalacticNodePosition(double& lon, double& lat);
+void EquatorialToGalactic(double ra, double dec, double& l, double& b);
+
+}  // namespace tavix

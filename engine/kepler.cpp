@@ -1,0 +1,189 @@
+#include "engine/kepler.h"
+
+#include <cmath>
+
+#include "engine/angles.h"
+#include "engine/frames.h"
+#include "engine/orbit_series.h"
+#include "engine/state.h"
+#include "tables/tables.h"
+
+namespace tavix {
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+constexpr int kKeplerIterations = 100000;
+
+// Gravitational parameter of a body's orbit: for the Moon, in units of the mean lunar distance
+// and days, the square of its mean motion; otherwise k^2 (1 + m).
+double GravitationalParameter(int body) {
+  if (body == 1) return gravityFactor(1) * gravityFactor(1);
+  return gravityFactor(body) * kGauss;
+}
+
+void StoreWorkCells(int body) {
+  elementsTable(body, 1) = oscSemiMajorAxis;
+  elementsTable(body, 2) = oscMeanLongitude;
+  elementsTable(body, 3) = oscEccentricity;
+  elementsTable(body, 4) = oscPerihelionLongitude;
+  elementsTable(body, 5) = oscInclination;
+  elementsTable(body, 6) = oscNode;
+}
+
+double OrbitPointEnd(double helioLongitude, double rho) {
+  const double sunLon = positionTable(2, 1), R = positionTable(2, 3);
+  const double theta = Norm2Pi((helioLongitude - sunLon) * kDeg);
+  return Norm360(sunLon + std::atan2(rho * std::sin(theta), rho * std::cos(theta) + R) / kDeg);
+}
+
+// u0: the perihelion longitude with the argument of perihelion reduced to the ecliptic.
+double PerihelionDirection(int body) {
+  const double w = (elementsTable(body, 4) - elementsTable(body, 6)) / kDeg;
+  return elementsTable(body, 4) / kDeg + ReduceLongitude(body, w, -1);
+}
+
+}  // namespace
+
+void StateToElements(int body, const Vector3& r, const Vector3& v) {
+  const double mu = GravitationalParameter(body);
+  const double rl = VectorLength(r);
+  const double rv = r(1) * v(1) + r(2) * v(2) + r(3) * v(3);
+  const double vv = v(1) * v(1) + v(2) * v(2) + v(3) * v(3);
+  double me[4], h[4];
+  for (int c = 1; c <= 3; ++c) me[c] = (vv - mu / rl) * r(c) - rv * v(c);
+  h[1] = r(2) * v(3) - r(3) * v(2);
+  h[2] = r(3) * v(1) - r(1) * v(3);
+  h[3] = r(1) * v(2) - r(2) * v(1);
+  const double hxy = std::sqrt(h[1] * h[1] + h[2] * h[2]);
+  const double hl = std::sqrt(hxy * hxy + h[3] * h[3]);
+  const double mel = std::sqrt(me[1] * me[1] + me[2] * me[2] + me[3] * me[3]);
+  const double i = std::atan2(hxy, h[3]);
+  const double node = Norm2Pi(std::atan2(h[1], -h[2]));
+  const double w = std::atan2(me[3] * hl / (mel * hxy), (me[2] * h[1] - me[1] * h[2]) / (mel * hxy));
+  const double peri = Norm2Pi(w + node);
+  const double a = hl * hl * mu / (mu * mu - mel * mel);
+  const double e = mel / mu;
+  const double eSinE = rv / std::sqrt(mu * a);
+  const double eCosE = 1.0 - rl / a;
+  const double E = std::atan2(eSinE, eCosE);
+  oscSemiMajorAxis = a;
+  oscEccentricity = e;
+  oscInclination = i;
+  oscNode = node;
+  oscPerihelionLongitude = peri;
+  oscMeanLongitude = Norm2Pi(E - eSinE + peri);
+  if (body != 1) ReferElementsToEquinox(8);
+  StoreWorkCells(body);
+}
+
+bool ElementsToState(int body, Vector3& r, Vector3& v) {
+  oscSemiMajorAxis = elementsTable(body, 1);
+  oscMeanLongitude = elementsTable(body, 2);
+  oscEccentricity = elementsTable(body, 3);
+  oscPerihelionLongitude = elementsTable(body, 4);
+  oscInclination = elementsTable(body, 5);
+  oscNode = elementsTable(body, 6);
+  const double a = oscSemiMajorAxis, e = oscEccentricity;
+  const double w = oscPerihelionLongitude - oscNode, Om = oscNode, i = oscInclination;
+  const double sw = std::sin(w), cw = std::cos(w), sO = std::sin(Om), cO = std::cos(Om);
+  const double si = std::sin(i), ci = std::cos(i);
+  double E;
+  if (!(a > 0) || !SolveKepler(E)) return false;
+  const double b = a * std::sqrt(1.0 - e * e);
+  double P[4], Q[4];
+  P[1] = a * (cw * cO - sw * sO * ci);
+  P[2] = a * (sw * cO * ci + cw * sO);
+  P[3] = a * (sw * si);
+  Q[1] = b * (-sw * cO - cw * sO * ci);
+  Q[2] = b * (cw * cO * ci - sw * sO);
+  Q[3] = b * (cw * si);
+  for (int c = 1; c <= 3; ++c) {
+    orbitVectorTable(1, c) = P[c];
+    orbitVectorTable(2, c) = Q[c];
+  }
+  const double sE = std::sin(E), cE = std::cos(E);
+  for (int c = 1; c <= 3; ++c) r(c) = Q[c] * sE + P[c] * (cE - e);
+  const double rl = VectorLength(r);
+  const double f = std::sqrt(GravitationalParameter(body)) / (std::sqrt(a) * rl);
+  for (int c = 1; c <= 3; ++c) v(c) = (Q[c] * cE - P[c] * sE) * f;
+  return true;
+}
+
+bool SolveKepler(double& eccentricAnomaly) {
+  const double e = oscEccentricity;
+  const double M = Norm2Pi(oscMeanLongitude - oscPerihelionLongitude);
+  // The fixed-point iteration has no solution for a parabolic or hyperbolic orbit.
+  if (!(e >= 0 && e < 1) || !std::isfinite(M)) return false;
+  const double sM = std::sin(M);
+  double E = M + e * sM / (1.0 - std::sin(M + e) + sM);
+  for (int k = 0; k < kKeplerIterations; ++k) {
+    const double next = M + e * std::sin(E);
+    if (std::fabs(E - next) < 1e-6) {
+      eccentricAnomaly = next;
+      return true;
+    }
+    E = next;
+  }
+  return false;
+}
+
+void MoonElementsFromPolar(double lon, double lat, double r, double dlon, double dlat, double dr) {
+  const double mu = 4.0184172e24;
+  Vector3 p, v;
+  PolarToStateVectors(lon, lat, r, dlon, dlat, dr, p, v);
+  double h[4];
+  h[1] = p(2) * v(3) - p(3) * v(2);
+  h[2] = p(3) * v(1) - p(1) * v(3);
+  h[3] = p(1) * v(2) - p(2) * v(1);
+  const double hl = std::sqrt(h[1] * h[1] + h[2] * h[2] + h[3] * h[3]);
+  const double node = Norm2Pi(std::atan2(h[1], -h[2]));
+  // Inclination from the half-angle: sin(i/2) = |h_hat - z| / 2.
+  const double hx = h[1] / hl, hy = h[2] / hl, hz = h[3] / hl;
+  const double inc = 2.0 * std::asin(std::sqrt(hx * hx + hy * hy + (1.0 - hz) * (1.0 - hz)) / 2.0);
+  const double rl = VectorLength(p);
+  const double vv = v(1) * v(1) + v(2) * v(2) + v(3) * v(3);
+  const double aKm = 1.0 / (2.0 / rl - vv / mu);
+  const double rv = p(1) * v(1) + p(2) * v(2) + p(3) * v(3);
+  double ev[4];
+  for (int c = 1; c <= 3; ++c) ev[c] = ((vv - mu / rl) * p(c) - rv * v(c)) / mu;
+  const double e = std::sqrt(ev[1] * ev[1] + ev[2] * ev[2] + ev[3] * ev[3]);
+  // Perigee: the eccentricity vector's direction, as a longitude along the orbit from the node.
+  const double cN = std::cos(node), sN = std::sin(node), ci = std::cos(inc), si = std::sin(inc);
+  const double ex = ev[1] * cN + ev[2] * sN;
+  const double ey = (-ev[1] * sN + ev[2] * cN) * ci + ev[3] * si;
+  const double w = std::atan2(ey, ex);
+  const double peri = Norm2Pi(w + node);
+  const double E = std::atan2(rv / std::sqrt(mu * aKm), 1.0 - rl / aKm);
+  const double M = E - e * std::sin(E);
+  oscSemiMajorAxis = aKm / 149597870.691;
+  oscEccentricity = e;
+  oscInclination = inc;
+  oscNode = node;
+  oscPerihelionLongitude = peri;
+  oscMeanLongitude = Norm2Pi(M + peri);
+  StoreWorkCells(1);
+}
+
+double AnomalyPointLongitude(int body, double nu) {
+  if (elementsTable(body, 1) == 0) return 0;
+  const double a = elementsTable(body, 1), e = elementsTable(body, 3);
+  const double rho = a * (1.0 - e * e) / (1.0 + e * std::cos(nu * kDeg));
+  return OrbitPointEnd(nu + PerihelionDirection(body), rho);
+}
+
+double EmptyFocusLongitude(int body, double angle) {
+  if (elementsTable(body, 1) == 0) return 0;
+  const double a = elementsTable(body, 1), e = elementsTable(body, 3);
+  return OrbitPointEnd(angle + PerihelionDirection(body), 2.0 * a * e);
+}
+
+double LatitudePointLongitude(int body, double u) {
+  if (elementsTable(body, 1) == 0) return 0;
+  const double a = elementsTable(body, 1), e = elementsTable(body, 3);
+  const double nu = u + (elementsTable(body, 6) - elementsTable(body, 4)) / kDeg;
+  const double rho = a * (1.0 - e * e) / (1.0 + e * std::cos(nu * kDeg));
+  return OrbitPointEnd(u + elementsTable(body, 6) / kDeg, rho);
+}
+
+}  // namespace tavix

@@ -1,0 +1,375 @@
+#include "engine/lunar_theory.h"
+
+#include <cmath>
+
+#include "engine/angles.h"
+#include "engine/apparent_place.h"
+#include "engine/frames.h"
+#include "engine/interpolation.h"
+#include "engine/kepler.h"
+#include "engine/orbit_series.h"
+#include "engine/planetary_series.h"
+#include "engine/state.h"
+#include "shell/state.h"
+#include "tables/tables.h"
+
+namespace tavix {
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+constexpr double kAu = 149597870.691;
+constexpr double kLunarUnit = 0.0025718813968923842;  // mean distance in AU
+
+double Poly4(double c0, double c1, double c2, double c3, double c4, double T) {
+  return c0 + T * (c1 + T * (c2 + T * (c3 + T * c4)));
+}
+
+double MeanNodeRate(double T) { return (-190.63 + 0.000409094 * T + 5.57e-07 * T * T) / 3600.0; }
+double MeanApogeeRate(double T) {
+  return (401.05 - 0.002034672 * T - 3.693e-06 * T * T) / 3600.0;
+}
+
+int RateMotionCode(double rate) {
+  int code = rate < 0 ? 1 : 3;
+  if (rate != 0 && std::fabs(rate) < 0.0001) code += 1;
+  return code;
+}
+
+// Geocentric position of date (equator) from right ascension, declination and distance, minus
+// the observer, back to all five components of a point's row.
+void MakeTopocentric(int body) {
+  Vector3 v;
+  PolarToVector(positionTable(body, 4), positionTable(body, 5), positionTable(body, 3), v);
+  for (int c = 1; c <= 3; ++c) v(c) -= chartSite(c);
+  double ra, dec, r;
+  VectorToPolar(v, ra, dec, r);
+  positionTable(body, 4) = ra;
+  positionTable(body, 5) = dec;
+  positionTable(body, 3) = r;
+  RotateByObliquity(-1, v);
+  double lon, lat;
+  VectorToPolar(v, lon, lat, r);
+  positionTable(body, 1) = lon;
+  positionTable(body, 2) = lat;
+}
+
+}  // namespace
+
+void ComputeFundamentalArguments(double T) {
+  const double W1 = Norm360(Poly4(218.31663528333334, 481266.4842736056, -0.0019016194444444444,
+                                  1.7820416666666666e-06, -1.1647222222222223e-08, T));
+  const double W2 = Norm360(Poly4(83.35330074721111, 4067.6167770194443, -0.01062733166111111,
+                                  -1.2583091666666667e-05, 5.916944444444444e-08, T));
+  const double W3 = Norm360(Poly4(125.04453500273333, -1935.533217075, 0.0017656636944444444,
+                                  2.0883e-06, -9.961111111111112e-09, T));
+  const double E = Norm360(Poly4(100.46642736663334, 35999.3728612, -5.611111111111111e-06,
+                                 2.5e-09, 4.1666666666666665e-11, T));
+  const double P = Norm360(Poly4(102.93734726944444, 0.32256761666666667, 0.00014701805555555555,
+                                 -3.2816666666666666e-08, 3.1608333333333334e-09, T));
+  delaunayArguments(1) = Norm360(W1 - E + 180.0);
+  delaunayArguments(2) = Norm360(W1 - W3);
+  delaunayArguments(3) = Norm360(W1 - W2);
+  delaunayArguments(4) = Norm360(E - P);
+  for (int j = 1; j <= 4; ++j) lunarSeriesArguments(j) = delaunayArguments(j);
+  lunarSeriesArguments(5) = Norm360(252.2508935886 + 149472.67463024444 * T);
+  lunarSeriesArguments(6) = Norm360(181.9790995608 + 58517.81568271389 * T);
+  lunarSeriesArguments(7) = Norm360(100.46642736663334 + 35999.3728612 * T);
+  lunarSeriesArguments(8) = Norm360(355.4343452161 + 19140.299349822224 * T);
+  lunarSeriesArguments(9) = Norm360(34.3514942756 + 3034.9057148194443 * T);
+  lunarSeriesArguments(10) = Norm360(50.0774729153 + 1222.1137045333332 * T);
+  lunarSeriesArguments(11) = Norm360(314.0512095094 + 428.46738290277773 * T);
+  lunarSeriesArguments(12) = Norm360(304.3491134364 + 218.48552694444444 * T);
+  lunarSeriesArguments(13) = W1 + 1.3968880416666667 * T;
+  lunarSeriesArguments(14) = W1;
+
+  const double p = PrecessionBetweenEpochs(730456.0, dayNumber + chartConstants(6));
+  chartConstants(11) = W1 + p;
+  chartConstants(10) = E + 180.0 + p;
+  // The Earth's eccentricity at T from its mean-element polynomial (Julian millennia).
+  const double tau = T / 10.0;
+  double e = meanElementPolys(2, 3, 8);
+  for (int k = 7; k >= 2; --k) e = e * tau + meanElementPolys(2, 3, k);
+  chartConstants(9) = e;
+  chartConstants(12) = Norm360(Poly4(125.04453500273333, -1934.13633, 0.0020735, 2.139e-06,
+                                     -1.65e-08, T));
+  const double dW1 = 481266.4842736056 + T * (2 * -0.0019016194444444444 +
+                     T * (3 * 1.7820416666666666e-06 + T * 4 * -1.1647222222222223e-08));
+  gravityFactor(1) = (dW1 + chartConstants(15)) * kDeg / 36525.0;
+  moonLongitudeCorrection = (0.013161669 - 0.368119776 * T - 0.065 * T * T) / 3600.0;
+}
+
+void SumLunarSeries(double T, int n) {
+  const double* args = lunarSeriesArguments.data();
+  int mainRow = 1, extraRow = 1;
+  for (int c = 1; c <= 3; ++c) {
+    double total = 0;
+    const int mainCount = vsop87Index(1, c, 1);
+    for (int k = 0; k < mainCount; ++k, ++mainRow) {
+      if (c > n) continue;
+      double arg = 0;
+      for (int j = 1; j <= 4; ++j) arg += lunarMainTerms(mainRow, j) * args[j];
+      arg = Norm360(arg) * kDeg;
+      total += lunarMainTerms(mainRow, 5) * (c == 3 ? std::cos(arg) : std::sin(arg));
+    }
+    double power = 1.0;
+    for (int s = 2; s <= 5; ++s) {
+      const int count = vsop87Index(1, c, s);
+      double slot = 0;
+      for (int k = 0; k < count; ++k, ++extraRow) {
+        if (c > n) continue;
+        double arg = 0;
+        for (int j = 1; j <= 13; ++j) arg += lunarExtraTerms(extraRow, j) * args[j];
+        arg = Norm360(arg) * kDeg;
+        slot += lunarExtraTerms(extraRow, 14) * std::sin(arg) +
+                lunarExtraTerms(extraRow, 15) * std::cos(arg);
+      }
+      total += slot * power;
+      power *= T;
+    }
+    if (c > n)
+      auxPosition(c) = 0;
+    else if (c == 1)
+      auxPosition(1) = total / 3600.0 + chartConstants(11);
+    else if (c == 2)
+      auxPosition(2) = total / 3600.0;
+    else
+      auxPosition(3) = (total + 385000.56) / kAu;
+  }
+}
+
+void MoonState(double T, int n, Vector3& position, Vector3& velocity) {
+  const double step = 2.7378507871321016e-09;
+  ComputeFundamentalArguments(T + step);
+  SumLunarSeries(T + step, n);
+  Vector3 later = auxPosition;
+  ComputeFundamentalArguments(T);
+  SumLunarSeries(T, n);
+  for (int c = 1; c <= 3; ++c) {
+    position(c) = auxPosition(c);
+    velocity(c) = (later(c) - auxPosition(c)) * 10000.0;
+  }
+}
+
+void ComputeMoon(double T) {
+  if (!vsop2000Flag || !vsop2000Loaded) {
+    Vector3 pos, vel;
+    MoonState(T, 3, pos, vel);
+    PolarToStateVectors(pos(1) * kDeg, pos(2) * kDeg, pos(3) / kLunarUnit, vel(1) * kDeg,
+                        vel(2) * kDeg, vel(3) / kLunarUnit, workPosition, workVelocity);
+    StateToElements(1, workPosition, workVelocity);
+    for (int c = 1; c <= 3; ++c) {
+      workPosition(c) *= kLunarUnit;
+      workVelocity(c) *= kLunarUnit;
+    }
+    oscSemiMajorAxis *= kLunarUnit;
+    elementsTable(1, 1) = oscSemiMajorAxis;
+  } else {
+    EvaluateVsop2000(1, workPosition, workVelocity);
+  }
+  for (int c = 1; c <= 3; ++c) {
+    helioVectorTable(1, c) = workPosition(c) - helioVectorTable(2, c);
+    helioVelocityTable(1, c) = workVelocity(c) - helioVelocityTable(2, c);
+  }
+  double lon, lat, dist;
+  CorrectLightTime(1, lon, lat, dist);
+  const double a = elementsTable(1, 1), e = elementsTable(1, 3);
+  const double percent = (a > 0 && e > 0) ? ((1 + e) * a - dist) * 100.0 / (2 * a * e) : 0.0;
+  FinishApparentPlace(1, lon, lat, dist, percent);
+  if (!topocentricFlag) {
+    Vector3 v = workPosition;
+    for (int c = 1; c <= 3; ++c) v(c) -= chartSite(c);
+    const double s = chartConstants(1), co = chartConstants(2);
+    lunarPoints(2) = Norm360(std::atan2(v(2) * co + v(3) * s, v(1)) / kDeg);
+  } else {
+    lunarPoints(2) = positionTable(1, 1);
+  }
+  if (menuCommand == 84) {
+    lunarPoints(22) = FindLunarApsides(0, 5);
+    lunarPoints(23) = FindLunarApsides(0.5, 4);
+  }
+  lunarPoints(1) = physicalTable(1, 1) * 100.0;
+  lunarDay = static_cast<int>(std::trunc(Norm360(lon - positionTable(2, 1)) / 360.0 * 28.0)) + 1;
+  ComputeLunarPoints();
+}
+
+void ComputeLunarPoints() {
+  const double T = julianCenturies;
+  const double Om_m = chartConstants(12), dpsi = chartConstants(4);
+  const double a = elementsTable(1, 1), e = elementsTable(1, 3), inc = elementsTable(1, 5);
+  const double Om = elementsTable(1, 6), varpi = elementsTable(1, 4);
+  const double em = 0.055545526 - 1.6e-08 * T;
+  const double am = (383397.7725 + 0.004 * T) / kAu;
+  const double im = (5.15668983 - 8e-05 * T) * kDeg;
+
+  // Mean node.
+  const double nu = Norm360(Om_m - chartConstants(11) + delaunayArguments(3));
+  const double rMean = am * (1 - em * em) / (1 + em * std::cos(nu * kDeg));
+  if (lunarNodeMode == 0 || lunarNodeMode == 1) {
+    positionTable(98, 1) = Om_m + dpsi;
+    positionTable(98, 3) = rMean;
+    positionTable(98, 6) = MeanNodeRate(T);
+  }
+  lunarPoints(6) = Om_m + dpsi;
+
+  // True (osculating) node.
+  {
+    const double lambda = Om / kDeg + dpsi;
+    const double r = a * (1 - e * e) / (1 + e * std::cos(Om - varpi));
+    const double rate = LunarPointRate(1, 22) + MeanNodeRate(T);
+    if (lunarNodeMode == 2) {
+      positionTable(98, 1) = lambda;
+      positionTable(98, 3) = r;
+      positionTable(98, 6) = rate;
+    }
+    lunarPoints(3) = lambda;
+    double l2, b2, r2;
+    TopocentricVector(lambda, 0, r, l2, b2, r2);
+    lunarPoints(4) = l2;
+    TopocentricVector(Norm360(lambda + 180.0), 0,
+                      a * (1 - e * e) / (1 + e * std::cos(Om - varpi + M_PI)), l2, b2, r2);
+    lunarPoints(5) = l2;
+  }
+  positionTable(98, 2) = 0;
+  positionTable(98, 5) = EclipticDeclination(positionTable(98, 1), 1);
+  positionTable(98, 4) = ReduceLongitude(2, positionTable(98, 1), -1);
+  motionCodeTable(98) = RateMotionCode(positionTable(98, 6));
+
+  // Mean apogee, reduced to the ecliptic with the Moon's osculating inclination.
+  {
+    const double lambda0 = Norm360(263.35324312 + Norm360(4069.01363525 * T) +
+                                   (-37.1582 * T * T - 0.04497 * T * T * T +
+                                    0.00018948 * T * T * T * T) / 3600.0);
+    const double u = Norm360(lambda0 - Om_m);
+    const double lat = std::atan(std::sin(u * kDeg) * std::tan(im)) / kDeg;
+    const double lambdaE = Norm360(lambda0 + ReduceLongitude(1, u, -1));
+    if (lunarApogeeMode == 0 || lunarApogeeMode == 1) {
+      positionTable(99, 1) = lambdaE + dpsi;
+      positionTable(99, 2) = lat;
+      positionTable(99, 3) = am * (1 + em);
+      positionTable(99, 6) = MeanApogeeRate(T);
+    }
+    lunarPoints(15) = lambdaE + dpsi;
+  }
+
+  // True (osculating) apogee.
+  {
+    const double u = Norm360((varpi + M_PI - Om) / kDeg);
+    const double lambda = Norm360((varpi + M_PI) / kDeg + ReduceLongitude(1, u, -1) + dpsi);
+    const double lat = std::atan(std::sin(u * kDeg) * std::tan(inc)) / kDeg;
+    const double rate = LunarPointRate(23, 80) + MeanApogeeRate(T);
+    if (lunarApogeeMode == 2) {
+      positionTable(99, 1) = lambda;
+      positionTable(99, 2) = lat;
+      positionTable(99, 3) = a * (1 + e);
+      positionTable(99, 6) = rate;
+    }
+    lunarPoints(11) = lambda;
+    double l2, b2, r2;
+    TopocentricVector(lambda, lat, a * (1 + e), l2, b2, r2);
+    lunarPoints(12) = l2;
+    TopocentricVector(lambda, lat, 2 * a * e, l2, b2, r2);
+    lunarPoints(14) = l2;
+    TopocentricVector(Norm360(lambda + 180.0), -lat, a * (1 - e), l2, b2, r2);
+    lunarPoints(13) = l2;
+  }
+  {
+    Vector3 v;
+    PolarToVector(positionTable(99, 1), positionTable(99, 2), 1.0, v);
+    RotateByObliquity(1, v);
+    double ra, dec, r;
+    VectorToPolar(v, ra, dec, r);
+    positionTable(99, 4) = ra;
+    positionTable(99, 5) = dec;
+  }
+  motionCodeTable(99) = RateMotionCode(positionTable(99, 6));
+
+  if (topocentricFlag) {
+    if (lunarNodeMode == 2) MakeTopocentric(98);
+    if (lunarApogeeMode == 2) MakeTopocentric(99);
+  }
+}
+
+double LunarPointRate(int first, int last) {
+  const double T = julianCenturies;
+  double sum = 0;
+  for (int k = first; k <= last; ++k) {
+    const double c0 = lunarRateTerms(k, 2), c1 = lunarRateTerms(k, 3), c2 = lunarRateTerms(k, 4);
+    const double c3 = lunarRateTerms(k, 5), c4 = lunarRateTerms(k, 6);
+    const double arg = c0 + T * (c1 + T * (c2 + T * (c3 + T * c4)));
+    sum += lunarRateTerms(k, 1) * std::cos(arg) * (c1 + T * (2 * c2 + T * (3 * c3 + T * 4 * c4)));
+  }
+  if (first == 23)
+    sum += 15.80582597350339 * T * std::cos((103.2 + 377336.3 * T) * kDeg);
+  else
+    sum += -0.8742910983270983 * std::cos((125.0 - 1934.1 * T) * kDeg) +
+           0.14525764499110605 * std::cos((220.2 - 1935.5 * T) * kDeg) +
+           0.2407957465147993 * T * std::cos((357.5 + 35999.1 * T) * kDeg);
+  return sum / 36525.0 * 180.0 / M_PI;
+}
+
+void TopocentricVector(double lon, double lat, double r, double& lonOut, double& latOut,
+                       double& rOut) {
+  Vector3 v;
+  PolarToVector(lon, lat, r, v);
+  RotateByObliquity(1, v);
+  for (int c = 1; c <= 3; ++c) v(c) -= chartSite(c);
+  RotateByObliquity(-1, v);
+  VectorToPolar(v, lonOut, latOut, rOut);
+}
+
+double FindLunarApsides(double offset, int column) {
+  Array2<double, 6, 2> points;
+  const double k0 = std::trunc((decimalYear - 1999.97) * 13.2555) + offset - 3;
+  Vector3 pos, vel;
+  for (int j = 1; j <= 6; ++j) {
+    const double k = k0 + j, t = k / 1325.55;
+    double jde = 2451534.6698 + 27.55454988 * k - 0.0006886 * t * t - 0.000001098 * t * t * t +
+                 0.0000000052 * t * t * t * t;
+    ComputeFundamentalArguments((jde - 2451545.0) / 36525.0);
+    const double D = delaunayArguments(1) * kDeg, M = delaunayArguments(4) * kDeg;
+    const double F = delaunayArguments(2) * kDeg;
+    double sum = 0;
+    for (int r = 1; r <= perigeeApogeeTerms.upper1; ++r)
+      sum += perigeeApogeeTerms(r, column) *
+             std::sin(perigeeApogeeTerms(r, 1) * D + perigeeApogeeTerms(r, 2) * M +
+                      perigeeApogeeTerms(r, 3) * F);
+    jde += sum;
+    const double Tj = (jde - 2451545.0) / 36525.0;
+    MoonState(Tj, 1, pos, vel);
+    double lambda = pos(1);
+    // Each longitude is taken nearest the one before, whichever way the apsis moved.
+    if (j > 1) {
+      const double before = points(j - 1, 2);
+      while (lambda - before > 180.0) lambda -= 360.0;
+      while (lambda - before < -180.0) lambda += 360.0;
+    }
+    points(j, 1) = jde;
+    points(j, 2) = lambda;
+  }
+  const double result = LagrangeInterpolate(6, dayNumber + 1721089.0, points);
+  ComputeFundamentalArguments(julianCenturies);
+  return result;
+}
+
+void ComputeDarkMoons() {
+  elementsTable(97, 3) = 0.1587;
+  elementsTable(97, 5) = 2.5 * kDeg;
+  struct Fictitious {
+    double epoch, M0, M1, P0, P1, N0, N1;
+    int point;
+  };
+  const Fictitious bodies[2] = {
+      {693931.0, 86.6801406, 109037.5358, 151.297051, 1247.484675, 113.3494484, -1143.450993, 24},
+      {693201.9582787501, 70.3407215, 109023.2634989, 144.3892785, 1261.75697735, 136.24878256,
+       -1131.71719709, 25}};
+  for (const Fictitious& f : bodies) {
+    const double t = (dayNumber + chartConstants(6) - f.epoch) / 36525.0;
+    const double M = Norm360(f.M0 + f.M1 * t), P = Norm360(f.P0 + f.P1 * t);
+    const double N = Norm360(f.N0 + f.N1 * t);
+    const double L = Norm360(M + P + EquationOfCentre(97, M, 1));
+    lunarPoints(f.point) = L + ReduceLongitude(97, Norm360(L - N), -1);
+  }
+}
+
+}  // namespace tavix

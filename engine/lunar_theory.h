@@ -1,0 +1,23 @@
+// The Moon: fundamental arguments, the truncated lunar series, the Moon's apparent place and
+// elements, and the lunar points (nodes, apogees, natural apsides, dark moons).
+#pragma once
+
+#include "engine/vectors.h"
+
+namespace tavix {
+
+void ComputeFundamentalArguments(double T);
+// Longitude (degrees, mean equinox of date), latitude (degrees) and distance (AU) of the first
+// n coordinates into auxPosition; the others stay 0.
+void SumLunarSeries(double T, int n);
+// Position (the series) and velocity per day at T; leaves the fundamental arguments set for T.
+void MoonState(double T, int n, Vector3& position, Vector3& velocity);
+void ComputeMoon(double T);
+void ComputeLunarPoints();
+double LunarPointRate(int first, int last);
+void TopocentricVector(double lon, double lat, double r, double& lonOut, double& latOut,
+                       double& rOut);
+double FindLunarApsides(double offset, int column);
+void ComputeDarkMoons();
+
+}  // namespace tavix

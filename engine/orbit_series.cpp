@@ -1,0 +1,83 @@
+#include "engine/orbit_series.h"
+
+#include <cmath>
+
+#include "engine/angles.h"
+#include "engine/kepler.h"
+#include "engine/state.h"
+#include "shell/state.h"
+
+namespace tavix {
+
+namespace {
+constexpr double kDeg = M_PI / 180.0;
+}
+
+double ReduceLongitude(int kind, double x, int direction) {
+  double y;
+  if (kind == 2) {
+    const double c = chartConstants(2);
+    y = (1.0 - c) / (1.0 + c);
+  } else {
+    const double t = std::tan(elementsTable(kind, 5) / 2.0);
+    y = t * t;
+  }
+  double s1, s2, s3, s4, s5;
+  MultipleAngleSines(Norm360(2.0 * x), s1, s2, s3, s4, s5);
+  const double y2 = y * y, y3 = y2 * y, y4 = y3 * y, y5 = y4 * y;
+  double R;
+  if (direction <= 0)
+    R = -y * s1 + (y2 / 2) * s2 - (y3 / 3) * s3 + (y4 / 4) * s4 - (y5 / 5) * s5;
+  else
+    R = y * s1 + (y2 / 2) * s2 + (y3 / 3) * s3 + (y4 / 4) * s4 + (y5 / 5) * s5;
+  R /= kDeg;
+  return kind == 2 ? x + R : R;
+}
+
+double EquationOfCentre(int kind, double anomaly, int direction) {
+  const double e = kind == 2 ? chartConstants(9) : elementsTable(kind, 3);
+  double s1, s2, s3, s4, s5;
+  MultipleAngleSines(anomaly, s1, s2, s3, s4, s5);
+  if (direction > 0) {
+    const double e2 = e * e, e3 = e2 * e, e4 = e3 * e, e5 = e4 * e;
+    const double r = (2 * e - e3 / 4 + 0.0520833 * e5) * s1 + (5 * e2 / 4 - 0.458333 * e4) * s2 +
+                     (13 * e3 / 12 - 0.671875 * e5) * s3 + 1.072916667 * e4 * s4 +
+                     1.142708333 * e5 * s5;
+    return r / kDeg;
+  }
+  // The closed form divides by e; a circular orbit has no equation of the centre.
+  if (e == 0) return 0;
+  const double c = std::cos(anomaly * kDeg);
+  const double q = std::sqrt(1.0 - e * e);
+  const double r = 2.0 * std::atan(s1 / ((1.0 + q) / e + c)) + e * q * s1 / (1.0 + e * c);
+  return r / kDeg;
+}
+
+double FlightPathAngle(int body) {
+  const int b = body < 0 ? -body : body;
+  if (elementsTable(b, 1) == 0) return 0;
+  oscMeanLongitude = elementsTable(b, 2);
+  oscPerihelionLongitude = elementsTable(b, 4);
+  oscEccentricity = elementsTable(b, 3);
+  double E;
+  if (!SolveKepler(E)) return 0;
+  const double e = oscEccentricity;
+  return std::atan(e * std::sin(E) / std::sqrt(1.0 - e * e)) / kDeg;
+}
+
+double ApplySiderealRate(double x) { return (siderealFlag || precessedFlag) ? x * siderealRate : x; }
+
+double SolarArcToDays(double arc) {
+  const double M0 = radixSunMeanAnomaly;
+  const double v = Norm360(radixTable(2, 1) - radixSunMeanLongitude + M0) + arc;
+  const double M1 = v - EquationOfCentre(2, v, -1);
+  return ApplySiderealRate((M1 - M0) / sunLongitudeRate);
+}
+
+double RightAscensionArcToDays(double arc) {
+  const double a = Norm360(radixTable(2, 4) + arc);
+  const double lambda = ReduceLongitude(2, a, 1);
+  return SolarArcToDays(ArcDistance(lambda, radixTable(2, 1)));
+}
+
+}  // namespace tavix

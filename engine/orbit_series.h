@@ -1,0 +1,19 @@
+// Closed series of two-body geometry: the reduction of a longitude between an inclined plane
+// and its reference plane, the equation of the centre, the flight-path angle, and the keys that
+// turn a solar arc into a time span.
+#pragma once
+
+namespace tavix {
+
+// Kind 2: right ascension of ecliptic longitude x (direction <= 0) or the longitude of right
+// ascension x (direction > 0). Other kinds: the reduction to add to x between the orbit plane
+// of body `kind` and the ecliptic.
+double ReduceLongitude(int kind, double x, int direction);
+// True minus mean anomaly, degrees; direction > 0 from the mean anomaly, else from the true one.
+double EquationOfCentre(int kind, double anomaly, int direction);
+double FlightPathAngle(int body);
+double ApplySiderealRate(double x);
+double SolarArcToDays(double arc);
+double RightAscensionArcToDays(double arc);
+
+}  // namespace tavix

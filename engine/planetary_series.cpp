@@ -1,0 +1,138 @@
+#include "engine/planetary_series.h"
+
+#include <cmath>
+
+#include "engine/angles.h"
+#include "engine/frames.h"
+#include "engine/kepler.h"
+#include "engine/chart.h"
+#include "engine/state.h"
+#include "tables/tables.h"
+
+namespace tavix {
+
+namespace {
+
+// Sums the series of one object: slots 2..lastSlot hold the term counts of the powers 0.. of
+// each coordinate; t is the time argument and powers its powers (element k + 2 = t^k).
+template <int N, int Slots>
+void SumSeries(const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index,
+               int body, int lastSlot, double t, const Array1<double, 14>& powers,
+               Vector3& position, Vector3& velocity) {
+  const double* term = coefficients.data() + 3 * index(body, 1, 1) - 2;
+  for (int c = 1; c <= 3; ++c) {
+    double value = 0, rate = 0;
+    for (int j = 2; j <= lastSlot; ++j) {
+      const int alpha = j - 2;
+      double S = 0, D = 0;
+      const int count = index(body, c, j);
+      for (int k = 0; k < count; ++k, term += 3) {
+        const double A = term[0], B = term[1], C = term[2];
+        const double phi = B + C * t;
+        S += A * std::cos(phi);
+        D -= A * C * std::sin(phi);
+      }
+      seriesSums(j) = S;
+      seriesRates(j) = D;
+      if (alpha > 0) {
+        D = D * powers(alpha + 2) + alpha * powers(alpha + 1) * S;
+        S *= powers(alpha + 2);
+      }
+      value += S;
+      rate += D;
+    }
+    position(c) = value;
+    velocity(c) = rate;
+  }
+}
+
+}  // namespace
+
+void EvaluateVsop87(int body, Vector3& p, Vector3& v) {
+  const double tau = julianCenturies / 10.0;
+  SumSeries(vsop87Coefficients, vsop87Index, body, 7, tau, millenniumPowers, p, v);
+  for (int c = 1; c <= 3; ++c) v(c) /= 365250.0;
+  if (body == 2)
+    for (int c = 1; c <= 3; ++c) {
+      p(c) = -p(c);
+      v(c) = -v(c);
+    }
+  if (body >= 2 && body <= 9) StateToElements(body, p, v);
+  ApplyFrameMatrix(8, 1, p);
+  ApplyFrameMatrix(8, 1, v);
+}
+
+void EvaluateVsop2000(int body, Vector3& p, Vector3& v) {
+  const double years = 100.0 * julianCenturies;
+  SumSeries(vsop2000Coefficients, vsop2000Index, body, 11, years, yearPowers, p, v);
+  for (int c = 1; c <= 3; ++c) v(c) *= 0.0027378507871321013;
+  if (body == 2)
+    for (int c = 1; c <= 3; ++c) {
+      p(c) = -p(c);
+      v(c) = -v(c);
+    }
+  if (body == 1) {
+    ApplyFrameMatrix(8, 1, p);
+    ApplyFrameMatrix(8, 1, v);
+    double lon, lat, r;
+    VectorToPolar(p, lon, lat, r);
+    lon += moonLongitudeCorrection;
+    PolarToVector(lon, lat, r, p);
+    for (int c = 1; c <= 3; ++c) v(c) *= 36525.0;
+    double dlon, dlat, dr;
+    PolarRates(p, v, dlon, dlat, dr);
+    const double au = 149597870.691, deg = M_PI / 180.0;
+    MoonElementsFromPolar(lon * deg, lat * deg, r * au, dlon, dlat, dr * au);
+    for (int c = 1; c <= 3; ++c) v(c) *= 2.7378507871321012e-05;
+    return;
+  }
+  StateToElements(body, p, v);
+  ApplyFrameMatrix(8, 1, p);
+  ApplyFrameMatrix(8, 1, v);
+}
+
+void ComputeMeanElements(int planet) {
+  const double tau = julianCenturies / 10.0;
+  for (int e = 1; e <= 6; ++e) {
+    double value = meanElementPolys(planet, e, 8);
+    for (int k = 7; k >= 2; --k) value = value * tau + meanElementPolys(planet, e, k);
+    meanElementPolys(planet, e, 1) = value;
+  }
+}
+
+void ApplyPeriodicTerms(int planet, double& a, double& L) {
+  const double tau = julianCenturies / 10.0;
+  const double x = 0.3595362 * tau;
+  const int p = planet - 1;
+  for (int k = 1; k <= 8; ++k) {
+    const double ta = Norm2Pi(perturbMultA(p, k) * x), tl = Norm2Pi(perturbMultL(p, k) * x);
+    a += perturbCosA(p, k) * std::cos(ta) + perturbSinA(p, k) * std::sin(ta);
+    L += perturbCosL(p, k) * std::cos(tl) + perturbSinL(p, k) * std::sin(tl);
+  }
+  const double ta = Norm2Pi(perturbMultA(p, 9) * x);
+  a += tau * (perturbCosA(p, 9) * std::cos(ta) + perturbSinA(p, 9) * std::sin(ta));
+  for (int k = 9; k <= 10; ++k) {
+    const double tl = Norm2Pi(perturbMultL(p, k) * x);
+    L += tau * (perturbCosL(p, k) * std::cos(tl) + perturbSinL(p, k) * std::sin(tl));
+  }
+}
+
+void ComputeBarycenter() {
+  ComputeChart(0, 0);
+  EvaluateVsop87(10, auxPosition, auxVelocity);
+  for (int c = 1; c <= 3; ++c) {
+    auxPosition(c) = -auxPosition(c);
+    auxVelocity(c) = -auxVelocity(c);
+  }
+  double lon, lat, r, dlon, dlat, dr;
+  VectorToPolar(auxPosition, lon, lat, r);
+  PolarRates(auxPosition, auxVelocity, dlon, dlat, dr);
+  helioVectorTable(97, 1) = lon;
+  helioVectorTable(97, 2) = lat;
+  helioVectorTable(97, 3) = r;
+  helioVelocityTable(97, 1) = dlon * 57.29577951308232;
+  helioVelocityTable(97, 2) = dlat * 57.29577951308232;
+  helioVelocityTable(97, 3) = dr;
+}
+
+}  // namespace tavix

@@ -1,0 +1,22 @@
+// The planetary theories: the series of "vsopm.fle" and "vsop2000.fle", the mean elements with
+// their periodic terms, and the solar-system barycentre.
+#pragma once
+
+#include "engine/vectors.h"
+
+namespace tavix {
+
+// Heliocentric state of body 2..10 in the ecliptic and mean equinox of date (body 2: the
+// geocentric Sun); bodies 2..9 also store their osculating elements.
+void EvaluateVsop87(int body, Vector3& position, Vector3& velocity);
+// The same from "vsop2000.fle", body 1..9 (1 the Moon).
+void EvaluateVsop2000(int body, Vector3& position, Vector3& velocity);
+// Mean elements of planet 2..9 at the instant into slot 1 of meanElementPolys.
+void ComputeMeanElements(int planet);
+// The periodic terms of the semi-major axis and the mean longitude.
+void ApplyPeriodicTerms(int planet, double& a, double& L);
+// The barycentre's heliocentric longitude, latitude, distance and their rates in row 97 of the
+// heliocentric vector tables.
+void ComputeBarycenter();
+
+}  // namespace tavix

@@ -1,0 +1,73 @@
+#include "engine/sidereal_time.h"
+
+#include <cmath>
+
+#include "engine/angles.h"
+#include "engine/frames.h"
+#include "engine/state.h"
+#include "engine/vectors.h"
+#include "shell/state.h"
+
+namespace tavix {
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+constexpr double kEarthRadiusKm = 6378.137;
+constexpr double kPolarRatio = 0.9966471893188065;
+constexpr double kAuKm = 149597870.691;
+// Two instants closer than this are the same instant.
+constexpr double kSameInstant = 1e-6;
+
+constexpr double c1 = 86401847.9447825, c2 = 9.277211, c3 = -2.926e-05, c4 = -0.0199708,
+                 c5 = -0.0002454;
+
+}  // namespace
+
+void ComputeSiderealTime(double x) {
+  const double clock = chartKind == 9 ? radixDayNumber : x;
+  const double f = (clock - std::trunc(clock)) + 0.5;
+  utHours = (f - std::trunc(f)) * 24.0;
+  const double t = ((x - utHours / 24.0) - 730456.0) / 36525.0 / 10.0;
+  const double gmst0 = 24110.5493771 + PolynomialNoConstant(c1, c2, c3, c4, c5, 0, 0, t) +
+                       307.4771013 * chartConstants(6) / 36525.0;
+  double dpsi = chartConstants(4);
+  if (!chartClearedFlag && std::fabs(dayNumber - radixDayNumber) >= kSameInstant) {
+    if (siderealFlag)
+      dpsi = 0;
+    else if (precessedFlag)
+      dpsi = radixChartConstants(4);
+  }
+  const double turns = gmst0 / 86400.0;
+  chartConstants(8) = (turns - std::trunc(turns)) * 360.0 + dpsi * obliquityTable(2, 2);
+  siderealRate = 1.0 + (c1 + t * (2 * c2 + t * (3 * c3 + t * (4 * c4 + t * 5 * c5)))) / 31557600000.0;
+  ramc = Norm360(utHours * siderealRate * 15.0 + chartConstants(8) - chartSite(6));
+  const int kind = timeKind < 0 ? -timeKind : timeKind;
+  if (kind >= 5 && kind <= 7) ramc += chartConstants(6) * sunLongitudeRate;
+}
+
+void ComputeObserverPosition() {
+  const double phi = chartSite(4) * kDeg;
+  double s = std::sin(phi), c = std::cos(phi);
+  const double h = siteData(4) / kEarthRadiusKm;
+  const double C = 1.0 / std::sqrt(c * c + kPolarRatio * kPolarRatio * s * s);
+  const double S = kPolarRatio * kPolarRatio * C;
+  const double L = chartSite(6) * kDeg;
+  const double X = (h + C) * c * std::cos(L), Y = (h + C) * c * std::sin(L), Z = (h + S) * s;
+  const double geocentric = std::atan2(Z, std::sqrt(X * X + Y * Y));
+  if (geocentricLatitudeFlag) {
+    s = std::sin(geocentric);
+    c = std::cos(geocentric);
+  }
+  if (chartSite(4) == 0) s = 1e-13;
+  chartSite(9) = s;
+  chartSite(10) = c;
+  chartSite(8) = geocentric / kDeg;
+  const double rho = std::sqrt(X * X + Y * Y + Z * Z);
+  chartSite(11) = rho;
+  Vector3 v;
+  PolarToVector(ramc, geocentric / kDeg, rho * kEarthRadiusKm / kAuKm, v);
+  for (int i = 1; i <= 3; ++i) chartSite(i) = v(i);
+}
+
+}  // namespace tavix
