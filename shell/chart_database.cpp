@@ -154,14 +154,7 @@ void BrowseChartDatabase() {
   FormatLongitude(chartSite(6), 0, longitudeText);
   timeKind = 1;
   if (asRadix) {
-    PrintPageHeader("  RADIX");
-    scratchText = listingTitle;
-    chartKind = 1;
-    ComputeChart(2, bodyCount);
-    ComputeAngles();
-    ComputeHouseCusps();
-    FormatCusps(0);
-    StoreRadix();
+    ComputeNewRadix();
     unsavedFlag = false;
     EndListing();
   } else {

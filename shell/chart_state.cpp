@@ -104,6 +104,11 @@ void EnterNewChart() {
   }
   if (!EnterDate() || !EnterTime() || !EnterLongitude() || !EnterLatitude()) return;
   chartName = EnterName();
+  ComputeNewRadix();
+  EndListing();
+}
+
+void ComputeNewRadix() {
   PrintPageHeader("  RADIX");
   scratchText = listingTitle;
   chartKind = 1;
@@ -112,7 +117,6 @@ void EnterNewChart() {
   ComputeHouseCusps();
   FormatCusps(0);
   StoreRadix();
-  EndListing();
 }
 
 }  // namespace tavix

@@ -11,5 +11,7 @@ void StoreRadix(bool newRadix = true);
 void RecomputeRadix();
 void SelectHouseSystem(int command);
 void EnterNewChart();
+// Lists the current chart under the title "  RADIX" with its angles and cusps and makes it the radix.
+void ComputeNewRadix();
 
 }  // namespace tavix

@@ -42,6 +42,33 @@ platform::Control AddDialogControl(platform::ControlKind kind, const std::string
   return c;
 }
 
+platform::Control AddDialogLabel(const std::string& name, const std::string& caption, int x, int y, int w, int h,
+                                 double size) {
+  platform::Control c = AddDialogControl(platform::ControlKind::Label, name, x, y, w, h);
+  c.SetCaption(caption);
+  c.SetFont("verdana", size);
+  c.SetAlignment(platform::kAlignCentre);
+  return c;
+}
+
+platform::Control AddDialogField(const std::string& name, const std::string& text, int x, int y, int w, int h) {
+  platform::Control c = AddDialogControl(platform::ControlKind::RichTextBox, name, x, y, w, h);
+  c.SetFont("terminal", 14);
+  c.SetBackColour(Rgb(255, 255, 255));
+  c.SetForeColour(Rgb(0, 0, 0));
+  c.SetAlignment(platform::kAlignCentre);
+  c.SetText(text);
+  return c;
+}
+
+platform::Control AddDialogBox(platform::ControlKind kind, const std::string& name, const std::string& caption, int x,
+                               int y, int w, int h, const std::string& font) {
+  platform::Control c = AddDialogControl(kind, name, x, y, w, h);
+  c.SetCaption(caption);
+  c.SetFont(font, 7);
+  return c;
+}
+
 void AddDialogButtons(const std::string& okCaption, int okX, int okY, int okW, int okH,
                       const std::string& quitCaption, int quitX, int quitY, int quitW, int quitH) {
   cmdOK = platform::AddControl(dialogForm, platform::ControlKind::Button, "cmdOK", okX, okY, okW, okH);

@@ -26,6 +26,14 @@ void cmdQuit_Click();
 // A control on the dialog form, placed in pixels.
 platform::Control AddDialogControl(platform::ControlKind kind, const std::string& name, int x, int y, int w,
                                    int h);
+// A centred label in the dialog's small font.
+platform::Control AddDialogLabel(const std::string& name, const std::string& caption, int x, int y, int w, int h,
+                                 double size);
+// A single-line entry field, centred, in the listing font.
+platform::Control AddDialogField(const std::string& name, const std::string& text, int x, int y, int w, int h);
+// A check box or option button with a caption.
+platform::Control AddDialogBox(platform::ControlKind kind, const std::string& name, const std::string& caption, int x,
+                               int y, int w, int h, const std::string& font = "verdana");
 // The OK and Cancel buttons of a dialog (Cancel omitted when its caption is empty).
 void AddDialogButtons(const std::string& okCaption, int okX, int okY, int okW, int okH,
                       const std::string& quitCaption, int quitX, int quitY, int quitW, int quitH);

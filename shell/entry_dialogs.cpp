@@ -18,32 +18,6 @@ namespace {
 using platform::Control;
 using platform::ControlKind;
 
-Control AddLabel(const std::string& name, const std::string& caption, int x, int y, int w, int h, double size) {
-  Control c = AddDialogControl(ControlKind::Label, name, x, y, w, h);
-  c.SetCaption(caption);
-  c.SetFont("verdana", size);
-  c.SetAlignment(platform::kAlignCentre);
-  return c;
-}
-
-Control AddField(const std::string& name, const std::string& text, int x, int y, int w, int h) {
-  Control c = AddDialogControl(ControlKind::RichTextBox, name, x, y, w, h);
-  c.SetFont("terminal", 14);
-  c.SetBackColour(Rgb(255, 255, 255));
-  c.SetForeColour(Rgb(0, 0, 0));
-  c.SetAlignment(platform::kAlignCentre);
-  c.SetText(text);
-  return c;
-}
-
-Control AddOption(ControlKind kind, const std::string& name, const std::string& caption, int x, int y, int w,
-                  int h) {
-  Control c = AddDialogControl(kind, name, x, y, w, h);
-  c.SetCaption(caption);
-  c.SetFont("terminal", 7);
-  return c;
-}
-
 // The close box of an entry dialog cancels it.
 void CloseBoxCancels() {
   platform::Bind("dialog", platform::EventKind::Close, [](const platform::Event&) { cmdQuit_Click(); });
@@ -61,6 +35,29 @@ bool WaitForField(Control& field) {
 }
 
 bool Empty(const std::string& s) { return Trim(s).empty(); }
+
+// A place typed as degrees, a letter, minutes and seconds, the degrees in `degreeDigits` columns;
+// the letter `negative` (either case) turns the sign.
+double PlaceValue(int degreeDigits, char negative) {
+  double degrees = 0;
+  for (int c = 1; c <= degreeDigits; ++c) degrees = degrees * 10 + DigitAt(1, c);
+  const int m = degreeDigits + 2;
+  double value = degrees + (DigitAt(10, m) + DigitAt(1, m + 1)) / 60.0 + (DigitAt(10, m + 2) + DigitAt(1, m + 3)) / 3600.0;
+  return LCase(Mid(workString, degreeDigits + 1, 1)) == std::string(1, negative) ? -value : value;
+}
+
+// Waits until the place field holds a value within the limit; the text of every OK is kept.
+bool ReadPlace(Control& field, std::string& text, int degreeDigits, char negative, double limit, bool limitAllowed,
+               double& value) {
+  for (;;) {
+    if (!WaitForField(field)) return false;
+    text = workString;
+    value = PlaceValue(degreeDigits, negative);
+    if (std::fabs(value) < limit || (limitAllowed && std::fabs(value) == limit)) return true;
+    ShowInputError();
+    field.SetFocus();
+  }
+}
 
 Control dateField;
 Control bceBox;
@@ -109,17 +106,17 @@ bool EnterDate() {
   OpenDialogForm("", 3600, 345, 60, 3300);
   CloseBoxCancels();
   if (dateText.empty()) dateText = TodayText();
-  Control database = AddLabel("database", "DATABASE", 33, 12, 70, 15, 7);
+  Control database = AddDialogLabel("database", "DATABASE", 33, 12, 70, 15, 7);
   database.SetForeColour(0x40FFFF);
-  Control ahora = AddLabel("ahora", "HERE NOW", 128, 12, 70, 15, 7);
+  Control ahora = AddDialogLabel("ahora", "HERE NOW", 128, 12, 70, 15, 7);
   ahora.SetForeColour(0x40FFFF);
   AddDialogButtons("OK", 16, 170, 80, 35, "Cancel", 123, 170, 80, 35);
-  AddLabel("guia1", "dd mm yyyy", 16, 42, 202, 20, 9);
-  oldStyleOption = AddOption(ControlKind::OptionButton, "oldstyle", "old style (Julian)", 31, 110, 167, 13);
-  newStyleOption = AddOption(ControlKind::OptionButton, "newstyle", "new style (Gregorian)", 31, 97, 167, 13);
+  AddDialogLabel("guia1", "dd mm yyyy", 16, 42, 202, 20, 9);
+  oldStyleOption = AddDialogBox(ControlKind::OptionButton, "oldstyle", "old style (Julian)", 31, 110, 167, 13, "terminal");
+  newStyleOption = AddDialogBox(ControlKind::OptionButton, "newstyle", "new style (Gregorian)", 31, 97, 167, 13, "terminal");
   newStyleOption.SetValue(1);
-  bceBox = AddOption(ControlKind::CheckBox, "BCE", "BCE - Before Christ (BC)", 31, 133, 167, 13);
-  dateField = AddField("textf", dateText, 16, 63, 202, 20);
+  bceBox = AddDialogBox(ControlKind::CheckBox, "BCE", "BCE - Before Christ (BC)", 31, 133, 167, 13, "terminal");
+  dateField = AddDialogField("textf", dateText, 16, 63, 202, 20);
   dateField.SetFocus();
   databaseLoadedFlag = false;
   platform::SendKeyStroke(platform::kKeyHome);
@@ -191,18 +188,14 @@ bool EnterTime() {
   OpenDialogForm("", 3600, 345, 60, 3300);
   CloseBoxCancels();
   AddDialogButtons("OK", 15, 180, 93, 27, "Cancel", 124, 180, 93, 27);
-  Control field = AddField("text1", timeText + " ", 15, 32, 202, 20);
-  AddLabel("guia1", "hh mm ss", 15, 11, 202, 20, 9);
+  Control field = AddDialogField("text1", timeText + " ", 15, 32, 202, 20);
+  AddDialogLabel("guia1", "hh mm ss", 15, 11, 202, 20, 9);
   const char* names[] = {"gt", "ht", "dt", "lt", "tt", "rt", "zt"};
   const char* captions[] = {"gmt = universal time", "expected time zone", "daylight time (+1h)", "local mean time",
                             "apparent solar time", "sunrise (enter 6h)", "sunset (enter 18h)"};
   const int ys[] = {67, 80, 93, 107, 120, 133, 147};
   Control kinds[7];
-  for (int k = 0; k < 7; ++k) {
-    kinds[k] = AddDialogControl(ControlKind::OptionButton, names[k], 34, ys[k], 160, 14);
-    kinds[k].SetCaption(captions[k]);
-    kinds[k].SetFont("verdana", 7);
-  }
+  for (int k = 0; k < 7; ++k) kinds[k] = AddDialogBox(ControlKind::OptionButton, names[k], captions[k], 34, ys[k], 160, 14);
   kinds[0].SetValue(1);
   field.SetFocus();
   platform::SendKeyStroke(platform::kKeyLeft);
@@ -244,25 +237,12 @@ bool EnterLongitude() {
   OpenDialogForm("", 3600, 345, 60, 1720);
   CloseBoxCancels();
   AddDialogButtons("OK", 17, 73, 93, 27, "Cancel", 124, 73, 93, 27);
-  Control field = AddField("Text1", longitudeText + "   ", 15, 31, 202, 20);
-  AddLabel("guia1", "longitude", 15, 15, 202, 15, 9);
+  Control field = AddDialogField("Text1", longitudeText + "   ", 15, 31, 202, 20);
+  AddDialogLabel("guia1", "longitude", 15, 15, 202, 15, 9);
   field.SetFocus();
 
-  bool accepted = false;
   double value = 0;
-  while (!accepted) {
-    if (!WaitForField(field)) break;
-    longitudeText = workString;
-    value = DigitAt(100, 1) + DigitAt(10, 2) + DigitAt(1, 3) + (DigitAt(10, 5) + DigitAt(1, 6)) / 60.0 +
-            (DigitAt(10, 7) + DigitAt(1, 8)) / 3600.0;
-    if (LCase(Mid(workString, 4, 1)) == "e") value = -value;
-    if (std::fabs(value) <= 180) {
-      accepted = true;
-    } else {
-      ShowInputError();
-      field.SetFocus();
-    }
-  }
+  const bool accepted = ReadPlace(field, longitudeText, 3, 'e', 180, true, value);
   if (accepted) {
     double correction = 0;
     if (timeKind == 2 || timeKind == 3)
@@ -286,28 +266,13 @@ bool EnterLatitude() {
   OpenDialogForm("", 3600, 345, 60, 2000);
   CloseBoxCancels();
   AddDialogButtons("OK", 17, 97, 93, 27, "Cancel", 124, 97, 93, 27);
-  Control field = AddField("Text2", latitudeText + "   ", 15, 31, 202, 20);
-  AddLabel("guia2", "latitude", 15, 15, 202, 15, 9);
-  Control gc = AddDialogControl(ControlKind::CheckBox, "gc", 44, 64, 133, 13);
-  gc.SetCaption("geocentric latitude");
-  gc.SetFont("verdana", 7);
+  Control field = AddDialogField("Text2", latitudeText + "   ", 15, 31, 202, 20);
+  AddDialogLabel("guia2", "latitude", 15, 15, 202, 15, 9);
+  Control gc = AddDialogBox(ControlKind::CheckBox, "gc", "geocentric latitude", 44, 64, 133, 13);
   field.SetFocus();
 
-  bool accepted = false;
   double value = 0;
-  while (!accepted) {
-    if (!WaitForField(field)) break;
-    latitudeText = workString;
-    value = DigitAt(10, 1) + DigitAt(1, 2) + (DigitAt(10, 4) + DigitAt(1, 5)) / 60.0 +
-            (DigitAt(10, 6) + DigitAt(1, 7)) / 3600.0;
-    if (LCase(Mid(workString, 3, 1)) == "s") value = -value;
-    if (std::fabs(value) < 90) {
-      accepted = true;
-    } else {
-      ShowInputError();
-      field.SetFocus();
-    }
-  }
+  const bool accepted = ReadPlace(field, latitudeText, 2, 's', 90, false, value);
   if (accepted) {
     geocentricLatitudeFlag = gc.Value() != 0;
     chartSite(4) = value;
@@ -323,7 +288,7 @@ std::string EnterName() {
   cancelFlag = false;
   OpenDialogForm("", 3900, 345, 60, 1600);
   AddDialogButtons("OK", 77, 67, 100, 27, "", 0, 0, 0, 0);
-  AddLabel("guia1", "name of person or event:", 21, 17, 213, 13, 9);
+  AddDialogLabel("guia1", "name of person or event:", 21, 17, 213, 13, 9);
   Control field = AddDialogControl(ControlKind::TextBox, "quien", 21, 30, 213, 20);
   field.SetFont("terminal", 14);
   field.SetBackColour(Rgb(255, 255, 255));

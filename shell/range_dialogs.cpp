@@ -18,31 +18,6 @@ namespace {
 using platform::Control;
 using platform::ControlKind;
 
-Control Label(const std::string& name, const std::string& caption, int x, int y, int w, int h, double size) {
-  Control c = AddDialogControl(ControlKind::Label, name, x, y, w, h);
-  c.SetCaption(caption);
-  c.SetFont("verdana", size);
-  c.SetAlignment(platform::kAlignCentre);
-  return c;
-}
-
-Control Field(const std::string& name, const std::string& text, int x, int y, int w, int h) {
-  Control c = AddDialogControl(ControlKind::RichTextBox, name, x, y, w, h);
-  c.SetFont("terminal", 14);
-  c.SetBackColour(0xFFFFFF);
-  c.SetForeColour(0);
-  c.SetAlignment(platform::kAlignCentre);
-  c.SetText(text);
-  return c;
-}
-
-Control Box(ControlKind kind, const std::string& name, const std::string& caption, int x, int y, int w, int h) {
-  Control c = AddDialogControl(kind, name, x, y, w, h);
-  c.SetCaption(caption);
-  c.SetFont("verdana", 7);
-  return c;
-}
-
 int WholeNumber(const Control& c) { return RoundToInt(Val(RemoveCarriageReturns(c.Text()))); }
 
 }  // namespace
@@ -52,17 +27,17 @@ void EnterReturnYear(int& direction, int& siderealKind, int& ingress, bool& demi
   cancelFlag = false;
   OpenDialogForm("", 3600, 345, 60, 3300);
   platform::Bind("dialog", platform::EventKind::Close, [](const platform::Event&) { cmdQuit_Click(); });
-  Label("guia1", "year of the return:", 17, 11, 196, 20, 9);
-  Control year = Field("Text1", "2013 ", 17, 32, 196, 20);
-  Control rsid = Box(ControlKind::CheckBox, "rsid", "sidereal ", 33, 67, 70, 12);
+  AddDialogLabel("guia1", "year of the return:", 17, 11, 196, 20, 9);
+  Control year = AddDialogField("Text1", "2013 ", 17, 32, 196, 20);
+  Control rsid = AddDialogBox(ControlKind::CheckBox, "rsid", "sidereal ", 33, 67, 70, 12);
   rsid.SetValue(precessedFlag || siderealFlag ? 1 : 0);
-  Control rconv = Box(ControlKind::CheckBox, "rconv", "converse ", 33, 82, 70, 12);
-  Control demi = Box(ControlKind::CheckBox, "demiR", "demi-return(+180) ", 33, 97, 130, 12);
-  Label("guia2", "cardinal ingresses:", 33, 124, 157, 13, 7);
-  Control options[4] = {Box(ControlKind::OptionButton, "rari", "Aries", 33, 137, 78, 14),
-                        Box(ControlKind::OptionButton, "rcan", "Cancer", 33, 151, 78, 14),
-                        Box(ControlKind::OptionButton, "rlib", "Libra", 112, 137, 78, 14),
-                        Box(ControlKind::OptionButton, "rcap", "Capricorn", 112, 151, 78, 14)};
+  Control rconv = AddDialogBox(ControlKind::CheckBox, "rconv", "converse ", 33, 82, 70, 12);
+  Control demi = AddDialogBox(ControlKind::CheckBox, "demiR", "demi-return(+180) ", 33, 97, 130, 12);
+  AddDialogLabel("guia2", "cardinal ingresses:", 33, 124, 157, 13, 7);
+  Control options[4] = {AddDialogBox(ControlKind::OptionButton, "rari", "Aries", 33, 137, 78, 14),
+                        AddDialogBox(ControlKind::OptionButton, "rcan", "Cancer", 33, 151, 78, 14),
+                        AddDialogBox(ControlKind::OptionButton, "rlib", "Libra", 112, 137, 78, 14),
+                        AddDialogBox(ControlKind::OptionButton, "rcap", "Capricorn", 112, 151, 78, 14)};
   if (radixDayNumber == 0) options[3].SetValue(1);
   AddDialogButtons("OK", 17, 181, 93, 25, "Cancel", 120, 181, 93, 25);
   year.SetFocus();
@@ -99,15 +74,15 @@ void EnterDateRange(double& start, double& end, float& step) {
   OpenDialogForm("", 3000, 345, 60, 3000);
   // Closing the form cancels the range.
   platform::Bind("dialog", platform::EventKind::Close, [](const platform::Event&) { cmdQuit_Click(); });
-  Label("guia1", "start: dd-mm-yyyy", 17, 16, 163, 15, 9);
-  Control startBoxes[3] = {Field("Text1a", "1", 17, 32, 53, 20), Field("Text1b", "1", 72, 32, 53, 20),
-                           Field("Text1c", "2012", 127, 32, 53, 20)};
-  Label("guia2", "end: dd-mm-yyyy", 17, 64, 163, 15, 9);
-  Control endBoxes[3] = {Field("Text2a", "1", 17, 80, 53, 20), Field("Text2b", "1", 72, 80, 53, 20),
-                         Field("Text2c", "2016", 127, 80, 53, 20)};
-  Control stepLabel = Label("guia3", "step in days:", 19, 120, 107, 20, 7);
+  AddDialogLabel("guia1", "start: dd-mm-yyyy", 17, 16, 163, 15, 9);
+  Control startBoxes[3] = {AddDialogField("Text1a", "1", 17, 32, 53, 20), AddDialogField("Text1b", "1", 72, 32, 53, 20),
+                           AddDialogField("Text1c", "2012", 127, 32, 53, 20)};
+  AddDialogLabel("guia2", "end: dd-mm-yyyy", 17, 64, 163, 15, 9);
+  Control endBoxes[3] = {AddDialogField("Text2a", "1", 17, 80, 53, 20), AddDialogField("Text2b", "1", 72, 80, 53, 20),
+                         AddDialogField("Text2c", "2016", 127, 80, 53, 20)};
+  Control stepLabel = AddDialogLabel("guia3", "step in days:", 19, 120, 107, 20, 7);
   stepLabel.SetForeColour(0xFFFF00);
-  Control stepBox = Field("step", "1", 128, 120, 51, 20);
+  Control stepBox = AddDialogField("step", "1", 128, 120, 51, 20);
   AddDialogButtons("GO!", 25, 160, 67, 27, "Cancel", 102, 160, 67, 27);
   startBoxes[0].SetFocus();
 

@@ -12,19 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "e2e_files.h"
+
 namespace {
 
-const std::string kWork = TAVIX_E2E_WORK "/radix";
+using e2e::Lines;
+using e2e::Text;
 
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
-  }
-  return lines;
-}
+const std::string kWork = TAVIX_E2E_WORK "/radix";
 
 std::string Trim(const std::string& s) {
   std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');

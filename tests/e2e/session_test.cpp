@@ -12,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "e2e_files.h"
+
 namespace {
+
+using e2e::Lines;
+using e2e::Text;
 
 struct Session {
   int code = -1;
@@ -24,23 +29,6 @@ struct Session {
     return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
   }
 };
-
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
-  }
-  return lines;
-}
-
-std::string Text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Runs the program in a fresh copy of its folder, with a script and an optional charts.csv.
 Session RunScript(const std::string& name, const std::string& script, const std::string& charts = "") {
