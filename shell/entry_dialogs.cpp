@@ -97,6 +97,8 @@ void ahora_Click() {
 void database_Click() {
   BrowseChartDatabase();
   if (dateField.Valid()) dateField.SetText(dateText);
+  // The pick that closed the list does not close the dialog: it waits for OK.
+  doneFlag = false;
   cancelFlag = false;
 }
 
@@ -314,7 +316,11 @@ void ShowCalendar() {
   cancelFlag = false;
   OpenDialogForm("", 3500, 340, 60, 3470);
   platform::Bind("dialog", platform::EventKind::Close, [](const platform::Event&) { doneFlag = true; });
-  Control cal = AddDialogControl(ControlKind::Calendar, "calendar", 2, 2, 226, 198);
+  // The calendar keeps the desktop's own look, in a small font.
+  Control cal = platform::AddControl(dialogForm, ControlKind::Calendar, "calendar", 2, 2, 226, 198);
+  cal.SetFont("verdana", 8);
+  cal.SetBackColour(Rgb(255, 255, 255));
+  cal.SetForeColour(Rgb(0, 0, 0));
   platform::DateTime now = platform::Now();
   cal.SetDate(now.year, now.month, now.day);
   AddDialogButtons("exit", 0, 204, 230, 24, "", 0, 0, 0, 0);

@@ -276,4 +276,78 @@ answer 1
   EXPECT_NE(Text(r.dir + "/chosen.txt").find("Mars"), std::string::npos);
 }
 
+TEST(Sessions, DateDialogButtonsAndTheCalendar) {
+  Session r = RunScript("date_buttons", R"(key Enter
+menu 62
+shot calendar.png
+key Esc
+menu 16
+click database
+select 1
+key Enter
+text from_database.txt
+key Enter
+menu 28
+answer 1
+answer 1
+menu 16
+click ahora
+key Enter
+key Enter
+key Enter
+key Enter
+key Enter
+text here_now.txt
+key Enter
+key Esc
+answer 1
+answer 1
+)",
+                         "\" 726866.878819\",\" 40.4167\",\"   3.7000\",\"Madrid test\"\r\n");
+  ASSERT_EQ(r.code, 0) << r.dir;
+  EXPECT_TRUE(r.Has("file calendar.png"));
+  // The chart picked through DATABASE is computed after OK of the date dialog alone.
+  std::string picked = Text(r.dir + "/from_database.txt");
+  EXPECT_NE(picked.find("Sun        =    14,32 Pis"), std::string::npos) << picked;
+  // HERE NOW proposes today at home; the chart is listed under the name "--<today>--".
+  EXPECT_NE(Text(r.dir + "/here_now.txt").find("Sun"), std::string::npos);
+}
+
+TEST(Sessions, RadixQuestionHouseStepsAndTheSavedInstant) {
+  Session r = RunScript("radix_question", kEnterChart + R"(type Madrid
+key Enter
+key Enter
+menu 83
+key Home
+type 01 01 2000
+key Enter
+key Enter
+answer 4
+key Enter
+menu 18
+answer 2
+text houses_same.txt
+key Space
+text houses_next.txt
+key P
+key P
+text houses_previous.txt
+key Enter
+menu 12
+key Enter
+key Esc
+answer 1
+)");
+  ASSERT_EQ(r.code, 0) << r.dir;
+  // After the table of houses the current instant is not the radix's: House Cusps asks.
+  EXPECT_TRUE(r.Has("alert \"|Which of the 2 radicals?\" buttons \"        radix        |        same         \" default 2"));
+  EXPECT_NE(Text(r.dir + "/houses_same.txt").find("PLACIDUS"), std::string::npos);
+  EXPECT_NE(Text(r.dir + "/houses_next.txt").find("CAMPANUS"), std::string::npos);
+  EXPECT_NE(Text(r.dir + "/houses_previous.txt").find("GEODETIC"), std::string::npos);
+  // The saved record holds the radix's own instant, not the table's.
+  std::vector<std::string> charts = Lines(r.dir + "/program/charts.csv");
+  ASSERT_EQ(charts.size(), 1u);
+  EXPECT_EQ(charts[0].rfind("\" 726866.878819\"", 0), 0u) << charts[0];
+}
+
 }  // namespace

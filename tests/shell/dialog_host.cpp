@@ -1,0 +1,77 @@
+// Runs one dialog of the shell under a script and writes what it returned, for the dialog tests.
+//   shell_dialog_host <dialog> <result file>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "platform/platform.h"
+#include "research/state.h"
+#include "shell/end_of_output.h"
+#include "shell/list_pages.h"
+#include "shell/main_window.h"
+#include "shell/menu.h"
+#include "shell/option_dialogs.h"
+#include "shell/range_dialogs.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "tables/tables.h"
+
+using namespace tavix;
+
+int main(int argc, char** argv) {
+  if (argc < 3 || !platform::Initialise(argc, argv)) return 1;
+  const std::string dialog = argv[1];
+  std::ofstream out(argv[2]);
+  programDirectory = platform::ExecutableDirectory() + "/";
+  AllocateTables();
+  LoadTheoryFilesAndTables();
+  ReadDataTables();
+  BindEventTable();
+  CreateMainControls();
+  InstallMenuBar();
+  if (dialog == "range") {
+    double start = -1, end = -1;
+    float step = -1;
+    EnterDateRange(start, end, step);
+    out << "cancel " << cancelFlag << "\nstart " << Fixed(start + 1721089, 0, 1) << "\nend "
+        << Fixed(end + 1721089, 0, 1) << "\nstep " << step << "\n";
+  } else if (dialog == "return") {
+    int direction = 0, siderealKind = 0, ingress = 0;
+    bool demi = false;
+    EnterReturnYear(direction, siderealKind, ingress, demi);
+    out << "cancel " << cancelFlag << "\nyear " << dateYear << "\ndirection " << direction << "\nsidereal "
+        << siderealKind << "\ningress " << ingress << "\ndemi " << demi << "\n";
+  } else if (dialog == "star") {
+    int star = -1;
+    PickFixedStar(star);
+    out << "cancel " << cancelFlag << "\nstar " << star << "\n";
+  } else if (dialog == "bodies" || dialog == "bodies1") {
+    menuCommand = 24;
+    bodyCount = 10;
+    int first = -1, last = -1;
+    if (dialog == "bodies")
+      ChooseBodies("only 1 or 2 planets", first, last, 102, 2);
+    else
+      ChooseBodies("only 1 planet", first, last, 106, 1);
+    out << "cancel " << cancelFlag << "\nfirst " << first << "\nlast " << last << "\nname97 " << Trim(bodyNames(97))
+        << "\n";
+  } else if (dialog == "listpage") {
+    menuCommand = 44;
+    OpenListPage(3, 0, false);
+    for (const char* row : {"Sirius;6h45m;-16", "Aldebaran;4h36m;16", "Vega;18h37m;38"}) {
+      std::vector<std::string> fields;
+      SplitText(row, ';', [&](const std::string& f) { fields.push_back(f); });
+      controls.SV[3].AddRow(fields);
+    }
+    SV_ColumnClick(3, 1);
+    SV_ColumnClick(3, 1);
+    WaitEndOfOutput();
+    for (int r = 1; r <= controls.SV[3].RowCount(); ++r) out << controls.SV[3].Row(r)[0] << "\n";
+    FinishListing();
+    out << "listKind " << listKind << "\n";
+  }
+  out.close();
+  platform::Exit(0);
+}

@@ -1,0 +1,130 @@
+// The dialogs that the techniques use, each run on its own under a script.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string values;
+  std::string log;
+};
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Result RunDialog(const std::string& dialog, const std::string& name, const std::string& script,
+                 const std::string& existingList = "") {
+  const std::string dir = ::testing::TempDir() + "/dialog_" + name;
+  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+  std::ofstream(dir + "/script") << script;
+  if (!existingList.empty()) std::ofstream(dir + "/tavixList.dat") << existingList;
+  const std::string command = "cd '" + dir + "' && QT_QPA_PLATFORM=offscreen TAVIX_SCRIPT=script TAVIX_SCRIPT_LOG=log '" +
+                              std::string(TAVIX_DIALOG_HOST) + "' " + dialog + " result >output 2>&1";
+  int status = std::system(command.c_str());
+  Result r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.values = Read(dir + "/result");
+  r.log = Read(dir + "/log");
+  return r;
+}
+
+bool Has(const std::string& text, const std::string& line) { return text.find(line + "\n") != std::string::npos; }
+
+const std::string kInputError = "alert \" your input is wrong!|  please try again...\"";
+
+TEST(DateRange, DefaultsAndTheirChecks) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* expected;  // lines of the result
+    bool inputError;
+  } cases[] = {
+      {"defaults", "click cmdOK\n", "cancel 0\nstart 2455927.5\nend 2457388.5\nstep 1\n", false},
+      {"backwards", "click Text1c\nkey Home\nkey Insert\ntype 2020\nclick step\nkey Home\nkey Insert\ntype -5\nclick cmdOK\n",
+       "cancel 0\nstart 2458849.5\nend 2457388.5\nstep -5\n", false},
+      // A step of 0, or one pointing away from the end, keeps the dialog open without an alert.
+      {"zero_step", "click step\nkey Home\nkey Insert\ntype 0\nclick cmdOK\nclick step\nkey Home\ntype 2\nclick cmdOK\n",
+       "cancel 0\nstart 2455927.5\nend 2457388.5\nstep 2\n", false},
+      {"wrong_direction", "click step\nkey Home\nkey Insert\ntype -1\nclick cmdOK\nclick cmdQuit\n",
+       "cancel 1\nstart 1721088.0\nend 1721088.0\nstep -1\n", false},
+      // 29 February 2013 does not exist; year -4714 is out of range.
+      {"bad_day", "key Home\ntype 29\nclick Text1b\nkey Home\nkey Insert\ntype 2\nclick Text1c\nkey Home\nkey Insert\ntype 2013\n"
+                  "click cmdOK\nanswer 1\nclick cmdQuit\n",
+       "cancel 1\n", true},
+      {"old_year", "click Text1c\nkey Home\nkey Insert\ntype -4713\nclick cmdOK\n", "cancel 0\nstart -365.5\n", false},
+      {"close_box", "close\n", "cancel 1\n", false},
+  };
+  for (const Case& c : cases) {
+    Result r = RunDialog("range", c.name, c.script);
+    ASSERT_EQ(r.code, 0) << c.name << "\n" << r.log;
+    EXPECT_EQ(r.values.rfind(c.expected, 0), 0u) << c.name << ":\n" << r.values;
+    EXPECT_EQ(r.log.find(kInputError) != std::string::npos, c.inputError) << c.name;
+  }
+}
+
+TEST(ReturnYear, YearRangeAndBoxes) {
+  Result r = RunDialog("return", "defaults", "click cmdOK\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  // Without a radix the Capricorn ingress is chosen.
+  EXPECT_EQ(r.values, "cancel 0\nyear 2013\ndirection 1\nsidereal 1\ningress 4\ndemi 0\n");
+  r = RunDialog("return", "limits",
+                "key Home\ntype -4712\nkey Enter\nanswer 1\nkey Home\ntype -4711\nclick rconv\nclick demiR\nclick rari\n"
+                "click cmdOK\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  EXPECT_EQ(r.values, "cancel 0\nyear -4711\ndirection -1\nsidereal 1\ningress 1\ndemi 1\n");
+  EXPECT_NE(r.log.find(kInputError), std::string::npos);
+}
+
+TEST(StarPicker, PicksAndCancels) {
+  Result r = RunDialog("star", "last", "select 1078\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  EXPECT_EQ(r.values, "cancel 0\nstar 1078\n");
+  r = RunDialog("star", "cancel", "key Esc\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  EXPECT_EQ(r.values, "cancel 1\nstar 0\n");
+}
+
+TEST(BodySelection, LimitAndWorkSlot) {
+  // A third box is refused; first and last come back ordered.
+  Result r = RunDialog("bodies", "limit", "click cajita(5)\nclick cajita(2)\nclick cajita(3)\nclick cmdOK\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  EXPECT_TRUE(Has(r.values, "first 2")) << r.values;
+  EXPECT_TRUE(Has(r.values, "last 5")) << r.values;
+  // With limit 1 the work slot renames body 97 to the user's object.
+  r = RunDialog("bodies1", "slot", "click cajita(97)\nclick cmdOK\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  EXPECT_EQ(r.values, "cancel 0\nfirst 97\nlast 97\nname97 1 Ceres\n");
+  // OK with nothing chosen does nothing; Cancel returns zeros.
+  r = RunDialog("bodies", "none", "click cmdOK\nclick cmdQuit\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  EXPECT_EQ(r.values, "cancel 1\nfirst 0\nlast 0\nname97 Aries\n");
+}
+
+TEST(ListPage, SortsAndWritesEveryFieldThroughAConfirmation) {
+  // A column click sorts by that column; a second click on it keeps the order.
+  Result r = RunDialog("listpage", "write", "click cmdSave\nkey Enter\nanswer 1\nkey Enter\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  EXPECT_EQ(r.values, "Aldebaran\nSirius\nVega\nlistKind 0\n");
+  EXPECT_NE(r.log.find("alert \"The List will be written to:|"), std::string::npos);
+  std::string file = Read(::testing::TempDir() + "/dialog_write/tavixList.dat");
+  EXPECT_EQ(file, "Aldebaran;4h36m;16\r\nSirius;6h45m;-16\r\nVega;18h37m;38\r\n");
+}
+
+TEST(ListPage, CancelInTheConfirmationLeavesTheFileAlone) {
+  Result r = RunDialog("listpage", "keep", "click cmdSave\nkey Enter\nanswer 2\nkey Esc\n", "earlier list\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  EXPECT_EQ(Read(::testing::TempDir() + "/dialog_keep/tavixList.dat"), "earlier list\n");
+}
+
+}  // namespace
