@@ -29,7 +29,7 @@ void ComputeAngles() {
   if (polarLatitudeFlag)
     polarAmbiguityFlag =
         houseMenuCommand == kKochCommand || MidheavenBelowHorizon(tanLatitude, ramc * kDeg);
-  const double mc = ReduceLongitude(2, ramc, 1);
+  const double mc = Norm360(ReduceLongitude(2, ramc, 1));
   cuspTable(14) = mc;
   const double asc = AscendantOnPole(ramc, tanLatitude);
   cuspTable(13) = asc;
@@ -62,9 +62,9 @@ void ComputeAngles() {
 double AscendantOnPole(double x, double t) {
   x = Norm360(x);
   const double se = chartConstants(1), ce = chartConstants(2);
-  double a = std::atan(-std::cos(x * kDeg) / (std::sin(x * kDeg) * ce + t * se)) / kDeg;
-  if (a < 0) a += 180.0;
-  if (x >= 90.0 && x < 270.0) a += 180.0;
+  // The full-circle arctangent: the quadrant rule on the sign of the cosine gave the opposite
+  // point at RAMC exactly 90 or 270, where the computed cosine is not exactly 0.
+  double a = std::atan2(std::cos(x * kDeg), -(std::sin(x * kDeg) * ce + t * se)) / kDeg;
   if (MidheavenBelowHorizon(t, x * kDeg)) a += 180.0;
   return Norm360(a);
 }

@@ -11,8 +11,21 @@ inline constexpr double kObliquity = 23.4376;
 
 // House menu commands.
 enum HouseCommand : int {
-  kPlacidus = 68, kCampanus, kRegiomontanus, kAlchabitius, kSvarogich, kApc, kKoch, kTopocentric,
-  kPorphyry, kMorin, kMeridian, kHorizontal, kEqualHouse, kZodiacal, kGeodetic
+  kPlacidus = 68,
+  kCampanus,
+  kRegiomontanus,
+  kAlchabitius,
+  kSvarogich,
+  kApc,
+  kKoch,
+  kTopocentric,
+  kPorphyry,
+  kMorin,
+  kMeridian,
+  kHorizontal,
+  kEqualHouse,
+  kZodiacal,
+  kGeodetic
 };
 
 // Sets the obliquity, the latitude (degrees, north positive), the geographic longitude (degrees,
@@ -29,8 +42,7 @@ struct SweHouses {
   std::array<double, 13> cusps{};  // 1..12
   std::array<double, 10> ascmc{};  // 0 Ascendant, 1 Midheaven, 3 Vertex, 4 East Point
 };
-SweHouses SweHousesArmc(double ramcDegrees, double latitude, char system,
-                        double obliquity = kObliquity);
+SweHouses SweHousesArmc(double ramcDegrees, double latitude, char system, double obliquity = kObliquity);
 
 // The shorter arc between two longitudes, 0..180, computed here without the program's helpers.
 double Separation(double a, double b);

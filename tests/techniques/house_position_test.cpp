@@ -69,7 +69,8 @@ TEST_F(HousePosition, RadixHousesComeFromTheSnapshot) {
 class CuspTexts : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* signs[] = {"", "Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
+    const char* signs[] = {"",    "Ari", "Tau", "Gem", "Can", "Leo", "Vir",
+                           "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
     for (int s = 1; s <= 12; ++s) {
       signAbbrevs(s) = signs[s];
       signGlyphs(s) = std::string(1, static_cast<char>(144 + s));

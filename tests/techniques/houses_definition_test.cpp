@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ constexpr double kClosedForm = 1e-6;
 // defining equation is that difference times the contraction factor (< 1).
 constexpr double kPlacidusStop = 1.0 / 3600.0 + kClosedForm;
 
-std::vector<double> Latitudes() { return {0.0, 5.0, -5.0, 20.0, -20.0, 40.0, -40.0, 55.0, -55.0, 66.0, -66.0}; }
+std::vector<double> Latitudes() {
+  return {0.0, 5.0, -5.0, 20.0, -20.0, 40.0, -40.0, 55.0, -55.0, 66.0, -66.0};
+}
 
 std::vector<double> Ramcs() {
   std::vector<double> v;
@@ -163,6 +166,8 @@ const std::vector<MidHouseCase>& MidHouseCases() {
   return cases;
 }
 
+void PrintTo(const MidHouseCase& c, std::ostream* os) { *os << c.name; }
+
 class MidHouseDefinition : public ::testing::TestWithParam<MidHouseCase> {};
 
 TEST_P(MidHouseDefinition, PointsMeetTheirDefinition) {
@@ -179,8 +184,8 @@ TEST_P(MidHouseDefinition, PointsMeetTheirDefinition) {
         const double residual = c.residual(i, lat, r);
         if (std::fabs(residual) <= c.tolerance) continue;
         if (misses++ < 12)
-          text << "\n  point " << (i + 9 - 1) % 12 + 1 << ".5 lat " << lat << " ramc " << r << ": " << cuspTable(16 + i)
-               << " residual " << residual;
+          text << "\n  point " << (i + 9 - 1) % 12 + 1 << ".5 lat " << lat << " ramc " << r << ": "
+               << cuspTable(16 + i) << " residual " << residual;
       }
     }
   }
@@ -232,7 +237,8 @@ TEST(HorizontalHouses, VerticalCirclesFromTheMidheavenEastward) {
             << "lat " << lat << " ramc " << r << " house " << house;
       }
       for (int h = 10; h <= 15; ++h) {
-        const double step = std::fmod(cuspTable(SlotOfHouse(h % 12 + 1)) - cuspTable(SlotOfHouse((h - 1) % 12 + 1)) + 720, 360);
+        const double step = std::fmod(
+            cuspTable(SlotOfHouse(h % 12 + 1)) - cuspTable(SlotOfHouse((h - 1) % 12 + 1)) + 720, 360);
         EXPECT_LT(step, 180) << "lat " << lat << " ramc " << r << " after house " << (h - 1) % 12 + 1;
       }
     }

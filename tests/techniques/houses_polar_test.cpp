@@ -26,7 +26,7 @@ struct ScanSlot {
   double distance;
   double share;
 };
-constexpr ScanSlot kScanSlots[] = {{2, 1, 1},     {3, 2, 2},     {5, 4, 2},     {6, 5, 1},
+constexpr ScanSlot kScanSlots[] = {{2, 1, 1},      {3, 2, 2},      {5, 4, 2},      {6, 5, 1},
                                    {17, 0.5, 0.5}, {18, 1.5, 1.5}, {19, 2.5, 2.5}, {20, 3.5, 2.5},
                                    {21, 4.5, 1.5}, {22, 5.5, 0.5}};
 
@@ -55,8 +55,8 @@ TEST(PolarPlacidus, ScanFindsTheCuspWithinOneCell) {
           return SignedArc(x - s.share * std::asin(a) / kDeg / 3, target);
         };
         const double x = EquatorialOfLongitude(cuspTable(s.slot)).ra;
-        EXPECT_LE(miss(x - cell) * miss(x + cell), 0)
-            << "lat " << lat << " ramc " << r << " slot " << s.slot << ": " << miss(x - cell) << " " << miss(x + cell);
+        EXPECT_LE(miss(x - cell) * miss(x + cell), 0) << "lat " << lat << " ramc " << r << " slot " << s.slot
+                                                      << ": " << miss(x - cell) << " " << miss(x + cell);
       }
     }
   }
@@ -145,7 +145,8 @@ TEST(PolarAmbiguity, CirclesTurnByHalfATurn) {
     EXPECT_EQ(houseSystem, command - 67);
     polarAmbiguityFlag = false;
     ComputeHouseCusps();
-    for (const auto& [a, b] : {std::pair{2, 6}, std::pair{3, 5}, std::pair{17, 22}, std::pair{18, 21}, std::pair{19, 20}}) {
+    for (const auto& [a, b] :
+         {std::pair{2, 6}, std::pair{3, 5}, std::pair{17, 22}, std::pair{18, 21}, std::pair{19, 20}}) {
       EXPECT_NEAR(Separation(turned(a), cuspTable(b)), 0, 1e-9) << "system " << command << " slot " << a;
       EXPECT_NEAR(Separation(turned(b), cuspTable(a)), 0, 1e-9) << "system " << command << " slot " << b;
     }
@@ -172,7 +173,8 @@ TEST(PolarLimits, FiniteCuspsUpToThePoles) {
         ComputeHouses(command);
         for (int s = 1; s <= 28; ++s)
           EXPECT_TRUE(cuspTable(s) >= 0 && cuspTable(s) <= 360)
-              << "system " << command << " lat " << lat << " ramc " << r << " slot " << s << ": " << cuspTable(s);
+              << "system " << command << " lat " << lat << " ramc " << r << " slot " << s << ": "
+              << cuspTable(s);
         for (double l = 0.5; l < 360; l += 29)
           EXPECT_TRUE(HouseOfLongitude(l) >= 1 && HouseOfLongitude(l) <= 12);
       }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +84,8 @@ struct SystemCase {
   bool (*compared)(double latitude, double ramcDegrees) = AlwaysCompared;
 };
 
+void PrintTo(const SystemCase& c, std::ostream* os) { *os << c.name; }
+
 class HouseSystemReference : public ::testing::TestWithParam<SystemCase> {};
 
 TEST_P(HouseSystemReference, CuspsAgreeWithTheSwissEphemeris) {
@@ -99,17 +102,20 @@ TEST_P(HouseSystemReference, CuspsAgreeWithTheSwissEphemeris) {
         misses.Check(cuspTable(SlotOfHouse(h)), ref.cusps[h], lat, r, "house " + std::to_string(h));
     }
   }
-  EXPECT_EQ(misses.count(), 0) << misses.count() << " of " << misses.checked() << " cusps differ:" << misses.text();
+  EXPECT_EQ(misses.count(), 0) << misses.count() << " of " << misses.checked()
+                               << " cusps differ:" << misses.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Systems, HouseSystemReference,
     ::testing::Values(SystemCase{kPlacidus, 'P', "Placidus"}, SystemCase{kKoch, 'K', "Koch"},
                       SystemCase{kTopocentric, 'T', "Topocentric"}, SystemCase{kCampanus, 'C', "Campanus"},
-                      SystemCase{kRegiomontanus, 'R', "Regiomontanus"}, SystemCase{kAlchabitius, 'B', "Alchabitius"},
-                      SystemCase{kApc, 'Y', "Apc"}, SystemCase{kPorphyry, 'O', "Porphyry"},
-                      SystemCase{kMorin, 'M', "Morin"}, SystemCase{kMeridian, 'X', "Meridian"},
-                      SystemCase{kHorizontal, 'H', "Horizontal", MidheavenOnTheEquatorSide}, SystemCase{kEqualHouse, 'E', "EqualHouse"}),
+                      SystemCase{kRegiomontanus, 'R', "Regiomontanus"},
+                      SystemCase{kAlchabitius, 'B', "Alchabitius"}, SystemCase{kApc, 'Y', "Apc"},
+                      SystemCase{kPorphyry, 'O', "Porphyry"}, SystemCase{kMorin, 'M', "Morin"},
+                      SystemCase{kMeridian, 'X', "Meridian"},
+                      SystemCase{kHorizontal, 'H', "Horizontal", MidheavenOnTheEquatorSide},
+                      SystemCase{kEqualHouse, 'E', "EqualHouse"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChartAngles, AgreeWithTheSwissEphemeris) {
@@ -127,7 +133,8 @@ TEST(ChartAngles, AgreeWithTheSwissEphemeris) {
                    "Part of Fortune");
     }
   }
-  EXPECT_EQ(misses.count(), 0) << misses.count() << " of " << misses.checked() << " angles differ:" << misses.text();
+  EXPECT_EQ(misses.count(), 0) << misses.count() << " of " << misses.checked()
+                               << " angles differ:" << misses.text();
 }
 
 // Svarogich: the Topocentric houses of the corrected latitude.
@@ -142,7 +149,8 @@ TEST(SvarogichReference, TopocentricCuspsOfTheCorrectedLatitude) {
         misses.Check(cuspTable(SlotOfHouse(h)), ref.cusps[h], lat, r, "house " + std::to_string(h));
     }
   }
-  EXPECT_EQ(misses.count(), 0) << misses.count() << " of " << misses.checked() << " cusps differ:" << misses.text();
+  EXPECT_EQ(misses.count(), 0) << misses.count() << " of " << misses.checked()
+                               << " cusps differ:" << misses.text();
 }
 
 // Geodetic: the Placidus cusps of the RAMC equal to the east longitude; the angles stay those of the
@@ -158,14 +166,16 @@ TEST(GeodeticReference, PlacidusCuspsOfTheEastLongitude) {
       ComputeHouses(kGeodetic);
       EXPECT_EQ(ramc, r);
       EXPECT_EQ(houseSystem, 15);
-      for (int slot = 13; slot <= 16; ++slot) EXPECT_EQ(cuspTable(slot), angles[slot - 13]) << "slot " << slot;
+      for (int slot = 13; slot <= 16; ++slot)
+        EXPECT_EQ(cuspTable(slot), angles[slot - 13]) << "slot " << slot;
       const double east = west <= 0 ? -west : 360 - west;
       const SweHouses ref = SweHousesArmc(east, lat, 'P');
       for (int h = 1; h <= 12; ++h)
         misses.Check(cuspTable(SlotOfHouse(h)), ref.cusps[h], lat, east, "house " + std::to_string(h));
     }
   }
-  EXPECT_EQ(misses.count(), 0) << misses.count() << " of " << misses.checked() << " cusps differ:" << misses.text();
+  EXPECT_EQ(misses.count(), 0) << misses.count() << " of " << misses.checked()
+                               << " cusps differ:" << misses.text();
 }
 
 }  // namespace

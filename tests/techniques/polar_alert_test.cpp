@@ -19,12 +19,15 @@
 namespace tavix::test {
 namespace {
 
-const std::string kFallBack = "alert \"POLAR AMBIGUITY!|The Placidus system cannot be used|or requires additional "
-                              "definition.|Tavix will use Alchabitius instead.| |\" buttons \"Enter \" default 1";
-const std::string kKochFallBack = "alert \"POLAR AMBIGUITY!|The Koch (GOH) system cannot be used|or requires additional "
-                                  "definition.|Tavix will use Alchabitius instead.| |\" buttons \"Enter \" default 1";
-const std::string kInverted = "alert \"POLAR AMBIGUITY!|The Midheaven is below the horizon and the|houses should be "
-                              "inverted 180 degrees.| |\" buttons \"Enter \" default 1";
+const std::string kFallBack =
+    "alert \"POLAR AMBIGUITY!|The Placidus system cannot be used|or requires additional "
+    "definition.|Tavix will use Alchabitius instead.| |\" buttons \"Enter \" default 1";
+const std::string kKochFallBack =
+    "alert \"POLAR AMBIGUITY!|The Koch (GOH) system cannot be used|or requires additional "
+    "definition.|Tavix will use Alchabitius instead.| |\" buttons \"Enter \" default 1";
+const std::string kInverted =
+    "alert \"POLAR AMBIGUITY!|The Midheaven is below the horizon and the|houses should be "
+    "inverted 180 degrees.| |\" buttons \"Enter \" default 1";
 
 class PolarAlert : public ::testing::Test {
  protected:

@@ -1,0 +1,92 @@
+// The fifteen house systems for one chart (48.2 N, RAMC 123.4), beside swe_houses_armc for the
+// twelve systems it shares, on the same sphere.
+
+#include <benchmark/benchmark.h>
+#include <swephexp.h>
+
+#include <cmath>
+
+#include "engine/state.h"
+#include "shell/state.h"
+#include "techniques/angles.h"
+#include "techniques/houses.h"
+#include "techniques/state.h"
+
+namespace tavix {
+namespace {
+
+constexpr double kObliquity = 23.4376;
+constexpr double kLatitude = 48.2;
+constexpr double kRamc = 123.4;
+
+const char* const kNames[] = {"Placidus", "Campanus",   "Regiomontanus", "Alchabitius", "Svarogich",
+                              "APC",      "Koch",       "Topocentric",   "Porphyry",    "Morin",
+                              "Meridian", "Horizontal", "Equal House",   "Zodiacal",    "Geodetic"};
+
+void SetUpChart(int command) {
+  const double deg = M_PI / 180;
+  chartConstants(1) = std::sin(kObliquity * deg);
+  chartConstants(2) = std::cos(kObliquity * deg);
+  chartConstants(3) = kObliquity;
+  obliquityTable(1, 1) = chartConstants(1);
+  obliquityTable(1, 2) = chartConstants(2);
+  chartSite(4) = kLatitude;
+  chartSite(6) = -16.4;
+  chartSite(9) = std::sin(kLatitude * deg);
+  chartSite(10) = std::cos(kLatitude * deg);
+  ramc = kRamc;
+  houseMenuCommand = command;
+  menuCommand = 0;
+}
+
+// The cusps and mid-house points of one system from the angles of the chart.
+void HouseCusps(benchmark::State& state) {
+  const int command = static_cast<int>(state.range(0));
+  SetUpChart(command);
+  ComputeAngles();
+  for (auto _ : state) {
+    ComputeHouseCusps();
+    benchmark::DoNotOptimize(cuspTable.data());
+  }
+  state.SetLabel(kNames[command - 68]);
+}
+BENCHMARK(HouseCusps)->DenseRange(68, 82);
+
+// The angles alone (with their zodiac texts), which every computation of cusps follows.
+void Angles(benchmark::State& state) {
+  SetUpChart(68);
+  for (auto _ : state) {
+    ComputeAngles();
+    benchmark::DoNotOptimize(cuspTable.data());
+  }
+}
+BENCHMARK(Angles);
+
+// swe_houses_armc computes angles and cusps together.
+void SweHousesArmc(benchmark::State& state) {
+  const char system = static_cast<char>(state.range(0));
+  double cusps[13], ascmc[10];
+  for (auto _ : state) {
+    swe_houses_armc(kRamc, kLatitude, kObliquity, system, cusps, ascmc);
+    benchmark::DoNotOptimize(cusps);
+  }
+  state.SetLabel(swe_house_name(system));
+}
+BENCHMARK(SweHousesArmc)
+    ->Arg('P')
+    ->Arg('C')
+    ->Arg('R')
+    ->Arg('B')
+    ->Arg('Y')
+    ->Arg('K')
+    ->Arg('T')
+    ->Arg('O')
+    ->Arg('M')
+    ->Arg('X')
+    ->Arg('H')
+    ->Arg('E');
+
+}  // namespace
+}  // namespace tavix
+
+BENCHMARK_MAIN();

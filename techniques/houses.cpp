@@ -1,0 +1,529 @@
+#include "techniques/houses.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "common/arrays.h"
+#include "engine/angles.h"
+#include "engine/orbit_series.h"
+#include "engine/state.h"
+#include "platform/platform.h"
+#include "shell/formatting.h"
+#include "shell/state.h"
+#include "shell/writer.h"
+#include "tables/tables.h"
+#include "techniques/angles.h"
+#include "techniques/state.h"
+
+namespace tavix {
+
+double placidusTanProduct;
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+// Placidus iterates until two rounds differ by less than one second of arc.
+constexpr double kPlacidusStep = 1.0 / 3600.0;
+// The iteration contracts by at most 5/6 per round outside the polar circle and needs well
+// under a hundred rounds; the bound only stops a value that cannot converge.
+constexpr int kPlacidusRounds = 1000;
+// A Midheaven at 270 degrees, up to the rounding of the reduction from right ascension.
+constexpr double kQuarterTolerance = 1e-9;
+
+// The cusp slot that PlacidusCusp and PlacidusCuspPolar write next.
+int cuspLoopIndex = 2;
+
+// Right ascension and ascensional difference of the ecliptic points that rise and set at a polar
+// latitude, in four runs that cover the circle.
+Array3<double, 4, 361, 2> placidusScanTable;
+
+// Whether the polar Placidus scan made the counts of the last computation.
+bool placidusScanCounted = false;
+
+// The command and the house systems (bits by code) for which the polar alert was shown.
+std::int32_t polarAlertCommand = -1;
+std::uint32_t polarAlertSystems = 0;
+
+// Degrees into 0..360 like Norm360 (a negative whole turn gives 360), by the exact remainder, so
+// that sign boundaries and opposite points stay exact.
+double Reduce360(double x) {
+  double r = std::fmod(x, 360.0);
+  if (x < 0) r += 360.0;
+  return r;
+}
+
+double RaToLongitude(double ra) { return ReduceLongitude(2, ra, 1); }
+double LongitudeToRa(double longitude) { return ReduceLongitude(2, longitude, -1); }
+
+double ArcSinDegrees(double x) {
+  if (x > 1.0) x = 1.0;
+  if (x < -1.0) x = -1.0;
+  return std::asin(x) / kDeg;
+}
+
+bool NearlyEqual(double a, double b) { return std::fabs(a - b) < kQuarterTolerance; }
+
+// True the first time in the running command that the selected system meets the polar
+// ambiguity.
+bool PolarAlertDue() {
+  if (menuCommand != polarAlertCommand) {
+    polarAlertCommand = menuCommand;
+    polarAlertSystems = 0;
+  }
+  const int code = houseMenuCommand - 67;
+  if (code < 1 || code > 15) return true;
+  const std::uint32_t bit = std::uint32_t{1} << code;
+  if (polarAlertSystems & bit) return false;
+  polarAlertSystems |= bit;
+  return true;
+}
+
+void CallSystem(int code) {
+  switch (code) {
+    case 1:
+      PlacidusCusps();
+      break;
+    case 2:
+      CampanusCusps();
+      break;
+    case 3:
+      RegiomontanusCusps();
+      break;
+    case 4:
+      AlchabitiusCusps();
+      break;
+    case 5:
+      SvarogichCusps();
+      break;
+    case 6:
+      ApcCusps();
+      break;
+    case 7:
+      KochCusps();
+      break;
+    case 8:
+      TopocentricCusps();
+      break;
+    case 9:
+      PorphyryCusps();
+      break;
+    case 10:
+      MorinCusps();
+      break;
+    case 11:
+      MeridianCusps();
+      break;
+    case 12:
+      HorizontalCusps();
+      break;
+    case 13:
+      EqualHouseCusps();
+      break;
+    case 14:
+      ZodiacalCusps();
+      break;
+    default:
+      break;
+  }
+}
+
+// The house number of a cusp slot 1..12.
+int HouseOfSlot(int slot) { return (slot + 8) % 12 + 1; }
+
+}  // namespace
+
+void ResetPolarAlert() {
+  polarAlertCommand = -1;
+  polarAlertSystems = 0;
+}
+
+void ComputeHouseCusps() {
+  const double keptRamc = ramc;
+  const bool geodetic = houseMenuCommand == 82;
+  if (geodetic) {
+    ramc = Reduce360(-chartSite(6));
+    ComputeAngles();
+    houseSystem = 1;
+  } else {
+    houseSystem = houseMenuCommand - 67;
+  }
+  cuspTable(1) = cuspTable(14);
+  cuspTable(4) = cuspTable(13);
+  cuspSolutionCount.Fill(0);
+  placidusScanCounted = false;
+
+  if (polarAmbiguityFlag) {
+    if (menuCommand == 83) {
+      SetColour(Rgb(0, 200, 200));
+    } else if (houseMenuCommand == 74 || houseMenuCommand == 68 || geodetic) {
+      if (PolarAlertDue()) {
+        lastAnswer = platform::MessageBox("POLAR AMBIGUITY!|The " + houseSystemNames(houseSystem) +
+                                              " system cannot be used|or requires additional definition." +
+                                              "|Tavix will use Alchabitius instead.| |",
+                                          "Enter ", 1);
+      }
+      houseSystem = 4;
+    } else if (PolarAlertDue()) {
+      platform::MessageBox(
+          "POLAR AMBIGUITY!|The Midheaven is below the horizon and the|houses should be inverted 180 "
+          "degrees.| |",
+          "Enter ", 1);
+    }
+  }
+
+  for (int k = 17; k <= 22; ++k) cuspTable(k) = 0;
+  cuspLoopIndex = 2;
+  CallSystem(houseSystem);
+
+  // Every cusp of the eastern half lies within 180 degrees after house X.
+  for (int k = 2; k <= 22; ++k) {
+    if (k == 4 && NearlyEqual(cuspTable(14), 270)) {
+      cuspTable(4) = 0;
+    } else if ((k <= 6 || k >= 17) && Reduce360(cuspTable(k) - cuspTable(1)) > 180) {
+      cuspTable(k) = Reduce360(cuspTable(k) + 180);
+    }
+  }
+
+  if (houseMenuCommand == 73) {
+    for (int k = 8; k <= 12; ++k) {
+      if (k == 10 && NearlyEqual(cuspTable(14), 270)) {
+        cuspTable(10) = 180;
+      } else if (Reduce360(cuspTable(k) - cuspTable(7)) > 180) {
+        cuspTable(k) = Reduce360(cuspTable(k) + 180);
+      }
+    }
+  } else {
+    for (int i = 1; i <= 6; ++i) {
+      cuspTable(i + 6) = Reduce360(cuspTable(i) + 180);
+      cuspTable(i + 22) = Reduce360(cuspTable(i + 16) + 180);
+    }
+  }
+
+  ramc = keptRamc;
+  ComputeCuspOffsets();
+  if (geodetic) {
+    houseSystem = 15;
+    ComputeAngles();
+  }
+}
+
+void PlacidusCusps() {
+  cuspLoopIndex = 2;
+  placidusTanProduct = chartConstants(1) / chartConstants(2) * tanLatitude;
+  if (!polarLatitudeFlag) {
+    PlacidusCusp(ramc + 30, 1);
+    PlacidusCusp(ramc + 60, 2);
+    ++cuspLoopIndex;
+    PlacidusCusp(ramc + 120, 2);
+    PlacidusCusp(ramc + 150, 1);
+    cuspLoopIndex = 17;
+    PlacidusCusp(ramc + 15, 0.5);
+    PlacidusCusp(ramc + 45, 1.5);
+    PlacidusCusp(ramc + 75, 2.5);
+    PlacidusCusp(ramc + 105, 2.5);
+    PlacidusCusp(ramc + 135, 1.5);
+    PlacidusCusp(ramc + 165, 0.5);
+    return;
+  }
+
+  const double p = placidusTanProduct;
+  const double limit = ArcSinDegrees(1.0 / p);
+  const double step = (limit - (p > 0 ? 1e-13 : -1e-13)) / 360.0;
+  for (int i = 1; i <= 361; ++i) {
+    const double x = (i - 1) * step;
+    const double y = ArcSinDegrees(std::sin(x * kDeg) * p - 1e-13);
+    placidusScanTable(1, i, 1) = x;
+    placidusScanTable(1, i, 2) = y;
+    placidusScanTable(2, i, 1) = 180 - x;
+    placidusScanTable(2, i, 2) = y;
+    placidusScanTable(3, i, 1) = x - 180;
+    placidusScanTable(3, i, 2) = -y;
+    placidusScanTable(4, i, 1) = -x;
+    placidusScanTable(4, i, 2) = -y;
+  }
+  PlacidusCuspPolar(1, 1);
+  PlacidusCuspPolar(2, 2);
+  ++cuspLoopIndex;
+  PlacidusCuspPolar(4, 2);
+  PlacidusCuspPolar(5, 1);
+  cuspLoopIndex = 17;
+  PlacidusCuspPolar(0.5, 0.5);
+  PlacidusCuspPolar(1.5, 1.5);
+  PlacidusCuspPolar(2.5, 2.5);
+  PlacidusCuspPolar(3.5, 2.5);
+  PlacidusCuspPolar(4.5, 1.5);
+  PlacidusCuspPolar(5.5, 0.5);
+  placidusScanCounted = true;
+}
+
+void PlacidusCusp(double x, double f) {
+  const double base = x;
+  double next = x;
+  for (int round = 0; round < kPlacidusRounds; ++round) {
+    const double ad = ArcSinDegrees(std::sin(x * kDeg) * placidusTanProduct);
+    next = base + f * ad / 3;
+    if (std::fabs(x - next) < kPlacidusStep) break;
+    x = next;
+  }
+  cuspTable(cuspLoopIndex) = Reduce360(RaToLongitude(next));
+  ++cuspLoopIndex;
+}
+
+void PlacidusCuspPolar(double h, double f) {
+  const int k = cuspLoopIndex;
+  double target = polarAmbiguityFlag ? Reduce360(ramc + 180 - 30 * h) : Reduce360(ramc + 30 * h);
+  if (target > 180) target -= 360;
+  // Without a crossing the cusp keeps the target itself (no ascensional difference); the texts
+  // mark it as doubtful.
+  double ra = target;
+  cuspSolutionCount(k) = 0;
+  for (int q = 1; q <= 4; ++q) {
+    double xPrev = 0, vPrev = 0;
+    for (int i = 1; i <= 361; ++i) {
+      const double x = placidusScanTable(q, i, 1);
+      const double v = x - f * placidusScanTable(q, i, 2) / 3;
+      if (i > 1 && ((vPrev < target && target < v) || (v < target && target < vPrev))) {
+        ++cuspSolutionCount(k);
+        ra = xPrev + (target - vPrev) * (x - xPrev) / (v - vPrev);
+      }
+      xPrev = x;
+      vPrev = v;
+    }
+  }
+  cuspTable(k) = Reduce360(RaToLongitude(ra));
+  ++cuspLoopIndex;
+}
+
+double CircleOfPositionLongitude(double ramcOfCircle, double t, double h) {
+  const double u = polarAmbiguityFlag ? Norm2Pi(ramcOfCircle * kDeg + M_PI - h) - 1e-12
+                                      : Norm2Pi(ramcOfCircle * kDeg + h) - 1e-12;
+  double lambda =
+      std::atan(1 / (chartConstants(2) / std::tan(u) - chartConstants(1) * t * std::sin(h) / std::sin(u))) /
+      kDeg;
+  if (lambda < 0) lambda += 180;
+  if (u > M_PI) lambda += 180;
+  return Reduce360(lambda);
+}
+
+void KochCusps() {
+  double arcFromHorizon, semiArc, diurnalSemiArc, hourAngle;
+  bool below;
+  SemiArcs(cuspTable(14), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
+  const double s = semiArc / 3;
+  for (int i = 1; i <= 6; ++i) {
+    const double r = ramc - semiArc + (i - 1) * s;
+    if (i != 1 && i != 4) cuspTable(i) = AscendantOnPole(r, tanLatitude);
+    cuspTable(16 + i) = AscendantOnPole(r + s / 2, tanLatitude);
+  }
+}
+
+void TopocentricCusps() {
+  double p = tanLatitude / 3;
+  if (polarLatitudeFlag) {
+    const double tanE = chartConstants(1) / chartConstants(2);
+    p = 1 / (3 * tanE * tanE * tanLatitude);
+  }
+  cuspTable(2) = AscendantOnPole(ramc - 60, p);
+  cuspTable(3) = AscendantOnPole(ramc - 30, 2 * p);
+  cuspTable(5) = AscendantOnPole(ramc + 30, 2 * p);
+  cuspTable(6) = AscendantOnPole(ramc + 60, p);
+  if (polarLatitudeFlag) cuspTable(4) = AscendantOnPole(ramc, 3 * p);
+  static constexpr double kPoleParts[7] = {0, 0.5, 1.5, 2.5, 2.5, 1.5, 0.5};
+  for (int i = 1; i <= 6; ++i)
+    cuspTable(16 + i) = AscendantOnPole(ramc - 75 + 30 * (i - 1), kPoleParts[i] * p);
+}
+
+namespace {
+
+// Campanus, Regiomontanus and Horizontal: the house circle at angle(k) from the meridian for the
+// cusp at k degrees (slots 1 and 4 left alone) and at k + 15 for the mid-house point.
+template <typename Angle>
+void CircleCusps(double ramcOfCircle, double pole, Angle angle) {
+  for (int k = 0; k <= 150; k += 30) {
+    const int i = k / 30;
+    if (k != 0 && k != 90) cuspTable(i + 1) = CircleOfPositionLongitude(ramcOfCircle, pole, angle(k));
+    cuspTable(i + 17) = CircleOfPositionLongitude(ramcOfCircle, pole, angle(k + 15));
+  }
+}
+
+}  // namespace
+
+void CampanusCusps() {
+  const double cosPhi = chartSite(10);
+  CircleCusps(ramc, tanLatitude, [cosPhi](double k) { return std::atan(cosPhi * std::tan(k * kDeg)); });
+}
+
+void RegiomontanusCusps() {
+  CircleCusps(ramc, tanLatitude, [](double k) { return k * kDeg; });
+}
+
+void HorizontalCusps() {
+  const bool kept = polarAmbiguityFlag;
+  polarAmbiguityFlag = MidheavenBelowHorizon(1 / tanLatitude, (ramc + 180) * kDeg) != (tanLatitude < 0);
+  // The sine that goes with tanLatitude: on the equator both carry the addend 1e-13, and their
+  // ratio, not their size, fixes the circles there.
+  const double sinPhi = tanLatitude * chartSite(10);
+  CircleCusps(ramc + 180, 1 / tanLatitude,
+              [sinPhi](double k) { return std::atan(sinPhi * std::tan(k * kDeg)); });
+  cuspTable(4) = Reduce360(cuspTable(15) + 180);
+  polarAmbiguityFlag = kept;
+}
+
+void AlchabitiusCusps() {
+  double arcFromHorizon, semiArc, diurnalSemiArc, hourAngle;
+  bool below;
+  SemiArcs(cuspTable(13), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
+  double s = diurnalSemiArc / 3;
+  double r = ramc - s;
+  if (polarAmbiguityFlag) r += 180;
+  for (int i = 1; i <= 6; ++i) {
+    r += s;
+    if (i == 4) s = 60 - s;
+    cuspTable(16 + i) = Reduce360(RaToLongitude(r + s / 2));
+    if (i != 1 && i != 4) cuspTable(i) = Reduce360(RaToLongitude(r));
+  }
+}
+
+double SvarogichCusp(double e, double phi) {
+  const double t = (1 - std::fabs(e) / 90) * std::tan(phi * kDeg);
+  double u = Reduce360(e - 90 + ramc) * kDeg;
+  if (u > M_PI) u -= 2 * M_PI;
+  const double lambda = Atan2Pos(std::sin(u), std::cos(u) * chartConstants(2) + t * chartConstants(1)) / kDeg;
+  return Reduce360(lambda + 180);
+}
+
+void SvarogichCusps() {
+  // The latitude corrected for the deflection of the plumb line by the Earth's figure.
+  const double phi = chartSite(4);
+  const double s = std::sin(phi * kDeg), s2 = std::sin(2 * phi * kDeg);
+  const double g = 9.780319 * (1 + 0.0053024 * s * s - 0.0000058 * s2 * s2);
+  const double delta = -0.0339157022547311 * s2 / (2 * g);
+  const double corrected = phi + delta / kDeg;
+  for (int k = 1; k <= 5; ++k) {
+    double e = Reduce360(270 + 30 * k);
+    if (e > 180) e -= 360;
+    cuspTable(k + 1) = SvarogichCusp(e, corrected);
+  }
+  for (int k = 0; k <= 5; ++k) {
+    double e = Reduce360(285 + 30 * k);
+    if (e > 180) e -= 360;
+    cuspTable(17 + k) = SvarogichCusp(e, corrected);
+  }
+}
+
+void ApcCusps() {
+  double r = ramc;
+  if (polarAmbiguityFlag) r += 180;
+  r *= kDeg;
+  const double t = tanLatitude;
+  const double sinE = chartConstants(1), cosE = chartConstants(2);
+  const double tanE = sinE / cosE;
+  const double kx = std::atan(t * tanE * std::cos(r) / (1 + t * tanE * std::sin(r))) / kDeg;
+  const double d = std::atan(std::sin(kx * kDeg) / t);
+  const double c = std::tan(d) * t * std::sin(r);
+  const auto longitude = [&](double a) {
+    const double ar = a * kDeg;
+    return Atan2Pos(std::sin(ar) + c,
+                    cosE * (std::cos(ar) + std::tan(d) * t * std::cos(r)) + sinE * t * std::sin(r - ar)) /
+           kDeg;
+  };
+  for (int i = 1; i <= 12; ++i) {
+    const int j = HouseOfSlot(i);
+    const double a =
+        j < 8 ? kx + ramc + 90 + (j - 1) * (90 - kx) / 3 : kx + ramc + 90 + (j - 13) * (90 + kx) / 3;
+    // The middle of the house: half a nocturnal step below the horizon (houses I..VI), half a
+    // diurnal one above it (VII..XII).
+    const double m = a + (j < 7 ? 90 - kx : 90 + kx) / 6;
+    cuspTable(i) = longitude(a);
+    cuspTable(16 + i) = longitude(m);
+  }
+}
+
+void PorphyryCusps() {
+  double m = cuspTable(14);
+  double s = ArcDistance(cuspTable(13), cuspTable(14)) / 3;
+  cuspTable(17) = Reduce360(m + s / 2);
+  for (int i = 2; i <= 6; ++i) {
+    m += s;
+    if (i == 4)
+      s = 60 - s;
+    else
+      cuspTable(i) = Reduce360(m);
+    cuspTable(16 + i) = Reduce360(m + s / 2);
+  }
+}
+
+void MorinCusps() {
+  for (int i = 1; i <= 6; ++i) {
+    cuspTable(i) = Reduce360(LongitudeToRa(ramc + 30 * (i - 1)));
+    cuspTable(16 + i) = Reduce360(LongitudeToRa(ramc + 15 + 30 * (i - 1)));
+  }
+}
+
+void MeridianCusps() {
+  for (int i = 2; i <= 6; ++i) {
+    cuspTable(i) = Reduce360(RaToLongitude(ramc + 30 * (i - 1)));
+    cuspTable(16 + i) = Reduce360(RaToLongitude(ramc + 15 + 30 * (i - 1)));
+  }
+  cuspTable(17) = Reduce360(RaToLongitude(ramc + 15));
+}
+
+void EqualHouseCusps() {
+  for (int i = 1; i <= 6; ++i) {
+    cuspTable(i) = Reduce360(cuspTable(13) - 90 + 30 * (i - 1));
+    cuspTable(16 + i) = Reduce360(cuspTable(i) + 15);
+  }
+}
+
+void ZodiacalCusps() {
+  for (int i = 1; i <= 6; ++i) {
+    cuspTable(i) = Reduce360(270 + 30 * (i - 1));
+    cuspTable(16 + i) = Reduce360(285 + 30 * (i - 1));
+  }
+}
+
+void ComputeCuspOffsets() {
+  cuspOffsets(1) = 0;
+  cuspOffsets(13) = 360;
+  for (int h = 2; h <= 12; ++h) cuspOffsets(h) = Reduce360(cuspTable((h + 2) % 12 + 1) - cuspTable(4));
+}
+
+namespace {
+
+std::int32_t HouseAgainst(double longitude, const Array1<double, 28>& cusps,
+                          const Array1<double, 13>& offsets) {
+  double d = Reduce360(longitude - cusps(4));
+  if (d == 360) d = 0;
+  std::int32_t h = 1;
+  while (h < 12 && !(d - offsets(h + 1) < 0)) ++h;
+  return h;
+}
+
+}  // namespace
+
+std::int32_t HouseOfLongitude(double longitude) { return HouseAgainst(longitude, cuspTable, cuspOffsets); }
+
+std::int32_t RadixHouseOfLongitude(double longitude) {
+  return HouseAgainst(longitude, radixCuspTable, radixCuspOffsets);
+}
+
+void FormatCusps(std::int32_t decimals) {
+  const double offset = houseMenuCommand == 81 ? chartConstants(14) : 0.0;
+  // Doubtful cusps of a polar Placidus chart: the scan of this computation found no crossing
+  // or more than one.
+  const bool marking = houseMenuCommand == 68 && polarLatitudeFlag && placidusScanCounted;
+  for (int i = 1; i <= 12; ++i) {
+    const int h = HouseOfSlot(i);
+    for (const auto& [slot, index] : {std::pair{i, h}, std::pair{16 + i, 16 + h}}) {
+      std::string longText, compact, dms;
+      FormatZodiac(decimals, cuspTable(slot) - offset, 0, signNumber, longText, compact);
+      FormatZodiacDMS(cuspTable(slot) - offset, dms);
+      const std::string mark = marking && cuspSolutionCount(slot) != 1 ? "*" : "";
+      cuspDmsTexts(index) = mark + dms;
+      cuspTexts(index) = mark + compact;
+    }
+  }
+}
+
+}  // namespace tavix
