@@ -70,15 +70,4 @@ void MultipleAngleSines(double x, double& s1, double& s2, double& s3, double& s4
   s5 = 5.0 * s * c2 * c2 - 10.0 * s3p * c2 + s3p * s2p;
 }
 
-double PackedDmsToDegrees(double x) {
-  if (x == 0) return 0;
-  double a = std::fabs(x);
-  double d = std::trunc(a);
-  double b = (a - d) * 100.0 + 1e-13;
-  double m = std::trunc(b);
-  double s = (b - m) * 100.0;
-  double r = d + m / 60.0 + s / 3600.0;
-  return x < 0 ? -r : r;
-}
-
 }  // namespace tavix

@@ -2,6 +2,8 @@
 // a name says radians).
 #pragma once
 
+#include "common/sexagesimal.h"
+
 namespace tavix {
 
 // Degrees reduced into 0..360 by truncation: a negative exact multiple of 360 gives 360.
@@ -23,7 +25,5 @@ double Atan2Pos(double y, double x);
 void SinCos2(double a, double b, double& sinA, double& cosA, double& sinB, double& cosB);
 // sin(n x) for n = 1..5, x in degrees.
 void MultipleAngleSines(double x, double& s1, double& s2, double& s3, double& s4, double& s5);
-// A packed D.MMSS (or H.MMSS) value in degrees (hours).
-double PackedDmsToDegrees(double x);
 
 }  // namespace tavix

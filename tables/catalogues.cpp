@@ -9,20 +9,11 @@
 #include "common/basic.h"
 #include "tables/tables.h"
 
+#include "common/sexagesimal.h"
+
 namespace tavix {
 
 namespace {
-
-// A value packed as D.MMSS (degrees or hours, minutes, seconds and their fraction) in units.
-double UnpackSexagesimal(double x) {
-  const double a = std::fabs(x);
-  const double d = std::floor(a);
-  const double b = (a - d) * 100 + 1e-13;
-  const double m = std::floor(b);
-  const double s = (b - m) * 100;
-  const double sign = x > 0 ? 1 : (x < 0 ? -1 : 0);
-  return (d + m / 60 + s / 3600) * sign;
-}
 
 void CopyFitted(char* dest, const std::string& text, int length) {
   const std::string fitted = FitText(text, length);
@@ -70,8 +61,8 @@ void LoadStarCatalogue() {
   RestoreData(DataPoint::Stars);
   for (int s = 1; s <= 1078; ++s) {
     StarRecord& star = starCatalogue(s);
-    star.rightAscension = UnpackSexagesimal(ReadDataDouble());
-    star.declination = UnpackSexagesimal(ReadDataDouble());
+    star.rightAscension = PackedDmsToDegrees(ReadDataDouble());
+    star.declination = PackedDmsToDegrees(ReadDataDouble());
     star.properMotionRa = ReadDataSingle();
     star.properMotionDec = ReadDataSingle();
     star.parallax = ReadDataSingle();
