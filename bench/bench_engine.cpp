@@ -1,6 +1,7 @@
 // Time of a chart: the 18 bodies the Swiss Ephemeris files also hold, computed by the engine
-// and by the Swiss Ephemeris at the same instants, with their ratio; and a full chart of 96
-// bodies. The program's data files are read from the folder of this program.
+// and by the Swiss Ephemeris at the same instants, with their ratio; a full chart of 96 bodies;
+// single bodies as a search asks for them; and the planetary series sum at each vector width
+// the processor has. The program's data files are read from the folder of this program.
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
@@ -11,6 +12,7 @@
 
 #include "engine/chart.h"
 #include "engine/coordinate_tables.h"
+#include "engine/series_sums.h"
 #include "engine/state.h"
 #include "platform/platform.h"
 #include "shell/startup.h"
@@ -83,9 +85,55 @@ void BM_EngineFullChart96(benchmark::State& state) {
   state.SetLabel("bodyCount " + std::to_string(bodyCount));
 }
 
+// One body at a new instant, the way a search over days asks for it: the instant, the Earth and
+// the body.
+void BM_EngineBody(benchmark::State& state) {
+  long i = 0;
+  const int body = static_cast<int>(state.range(0));
+  menuCommand = 0;
+  OpenEphemerisChannels(true);
+  for (auto _ : state) {
+    dayNumber = Instant(i++);
+    int b = body;
+    ComputeBody(b);
+    benchmark::DoNotOptimize(positionTable(body, 1));
+  }
+  OpenEphemerisChannels(false);
+  state.SetLabel(bodyNames(body));
+}
+
+// The terms of all the series of Mars (7,073), summed at a new time argument at every call.
+void BM_CosineSeries(benchmark::State& state) {
+  const auto lanes = static_cast<SeriesLanes>(state.range(0));
+  if (!SeriesLanesAvailable(lanes)) {
+    state.SkipWithError("not on this processor");
+    return;
+  }
+  const double* terms = vsop87Coefficients.data() + 3 * vsop87Index(5, 1, 1) - 2;
+  int count = 0;
+  for (int c = 1; c <= 3; ++c)
+    for (int j = 2; j <= 7; ++j) count += vsop87Index(5, c, j);
+  long i = 0;
+  for (auto _ : state) {
+    double S, D;
+    SumCosineSeriesWith(lanes, terms, count, 0.01 * static_cast<double>(i++ % 100), S, D);
+    benchmark::DoNotOptimize(S);
+    benchmark::DoNotOptimize(D);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  const char* names[] = {"8 lanes", "4 lanes", "2 lanes"};
+  state.SetLabel(names[state.range(0)]);
+}
+
 BENCHMARK(BM_Engine18Bodies)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwissEphemeris18Bodies)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFullChart96)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineBody)->Arg(1)->Arg(3)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CosineSeries)
+    ->Arg(static_cast<int>(SeriesLanes::Eight))
+    ->Arg(static_cast<int>(SeriesLanes::Four))
+    ->Arg(static_cast<int>(SeriesLanes::Two))
+    ->Unit(benchmark::kMicrosecond);
 
 // Prints the engine's time for the 18 bodies as a multiple of the Swiss Ephemeris's.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/text_file.h"
 #include "engine/frames.h"
@@ -24,14 +25,63 @@ namespace {
 
 enum class ChannelState { Closed, Open, Missing };
 
+// The contents of a channel's file as read at an open, kept while the file is the same (same
+// device, inode, size and modification times), so that the charts of many instants read their
+// records from memory instead of the file.
+struct FileImage {
+  bool valid = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{}, changed{};
+  std::vector<unsigned char> bytes;
+
+  bool Matches(const struct stat& st) const {
+    return valid && device == st.st_dev && inode == st.st_ino && size == st.st_size &&
+           modified.tv_sec == st.st_mtim.tv_sec && modified.tv_nsec == st.st_mtim.tv_nsec &&
+           changed.tv_sec == st.st_ctim.tv_sec && changed.tv_nsec == st.st_ctim.tv_nsec;
+  }
+  // Reads the whole file; on a failed read, or for a file larger than any table the program
+  // writes, the image is left invalid and the records are read from the file.
+  void Load(int fd, const struct stat& st) {
+    constexpr off_t kLargestImage = 64 << 20;
+    valid = false;
+    if (st.st_size < 0 || st.st_size > kLargestImage) {
+      bytes.clear();
+      bytes.shrink_to_fit();
+      return;
+    }
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t got =
+          pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+      if (got <= 0) {
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return;
+      }
+      done += static_cast<std::size_t>(got);
+    }
+    device = st.st_dev;
+    inode = st.st_ino;
+    size = st.st_size;
+    modified = st.st_mtim;
+    changed = st.st_ctim;
+    valid = true;
+  }
+};
+
 struct DataChannel {
+  explicit DataChannel(const char* name) : fileName(name) {}
   const char* fileName;
   int fd = -1;
   ChannelState state = ChannelState::Closed;
   long long integers = 0;  // length of the file in 4-byte integers
+  FileImage image;
 };
 
-DataChannel channels[2] = {{"long.fle"}, {"asteroid.fle"}};
+DataChannel channels[2] = {DataChannel("long.fle"), DataChannel("asteroid.fle")};
 
 DataChannel* ChannelOf(int channel) {
   if (channel == 5) return &channels[0];
@@ -46,14 +96,20 @@ bool ReadIntegers(int channel, long long first, int count, std::int32_t* out) {
   DataChannel* c = ChannelOf(channel);
   if (!c || c->state != ChannelState::Open) return false;
   if (first < 0 || first + count > c->integers) return false;
-  unsigned char bytes[4 * 32];
+  unsigned char buffer[4 * 32];
   const std::size_t length = static_cast<std::size_t>(count) * 4;
   if (count > 32) return false;
-  std::size_t done = 0;
-  while (done < length) {
-    ssize_t got = pread(c->fd, bytes + done, length - done, static_cast<off_t>(first * 4 + done));
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
+  const unsigned char* bytes = buffer;
+  if (c->image.valid) {
+    bytes = c->image.bytes.data() + first * 4;
+  } else {
+    std::size_t done = 0;
+    while (done < length) {
+      ssize_t got =
+          pread(c->fd, buffer + done, length - done, static_cast<off_t>(first * 4 + done));
+      if (got <= 0) return false;
+      done += static_cast<std::size_t>(got);
+    }
   }
   for (int i = 0; i < count; ++i) {
     const unsigned char* b = bytes + 4 * i;
@@ -115,6 +171,7 @@ bool OpenDataChannel(int channel) {
   c->fd = fd;
   c->integers = static_cast<long long>(st.st_size) / 4;
   c->state = ChannelState::Open;
+  if (!c->image.Matches(st)) c->image.Load(fd, st);
   return true;
 }
 

@@ -1,6 +1,11 @@
 #include "engine/lunar_theory.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
 
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
@@ -9,6 +14,7 @@
 #include "engine/kepler.h"
 #include "engine/orbit_series.h"
 #include "engine/planetary_series.h"
+#include "engine/series_sums.h"
 #include "engine/state.h"
 #include "shell/state.h"
 #include "tables/tables.h"
@@ -53,6 +59,106 @@ void MakeTopocentric(int body) {
   positionTable(body, 1) = lon;
   positionTable(body, 2) = lat;
 }
+
+// The angles of the lunar rows at one instant with their sines and cosines. Many rows share
+// their multipliers, and so their angle: each row names the first row with its multipliers, and
+// the library's sine and cosine of that angle, taken once for all of them before the sums, serve
+// them all. A row whose angle is not bit for bit its first row's (after the tables were read
+// again) takes its own, and the rows are named anew at the next instant.
+class LunarAngleSet {
+ public:
+  static constexpr int kMainRows = decltype(lunarMainTerms)::upper1;
+  static constexpr int kRows = kMainRows + decltype(lunarExtraTerms)::upper1;
+
+  // The angles of every row, and the sines and cosines that the sums of the coordinates 1..n
+  // take.
+  void Begin(const double* args, int n) {
+    if (!named_) Name();
+    LunarMainAngles(&lunarMainTerms(1, 0), kMainRows, args, angle_);
+    LunarExtraAngles(&lunarExtraTerms(1, 0), kRows - kMainRows, args, angle_ + kMainRows);
+    for (int row = 0; row < kRows; ++row) {
+      const int f = first_[row];
+      if (f == row || std::memcmp(&angle_[f], &angle_[row], sizeof(double)) == 0) {
+        source_[row] = f;
+      } else {
+        source_[row] = row;
+        named_ = false;
+      }
+    }
+    const unsigned char* needs = needs_[n < 0 ? 0 : (n > 3 ? 3 : n)];
+    for (int f = 0; f < kRows; ++f) {
+      switch (needs[f]) {
+        case 1: sine_[f] = std::sin(angle_[f]); break;
+        case 2: cosine_[f] = std::cos(angle_[f]); break;
+        case 3: {
+          const double a = angle_[f];
+          sine_[f] = std::sin(a);
+          cosine_[f] = std::cos(a);
+          break;
+        }
+        default: break;
+      }
+      have_[f] = needs[f];
+    }
+  }
+  double Sine(int row) {
+    const int f = source_[row];
+    if (!(have_[f] & 1)) {
+      sine_[f] = std::sin(angle_[f]);
+      have_[f] |= 1;
+    }
+    return sine_[f];
+  }
+  double Cosine(int row) {
+    const int f = source_[row];
+    if (!(have_[f] & 2)) {
+      cosine_[f] = std::cos(angle_[f]);
+      have_[f] |= 2;
+    }
+    return cosine_[f];
+  }
+
+ private:
+  // The first row of each row's multipliers (compared bit for bit), and which of the sine (1)
+  // and cosine (2) of each first row the sums of the coordinates 1..n take (none for n = 0).
+  void Name() {
+    std::map<std::array<std::uint64_t, 13>, int> seen;
+    for (int row = 0; row < kRows; ++row) {
+      std::array<std::uint64_t, 13> m{};
+      if (row < kMainRows)
+        for (int j = 1; j <= 4; ++j)
+          m[j - 1] = std::bit_cast<std::uint64_t>(lunarMainTerms(row + 1, j));
+      else
+        for (int j = 1; j <= 13; ++j)
+          m[j - 1] = std::bit_cast<std::uint64_t>(lunarExtraTerms(row - kMainRows + 1, j));
+      first_[row] = seen.emplace(m, row).first->second;
+    }
+    std::memset(needs_, 0, sizeof needs_);
+    int mainRow = 0, extraRow = kMainRows;
+    for (int c = 1; c <= 3; ++c) {
+      const int mainCount = vsop87Index(1, c, 1);
+      for (int k = 0; k < mainCount && mainRow < kMainRows; ++k, ++mainRow)
+        for (int n = c; n <= 3; ++n) needs_[n][first_[mainRow]] |= c == 3 ? 2 : 1;
+      for (int s = 2; s <= 5; ++s) {
+        const int count = vsop87Index(1, c, s);
+        for (int k = 0; k < count && extraRow < kRows; ++k, ++extraRow)
+          for (int n = c; n <= 3; ++n) needs_[n][first_[extraRow]] |= 3;
+      }
+    }
+    named_ = true;
+  }
+
+  bool named_ = false;
+  int first_[kRows] = {};
+  unsigned char needs_[4][kRows] = {};
+  int source_[kRows] = {};
+  double angle_[kRows] = {};
+  double sine_[kRows] = {};
+  double cosine_[kRows] = {};
+  unsigned char have_[kRows] = {};
+};
+
+LunarAngleSet lunarAngles;
 
 }  // namespace
 
@@ -101,16 +207,16 @@ void ComputeFundamentalArguments(double T) {
 
 void SumLunarSeries(double T, int n) {
   const double* args = lunarSeriesArguments.data();
+  LunarAngleSet& set = lunarAngles;
+  set.Begin(args, n);
   int mainRow = 1, extraRow = 1;
   for (int c = 1; c <= 3; ++c) {
     double total = 0;
     const int mainCount = vsop87Index(1, c, 1);
     for (int k = 0; k < mainCount; ++k, ++mainRow) {
       if (c > n) continue;
-      double arg = 0;
-      for (int j = 1; j <= 4; ++j) arg += lunarMainTerms(mainRow, j) * args[j];
-      arg = Norm360(arg) * kDeg;
-      total += lunarMainTerms(mainRow, 5) * (c == 3 ? std::cos(arg) : std::sin(arg));
+      const int row = mainRow - 1;
+      total += lunarMainTerms(mainRow, 5) * (c == 3 ? set.Cosine(row) : set.Sine(row));
     }
     double power = 1.0;
     for (int s = 2; s <= 5; ++s) {
@@ -118,11 +224,9 @@ void SumLunarSeries(double T, int n) {
       double slot = 0;
       for (int k = 0; k < count; ++k, ++extraRow) {
         if (c > n) continue;
-        double arg = 0;
-        for (int j = 1; j <= 13; ++j) arg += lunarExtraTerms(extraRow, j) * args[j];
-        arg = Norm360(arg) * kDeg;
-        slot += lunarExtraTerms(extraRow, 14) * std::sin(arg) +
-                lunarExtraTerms(extraRow, 15) * std::cos(arg);
+        const int row = LunarAngleSet::kMainRows + extraRow - 1;
+        slot += lunarExtraTerms(extraRow, 14) * set.Sine(row) +
+                lunarExtraTerms(extraRow, 15) * set.Cosine(row);
       }
       total += slot * power;
       power *= T;

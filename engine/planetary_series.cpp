@@ -4,8 +4,9 @@
 
 #include "engine/angles.h"
 #include "engine/frames.h"
-#include "engine/kepler.h"
 #include "engine/chart.h"
+#include "engine/kepler.h"
+#include "engine/series_sums.h"
 #include "engine/state.h"
 #include "tables/tables.h"
 
@@ -26,12 +27,8 @@ void SumSeries(const Array1<double, N>& coefficients, const Array3<std::int32_t,
       const int alpha = j - 2;
       double S = 0, D = 0;
       const int count = index(body, c, j);
-      for (int k = 0; k < count; ++k, term += 3) {
-        const double A = term[0], B = term[1], C = term[2];
-        const double phi = B + C * t;
-        S += A * std::cos(phi);
-        D -= A * C * std::sin(phi);
-      }
+      SumCosineSeries(term, count, t, S, D);
+      term += 3 * count;
       seriesSums(j) = S;
       seriesRates(j) = D;
       if (alpha > 0) {

@@ -172,6 +172,7 @@ void FormatSexagesimalTenths(int modulus, double x, int column, std::string& tex
 void FormatZodiac(int decimals, double longitude, int column, std::int32_t& sign, std::string& longText,
                   std::string& compactText) {
   double v = Norm360(longitude + chartConstants(14));
+  if (!std::isfinite(v)) v = 0;  // a longitude that is not a number has no sign: shown as 0 Aries
   int s = static_cast<int>(std::trunc(v / 30.0)) + 1;
   double d = v - 30.0 * std::trunc(v / 30.0);
   DegToDM(d, decimals);
@@ -203,6 +204,7 @@ void FormatZodiac(int decimals, double longitude, int column, std::int32_t& sign
 
 void FormatZodiacDMS(double longitude, std::string& text) {
   double v = Norm360(longitude + 0.0001 + chartConstants(14));
+  if (!std::isfinite(v)) v = 0;
   int s = static_cast<int>(std::trunc(v / 30.0)) + 1;
   double d = v - 30.0 * std::trunc(v / 30.0);
   // Seconds that round up to 30 degrees carry into the next sign.

@@ -25,7 +25,7 @@ std::string Read(const std::string& path) {
 
 Result RunDialog(const std::string& dialog, const std::string& name, const std::string& script,
                  const std::string& existingList = "") {
-  const std::string dir = ::testing::TempDir() + "/dialog_" + name;
+  const std::string dir = ::testing::TempDir() + "/dialog_" + dialog + "_" + name;
   std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
   std::ofstream(dir + "/script") << script;
   if (!existingList.empty()) std::ofstream(dir + "/tavixList.dat") << existingList;
@@ -117,14 +117,14 @@ TEST(ListPage, SortsAndWritesEveryFieldThroughAConfirmation) {
   ASSERT_EQ(r.code, 0) << r.log;
   EXPECT_EQ(r.values, "Aldebaran\nSirius\nVega\nlistKind 0\n");
   EXPECT_NE(r.log.find("alert \"The List will be written to:|"), std::string::npos);
-  std::string file = Read(::testing::TempDir() + "/dialog_write/tavixList.dat");
+  std::string file = Read(::testing::TempDir() + "/dialog_listpage_write/tavixList.dat");
   EXPECT_EQ(file, "Aldebaran;4h36m;16\r\nSirius;6h45m;-16\r\nVega;18h37m;38\r\n");
 }
 
 TEST(ListPage, CancelInTheConfirmationLeavesTheFileAlone) {
   Result r = RunDialog("listpage", "keep", "click cmdSave\nkey Enter\nanswer 2\nkey Esc\n", "earlier list\n");
   ASSERT_EQ(r.code, 0) << r.log;
-  EXPECT_EQ(Read(::testing::TempDir() + "/dialog_keep/tavixList.dat"), "earlier list\n");
+  EXPECT_EQ(Read(::testing::TempDir() + "/dialog_listpage_keep/tavixList.dat"), "earlier list\n");
 }
 
 }  // namespace

@@ -176,6 +176,9 @@ TEST_F(Formatting, Zodiac) {
   FormatZodiac(0, 359.99999, 0, sign, lng, compact);
   EXPECT_EQ(sign, 1);
   EXPECT_EQ(lng, " 0,00 Ari");
+  // A longitude that is not a number must not index outside the signs.
+  FormatZodiac(0, std::nan(""), 0, sign, lng, compact);
+  EXPECT_EQ(sign, 1);
   // The display offset is added.
   chartConstants(14) = 30.0;
   FormatZodiac(0, 45.5, 0, sign, lng, compact);

@@ -1,0 +1,432 @@
+#include "engine/series_sums.h"
+
+#include <cmath>
+#include <cstdint>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+namespace tavix {
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+
+// Vectors of W doubles and of W 64-bit lanes. Without wider registers the compiler splits them
+// into pairs.
+template <int W>
+struct Lanes {
+  typedef double Real __attribute__((vector_size(W * sizeof(double))));
+  typedef std::uint64_t Bits __attribute__((vector_size(W * sizeof(double))));
+  typedef std::int64_t Mask __attribute__((vector_size(W * sizeof(double))));
+};
+
+// Adding and subtracting 1.5 * 2^52 rounds a double below 2^51 to the nearest integer, which
+// stays in the low bits of the sum.
+constexpr double kRoundingShift = 6755399441055744.0;
+constexpr double kTwoOverPi = 0.63661977236758134308;
+// pi/2 in three parts of 33 bits: n times each part is exact for n below 2^20.
+constexpr double kHalfPi1 = 1.57079632673412561417e+00;
+constexpr double kHalfPi2 = 6.07710050630396597660e-11;
+constexpr double kHalfPi3 = 2.02226624871116645580e-21;
+// Beyond this the three parts no longer reduce exactly and the library takes over.
+constexpr double kReductionLimit = 1.6e6;
+constexpr std::uint64_t kSignBit = 0x8000000000000000ULL;
+
+// Sine and cosine of every lane: the angle reduced by the nearest multiple n of pi/2, the
+// minimax polynomials of the reduced angle on -pi/4..pi/4 (error below 2^-58), the quadrant
+// n mod 4 swapping and negating them.
+template <int W>
+inline __attribute__((always_inline)) void SinCosLanes(const typename Lanes<W>::Real& x,
+                                                       typename Lanes<W>::Real& sine,
+                                                       typename Lanes<W>::Real& cosine) {
+  using Real = typename Lanes<W>::Real;
+  using Bits = typename Lanes<W>::Bits;
+  using Mask = typename Lanes<W>::Mask;
+  const Real shifted = x * kTwoOverPi + kRoundingShift;
+  const Real n = shifted - kRoundingShift;
+  const Bits quadrant = (Bits)shifted;
+  const Real r = ((x - n * kHalfPi1) - n * kHalfPi2) - n * kHalfPi3;
+  const Real z = r * r;
+  const Real sp = 8.33333333332248946124e-03 +
+                  z * (-1.98412698298579493134e-04 +
+                       z * (2.75573137070700676789e-06 +
+                            z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)));
+  const Real s = r + (z * r) * (-1.66666666666666324348e-01 + z * sp);
+  const Real cp =
+      z * (4.16666666666666019037e-02 +
+           z * (-1.38888888888741095749e-03 +
+                z * (2.48015872894767294178e-05 +
+                     z * (-2.75573143513906633035e-07 +
+                          z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
+  const Real half = 0.5 * z;
+  const Real w = 1.0 - half;
+  const Real c = w + (((1.0 - w) - half) + z * cp);
+  const Mask odd = (Mask)((quadrant & 1) != 0);
+  Real sn = odd ? c : s;
+  Real cs = odd ? s : c;
+  sn = (Real)((Bits)sn ^ ((quadrant & 2) << 62));
+  cs = (Real)((Bits)cs ^ (((quadrant + 1) & 2) << 62));
+  const Mask inRange = (Mask)((Real)((Bits)x & ~kSignBit) <= kReductionLimit);
+  std::int64_t all = -1;
+  for (int i = 0; i < W; ++i) all &= inRange[i];
+  if (__builtin_expect(all != -1, 0)) {
+    for (int i = 0; i < W; ++i)
+      if (!inRange[i]) {
+        sn[i] = std::sin(x[i]);
+        cs[i] = std::cos(x[i]);
+      }
+  }
+  sine = sn;
+  cosine = cs;
+}
+
+// std::trunc of every lane: |q| rounded to the nearest integer by adding and subtracting 2^52,
+// one less where that went up, the sign put back. From 2^52 on every double is whole.
+template <int W>
+inline __attribute__((always_inline)) void TruncLanes(const typename Lanes<W>::Real& q,
+                                                      typename Lanes<W>::Real& whole) {
+  using Real = typename Lanes<W>::Real;
+  using Bits = typename Lanes<W>::Bits;
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  const Real a = (Real)((Bits)q & ~kSignBit);
+  Real n = (a + kTwoTo52) - kTwoTo52;
+  n = n > a ? n - 1.0 : n;
+  n = a >= kTwoTo52 ? a : n;
+  whole = (Real)((Bits)n | ((Bits)q & kSignBit));
+}
+
+// Norm360 of every lane, operation for operation.
+template <int W>
+inline __attribute__((always_inline)) void Norm360Lanes(const typename Lanes<W>::Real& x,
+                                                        typename Lanes<W>::Real& reduced) {
+  using Real = typename Lanes<W>::Real;
+  const Real q = x / 360.0;
+  Real whole;
+  TruncLanes<W>(q, whole);
+  const Real r = (q - whole) * 360.0;
+  reduced = x < 0 ? r + 360.0 : r;
+}
+
+template <int W>
+inline __attribute__((always_inline)) double LaneSum(const typename Lanes<W>::Real& v) {
+  double s = 0;
+  for (int i = 0; i < W; ++i) s += v[i];
+  return s;
+}
+
+template <int W>
+inline __attribute__((always_inline)) void CosineSeriesLanes(const double* term, int count,
+                                                             double t, double& S, double& D) {
+  using Real = typename Lanes<W>::Real;
+  Real s = {}, d = {};
+  int k = 0;
+  for (; k + W <= count; k += W, term += 3 * W) {
+    Real A, B, C;
+    for (int i = 0; i < W; ++i) {
+      A[i] = term[3 * i];
+      B[i] = term[3 * i + 1];
+      C[i] = term[3 * i + 2];
+    }
+    Real sn, cs;
+    SinCosLanes<W>(B + C * t, sn, cs);
+    s += A * cs;
+    d -= A * C * sn;
+  }
+  if (k < count) {
+    // The last terms with the unused lanes zero.
+    Real A = {}, B = {}, C = {};
+    for (int i = 0; k + i < count; ++i) {
+      A[i] = term[3 * i];
+      B[i] = term[3 * i + 1];
+      C[i] = term[3 * i + 2];
+    }
+    Real sn, cs;
+    SinCosLanes<W>(B + C * t, sn, cs);
+    s += A * cs;
+    d -= A * C * sn;
+  }
+  S = LaneSum<W>(s);
+  D = LaneSum<W>(d);
+}
+
+// The angle sum of M multipliers of each of W rows (elements 1..M of rows `stride` apart),
+// reduced to 0..360 degrees and converted to radians.
+template <int W, int M>
+inline __attribute__((always_inline)) void LunarAngles(const double* rows, int stride, int used,
+                                                       const double* args,
+                                                       typename Lanes<W>::Real& radians) {
+  using Real = typename Lanes<W>::Real;
+  Real angle = {};
+  for (int j = 1; j <= M; ++j) {
+    Real m = {};
+    for (int i = 0; i < used; ++i) m[i] = rows[i * stride + j];
+    angle += m * args[j];
+  }
+  Real reduced;
+  Norm360Lanes<W>(angle, reduced);
+  radians = reduced * kDeg;
+}
+
+template <int W, int M>
+inline __attribute__((always_inline)) void LunarAngleRows(const double* rows, int stride, int count,
+                                                          const double* args, double* radians) {
+  using Real = typename Lanes<W>::Real;
+  for (int k = 0; k < count; k += W, rows += W * stride) {
+    const int used = count - k < W ? count - k : W;
+    Real angle;
+    LunarAngles<W, M>(rows, stride, used, args, angle);
+    for (int i = 0; i < used; ++i) radians[k + i] = angle[i];
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TAVIX_WIDE_LANES 1
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+bool HasAvx2Fma() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return has;
+}
+bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f");
+  return has;
+}
+
+// The same steps as SinCosLanes on 256- and 512-bit registers, with fused multiply-adds in the
+// reduction and the polynomials. The phase B + C t is rounded twice, as term by term.
+#define TAVIX_SERIES_TERMS(V, P, TARGET)                                                          \
+  __attribute__((target(TARGET), always_inline)) inline void AddTerms##P(                       \
+      const V& A, const V& B, const V& C, const V& t, V& s, V& d) {                              \
+    V ct = P##_mul_pd(C, t);                                                                     \
+    asm("" : "+v"(ct)); /* keeps the product rounded before the sum */                           \
+    const V x = P##_add_pd(B, ct);                                                               \
+    const V shifted = P##_fmadd_pd(x, P##_set1_pd(kTwoOverPi), P##_set1_pd(kRoundingShift));     \
+    const V n = P##_sub_pd(shifted, P##_set1_pd(kRoundingShift));                                \
+    V r = P##_fnmadd_pd(n, P##_set1_pd(kHalfPi1), x);                                            \
+    r = P##_fnmadd_pd(n, P##_set1_pd(kHalfPi2), r);                                              \
+    r = P##_fnmadd_pd(n, P##_set1_pd(kHalfPi3), r);                                              \
+    const V z = P##_mul_pd(r, r);                                                                \
+    V sp = P##_fmadd_pd(z, P##_set1_pd(1.58969099521155010221e-10),                              \
+                        P##_set1_pd(-2.50507602534068634195e-08));                               \
+    sp = P##_fmadd_pd(z, sp, P##_set1_pd(2.75573137070700676789e-06));                           \
+    sp = P##_fmadd_pd(z, sp, P##_set1_pd(-1.98412698298579493134e-04));                          \
+    sp = P##_fmadd_pd(z, sp, P##_set1_pd(8.33333333332248946124e-03));                           \
+    sp = P##_fmadd_pd(z, sp, P##_set1_pd(-1.66666666666666324348e-01));                          \
+    const V sine = P##_fmadd_pd(P##_mul_pd(z, r), sp, r);                                        \
+    V cp = P##_fmadd_pd(z, P##_set1_pd(-1.13596475577881948265e-11),                             \
+                        P##_set1_pd(2.08757232129817482790e-09));                                \
+    cp = P##_fmadd_pd(z, cp, P##_set1_pd(-2.75573143513906633035e-07));                          \
+    cp = P##_fmadd_pd(z, cp, P##_set1_pd(2.48015872894767294178e-05));                           \
+    cp = P##_fmadd_pd(z, cp, P##_set1_pd(-1.38888888888741095749e-03));                          \
+    cp = P##_fmadd_pd(z, cp, P##_set1_pd(4.16666666666666019037e-02));                           \
+    cp = P##_mul_pd(z, cp);                                                                      \
+    const V one = P##_set1_pd(1.0);                                                              \
+    const V half = P##_mul_pd(z, P##_set1_pd(0.5));                                              \
+    const V w = P##_sub_pd(one, half);                                                           \
+    const V cosine =                                                                             \
+        P##_add_pd(w, P##_fmadd_pd(z, cp, P##_sub_pd(P##_sub_pd(one, w), half)));                \
+    V sn, cs;                                                                                    \
+    Quadrant##P(shifted, sine, cosine, sn, cs);                                                  \
+    if (__builtin_expect(!InRange##P(x), 0)) {                                                   \
+      constexpr int kLanes = sizeof(V) / sizeof(double);                                         \
+      double xs[kLanes], ss[kLanes], cc[kLanes];                                                 \
+      P##_storeu_pd(xs, x);                                                                      \
+      P##_storeu_pd(ss, sn);                                                                     \
+      P##_storeu_pd(cc, cs);                                                                     \
+      for (int i = 0; i < kLanes; ++i)                                                           \
+        if (!(std::fabs(xs[i]) <= kReductionLimit)) {                                            \
+          ss[i] = std::sin(xs[i]);                                                               \
+          cc[i] = std::cos(xs[i]);                                                               \
+        }                                                                                        \
+      sn = P##_loadu_pd(ss);                                                                     \
+      cs = P##_loadu_pd(cc);                                                                     \
+    }                                                                                            \
+    s = P##_fmadd_pd(A, cs, s);                                                                  \
+    d = P##_fnmadd_pd(P##_mul_pd(A, C), sn, d);                                                  \
+  }
+
+// Swaps and negates the polynomials by the quadrant in the low bits of `shifted`.
+__attribute__((target("avx2"), always_inline)) inline void Quadrant_mm256(
+    const __m256d& shifted, const __m256d& sine, const __m256d& cosine, __m256d& sn,
+    __m256d& cs) {
+  const __m256i q = _mm256_castpd_si256(shifted);
+  const __m256i bit1 = _mm256_set1_epi64x(1), bit2 = _mm256_set1_epi64x(2);
+  const __m256d odd = _mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_and_si256(q, bit1), bit1));
+  sn = _mm256_blendv_pd(sine, cosine, odd);
+  cs = _mm256_blendv_pd(cosine, sine, odd);
+  sn = _mm256_xor_pd(sn, _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_and_si256(q, bit2), 62)));
+  cs = _mm256_xor_pd(cs, _mm256_castsi256_pd(_mm256_slli_epi64(
+                             _mm256_and_si256(_mm256_add_epi64(q, bit1), bit2), 62)));
+}
+__attribute__((target("avx2"), always_inline)) inline bool InRange_mm256(const __m256d& x) {
+  const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), x);
+  return _mm256_movemask_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(kReductionLimit),
+                                          _CMP_LE_OQ)) == 15;
+}
+__attribute__((target("avx512f"), always_inline)) inline void Quadrant_mm512(
+    const __m512d& shifted, const __m512d& sine, const __m512d& cosine, __m512d& sn,
+    __m512d& cs) {
+  const __m512i q = _mm512_castpd_si512(shifted);
+  const __m512i bit1 = _mm512_set1_epi64(1), bit2 = _mm512_set1_epi64(2);
+  const __m512i sign = _mm512_set1_epi64(static_cast<long long>(kSignBit));
+  const __mmask8 odd = _mm512_test_epi64_mask(q, bit1);
+  const __mmask8 negativeSine = _mm512_test_epi64_mask(q, bit2);
+  const __mmask8 negativeCosine = _mm512_test_epi64_mask(_mm512_add_epi64(q, bit1), bit2);
+  const __m512i s = _mm512_castpd_si512(_mm512_mask_blend_pd(odd, sine, cosine));
+  const __m512i c = _mm512_castpd_si512(_mm512_mask_blend_pd(odd, cosine, sine));
+  sn = _mm512_castsi512_pd(_mm512_mask_xor_epi64(s, negativeSine, s, sign));
+  cs = _mm512_castsi512_pd(_mm512_mask_xor_epi64(c, negativeCosine, c, sign));
+}
+__attribute__((target("avx512f"), always_inline)) inline bool InRange_mm512(const __m512d& x) {
+  const __m512d magnitude = _mm512_castsi512_pd(
+      _mm512_and_si512(_mm512_castpd_si512(x), _mm512_set1_epi64(0x7fffffffffffffffLL)));
+  return _mm512_cmp_pd_mask(magnitude, _mm512_set1_pd(kReductionLimit), _CMP_LE_OQ) == 0xff;
+}
+
+TAVIX_SERIES_TERMS(__m256d, _mm256, "avx2,fma")
+TAVIX_SERIES_TERMS(__m512d, _mm512, "avx512f")
+#undef TAVIX_SERIES_TERMS
+
+// Splits the last `count` (fewer than W) terms into A, B and C with the unused lanes zero.
+template <int W>
+inline __attribute__((always_inline)) void LastTerms(const double* term, int count, double* a,
+                                                     double* b, double* c) {
+  for (int i = 0; i < W; ++i) a[i] = b[i] = c[i] = 0;
+  for (int i = 0; i < count; ++i) {
+    a[i] = term[3 * i];
+    b[i] = term[3 * i + 1];
+    c[i] = term[3 * i + 2];
+  }
+}
+
+__attribute__((target("avx2,fma"))) void CosineSeries4(const double* term, int count, double t,
+                                                      double& S, double& D) {
+  const __m256d tv = _mm256_set1_pd(t);
+  __m256d s = _mm256_setzero_pd(), d = _mm256_setzero_pd();
+  int k = 0;
+  for (; k + 4 <= count; k += 4, term += 12) {
+    const __m256d A = _mm256_set_pd(term[9], term[6], term[3], term[0]);
+    const __m256d B = _mm256_set_pd(term[10], term[7], term[4], term[1]);
+    const __m256d C = _mm256_set_pd(term[11], term[8], term[5], term[2]);
+    AddTerms_mm256(A, B, C, tv, s, d);
+  }
+  if (k < count) {
+    double a[4], b[4], c[4];
+    LastTerms<4>(term, count - k, a, b, c);
+    AddTerms_mm256(_mm256_loadu_pd(a), _mm256_loadu_pd(b), _mm256_loadu_pd(c), tv, s, d);
+  }
+  double sv[4], dv[4];
+  _mm256_storeu_pd(sv, s);
+  _mm256_storeu_pd(dv, d);
+  double sum = 0, rate = 0;
+  for (int i = 0; i < 4; ++i) {
+    sum += sv[i];
+    rate += dv[i];
+  }
+  S = sum;
+  D = rate;
+}
+
+__attribute__((target("avx512f"))) void CosineSeries8(const double* term, int count, double t,
+                                                     double& S, double& D) {
+  const __m512d tv = _mm512_set1_pd(t);
+  __m512d s = _mm512_setzero_pd(), d = _mm512_setzero_pd();
+  // Eight terms are three registers of (A, B, C) triples; two two-register permutations gather
+  // each of A, B and C.
+  const __m512i a01 = _mm512_set_epi64(0, 0, 15, 12, 9, 6, 3, 0);
+  const __m512i a2 = _mm512_set_epi64(13, 10, 5, 4, 3, 2, 1, 0);
+  const __m512i b01 = _mm512_set_epi64(0, 0, 0, 13, 10, 7, 4, 1);
+  const __m512i b2 = _mm512_set_epi64(14, 11, 8, 4, 3, 2, 1, 0);
+  const __m512i c01 = _mm512_set_epi64(0, 0, 0, 14, 11, 8, 5, 2);
+  const __m512i c2 = _mm512_set_epi64(15, 12, 9, 4, 3, 2, 1, 0);
+  int k = 0;
+  for (; k + 8 <= count; k += 8, term += 24) {
+    const __m512d v0 = _mm512_loadu_pd(term), v1 = _mm512_loadu_pd(term + 8);
+    const __m512d v2 = _mm512_loadu_pd(term + 16);
+    const __m512d A = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, a01, v1), a2, v2);
+    const __m512d B = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, b01, v1), b2, v2);
+    const __m512d C = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, c01, v1), c2, v2);
+    AddTerms_mm512(A, B, C, tv, s, d);
+  }
+  if (k < count) {
+    double a[8], b[8], c[8];
+    LastTerms<8>(term, count - k, a, b, c);
+    AddTerms_mm512(_mm512_loadu_pd(a), _mm512_loadu_pd(b), _mm512_loadu_pd(c), tv, s, d);
+  }
+  double sv[8], dv[8];
+  _mm512_storeu_pd(sv, s);
+  _mm512_storeu_pd(dv, d);
+  double sum = 0, rate = 0;
+  for (int i = 0; i < 8; ++i) {
+    sum += sv[i];
+    rate += dv[i];
+  }
+  S = sum;
+  D = rate;
+}
+
+// The lunar angles four rows at a time: no fused operations, so that each angle is the one
+// computed row by row.
+__attribute__((target("avx2"))) void LunarMainAnglesWide(const double* rows, int count,
+                                                         const double* args, double* radians) {
+  LunarAngleRows<4, 4>(rows, 6, count, args, radians);
+}
+__attribute__((target("avx2"))) void LunarExtraAnglesWide(const double* rows, int count,
+                                                          const double* args, double* radians) {
+  LunarAngleRows<4, 13>(rows, 16, count, args, radians);
+}
+#endif
+
+}  // namespace
+
+bool SeriesLanesAvailable(SeriesLanes lanes) {
+  switch (lanes) {
+#ifdef TAVIX_WIDE_LANES
+    case SeriesLanes::Eight: return HasAvx512();
+    case SeriesLanes::Four: return HasAvx2Fma();
+#endif
+    case SeriesLanes::Two: return true;
+    default: return false;
+  }
+}
+
+void SumCosineSeriesWith(SeriesLanes lanes, const double* terms, int count, double t, double& S,
+                         double& D) {
+  if (!SeriesLanesAvailable(lanes)) lanes = SeriesLanes::Two;
+  switch (lanes) {
+#ifdef TAVIX_WIDE_LANES
+    case SeriesLanes::Eight: return CosineSeries8(terms, count, t, S, D);
+    case SeriesLanes::Four: return CosineSeries4(terms, count, t, S, D);
+#endif
+    default: return CosineSeriesLanes<2>(terms, count, t, S, D);
+  }
+}
+
+void SumCosineSeries(const double* terms, int count, double t, double& S, double& D) {
+#ifdef TAVIX_WIDE_LANES
+  if (HasAvx512()) return CosineSeries8(terms, count, t, S, D);
+  if (HasAvx2Fma()) return CosineSeries4(terms, count, t, S, D);
+#endif
+  CosineSeriesLanes<2>(terms, count, t, S, D);
+}
+
+void LunarMainAngles(const double* rows, int count, const double* args, double* radians) {
+#ifdef TAVIX_WIDE_LANES
+  if (HasAvx2()) return LunarMainAnglesWide(rows, count, args, radians);
+#endif
+  LunarAngleRows<2, 4>(rows, 6, count, args, radians);
+}
+
+void LunarExtraAngles(const double* rows, int count, const double* args, double* radians) {
+#ifdef TAVIX_WIDE_LANES
+  if (HasAvx2()) return LunarExtraAnglesWide(rows, count, args, radians);
+#endif
+  LunarAngleRows<2, 13>(rows, 16, count, args, radians);
+}
+
+}  // namespace tavix
