@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "tools/stars/star_catalogue.h"
+#include "tools/support/tool_support.h"
 
 namespace {
 
 using namespace tavix::stars;
+using tavix::tools::ParseNumberItem;
 
 // A record of the source's layout with the given fields at their 1-based byte positions.
 struct Record {

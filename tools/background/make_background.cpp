@@ -10,18 +10,19 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tools/support/tool_support.h"
+
 namespace {
+
+using namespace tavix::tools;
 
 constexpr int pictureWidth = 470;
 constexpr int pictureHeight = 655;
@@ -30,17 +31,6 @@ constexpr std::uintmax_t fileBytes = 54 + std::uintmax_t{rowBytes} * pictureHeig
 
 constexpr double pi = 3.14159265358979323846;
 constexpr double degree = pi / 180.0;
-
-std::filesystem::path pendingFile;
-
-[[noreturn]] void Fail(const std::string& message) {
-  std::cerr << "make_background: " << message << '\n';
-  if (!pendingFile.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(pendingFile, ignored);
-  }
-  std::exit(1);
-}
 
 struct Colour {
   double r, g, b;
@@ -814,35 +804,24 @@ double Luminance(int r, int g, int b) {
   return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
 }
 
-void PutLe(std::string& out, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-std::uint32_t GetLe(const std::string& in, std::size_t offset, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i)
-    v |= std::uint32_t{static_cast<unsigned char>(in[offset + i])} << (8 * i);
-  return v;
-}
-
 std::string EncodeBmp(const Canvas& canvas) {
   std::string out;
   out.reserve(fileBytes);
   out += "BM";
-  PutLe(out, static_cast<std::uint32_t>(fileBytes), 4);
-  PutLe(out, 0, 4);
-  PutLe(out, 54, 4);
-  PutLe(out, 40, 4);
-  PutLe(out, pictureWidth, 4);
-  PutLe(out, pictureHeight, 4);
-  PutLe(out, 1, 2);
-  PutLe(out, 24, 2);
-  PutLe(out, 0, 4);  // no compression
-  PutLe(out, static_cast<std::uint32_t>(rowBytes) * pictureHeight, 4);
-  PutLe(out, 2835, 4);  // 72 dots per inch
-  PutLe(out, 2835, 4);
-  PutLe(out, 0, 4);
-  PutLe(out, 0, 4);
+  PutLittleEndian(out, static_cast<std::uint32_t>(fileBytes), 4);
+  PutLittleEndian(out, 0, 4);
+  PutLittleEndian(out, 54, 4);
+  PutLittleEndian(out, 40, 4);
+  PutLittleEndian(out, pictureWidth, 4);
+  PutLittleEndian(out, pictureHeight, 4);
+  PutLittleEndian(out, 1, 2);
+  PutLittleEndian(out, 24, 2);
+  PutLittleEndian(out, 0, 4);  // no compression
+  PutLittleEndian(out, static_cast<std::uint32_t>(rowBytes) * pictureHeight, 4);
+  PutLittleEndian(out, 2835, 4);  // 72 dots per inch
+  PutLittleEndian(out, 2835, 4);
+  PutLittleEndian(out, 0, 4);
+  PutLittleEndian(out, 0, 4);
   auto byte = [](double v) { return static_cast<char>(std::lround(std::clamp(v, 0.0, 255.0))); };
   for (int y = pictureHeight - 1; y >= 0; --y) {  // bottom row first
     for (int x = 0; x < pictureWidth; ++x) {
@@ -862,9 +841,10 @@ constexpr double minimumContrast = 4.5;
 void CheckPicture(const std::string& bmp, const std::string& name) {
   if (bmp.size() != fileBytes)
     Fail(name + ": " + std::to_string(bmp.size()) + " bytes, expected " + std::to_string(fileBytes));
-  if (bmp.compare(0, 2, "BM") != 0 || GetLe(bmp, 2, 4) != fileBytes || GetLe(bmp, 10, 4) != 54 ||
-      GetLe(bmp, 18, 4) != pictureWidth || GetLe(bmp, 22, 4) != pictureHeight ||
-      GetLe(bmp, 28, 2) != 24 || GetLe(bmp, 30, 4) != 0)
+  const auto field = [&](std::size_t at, int bytes) { return GetLittleEndian(bmp, at, bytes); };
+  if (bmp.compare(0, 2, "BM") != 0 || field(2, 4) != fileBytes || field(10, 4) != 54 ||
+      field(18, 4) != pictureWidth || field(22, 4) != pictureHeight || field(28, 2) != 24 ||
+      field(30, 4) != 0)
     Fail(name + ": not a 24-bit " + std::to_string(pictureWidth) + " x " +
          std::to_string(pictureHeight) + " bitmap");
   const double text = Luminance(220, 220, 220);
@@ -892,29 +872,13 @@ void CheckPicture(const std::string& bmp, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartTool("make_background");
   if (argc != 2) Fail("usage: make_background <output file>");
   const std::filesystem::path output = argv[1];
-  const std::string bmp = EncodeBmp(DrawAstrolabe());
-
-  std::filesystem::path temporary = output;
-  temporary += ".part";
-  pendingFile = temporary;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bmp.data(), static_cast<std::streamsize>(bmp.size()));
-    if (!out) Fail("cannot write " + temporary.string());
-  }
-  std::string written;
-  {
-    std::ifstream in(temporary, std::ios::binary);
-    written.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  CheckPicture(written, temporary.string() + " (drawn by make_background)");
-
-  std::error_code renameError;
-  std::filesystem::rename(temporary, output, renameError);
-  if (renameError) Fail("cannot write " + output.string() + ": " + renameError.message());
-  pendingFile.clear();
+  PendingOutput pending(output);
+  pending.Write(EncodeBmp(DrawAstrolabe()));
+  CheckPicture(pending.ReadBack(), pending.Temporary() + " (drawn by make_background)");
+  pending.Commit();
   std::cout << "make_background: " << output.string() << ": " << pictureWidth << " x "
             << pictureHeight << ", " << fileBytes << " bytes\n";
   return 0;

@@ -15,119 +15,24 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/support/tool_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> pendingFiles;
-
-[[noreturn]] void Fail(const std::string& message) {
-  std::cerr << "make_catalogues: " << message << '\n';
-  for (const fs::path& p : pendingFiles) {
-    std::error_code ignored;
-    fs::remove(p, ignored);
-  }
-  std::exit(1);
-}
-
-std::vector<std::string> ReadLines(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail("cannot read " + path.string());
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> fields;
-  std::string f;
-  while (in >> f) fields.push_back(f);
-  return fields;
-}
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return fields;
-    start = tab + 1;
-  }
-}
-
-bool ParseNumber(const std::string& s, double& value) {
-  if (s.empty() || s.find_first_not_of("+-0123456789.") != std::string::npos) return false;
-  char* end = nullptr;
-  value = std::strtod(s.c_str(), &end);
-  return end != s.c_str() && *end == '\0' && std::isfinite(value);
-}
+using namespace tavix::tools;
 
 bool IsDigits(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-}
-
-std::string Trimmed(const std::string& s) {
-  const std::size_t first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-struct Block {
-  std::string name;
-  std::string header;              // comment lines naming the content and the source
-  std::vector<std::string> lines;  // the items as written
-};
-
-fs::path WriteBlock(const fs::path& folder, const Block& block) {
-  const fs::path temp = folder / (block.name + ".items.tmp");
-  pendingFiles.push_back(temp);
-  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-  if (!out) Fail("cannot write " + temp.string());
-  out << block.header;
-  for (const std::string& line : block.lines) out << line << '\n';
-  out.close();
-  if (!out) Fail("cannot write " + temp.string());
-  return temp;
-}
-
-// Reads an items file back with the stream's rules.
-std::vector<std::string> ReadItems(const fs::path& path, std::size_t expected,
-                                   const std::string& source) {
-  std::vector<std::string> items;
-  for (std::string line : ReadLines(path)) {
-    if (!line.empty() && line[0] == '#') continue;
-    if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
-      line = line.substr(1, line.size() - 2);
-    items.push_back(line);
-  }
-  if (items.size() != expected)
-    Fail(path.string() + " holds " + std::to_string(items.size()) + " items, expected " +
-         std::to_string(expected) + " (made from " + source + ")");
-  return items;
-}
-
-void Publish(const fs::path& temp, const fs::path& target) {
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) Fail("cannot rename " + temp.string() + " to " + target.string() + ": " + ec.message());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -145,26 +50,27 @@ const std::set<std::string> constellationAbbreviations{
     "PsA", "Psc", "Pup", "Pyx", "Ret", "Scl", "Sco", "Sct", "Ser", "Sex", "Sge", "Sgr", "Tau",
     "Tel", "TrA", "Tri", "Tuc", "UMa", "UMi", "Vel", "Vir", "Vol", "Vul"};
 
-Block MakeConstellationBoundaries(const fs::path& source) {
+std::string MakeConstellationBoundaries(const fs::path& source) {
   const std::string where = source.string();
-  Block block{"constellation_boundaries",
-              "# constellationBoundaries: lower and upper right ascension (hours), lower "
-              "declination (degrees), abbreviation; B1875.0\n# from " + where + "\n",
-              {}};
+  std::string block;
+  AddComment(block,
+             "constellationBoundaries: lower and upper right ascension (hours), lower declination "
+             "(degrees), abbreviation; B1875.0");
+  AddComment(block, "from " + where);
   int number = 0;
   for (const std::string& line : ReadLines(source)) {
     ++number;
     if (line.empty() || line[0] == '#') continue;
     const std::string at = where + " line " + std::to_string(number);
-    const std::vector<std::string> f = Fields(line);
+    const std::vector<std::string> f = SplitWords(line);
     if (f.size() != 4) Fail(at + ": expected two right ascensions, a declination and a name");
     double v = 0.0;
     for (int c = 0; c < 3; ++c)
-      if (!ParseNumber(f[static_cast<std::size_t>(c)], v))
+      if (!ParseNumberItem(f[static_cast<std::size_t>(c)], v))
         Fail(at + ": \"" + f[static_cast<std::size_t>(c)] + "\" is not a number");
     if (!constellationAbbreviations.count(f[3]))
       Fail(at + ": \"" + f[3] + "\" is not an IAU constellation abbreviation");
-    for (const std::string& item : f) block.lines.push_back(item);
+    for (const std::string& item : f) AddItem(block, item);
   }
   return block;
 }
@@ -188,8 +94,8 @@ void CheckConstellationBoundaries(const fs::path& file, const std::string& sourc
   for (int r = 0; r < boundaryRows; ++r) {
     const std::string* f = &items[static_cast<std::size_t>(r) * 4];
     Boundary b{};
-    if (!ParseNumber(f[0], b.lowerRa) || !ParseNumber(f[1], b.upperRa) ||
-        !ParseNumber(f[2], b.lowerDec))
+    if (!ParseNumberItem(f[0], b.lowerRa) || !ParseNumberItem(f[1], b.upperRa) ||
+        !ParseNumberItem(f[2], b.lowerDec))
       Fail(source + ": row " + std::to_string(r + 1) + " does not read back as numbers");
     b.name = f[3];
     if (!(0.0 <= b.lowerRa && b.lowerRa < b.upperRa && b.upperRa <= 24.0) ||
@@ -324,7 +230,7 @@ std::vector<std::string> ReadDegreeTable(const fs::path& source, const std::stri
   const std::string where = source.string();
   const std::vector<std::string> lines = ReadLines(source);
   if (lines.empty()) Fail(where + ": empty file");
-  const std::vector<std::string> header = SplitTabs(lines[0]);
+  const std::vector<std::string> header = Split(lines[0], '\t');
   auto columnOf = [&](const std::string& name) {
     const auto it = std::find(header.begin(), header.end(), name);
     if (it == header.end()) Fail(where + ": no column \"" + name + "\" in the header");
@@ -337,7 +243,7 @@ std::vector<std::string> ReadDegreeTable(const fs::path& source, const std::stri
   for (std::size_t n = 1; n < lines.size(); ++n) {
     if (lines[n].empty()) continue;
     const std::string at = where + " line " + std::to_string(n + 1);
-    const std::vector<std::string> f = SplitTabs(lines[n]);
+    const std::vector<std::string> f = Split(lines[n], '\t');
     if (f.size() != header.size()) Fail(at + ": " + std::to_string(f.size()) +
                                         " fields, the header has " + std::to_string(header.size()));
     const int d = static_cast<int>(phrases.size()) + 1;
@@ -345,7 +251,7 @@ std::vector<std::string> ReadDegreeTable(const fs::path& source, const std::stri
       Fail(at + ": degree \"" + f[degreeColumn] + "\", expected " + std::to_string(d));
     if (d <= degreeCount && f[signColumn] != signNames[static_cast<std::size_t>((d - 1) / 30)])
       Fail(at + ": sign \"" + f[signColumn] + "\" does not hold degree " + std::to_string(d));
-    const std::string phrase = Trimmed(ToProgramText(f[phraseColumn], at));
+    const std::string phrase = TrimSpace(ToProgramText(f[phraseColumn], at));
     if (phrase.empty()) Fail(at + ": no text for degree " + std::to_string(d));
     phrases.push_back(phrase);
   }
@@ -368,7 +274,7 @@ bool FitsTwoLines(const std::string& phrase) {
   return text.size() - p <= 78;
 }
 
-Block MakeDegreeSymbols(const fs::path& folder, bool& sabianSupplied) {
+std::string MakeDegreeSymbols(const fs::path& folder, bool& sabianSupplied) {
   const fs::path sabian = folder / "sabian.tsv";
   const fs::path volasfera = folder / "volasfera_sepharial.tsv";
   const fs::path charubel = folder / "charubel.tsv";
@@ -379,16 +285,15 @@ Block MakeDegreeSymbols(const fs::path& folder, bool& sabianSupplied) {
   sets[1] = ReadDegreeTable(volasfera, "image");
   sets[2] = ReadDegreeTable(charubel, "text");
   for (std::string& entry : sets[2]) entry = FirstSentence(entry);
-  Block block{"degree_symbols",
-              "# degreeSymbolTexts: set 1 (" +
-                  (sabianSupplied ? sabian.string() : std::string("not supplied: empty")) +
-                  "), set 2 " + volasfera.string() + " (image), set 3 " + charubel.string() +
-                  " (first sentence); degrees 1..360 each\n",
-              {}};
+  std::string block;
+  AddComment(block, "degreeSymbolTexts: set 1 (" +
+                        (sabianSupplied ? sabian.string() : std::string("not supplied: empty")) +
+                        "), set 2 " + volasfera.string() + " (image), set 3 " + charubel.string() +
+                        " (first sentence); degrees 1..360 each");
   for (int s = 0; s < 3; ++s) {
     int longer = 0;
     for (const std::string& phrase : sets[s]) {
-      block.lines.push_back(phrase.empty() ? std::string() : '"' + phrase + '"');
+      AddQuotedItem(block, phrase);
       if (!phrase.empty() && !FitsTwoLines(phrase)) ++longer;
     }
     std::printf("degree symbols: set %d %s; %d phrases longer than two listing lines\n", s + 1,
@@ -441,17 +346,15 @@ bool IsProvisionalDesignation(const std::string& name) {
   return std::all_of(rest.begin() + 2, rest.end(), isDigit);
 }
 
-Block MakeAsteroidNumbers(const fs::path& source, long& firstNumber, long& lastNumber) {
+std::string MakeAsteroidNumbers(const fs::path& source, long& firstNumber, long& lastNumber) {
   const std::string where = source.string();
+  // The list is long: read only as far as the places go.
   std::ifstream in(source, std::ios::binary);
   if (!in) Fail("cannot read " + where);
-  Block block{"asteroid_numbers",
-              "# asteroidNumbers 3708..17501: the named minor planets after 3707 in ascending "
-              "number, from " + where + "\n",
-              {}};
+  std::vector<long> numbers;
   std::string line;
   long expected = 1;
-  while (static_cast<int>(block.lines.size()) < numberItems && std::getline(in, line)) {
+  while (static_cast<int>(numbers.size()) < numberItems && std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
     const std::string at = where + " line " + std::to_string(expected);
@@ -460,18 +363,24 @@ Block MakeAsteroidNumbers(const fs::path& source, long& firstNumber, long& lastN
     if (space == std::string::npos || !IsDigits(number)) Fail(at + ": expected a number and a name");
     const long n = std::stol(number);
     if (n != expected) Fail(at + ": number " + number + ", expected " + std::to_string(expected));
-    const std::string name = Trimmed(line.substr(space));
+    const std::string name = TrimSpace(line.substr(space));
     if (name.empty()) Fail(at + ": no name");
     if (n == 1 && name != "Ceres") Fail(at + ": number 1 is not Ceres");
     ++expected;
     if (n <= ownNumbers || IsProvisionalDesignation(name)) continue;
-    block.lines.push_back(std::to_string(n));
+    numbers.push_back(n);
   }
-  if (static_cast<int>(block.lines.size()) < numberItems)
-    Fail(where + ": only " + std::to_string(block.lines.size()) +
+  if (static_cast<int>(numbers.size()) < numberItems)
+    Fail(where + ": only " + std::to_string(numbers.size()) +
          " named minor planets after 3707, the list has places for " + std::to_string(numberItems));
-  firstNumber = std::stol(block.lines.front());
-  lastNumber = std::stol(block.lines.back());
+  firstNumber = numbers.front();
+  lastNumber = numbers.back();
+  std::string block;
+  AddComment(block,
+             "asteroidNumbers 3708..17501: the named minor planets after 3707 in ascending "
+             "number, from " +
+                 where);
+  for (long n : numbers) AddItem(block, std::to_string(n));
   return block;
 }
 
@@ -492,6 +401,7 @@ void CheckAsteroidNumbers(const fs::path& file, const std::string& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartTool("make_catalogues");
   if (argc != 4) {
     std::cerr << "usage: make_catalogues <data sources folder> <ephemeris folder> <stream folder>\n";
     return 2;
@@ -507,19 +417,22 @@ int main(int argc, char** argv) {
                             degreesFolder / "charubel.tsv", namesSource})
     if (!fs::exists(p)) Fail("source file missing: " + p.string());
 
-  const fs::path boundaries = WriteBlock(out, MakeConstellationBoundaries(boundariesSource));
-  CheckConstellationBoundaries(boundaries, boundariesSource.string());
+  PendingOutput boundaries(out / "constellation_boundaries.items");
+  boundaries.Write(MakeConstellationBoundaries(boundariesSource));
+  CheckConstellationBoundaries(boundaries.Temporary(), boundariesSource.string());
 
   bool sabianSupplied = false;
-  const fs::path degrees = WriteBlock(out, MakeDegreeSymbols(degreesFolder, sabianSupplied));
-  CheckDegreeSymbols(degrees, degreesFolder.string(), sabianSupplied);
+  PendingOutput degrees(out / "degree_symbols.items");
+  degrees.Write(MakeDegreeSymbols(degreesFolder, sabianSupplied));
+  CheckDegreeSymbols(degrees.Temporary(), degreesFolder.string(), sabianSupplied);
 
   long first = 0, last = 0;
-  const fs::path numbers = WriteBlock(out, MakeAsteroidNumbers(namesSource, first, last));
-  CheckAsteroidNumbers(numbers, namesSource.string());
+  PendingOutput numbers(out / "asteroid_numbers.items");
+  numbers.Write(MakeAsteroidNumbers(namesSource, first, last));
+  CheckAsteroidNumbers(numbers.Temporary(), namesSource.string());
 
-  Publish(boundaries, out / "constellation_boundaries.items");
-  Publish(degrees, out / "degree_symbols.items");
-  Publish(numbers, out / "asteroid_numbers.items");
+  boundaries.Commit();
+  degrees.Commit();
+  numbers.Commit();
   return 0;
 }

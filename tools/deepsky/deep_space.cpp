@@ -6,20 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/basic.h"
+#include "tools/support/tool_support.h"
+
 namespace tavix::deepsky {
 
 namespace {
 
-constexpr double degreesPerRadian = 57.29577951308232;
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string Trimmed(const std::string& s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  const std::size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
 
 // The 1-based character of a record as a digit; anything else counts 0.
 int DigitAt(const std::string& s, std::size_t column) {
@@ -64,7 +58,7 @@ std::string CatalogueName(const std::string& sourceName) {
     if (c == ')' && depth > 0) --depth;
   }
   std::string collapsed;
-  for (char c : Trimmed(name))
+  for (char c : Trim(name))
     if (!(c == ' ' && !collapsed.empty() && collapsed.back() == ' ')) collapsed += c;
   name = collapsed;
 
@@ -148,7 +142,7 @@ bool ParseRecord(const std::string& record, ParsedRecord& parsed, std::string& e
       error = "control character or ';'";
       return false;
     }
-  parsed.name = Trimmed(record.substr(0, nameWidth));
+  parsed.name = Trim(record.substr(0, nameWidth));
   if (parsed.name.empty() || record[0] == ' ') {
     error = "no name in columns 1..18";
     return false;
@@ -190,18 +184,7 @@ bool ParseRecord(const std::string& record, ParsedRecord& parsed, std::string& e
 }
 
 double SeparationArcmin(double ra1, double dec1, double ra2, double dec2) {
-  auto vec = [](double ra, double dec, double v[3]) {
-    const double a = ra / degreesPerRadian, d = dec / degreesPerRadian;
-    v[0] = std::cos(d) * std::cos(a);
-    v[1] = std::cos(d) * std::sin(a);
-    v[2] = std::sin(d);
-  };
-  double u[3], w[3];
-  vec(ra1, dec1, u);
-  vec(ra2, dec2, w);
-  const double chord = std::sqrt((u[0] - w[0]) * (u[0] - w[0]) + (u[1] - w[1]) * (u[1] - w[1]) +
-                                 (u[2] - w[2]) * (u[2] - w[2]));
-  return 2 * std::asin(chord / 2) * degreesPerRadian * 60;
+  return tools::AngularSeparation(ra1, dec1, ra2, dec2) * 60;
 }
 
 }  // namespace tavix::deepsky

@@ -25,63 +25,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/codepage.h"
-#include "common/text_file.h"
 #include "tools/deepsky/deep_space.h"
+#include "tools/support/tool_support.h"
 
 namespace {
 
 using namespace tavix::deepsky;
-
-int failures = 0;
-
-void Fail(const std::string& source, const std::string& message) {
-  std::cerr << "make_deepsky: " << source << ": " << message << "\n";
-  ++failures;
-}
-
-// The lines of a source file as its bytes stand (UTF-8 is decoded where a field needs it).
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
-  std::string bytes;
-  if (!tavix::ReadWholeFile(path, bytes)) return false;
-  lines.clear();
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    pos = end + 1;
-  }
-  return true;
-}
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t p = s.find(sep, start);
-    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-    if (p == std::string::npos) return out;
-    start = p + 1;
-  }
-}
-
-std::string Trim(const std::string& s) {
-  const std::size_t first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  const std::size_t last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
-}
+using namespace tavix::tools;
 
 // Source text (UTF-8) in the program's code page, reference codes in brackets removed.
 std::string Clean(const std::string& s) {
@@ -92,7 +49,7 @@ std::string Clean(const std::string& s) {
     if (depth == 0) out += c;
     if (c == ']' && depth > 0) --depth;
   }
-  out = Trim(out);
+  out = TrimSpace(out);
   return out == "..." ? std::string() : tavix::Utf8ToCp1252(out);
 }
 
@@ -119,12 +76,13 @@ bool Place(const std::string& ra, const std::string& dec, bool raInHours, DeepSp
 
 void AddAll(std::vector<std::string>& parts, const std::string& list) {
   for (const std::string& p : Split(list, ','))
-    if (!Trim(p).empty()) parts.push_back(Trim(p));
+    if (!TrimSpace(p).empty()) parts.push_back(TrimSpace(p));
 }
 
+// The lines of a source file as its bytes stand (UTF-8 is decoded where a field needs it).
 bool Read(const std::string& path, std::vector<std::string>& lines) {
   if (ReadLines(path, lines)) return true;
-  Fail(path, "cannot be read");
+  Fault(path, "cannot be read");
   return false;
 }
 
@@ -133,23 +91,24 @@ struct Columns {
   std::map<std::string, std::size_t> index;
   bool Find(const std::vector<std::string>& header, const std::vector<std::string>& names,
             const std::string& source) {
-    for (std::size_t i = 0; i < header.size(); ++i) index[Trim(header[i])] = i;
+    for (std::size_t i = 0; i < header.size(); ++i) index[TrimSpace(header[i])] = i;
     for (const std::string& n : names)
       if (!index.count(n)) {
-        Fail(source, "no column '" + n + "'");
+        Fault(source, "no column '" + n + "'");
         return false;
       }
     return true;
   }
   std::string operator()(const std::vector<std::string>& row, const std::string& name) const {
     const std::size_t i = index.at(name);
-    return i < row.size() ? Trim(row[i]) : std::string();
+    return i < row.size() ? TrimSpace(row[i]) : std::string();
   }
 };
 
 void ExpectCount(const std::string& source, std::size_t got, std::size_t expected) {
   if (got != expected)
-    Fail(source, "holds " + std::to_string(got) + " entries, expected " + std::to_string(expected));
+    Fault(source,
+          "holds " + std::to_string(got) + " entries, expected " + std::to_string(expected));
 }
 
 // name ; l ; b ; RA (deg) ; Dec (deg) ; ...
@@ -158,23 +117,23 @@ std::vector<DeepSpaceObject> ReferencePoints(const std::string& path) {
   std::vector<std::string> lines;
   if (!Read(path, lines)) return out;
   for (const std::string& line : lines) {
-    if (Trim(line).empty() || line[0] == '#') continue;
+    if (TrimSpace(line).empty() || line[0] == '#') continue;
     const std::vector<std::string> f = Split(line, ';');
     DeepSpaceObject o;
     o.group = Group::ReferencePoint;
     bool ok = f.size() >= 5;
     for (std::size_t k = 3; ok && k <= 4; ++k) {
-      const std::string field = Trim(f[k]);
+      const std::string field = TrimSpace(f[k]);
       char* end = nullptr;
       (k == 3 ? o.raDegrees : o.decDegrees) = std::strtod(field.c_str(), &end);
       ok = !field.empty() && *end == '\0';
     }
     if (!ok) {
-      Fail(path, "malformed line '" + line + "'");
+      Fault(path, "malformed line '" + line + "'");
       continue;
     }
-    o.name = Trim(f[0]);
-    o.parts = {"reference point", "galactic l " + Trim(f[1]) + " b " + Trim(f[2])};
+    o.name = TrimSpace(f[0]);
+    o.parts = {"reference point", "galactic l " + TrimSpace(f[1]) + " b " + TrimSpace(f[2])};
     out.push_back(o);
   }
   ExpectCount(path, out.size(), 7);
@@ -191,13 +150,13 @@ std::vector<DeepSpaceObject> Magnetars(const std::string& path) {
   for (const std::string& line : lines) {
     if (line.empty() || line[0] == '#') continue;
     const std::vector<std::string> f = Split(line, '\t');
-    const std::string name = Trim(f[0]);
+    const std::string name = TrimSpace(f[0]);
     if (name.empty() || name == "Name") continue;
     const int section = name.find("\u2021") != std::string::npos   ? 3
                         : name.find("\u2020") != std::string::npos ? 2
                                                                    : 1;
     if (f.size() < 17) {
-      Fail(path, "malformed entry '" + name + "'");
+      Fault(path, "malformed entry '" + name + "'");
       continue;
     }
     DeepSpaceObject o;
@@ -207,7 +166,7 @@ std::vector<DeepSpaceObject> Magnetars(const std::string& path) {
     const std::size_t comma = place.find(',');
     if (comma == std::string::npos ||
         !Place(place.substr(0, comma), place.substr(comma + 1), true, o)) {
-      Fail(path, name + ": malformed place");
+      Fault(path, name + ": malformed place");
       continue;
     }
     const bool repeater = name.rfind("SGR", 0) == 0;
@@ -260,7 +219,7 @@ std::vector<DeepSpaceObject> HighMassBinaries(const std::string& path) {
     o.group = Group::XrayBinary;
     o.name = col(f, "name");
     if (!Place(col(f, "ra"), col(f, "dec"), true, o)) {
-      Fail(path, o.name + ": malformed place");
+      Fault(path, o.name + ": malformed place");
       continue;
     }
     o.parts.push_back("high-mass X-ray binary");
@@ -334,15 +293,15 @@ std::vector<DeepSpaceObject> LowMassBinaries(const std::string& path) {
     const std::string alt2 = OtherName(col(f, "alt_name_2"));
     o.name = ClassicalName(alt1) ? alt1 : name;
     if (!Place(col(f, "ra"), col(f, "dec"), true, o)) {
-      Fail(path, name + ": malformed place");
+      Fault(path, name + ": malformed place");
       continue;
     }
     o.parts.push_back("low-mass X-ray binary");
     for (const std::string& code : Split(col(f, "xray_type"), ',')) {
-      if (Trim(code).empty()) continue;
+      if (TrimSpace(code).empty()) continue;
       std::string word;
-      if (!XrayTypeWord(Trim(code), word)) {
-        Fail(path, name + ": unknown X-ray type '" + Trim(code) + "'");
+      if (!XrayTypeWord(TrimSpace(code), word)) {
+        Fault(path, name + ": unknown X-ray type '" + TrimSpace(code) + "'");
         continue;
       }
       o.parts.push_back(word);
@@ -415,7 +374,7 @@ std::vector<DeepSpaceObject> Pulsars(const std::string& path, std::size_t bright
     const std::string psrj = col(f, "PSRJ"), psrb = col(f, "PSRB");
     o.name = "PSR " + (psrb.empty() ? psrj : psrb);
     if (!Place(col(f, "RAJ"), col(f, "DECJ"), true, o)) {
-      Fail(path, psrj + ": malformed place");
+      Fault(path, psrj + ": malformed place");
       continue;
     }
     const bool isolated = type.find("XINS") != std::string::npos;
@@ -488,7 +447,7 @@ std::vector<DeepSpaceObject> OpenNgc(const std::string& path, std::size_t& rows)
     o.group = Group::Galaxy;
     o.name = OpenNgcName(col(f, "Name"));
     if (!Place(col(f, "RA"), col(f, "Dec"), true, o)) {
-      Fail(path, col(f, "Name") + ": malformed place");
+      Fault(path, col(f, "Name") + ": malformed place");
       continue;
     }
     o.parts.push_back(common);
@@ -507,33 +466,6 @@ bool NearAny(const DeepSpaceObject& o, const std::vector<DeepSpaceObject>& taken
         SeparationArcmin(o.raDegrees, o.decDegrees, t.raDegrees, t.decDegrees) < 1.0)
       return true;
   return false;
-}
-
-bool ReadItems(const std::string& path, std::vector<std::string>& items) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  const std::string bytes = all.str();
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
-    std::string item = bytes.substr(pos, end - pos);
-    pos = end + 1;
-    if (!item.empty() && item[0] == '#') continue;
-    if (item.size() >= 2 && item.front() == '"' && item.back() == '"')
-      item = item.substr(1, item.size() - 2);
-    items.push_back(item);
-  }
-  return true;
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
 }
 
 const char* const licenceNotice =
@@ -559,6 +491,7 @@ const char* const licenceNotice =
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartTool("make_deepsky");
   if (argc != 4) {
     std::cerr
         << "usage: make_deepsky <deepsky source folder> <output .items file> <licence file>\n";
@@ -590,7 +523,7 @@ int main(int argc, char** argv) {
   const std::vector<DeepSpaceObject> addendum = OpenNgc(addendumPath, addendumRows);
   ExpectCount(addendumPath, addendumRows, 64);
   galaxies.insert(galaxies.end(), addendum.begin(), addendum.end());
-  if (failures) return 1;
+  StopOnFaults();
 
   // The choice: groups 1, 2, 4, 5 whole (pulsars already among the magnetars left out), then the
   // brightest X-ray binaries that are not already there until the catalogue holds 246.
@@ -607,9 +540,9 @@ int main(int argc, char** argv) {
     if (!NearAny(b, chosen)) chosen.push_back(b);
   }
   if (chosen.size() != static_cast<std::size_t>(catalogueSize)) {
-    Fail(folder, "the sources give " + std::to_string(chosen.size()) + " objects, not " +
-                     std::to_string(catalogueSize));
-    return 1;
+    Fault(folder, "the sources give " + std::to_string(chosen.size()) + " objects, not " +
+                      std::to_string(catalogueSize));
+    StopOnFaults();
   }
   std::stable_sort(chosen.begin(), chosen.end(),
                    [](const DeepSpaceObject& a, const DeepSpaceObject& b) {
@@ -627,25 +560,22 @@ int main(int argc, char** argv) {
   for (const DeepSpaceObject& o : chosen) {
     const std::string name = CatalogueName(o.name);
     if (name.empty()) {
-      Fail(sourceOf.at(o.group), "'" + o.name + "' does not fit 18 characters");
+      Fault(sourceOf.at(o.group), "'" + o.name + "' does not fit 18 characters");
       continue;
     }
     const std::string description = Description(o.parts, recordWidth - 33);
-    text += FormatRecord(name, o.raDegrees, o.decDegrees, description) + "\n";
+    AddItem(text, FormatRecord(name, o.raDegrees, o.decDegrees, description));
   }
-  if (failures) return 1;
+  StopOnFaults();
 
-  const std::string temp = output + ".tmp-deepsky";
-  if (!WriteText(temp, text)) {
-    Fail(temp, "cannot be written");
-    std::remove(temp.c_str());
-    return 1;
-  }
+  PendingOutput pending(output);
+  pending.Write(text);
+  PendingOutput licenceFile(licence);
+  licenceFile.Write(licenceNotice);
 
   // The written file read back as the table reads it.
-  std::vector<std::string> back;
-  if (!ReadItems(temp, back)) Fail(temp, "cannot be read back");
-  ExpectCount(temp, back.size(), catalogueSize);
+  const std::vector<std::string> back = ReadItems(pending.Temporary());
+  ExpectCount(pending.Temporary(), back.size(), catalogueSize);
   std::set<std::string> names;
   for (std::size_t i = 0; i < back.size() && i < chosen.size(); ++i) {
     const DeepSpaceObject& o = chosen[i];
@@ -653,31 +583,21 @@ int main(int argc, char** argv) {
     ParsedRecord r;
     std::string error;
     if (!ParseRecord(back[i], r, error)) {
-      Fail(source, "record " + std::to_string(i + 1) + " '" + back[i] + "': " + error);
+      Fault(source, "record " + std::to_string(i + 1) + " '" + back[i] + "': " + error);
       continue;
     }
-    if (!names.insert(r.name).second) Fail(source, "the name '" + r.name + "' stands twice");
+    if (!names.insert(r.name).second) Fault(source, "the name '" + r.name + "' stands twice");
     // Rounding to the second of arc and the minute of arc, and the cosine of the declination.
     double dra = std::fabs(r.raDegrees - o.raDegrees);
     dra = std::min(dra, 360 - dra);
     if (dra * 3600 > 0.5 + 1e-6 || std::fabs(r.decDegrees - o.decDegrees) * 60 > 0.5 + 1e-6)
-      Fail(source,
-           "record " + std::to_string(i + 1) + " (" + r.name + ") reads back at another place");
+      Fault(source,
+            "record " + std::to_string(i + 1) + " (" + r.name + ") reads back at another place");
   }
-  if (failures) {
-    std::remove(temp.c_str());
-    return 1;
-  }
-  if (std::rename(temp.c_str(), output.c_str()) != 0) {
-    Fail(output, "cannot be written");
-    std::remove(temp.c_str());
-    return 1;
-  }
-  if (!WriteText(licence, licenceNotice)) {
-    Fail(licence, "cannot be written");
-    std::remove(output.c_str());
-    return 1;
-  }
+  StopOnFaults();
+  // The notice first: an items file is never left without it.
+  licenceFile.Commit();
+  pending.Commit();
   std::map<Group, int> counts;
   double faintestBinary = 0;
   for (const DeepSpaceObject& o : chosen) {

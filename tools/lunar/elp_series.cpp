@@ -19,7 +19,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,28 +61,18 @@ struct Source {
 };
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) Fail("cannot read the ELP/MPP02 file " + file.string());
   std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
+  if (!tools::ReadLines(file, lines)) Fail("cannot read the ELP/MPP02 file " + file.string());
   return lines;
 }
 
-std::string Trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
+using tools::TrimSpace;
 
 // Fixed-column integer field; fails naming the file and line.
 int IntField(const std::string& line, std::size_t at, std::size_t width, const std::string& where) {
-  const std::string text = Trimmed(line.substr(std::min(at, line.size()), width));
-  const double value = ItemNumber(text, where);
-  if (text.find_first_of(".ED") != std::string::npos)
+  const std::string text = TrimSpace(line.substr(std::min(at, line.size()), width));
+  const double value = NumberItem(text, where);
+  if (text.find_first_of(".EeDd") != std::string::npos)
     Fail(where + ": \"" + text + "\" is not an integer");
   return static_cast<int>(value);
 }
@@ -117,8 +106,8 @@ std::vector<MainTerm> ReadMainFile(const std::filesystem::path& file, int coordi
     // Fortran (4i3,2x,f13.5,...): multipliers of D, F, l, l', then the amplitude.
     MainTerm term{};
     for (int j = 0; j < 4; ++j) term.multipliers[j] = IntField(line, 3 * j, 3, where);
-    term.amplitudeText = Trimmed(line.substr(std::min<std::size_t>(14, line.size()), 13));
-    term.amplitude = ItemNumber(term.amplitudeText, where);
+    term.amplitudeText = TrimSpace(line.substr(std::min<std::size_t>(14, line.size()), 13));
+    term.amplitude = NumberItem(term.amplitudeText, where);
     terms.push_back(term);
   }
   return terms;
@@ -145,10 +134,10 @@ std::array<std::vector<ExtraTerm>, 4> ReadPertFile(const std::filesystem::path& 
       // three are always 0.
       if (line.size() < 5 + 40 + 48) Fail(where + ": short record");
       ExtraTerm term{};
-      term.sineText = Trimmed(line.substr(5, 20));
-      term.cosineText = Trimmed(line.substr(25, 20));
-      term.sine = ItemNumber(term.sineText, where);
-      term.cosine = ItemNumber(term.cosineText, where);
+      term.sineText = TrimSpace(line.substr(5, 20));
+      term.cosineText = TrimSpace(line.substr(25, 20));
+      term.sine = NumberItem(term.sineText, where);
+      term.cosine = NumberItem(term.cosineText, where);
       for (int j = 0; j < 16; ++j) {
         const int m = IntField(line, 45 + 3 * j, 3, where);
         if (j < 13)
@@ -160,7 +149,7 @@ std::array<std::vector<ExtraTerm>, 4> ReadPertFile(const std::filesystem::path& 
     }
   }
   for (; at < lines.size(); ++at)
-    if (!Trimmed(lines[at]).empty())
+    if (!TrimSpace(lines[at]).empty())
       Fail(name + " line " + std::to_string(at + 1) + ": unexpected text after the last group");
   return groups;
 }
@@ -237,7 +226,7 @@ struct Tables {
 };
 
 Tables ParseBlock(const std::filesystem::path& file) {
-  const std::vector<std::string> items = ReadItems(file);
+  const std::vector<std::string> items = ReadBlockItems(file);
   const std::size_t expected = mainRows * mainWidth + extraRows * extraWidth;
   if (items.size() != expected)
     Fail(file.string() + ": " + std::to_string(items.size()) + " items, expected " +
@@ -246,7 +235,7 @@ Tables ParseBlock(const std::filesystem::path& file) {
   std::size_t at = 0;
   const auto number = [&] {
     const std::string where = file.string() + " item " + std::to_string(at + 1);
-    return ItemNumber(items[at++], where);
+    return NumberItem(items[at++], where);
   };
   for (int r = 0; r < mainRows; ++r) {
     std::array<double, 5> row;
@@ -286,10 +275,8 @@ void CheckTellingRows(const Tables& t, const std::filesystem::path& folder) {
     const auto& row = t.main[q.row - 1];
     for (int j = 0; j < 5; ++j) {
       if (row[j] != q.values[j]) {
-        char text[240];
-        std::snprintf(text, sizeof text, "main-term row %d column %d is %.5f, expected %.5f", q.row,
-                      j + 1, row[j], q.values[j]);
-        Fail(std::string(text) + " (source " + (folder / q.file).string() + ")");
+        Fail(tools::Format("main-term row %d column %d is %.5f, expected %.5f (source %s)", q.row,
+                           j + 1, row[j], q.values[j], (folder / q.file).string().c_str()));
       }
     }
   }
@@ -297,10 +284,8 @@ void CheckTellingRows(const Tables& t, const std::filesystem::path& folder) {
       0, 0, 1, 0, 0, -18, 16, 0, 0, 0, 0, 0, 0, -12.74921554086, 6.368794709728};
   for (int j = 0; j < 15; ++j) {
     if (t.extra[0][j] != extraRow1[j]) {
-      char text[240];
-      std::snprintf(text, sizeof text, "further-term row 1 column %d is %.13g, expected %.13g",
-                    j + 1, t.extra[0][j], extraRow1[j]);
-      Fail(std::string(text) + " (source " + (folder / pertFiles[0]).string() + ")");
+      Fail(tools::Format("further-term row 1 column %d is %.13g, expected %.13g (source %s)", j + 1,
+                         t.extra[0][j], extraRow1[j], (folder / pertFiles[0]).string().c_str()));
     }
   }
 }
@@ -441,13 +426,11 @@ void CheckAgainstEphemeris(const Tables& t, const Source& source,
   const char* units[3] = {"\"", "\"", " km"};
   for (int c = 0; c < 3; ++c) {
     if (worst[c] > bound[c] + theoryAllowance[c]) {
-      char text[240];
-      std::snprintf(text, sizeof text,
-                    "the series' Moon differs from the Swiss Ephemeris by %.3f%s in %s, more than "
-                    "the %.3f%s its truncation and the theory allow",
-                    worst[c], units[c], coordinateNames[c], bound[c] + theoryAllowance[c],
-                    units[c]);
-      Fail(std::string(text) + " (source " + folder.string() + ")");
+      Fail(
+          tools::Format("the series' Moon differs from the Swiss Ephemeris by %.3f%s in %s, more "
+                        "than the %.3f%s its truncation and the theory allow (source %s)",
+                        worst[c], units[c], coordinateNames[c], bound[c] + theoryAllowance[c],
+                        units[c], folder.string().c_str()));
     }
   }
 }
@@ -458,11 +441,12 @@ void MakeLunarSeries(const std::string& elpFolder, const std::filesystem::path& 
   const std::filesystem::path folder = elpFolder;
   if (!std::filesystem::is_directory(folder)) Fail("no ELP/MPP02 folder " + elpFolder);
   const Source source = ReadSource(folder);
-  const std::filesystem::path pending = WritePending(output, MakeBlock(source, folder));
-  const Tables tables = ParseBlock(pending);
+  PendingOutput pending(output);
+  pending.Write(MakeBlock(source, folder));
+  const Tables tables = ParseBlock(pending.Temporary());
   CheckTellingRows(tables, folder);
   CheckAgainstEphemeris(tables, source, folder, output);
-  CommitOutput(pending, output);
+  pending.Commit();
 }
 
 }  // namespace tavix::lunar

@@ -361,9 +361,7 @@ class RateFit {
 };
 
 std::string Decimal(double x, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, x);
-  std::string s = text;
+  std::string s = tools::Format("%.*f", decimals, x);
   // No "-0.000" for a value that rounds to zero.
   if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
   return s;
@@ -396,13 +394,13 @@ double StoredRate(const std::vector<std::array<double, 6>>& rows, int first, int
 }
 
 std::vector<std::array<double, 6>> ParseBlock(const std::filesystem::path& file) {
-  const std::vector<std::string> items = ReadItems(file);
+  const std::vector<std::string> items = ReadBlockItems(file);
   if (items.size() != rowCount * 6)
     Fail(file.string() + ": " + std::to_string(items.size()) + " items, expected " +
          std::to_string(rowCount * 6));
   std::vector<std::array<double, 6>> rows(rowCount);
   for (int k = 0; k < rowCount * 6; ++k)
-    rows[k / 6][k % 6] = ItemNumber(items[k], file.string() + " item " + std::to_string(k + 1));
+    rows[k / 6][k % 6] = NumberItem(items[k], file.string() + " item " + std::to_string(k + 1));
   return rows;
 }
 
@@ -432,17 +430,15 @@ void CheckStored(const std::vector<std::array<double, 6>>& rows,
   const std::array<double, 6> firstRow = {-1.4979, 49.1562, -75869.8120, 35.458, 4.231, -2.001};
   for (int j = 1; j < 6; ++j) {
     if (rows[0][j] != firstRow[j]) {
-      char text[160];
-      std::snprintf(text, sizeof text, "%s: row 1 column %d is %.4f, expected %.4f",
-                    file.string().c_str(), j + 1, rows[0][j], firstRow[j]);
-      Fail(text);
+      Fail(tools::Format("%s: row 1 column %d is %.4f, expected %.4f", file.string().c_str(), j + 1,
+                         rows[0][j], firstRow[j]));
     }
   }
   for (int k = 0; k < 5; ++k) {
     const ClassicalTerm& c = classicalNode[k];
     const std::array<std::string, 6> expected = RowItems(c.m, 0);
     for (int j = 1; j < 6; ++j) {
-      if (rows[k][j] != ItemNumber(expected[j], "")) {
+      if (rows[k][j] != NumberItem(expected[j], "")) {
         Fail(file.string() + ": node row " + std::to_string(k + 1) + " is not the " + c.name +
              " term (fitted to the Swiss Ephemeris files in " + EphemerisFolder() + ")");
       }
@@ -514,12 +510,13 @@ void MakeRateTerms(const std::filesystem::path& output) {
     for (const auto& [m, amplitude] : terms)
       for (const std::string& item : RowItems(m, amplitude)) AddItem(text, item);
   }
-  const std::filesystem::path pending = WritePending(output, text);
-  const std::vector<std::array<double, 6>> rows = ParseBlock(pending);
-  CheckStored(rows, pending);
+  PendingOutput pending(output);
+  pending.Write(text);
+  const std::vector<std::array<double, 6>> rows = ParseBlock(pending.Temporary());
+  CheckStored(rows, pending.Temporary());
   CheckResidual(node, rows, output);
   CheckResidual(apogee, rows, output);
-  CommitOutput(pending, output);
+  pending.Commit();
 }
 
 }  // namespace tavix::lunar

@@ -5,12 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tools/minorbodies/orbit.h"
-#include "tools/minorbodies/support.h"
+#include "tools/minorbodies/sources.h"
 
 namespace tavix::minorbodies {
 
@@ -50,30 +49,35 @@ double AngleStep(double from, double to) { return std::remainder(to - from, 360.
 }  // namespace
 
 void MakeBuiltinElements(const std::filesystem::path& itemsFile) {
-  std::string text =
-      "# Osculating heliocentric elements of Ceres, Pallas, Juno and Vesta, ecliptic and equinox\n"
-      "# J2000, from the Swiss Ephemeris, at Julian Day 2341972.5 + 80 k (dynamical time),\n"
-      "# k = 0..1460, for mu = k^2; per record e, i, argument of perihelion, node, a, M (degrees, "
-      "AU).\n";
+  std::string text;
+  tools::AddComment(text,
+                    "Osculating heliocentric elements of Ceres, Pallas, Juno and Vesta, ecliptic "
+                    "and equinox");
+  tools::AddComment(text,
+                    "J2000, from the Swiss Ephemeris, at Julian Day 2341972.5 + 80 k (dynamical "
+                    "time),");
+  tools::AddComment(text,
+                    "k = 0..1460, for mu = k^2; per record e, i, argument of perihelion, node, a, "
+                    "M (degrees, AU).");
   for (const Asteroid& asteroid : asteroids) {
     for (int k = 0; k < recordCount; ++k) {
       const Record r = RecordAt(asteroid, k);
-      text += Format("%.10f\n%.8f\n%.8f\n%.8f\n%.10f\n%.8f\n", r.e, r.i, r.perihelion, r.node, r.a,
-                     r.meanAnomaly);
+      for (const std::string& item :
+           {Format("%.10f", r.e), Format("%.8f", r.i), Format("%.8f", r.perihelion),
+            Format("%.8f", r.node), Format("%.10f", r.a), Format("%.8f", r.meanAnomaly)})
+        tools::AddItem(text, item);
     }
   }
   PendingOutput output(itemsFile);
   output.Write(text);
 
   // Read the items back as the loader does.
-  std::istringstream in(output.ReadBack());
   std::vector<double> items;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line[0] == '#') continue;
-    char* end = nullptr;
-    items.push_back(std::strtod(line.c_str(), &end));
-    if (line.empty() || *end != '\0')
-      Fail(itemsFile.string() + ": item \"" + line + "\" is no number");
+  for (const std::string& item : tools::ReadItems(output.Temporary())) {
+    double value = 0;
+    if (!tools::ParseNumberItem(item, value))
+      Fail(itemsFile.string() + ": item \"" + item + "\" is no number");
+    items.push_back(value);
   }
   if (items.size() != itemCount)
     Fail(Format("%s: %zu items, expected %d", itemsFile.string().c_str(), items.size(), itemCount));

@@ -14,7 +14,7 @@
 #include "tools/minorbodies/integrator.h"
 #include "tools/minorbodies/orbit.h"
 #include "tools/minorbodies/perturbers.h"
-#include "tools/minorbodies/support.h"
+#include "tools/minorbodies/sources.h"
 
 namespace tavix::minorbodies {
 

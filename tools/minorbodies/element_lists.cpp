@@ -4,13 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/basic.h"
-#include "tools/minorbodies/support.h"
+#include "tools/minorbodies/sources.h"
 
 namespace tavix::minorbodies {
 
@@ -133,11 +131,8 @@ int PackedDigit(char c, const std::string& what, const std::filesystem::path& pa
 
 // The MPC's one-line orbits (bodies 103..106), by their columns.
 std::vector<ObjectRecord> ReadMpc(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  if (!in) Fail("cannot read " + path.string());
   std::vector<ObjectRecord> records;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : tools::ReadLines(path)) {
     if (Trim(line).empty()) continue;
     if (line.size() < 194)
       Fail(Format("%s: a line of %zu characters", path.string().c_str(), line.size()));
@@ -338,14 +333,8 @@ void MakeElementLists(const std::filesystem::path& sourceFolder,
   distantOutput.Write(distantText);
 
   // Every record parses back to its source, in the source's order.
-  auto lines = [](const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-  };
-  const std::vector<std::string> namedLines = lines(namedOutput.ReadBack());
-  const std::vector<std::string> distantLines = lines(distantOutput.ReadBack());
+  const std::vector<std::string> namedLines = tools::ReadLines(namedOutput.Temporary());
+  const std::vector<std::string> distantLines = tools::ReadLines(distantOutput.Temporary());
   if (namedLines.size() != named.size() || distantLines.size() != distant.size())
     Fail(Format("%zu and %zu lines read back, %zu and %zu written", namedLines.size(),
                 distantLines.size(), named.size(), distant.size()));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/minorbodies/support.h"
+#include "tools/minorbodies/sources.h"
 
 namespace tavix::minorbodies {
 

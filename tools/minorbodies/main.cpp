@@ -19,11 +19,12 @@
 #include "tools/minorbodies/builtin_elements.h"
 #include "tools/minorbodies/coordinate_tables.h"
 #include "tools/minorbodies/element_lists.h"
-#include "tools/minorbodies/support.h"
+#include "tools/minorbodies/sources.h"
 
 using namespace tavix::minorbodies;
 
 int main(int argc, char** argv) {
+  tavix::tools::StartTool("make_minorbodies");
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "elements" && argc == 4) {
     OpenEphemeris(argv[2]);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/minorbodies/support.h"
+#include "tools/minorbodies/sources.h"
 
 namespace tavix::minorbodies {
 

@@ -10,19 +10,19 @@
 
 #include <swephexp.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
-#include <vector>
+
+#include "tools/support/tool_support.h"
 
 namespace {
+
+using namespace tavix::tools;
 
 constexpr int recordCount = 17609;
 constexpr double firstJd = -332.5;
@@ -31,7 +31,7 @@ constexpr double unitAu = 1e-7;
 constexpr std::uintmax_t fileBytes = std::uintmax_t{5} * recordCount * 3 * 4;
 
 constexpr std::int32_t calcFlags =
-    SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_XYZ | SEFLG_J2000 | SEFLG_NONUT | SEFLG_TRUEPOS;
+    SEFLG_HELCTR | SEFLG_XYZ | SEFLG_J2000 | SEFLG_NONUT | SEFLG_TRUEPOS;
 
 struct Body {
   int sweNumber;
@@ -53,46 +53,13 @@ constexpr std::array<Body, 5> bodies{{
 // coordinate); the check allows a full unit.
 constexpr double readBackTolerance = 1e-7;
 
-std::string sourceFolder;
-std::filesystem::path pendingFile;
-
-[[noreturn]] void Fail(const std::string& message) {
-  std::cerr << "make_pluton: " << message << '\n';
-  if (!pendingFile.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(pendingFile, ignored);
-  }
-  std::exit(1);
-}
-
 double RecordJd(int k) { return firstJd + stepDays * k; }
 
 // Heliocentric J2000 position from the ephemeris files; fails when the library cannot use them.
 std::array<double, 3> Position(const Body& body, int k) {
   double xx[6];
-  char error[AS_MAXCH] = "";
-  const std::int32_t result = swe_calc(RecordJd(k), body.sweNumber, calcFlags, xx, error);
-  char when[120];
-  std::snprintf(when, sizeof when, "%s at JD %.1f", body.name, RecordJd(k));
-  if (result < 0)
-    Fail(std::string(when) + ": " + error + " (ephemeris files in " + sourceFolder + ")");
-  if ((result & SEFLG_SWIEPH) == 0)
-    Fail(std::string(when) + ": the ephemeris files in " + sourceFolder +
-         " do not cover this date (the library fell back to its analytical theory" +
-         (error[0] != '\0' ? std::string(": ") + error : std::string()) + ")");
+  EphemerisCalc(RecordJd(k), body.sweNumber, calcFlags, xx, body.name);
   return {xx[0], xx[1], xx[2]};
-}
-
-void PutInt32(std::string& out, std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
-}
-
-std::int32_t GetInt32(const std::string& in, std::size_t offset) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i)
-    u |= std::uint32_t{static_cast<unsigned char>(in[offset + i])} << (8 * i);
-  return static_cast<std::int32_t>(u);
 }
 
 // Byte offset of coordinate c (0..2) of record k in block b (0..4).
@@ -103,14 +70,10 @@ std::size_t Offset(int b, int k, int c) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartTool("make_pluton");
   if (argc != 3) Fail("usage: make_pluton <Swiss Ephemeris folder> <output file>");
-  sourceFolder = argv[1];
+  OpenEphemeris(argv[1]);
   const std::filesystem::path output = argv[2];
-  if (!std::filesystem::is_directory(sourceFolder))
-    Fail("no Swiss Ephemeris folder " + sourceFolder);
-  std::vector<char> path(sourceFolder.begin(), sourceFolder.end());
-  path.push_back('\0');
-  swe_set_ephe_path(path.data());
 
   std::string data;
   data.reserve(fileBytes);
@@ -119,10 +82,11 @@ int main(int argc, char** argv) {
       const std::array<double, 3> p = Position(body, k);
       const double distance = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
       if (distance < body.minDistance || distance > body.maxDistance) {
-        char text[200];
-        std::snprintf(text, sizeof text, "%s at JD %.1f is %.4f AU from the Sun, outside %.1f..%.1f",
-                      body.name, RecordJd(k), distance, body.minDistance, body.maxDistance);
-        Fail(std::string(text) + " (ephemeris files in " + sourceFolder + ")");
+        Fail(
+            Format("%s at JD %.1f is %.4f AU from the Sun, outside %.1f..%.1f (ephemeris files in "
+                   "%s)",
+                   body.name, RecordJd(k), distance, body.minDistance, body.maxDistance,
+                   EphemerisFolder().c_str()));
       }
       for (double v : p) {
         const double units = std::round(v / unitAu);
@@ -134,26 +98,13 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::filesystem::path temporary = output;
-  temporary += ".part";
-  pendingFile = temporary;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    if (!out) Fail("cannot write " + temporary.string());
-  }
+  PendingOutput pending(output);
+  pending.Write(data);
 
   // Read the file back and compare every record with a fresh computation at its instant.
-  std::string written;
-  {
-    std::ifstream in(temporary, std::ios::binary);
-    written.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  if (written.size() != fileBytes)
-    Fail(temporary.string() + ": " + std::to_string(written.size()) + " bytes written, expected " +
-         std::to_string(fileBytes));
+  const std::string written = pending.ReadBack(fileBytes);
   swe_close();
-  swe_set_ephe_path(path.data());
+  OpenEphemeris(EphemerisFolder());
   double worst = 0.0;
   for (int b = 0; b < 5; ++b) {
     for (int k = 0; k < recordCount; ++k) {
@@ -163,20 +114,17 @@ int main(int argc, char** argv) {
         const double difference = std::fabs(stored - p[c]);
         worst = std::max(worst, difference);
         if (difference > readBackTolerance) {
-          char text[200];
-          std::snprintf(text, sizeof text, "%s record %d coordinate %d reads %.7f AU, expected %.7f",
-                        bodies[b].name, k, c + 1, stored, p[c]);
-          Fail(std::string(text) + " (ephemeris files in " + sourceFolder + ")");
+          Fail(
+              Format("%s record %d coordinate %d reads %.7f AU, expected %.7f (ephemeris files in "
+                     "%s)",
+                     bodies[b].name, k, c + 1, stored, p[c], EphemerisFolder().c_str()));
         }
       }
     }
   }
   swe_close();
 
-  std::error_code renameError;
-  std::filesystem::rename(temporary, output, renameError);
-  if (renameError) Fail("cannot write " + output.string() + ": " + renameError.message());
-  pendingFile.clear();
+  pending.Commit();
   std::cout << "make_pluton: " << output.string() << ": 5 bodies x " << recordCount
             << " records, " << fileBytes << " bytes; read back within " << worst << " AU\n";
   return 0;

@@ -18,32 +18,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/support/tool_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace tavix::tools;
 
 constexpr double pi = 3.14159265358979323846;
 constexpr double degToRad = pi / 180.0;
 constexpr double arcsecToRad = 4.84813681109536e-06;
 constexpr double kmPerAu = 149597870.7;
-
-std::vector<fs::path> pendingFiles;
-
-[[noreturn]] void Fail(const std::string& message) {
-  std::cerr << "make_series: " << message << '\n';
-  for (const fs::path& p : pendingFiles) {
-    std::error_code ignored;
-    fs::remove(p, ignored);
-  }
-  std::exit(1);
-}
 
 // The data lines of a source table: comments ('#') and blank lines dropped, CR removed.
 struct SourceLine {
@@ -52,27 +42,15 @@ struct SourceLine {
 };
 
 std::vector<SourceLine> ReadSourceLines(const fs::path& path) {
-  std::ifstream in(path);
-  if (!in) Fail("cannot read " + path.string());
   std::vector<SourceLine> lines;
-  std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
+  for (const std::string& line : ReadLines(path)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     lines.push_back({number, line});
   }
   return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> fields;
-  std::string f;
-  while (in >> f) fields.push_back(f);
-  return fields;
 }
 
 // A whole decimal number (optional sign, digits only).
@@ -84,81 +62,18 @@ bool IsInteger(const std::string& s) {
   return true;
 }
 
-// A decimal number in the item format: sign, digits, fraction, exponent E or D.
-bool ParseNumber(const std::string& s, double& value) {
-  std::string t = s;
-  for (char& c : t)
-    if (c == 'D' || c == 'd') c = 'E';
-  if (t.empty() || t.find_first_not_of("+-0123456789.E") != std::string::npos) return false;
-  char* end = nullptr;
-  value = std::strtod(t.c_str(), &end);
-  return end != t.c_str() && *end == '\0' && std::isfinite(value);
-}
-
-double NumberField(const std::string& field, const std::string& where) {
-  double v = 0.0;
-  if (!ParseNumber(field, v)) Fail(where + ": \"" + field + "\" is not a number");
-  return v;
-}
-
-// One block of items, written as the source gave its numbers.
+// One block of items, written as the source gave its numbers: comment lines naming the content
+// and the source, then the items.
 struct Block {
-  std::string name;
-  std::string header;  // comment lines naming the content and the source
+  std::vector<std::string> comments;
   std::vector<std::string> items;
 };
 
-fs::path WriteBlock(const fs::path& folder, const Block& block) {
-  const fs::path temp = folder / (block.name + ".items.tmp");
-  pendingFiles.push_back(temp);
-  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-  if (!out) Fail("cannot write " + temp.string());
-  out << block.header;
-  for (const std::string& item : block.items) out << item << '\n';
-  out.close();
-  if (!out) Fail("cannot write " + temp.string());
-  return temp;
-}
-
-// Reads an items file back with the stream's rules: one item per line, '#' lines are comments,
-// an item in double quotes loses them.
-std::vector<std::string> ReadItems(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail("cannot read back " + path.string());
-  std::vector<std::string> items;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] == '#') continue;
-    if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
-      line = line.substr(1, line.size() - 2);
-    items.push_back(line);
-  }
-  return items;
-}
-
-std::vector<double> ReadNumberItems(const fs::path& path, std::size_t expected,
-                                    const std::string& source) {
-  const std::vector<std::string> items = ReadItems(path);
-  if (items.size() != expected)
-    Fail(path.string() + " holds " + std::to_string(items.size()) + " items, expected " +
-         std::to_string(expected) + " (made from " + source + ")");
-  std::vector<double> values;
-  values.reserve(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    double v = 0.0;
-    if (!ParseNumber(items[i], v))
-      Fail(path.string() + " item " + std::to_string(i + 1) + " \"" + items[i] +
-           "\" is not a number (made from " + source + ")");
-    values.push_back(v);
-  }
-  return values;
-}
-
-void Publish(const fs::path& temp, const fs::path& target) {
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) Fail("cannot rename " + temp.string() + " to " + target.string() + ": " + ec.message());
+std::string BlockText(const Block& block) {
+  std::string text;
+  for (const std::string& comment : block.comments) AddComment(text, comment);
+  for (const std::string& item : block.items) AddItem(text, item);
+  return text;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -170,14 +85,14 @@ constexpr std::array<long, 11> nutationRow1{0, 0, 0, 0, 1, -172064161, -174666, 
 
 Block MakeNutation(const fs::path& source) {
   const std::string where = source.string();
-  Block block{"nutation",
-              "# nutationTerms: 77 rows of the multipliers of l, l', F, D, Omega and A, A', A'', "
-              "B, B', B'' (0.1 microarcsecond)\n# from " + where + "\n",
+  Block block{{"nutationTerms: 77 rows of the multipliers of l, l', F, D, Omega and A, A', A'', "
+               "B, B', B'' (0.1 microarcsecond)",
+               "from " + where},
               {}};
   int row = 0;
   for (const SourceLine& line : ReadSourceLines(source)) {
     const std::string at = where + " line " + std::to_string(line.number);
-    const std::vector<std::string> f = Fields(line.text);
+    const std::vector<std::string> f = SplitWords(line.text);
     if (f.size() != 12) Fail(at + ": expected 12 columns, found " + std::to_string(f.size()));
     for (const std::string& v : f)
       if (!IsInteger(v)) Fail(at + ": \"" + v + "\" is not a whole number");
@@ -261,7 +176,7 @@ Block MakeMeanElements(const fs::path& source) {
   bool seen[6][8] = {};
   for (const SourceLine& line : ReadSourceLines(source)) {
     const std::string at = where + " line " + std::to_string(line.number);
-    const std::vector<std::string> f = Fields(line.text);
+    const std::vector<std::string> f = SplitWords(line.text);
     if (f.size() != 5) Fail(at + ": expected element, planet and three coefficients");
     const int e = IndexOf(f[0], elementNames);
     const int p = IndexOf(f[1], planetNames);
@@ -270,14 +185,13 @@ Block MakeMeanElements(const fs::path& source) {
     if (seen[e][p]) Fail(at + ": " + f[0] + " of " + f[1] + " given twice");
     seen[e][p] = true;
     for (int c = 0; c < 3; ++c) {
-      NumberField(f[2 + c], at);
+      NumberItem(f[2 + c], at);
       coefficients[e][p][c] = f[2 + c];
     }
   }
-  Block block{"mean_elements",
-              "# meanElementPolys: for element a, L, e, pi, i, Omega; for planet Earth, Mercury.."
-              "Neptune; the coefficients of time^0..6\n# (time in Julian millennia; angles: "
-              "degrees, then arcseconds); from " + where + "\n",
+  Block block{{"meanElementPolys: for element a, L, e, pi, i, Omega; for planet Earth, Mercury.."
+               "Neptune; the coefficients of time^0..6",
+               "(time in Julian millennia; angles: degrees, then arcseconds); from " + where},
               {}};
   for (int e = 0; e < 6; ++e)
     for (int p = 0; p < 8; ++p) {
@@ -306,7 +220,7 @@ Block MakePeriodicTerms(const fs::path& source) {
   int columns = 0;
   for (const SourceLine& line : ReadSourceLines(source)) {
     const std::string at = where + " line " + std::to_string(line.number);
-    const std::vector<std::string> f = Fields(line.text);
+    const std::vector<std::string> f = SplitWords(line.text);
     if (line.text[0] == '[') {
       const std::size_t close = line.text.find(']');
       if (close == std::string::npos || f.size() != 4 || f[2] != "x")
@@ -326,10 +240,9 @@ Block MakePeriodicTerms(const fs::path& source) {
       if (!IsInteger(f[k])) Fail(at + ": \"" + f[k] + "\" is not a whole number");
     tables[table][f[0]].assign(f.begin() + 1, f.end());
   }
-  Block block{"periodic_terms",
-              "# perturbMultA, perturbCosA, perturbSinA (8 x 9), perturbMultL, perturbCosL, "
-              "perturbSinL (8 x 10), row 1 the Earth;\n# amplitudes in 1e-7 AU and 1e-7 radian; "
-              "from " + where + "\n",
+  Block block{{"perturbMultA, perturbCosA, perturbSinA (8 x 9), perturbMultL, perturbCosL, "
+               "perturbSinL (8 x 10), row 1 the Earth;",
+               "amplitudes in 1e-7 AU and 1e-7 radian; from " + where},
               {}};
   for (const PeriodicTable& t : periodicTables) {
     auto found = tables.find(t.sourceName);
@@ -419,14 +332,10 @@ std::array<double, 2> FastTheoryPosition(const PlanetTheory& th, int p, double j
 
 // Heliocentric rectangular J2000 ecliptic position of a body from the Swiss Ephemeris.
 std::array<double, 3> ReferencePosition(int body, double jdTT, bool geocentric) {
-  const int flags = SEFLG_SWIEPH | SEFLG_XYZ | SEFLG_J2000 | SEFLG_NONUT | SEFLG_TRUEPOS |
-                    (geocentric ? 0 : SEFLG_HELCTR);
+  const int flags =
+      SEFLG_XYZ | SEFLG_J2000 | SEFLG_NONUT | SEFLG_TRUEPOS | (geocentric ? 0 : SEFLG_HELCTR);
   double xx[6];
-  char error[AS_MAXCH] = "";
-  const int result = swe_calc(jdTT, body, flags, xx, error);
-  if (result < 0 || (result & SEFLG_SWIEPH) == 0)
-    Fail(std::string("the Swiss Ephemeris files do not cover JD ") + std::to_string(jdTT) +
-         (error[0] ? std::string(": ") + error : std::string()));
+  EphemerisCalc(jdTT, body, flags, xx);
   return {xx[0], xx[1], xx[2]};
 }
 
@@ -502,19 +411,17 @@ constexpr int firstYear = 1620, lastYear = 2019;
 
 Block MakeDeltaT(const fs::path& yearly, const fs::path& monthly) {
   const std::string where = yearly.string();
-  Block block{"delta_t",
-              "# deltaTTable: delta-T on 1 January 1620..2019, hundredths of a second; from " +
-                  where + "\n",
-              {}};
+  Block block{
+      {"deltaTTable: delta-T on 1 January 1620..2019, hundredths of a second; from " + where}, {}};
   std::vector<long> values;
   int year = firstYear;
   for (const SourceLine& line : ReadSourceLines(yearly)) {
     const std::string at = where + " line " + std::to_string(line.number);
-    const std::vector<std::string> f = Fields(line.text);
+    const std::vector<std::string> f = SplitWords(line.text);
     if (f.size() < 3 || !IsInteger(f[0]) || !IsInteger(f[2]))
       Fail(at + ": expected year, seconds, hundredths of a second");
     if (std::stoi(f[0]) != year) Fail(at + ": year " + f[0] + ", expected " + std::to_string(year));
-    const double seconds = NumberField(f[1], at);
+    const double seconds = NumberItem(f[1], at);
     const long centiseconds = std::stol(f[2]);
     if (std::lround(seconds * 100.0) != centiseconds)
       Fail(at + ": " + f[1] + " s and " + f[2] + " hundredths disagree");
@@ -530,10 +437,10 @@ Block MakeDeltaT(const fs::path& yearly, const fs::path& monthly) {
   const std::string mwhere = monthly.string();
   std::map<int, double> january;
   for (const SourceLine& line : ReadSourceLines(monthly)) {
-    const std::vector<std::string> f = Fields(line.text);
+    const std::vector<std::string> f = SplitWords(line.text);
     if (f.size() != 3 || !IsInteger(f[0]) || !IsInteger(f[1]))
       Fail(mwhere + " line " + std::to_string(line.number) + ": expected year, month, seconds");
-    if (std::stoi(f[1]) == 1) january[std::stoi(f[0])] = NumberField(f[2], mwhere);
+    if (std::stoi(f[1]) == 1) january[std::stoi(f[0])] = NumberItem(f[2], mwhere);
   }
   if (!january.count(lastYear)) Fail(mwhere + ": no value for January 2019");
   for (const auto& [y, seconds] : january) {
@@ -559,14 +466,14 @@ void CheckDeltaT(const fs::path& file, const std::string& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartTool("make_series");
   if (argc != 4) {
     std::cerr << "usage: make_series <data sources folder> <ephemeris folder> <stream folder>\n";
     return 2;
   }
   const fs::path data = argv[1];
-  std::string ephemeris = argv[2];
   const fs::path out = argv[3];
-  swe_set_ephe_path(ephemeris.data());
+  OpenEphemeris(argv[2]);
 
   const fs::path nutationSource = data / "nutation" / "iau2000b_lunisolar_77.txt";
   const fs::path meanSource = data / "simon1994" / "plan94_mean_elements.txt";
@@ -576,18 +483,23 @@ int main(int argc, char** argv) {
   for (const fs::path& p : {nutationSource, meanSource, periodicSource, yearlySource, monthlySource})
     if (!fs::exists(p)) Fail("source file missing: " + p.string());
 
-  const fs::path nutation = WriteBlock(out, MakeNutation(nutationSource));
-  CheckNutation(nutation, nutationSource.string());
-  const fs::path mean = WriteBlock(out, MakeMeanElements(meanSource));
-  const fs::path periodic = WriteBlock(out, MakePeriodicTerms(periodicSource));
-  CheckMeanElements(mean, periodic, meanSource.string(), periodicSource.string());
-  const fs::path deltaT = WriteBlock(out, MakeDeltaT(yearlySource, monthlySource));
-  CheckDeltaT(deltaT, yearlySource.string());
+  PendingOutput nutation(out / "nutation.items");
+  nutation.Write(BlockText(MakeNutation(nutationSource)));
+  CheckNutation(nutation.Temporary(), nutationSource.string());
+  PendingOutput mean(out / "mean_elements.items");
+  mean.Write(BlockText(MakeMeanElements(meanSource)));
+  PendingOutput periodic(out / "periodic_terms.items");
+  periodic.Write(BlockText(MakePeriodicTerms(periodicSource)));
+  CheckMeanElements(mean.Temporary(), periodic.Temporary(), meanSource.string(),
+                    periodicSource.string());
+  PendingOutput deltaT(out / "delta_t.items");
+  deltaT.Write(BlockText(MakeDeltaT(yearlySource, monthlySource)));
+  CheckDeltaT(deltaT.Temporary(), yearlySource.string());
   swe_close();
 
-  Publish(nutation, out / "nutation.items");
-  Publish(mean, out / "mean_elements.items");
-  Publish(periodic, out / "periodic_terms.items");
-  Publish(deltaT, out / "delta_t.items");
+  nutation.Commit();
+  mean.Commit();
+  periodic.Commit();
+  deltaT.Commit();
   return 0;
 }

@@ -22,90 +22,26 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/text_file.h"
 #include "tools/stars/star_catalogue.h"
+#include "tools/support/tool_support.h"
 
 namespace {
 
 using namespace tavix::stars;
+using namespace tavix::tools;
 
 constexpr double degreesPerRadian = 57.29577951308232;
 constexpr int sourceRecords = 9110;  // HR 1..9110
 
-int failures = 0;
-
-void Fail(const std::string& source, const std::string& message) {
-  std::cerr << "make_stars: " << source << ": " << message << "\n";
-  ++failures;
-}
-
-// The lines of a source file as its bytes stand (UTF-8 is decoded where a field needs it).
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
-  std::string bytes;
-  if (!tavix::ReadWholeFile(path, bytes)) return false;
-  lines.clear();
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    pos = end + 1;
-  }
-  return true;
-}
-
-// Items of an .items file: one per line, comment lines skipped, enclosing quotes removed.
-bool ReadItems(const std::string& path, std::vector<std::string>& items) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  const std::string bytes = all.str();
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
-    std::string item = bytes.substr(pos, end - pos);
-    pos = end + 1;
-    if (!item.empty() && item[0] == '#') continue;
-    if (item.size() >= 2 && item.front() == '"' && item.back() == '"')
-      item = item.substr(1, item.size() - 2);
-    items.push_back(item);
-  }
-  return true;
-}
-
-bool WriteItems(const std::string& path, const std::vector<std::string>& items) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const std::string& item : items) out << item << '\n';
-  out.close();
-  return static_cast<bool>(out);
-}
-
 // Angle between two J2000 places, arcseconds.
 double SeparationArcsec(double ra1, double dec1, double ra2, double dec2) {
-  auto vec = [](double ra, double dec, double v[3]) {
-    const double a = ra / degreesPerRadian, d = dec / degreesPerRadian;
-    v[0] = std::cos(d) * std::cos(a);
-    v[1] = std::cos(d) * std::sin(a);
-    v[2] = std::sin(d);
-  };
-  double u[3], w[3];
-  vec(ra1, dec1, u);
-  vec(ra2, dec2, w);
-  const double chord = std::sqrt((u[0] - w[0]) * (u[0] - w[0]) + (u[1] - w[1]) * (u[1] - w[1]) +
-                                 (u[2] - w[2]) * (u[2] - w[2]));
-  return 2 * std::asin(chord / 2) * degreesPerRadian * 3600;
+  return AngularSeparation(ra1, dec1, ra2, dec2) * 3600;
 }
 
 // The record of theta Octantis: "0.01357", "-77.0357", -282, -177, (parallax), 24, 47, "theOct".
@@ -117,13 +53,14 @@ void CheckThetaOctantis(const std::vector<std::string>& r, const std::string& so
                   std::fabs(pmRa + 282) <= 0.5 / cosDec + 0.5 && r[3] == "-177" && r[5] == "24" &&
                   r[6] == "47" && r[7] == "theOct";
   if (!ok)
-    Fail(source, which + " is " + r[0] + " " + r[1] + " " + r[2] + " " + r[3] + " " + r[5] + " " +
-                     r[6] + " " + r[7] + ", expected 0.01357 -77.0357 -282 -177 24 47 theOct");
+    Fault(source, which + " is " + r[0] + " " + r[1] + " " + r[2] + " " + r[3] + " " + r[5] + " " +
+                      r[6] + " " + r[7] + ", expected 0.01357 -77.0357 -282 -177 24 47 theOct");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartTool("make_stars");
   if (argc != 3) {
     std::cerr << "usage: make_stars <stars source folder> <output .items file>\n";
     return 1;
@@ -135,9 +72,9 @@ int main(int argc, char** argv) {
   std::remove(output.c_str());
 
   std::vector<std::string> bscLines, nameLines;
-  if (!ReadLines(bscPath, bscLines)) Fail(bscPath, "cannot be read");
-  if (!ReadLines(namesPath, nameLines)) Fail(namesPath, "cannot be read");
-  if (failures) return 1;
+  if (!ReadLines(bscPath, bscLines)) Fault(bscPath, "cannot be read");
+  if (!ReadLines(namesPath, nameLines)) Fault(namesPath, "cannot be read");
+  StopOnFaults();
 
   // The Bright Star Catalogue: every record, HR 1..9110 in order.
   std::vector<BrightStar> all;
@@ -149,11 +86,11 @@ int main(int argc, char** argv) {
     bool positioned;
     std::string error;
     if (!ParseBrightStar(line, star, positioned, error)) {
-      Fail(bscPath, error);
+      Fault(bscPath, error);
       continue;
     }
     if (star.hr != ++records) {
-      Fail(bscPath, "record " + std::to_string(records) + " is HR " + std::to_string(star.hr));
+      Fault(bscPath, "record " + std::to_string(records) + " is HR " + std::to_string(star.hr));
       records = star.hr;
     }
     if (positioned) {
@@ -162,18 +99,18 @@ int main(int argc, char** argv) {
     }
   }
   if (records != sourceRecords)
-    Fail(bscPath, "holds " + std::to_string(records) + " records, expected " +
-                      std::to_string(sourceRecords));
+    Fault(bscPath, "holds " + std::to_string(records) + " records, expected " +
+                       std::to_string(sourceRecords));
 
   std::map<int, StarName> names;
   std::string error;
-  if (!ParseStarNames(nameLines, names, error)) Fail(namesPath, error);
-  if (failures) return 1;
+  if (!ParseStarNames(nameLines, names, error)) Fault(namesPath, error);
+  StopOnFaults();
 
   const std::vector<BrightStar> chosen = SelectStars(all, catalogueSize);
   if (chosen.size() != static_cast<std::size_t>(catalogueSize)) {
-    Fail(bscPath, "only " + std::to_string(chosen.size()) + " stars with a designation");
-    return 1;
+    Fault(bscPath, "only " + std::to_string(chosen.size()) + " stars with a designation");
+    StopOnFaults();
   }
 
   auto properName = [&](int hr) {
@@ -185,7 +122,7 @@ int main(int argc, char** argv) {
   for (const BrightStar& star : chosen) {
     const StarItems record = MakeStarItems(star, properName(star.hr));
     if (record.rightAscension.empty() || record.declination.empty())
-      Fail(bscPath, "HR " + std::to_string(star.hr) + ": no packed value unpacks to its position");
+      Fault(bscPath, "HR " + std::to_string(star.hr) + ": no packed value unpacks to its position");
     nudged += record.nudged;
     faintest = std::max(faintest, star.magnitude);
     for (const std::string& item : ItemLines(record)) items.push_back(item);
@@ -199,23 +136,20 @@ int main(int argc, char** argv) {
     const std::vector<std::string> got = ItemLines(MakeStarItems(byHr[9084], properName(9084)));
     CheckThetaOctantis(got, bscPath, "theta Octantis (HR 9084)");
   } else {
-    Fail(bscPath, "theta Octantis (HR 9084) is missing");
+    Fault(bscPath, "theta Octantis (HR 9084) is missing");
   }
-  if (failures) return 1;
+  StopOnFaults();
 
-  const std::string temp = output + ".tmp-stars";
-  if (!WriteItems(temp, items)) {
-    Fail(temp, "cannot be written");
-    std::remove(temp.c_str());
-    return 1;
-  }
+  PendingOutput pending(output);
+  std::string text;
+  for (const std::string& item : items) AddItem(text, item);
+  pending.Write(text);
 
   // Everything below reads the written file back, as the loader reads it.
-  std::vector<std::string> back;
-  if (!ReadItems(temp, back)) Fail(temp, "cannot be read back");
+  const std::vector<std::string> back = ReadItems(pending.Temporary());
   if (back.size() != static_cast<std::size_t>(catalogueSize * itemsPerStar))
-    Fail(bscPath, "the block holds " + std::to_string(back.size()) + " items, expected " +
-                      std::to_string(catalogueSize * itemsPerStar));
+    Fault(bscPath, "the block holds " + std::to_string(back.size()) + " items, expected " +
+                       std::to_string(catalogueSize * itemsPerStar));
   std::set<std::string> seenNames;
   double previousRa = -1;
   std::map<std::string, std::pair<double, double>> placeByName;
@@ -230,23 +164,23 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 7; ++k) numbers = numbers && ParseNumberItem(r[k], v[k]);
     for (int k = 2; k < 7; ++k) numbers = numbers && v[k] == std::floor(v[k]);
     if (!numbers) {
-      Fail(bscPath, which + ": an item is not a number of its kind");
+      Fault(bscPath, which + ": an item is not a number of its kind");
       continue;
     }
     const double ra = PackedDmsToDegrees(v[0]);
     const double dec = PackedDmsToDegrees(v[1]);
     if (std::fabs(ra - star.RightAscensionHours()) > 1e-9 ||
         std::fabs(dec - star.DeclinationDegrees()) > 1e-9)
-      Fail(bscPath, which + ": unpacks to another position than the catalogue's");
-    if (ra < previousRa) Fail(bscPath, which + ": right ascension out of order");
+      Fault(bscPath, which + ": unpacks to another position than the catalogue's");
+    if (ra < previousRa) Fault(bscPath, which + ": right ascension out of order");
     previousRa = ra;
     if (ra < 0 || ra >= 24 || dec < -90 || dec > 90)
-      Fail(bscPath, which + ": position out of range");
+      Fault(bscPath, which + ": position out of range");
     const std::string& name = r[7];
     if (name.empty() || name.size() > static_cast<std::size_t>(nameLength) || name.front() == ' ' ||
         name.back() == ' ')
-      Fail(bscPath, which + ": name '" + name + "' does not fit 21 characters");
-    if (!seenNames.insert(name).second) Fail(bscPath, which + ": name '" + name + "' twice");
+      Fault(bscPath, which + ": name '" + name + "' does not fit 21 characters");
+    if (!seenNames.insert(name).second) Fault(bscPath, which + ": name '" + name + "' twice");
     placeByName[name] = {ra * 15, dec};
     if (name == "theOct")
       CheckThetaOctantis(std::vector<std::string>(r, r + itemsPerStar), bscPath, which);
@@ -265,27 +199,18 @@ int main(int argc, char** argv) {
           name.compare(name.size() - std::string(known).size(), std::string::npos, known) == 0)
         place = &p;
     if (!reference || !place) {
-      Fail(namesPath, std::string(known) + " is not in the catalogue");
+      Fault(namesPath, std::string(known) + " is not in the catalogue");
       continue;
     }
     const double sep =
         SeparationArcsec(place->first, place->second, reference->raDegrees, reference->decDegrees);
     if (sep > 1.0) {
-      char buf[120];
-      std::snprintf(buf, sizeof buf, "%s is %.2f\" from its IAU J2000 place", known, sep);
-      Fail(bscPath, buf);
+      Fault(bscPath, Format("%s is %.2f\" from its IAU J2000 place", known, sep));
     }
   }
 
-  if (failures) {
-    std::remove(temp.c_str());
-    return 1;
-  }
-  if (std::rename(temp.c_str(), output.c_str()) != 0) {
-    Fail(output, "cannot be written");
-    std::remove(temp.c_str());
-    return 1;
-  }
+  StopOnFaults();
+  pending.Commit();
   std::printf("make_stars: %d stars to V %.2f from %s; first: %s %s %s %s %s %s %s %s",
               catalogueSize, faintest / 100.0, bscPath.c_str(), items[0].c_str(), items[1].c_str(),
               items[2].c_str(), items[3].c_str(), items[4].c_str(), items[5].c_str(),

@@ -7,9 +7,13 @@
 #include <set>
 #include <tuple>
 
+#include "common/basic.h"
 #include "common/codepage.h"
+#include "tools/support/tool_support.h"
 
 namespace tavix::stars {
+
+using tools::ParseNumberItem;
 
 namespace {
 
@@ -22,13 +26,6 @@ std::string Field(const std::string& line, std::size_t a, std::size_t b) {
   return out;
 }
 
-std::string Trimmed(const std::string& s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  const std::size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
-
 bool AllDigits(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -36,7 +33,7 @@ bool AllDigits(const std::string& s) {
 // A fixed-point field ("+0.051", "+.017", " 4.78", "-018") as a whole number of units of
 // 10^-decimals; blank fields are absent.
 bool ScaledField(const std::string& field, int decimals, long& value, bool& present) {
-  const std::string s = Trimmed(field);
+  const std::string s = Trim(field);
   value = 0;
   present = !s.empty();
   if (!present) return true;
@@ -97,14 +94,14 @@ bool ParseBrightStar(const std::string& line, BrightStar& star, bool& positioned
     return false;
   }
   const std::string where = "HR " + std::to_string(star.hr) + ": ";
-  if (Trimmed(Field(line, 76, 90)).empty()) return true;  // no position: not a star
+  if (Trim(Field(line, 76, 90)).empty()) return true;  // no position: not a star
   positioned = true;
 
-  const std::string flamsteed = Trimmed(Field(line, 5, 7));
+  const std::string flamsteed = Trim(Field(line, 5, 7));
   if (AllDigits(flamsteed)) star.flamsteed = flamsteed;
-  star.bayer = Trimmed(Field(line, 8, 10));
-  star.superscript = Trimmed(Field(line, 11, 11));
-  star.constellation = Trimmed(Field(line, 12, 14));
+  star.bayer = Trim(Field(line, 8, 10));
+  star.superscript = Trim(Field(line, 11, 11));
+  star.constellation = Trim(Field(line, 12, 14));
   if (!star.bayer.empty() && GreekLetterForm(star.bayer).empty()) {
     error = where + "unknown Bayer letter '" + star.bayer + "'";
     return false;
@@ -168,7 +165,7 @@ bool ParseStarNames(const std::vector<std::string>& lines, std::map<int, StarNam
     auto column = [&](std::size_t a, std::size_t b) {
       std::string out;
       for (std::size_t i = a; i <= b && i <= line.size(); ++i) AppendUtf8(out, line[i - 1]);
-      return Trimmed(out);
+      return Trim(out);
     };
     if (raw.rfind("#Name/ASCII", 0) == 0) {
       // The columns below are the header's: names at 1 and 19, the designation at 37.
@@ -179,7 +176,7 @@ bool ParseStarNames(const std::vector<std::string>& lines, std::map<int, StarNam
       headerSeen = true;
       continue;
     }
-    if (raw.empty() || raw[0] == '#' || raw[0] == '$' || Trimmed(raw).empty()) continue;
+    if (raw.empty() || raw[0] == '#' || raw[0] == '$' || Trim(raw).empty()) continue;
     if (!headerSeen) {
       error = "no column header before line " + std::to_string(lineNumber);
       return false;
@@ -296,33 +293,6 @@ double PackedDmsToDegrees(double x) {
   const double s = (b - m) * 100;
   const double result = d + m / 60 + s / 3600;
   return x < 0 ? -result : result;
-}
-
-bool ParseNumberItem(const std::string& item, double& value) {
-  std::size_t i = 0;
-  const std::size_t n = item.size();
-  auto digits = [&] {
-    const std::size_t start = i;
-    while (i < n && item[i] >= '0' && item[i] <= '9') ++i;
-    return i - start;
-  };
-  if (i < n && (item[i] == '+' || item[i] == '-')) ++i;
-  std::size_t mantissa = digits();
-  if (i < n && item[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return false;
-  std::string text = item;
-  if (i < n && (item[i] == 'E' || item[i] == 'e' || item[i] == 'D' || item[i] == 'd')) {
-    text[i] = 'E';
-    ++i;
-    if (i < n && (item[i] == '+' || item[i] == '-')) ++i;
-    if (digits() == 0) return false;
-  }
-  if (i != n) return false;
-  value = std::strtod(text.c_str(), nullptr);
-  return true;
 }
 
 bool PackedValueText(const std::string& plain, double exact, std::string& text, bool& nudged) {

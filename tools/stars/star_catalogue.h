@@ -94,8 +94,4 @@ double PackedDmsToDegrees(double x);
 // false when neither works.
 bool PackedValueText(const std::string& plain, double exact, std::string& text, bool& nudged);
 
-// Strict reading of a number item: optional sign, digits, optional point and fraction, optional
-// exponent introduced by E or D.
-bool ParseNumberItem(const std::string& item, double& value);
-
 }  // namespace tavix::stars

@@ -8,20 +8,20 @@
 // items, each ended by a NUL byte, then the closing empty items, and the item index of the start
 // of every block. On any error nothing is written and the program exits with status 1.
 //
-// Items file: one item per line, its bytes stored as they stand (no code page conversion); a
-// trailing CR is dropped; an empty line is the empty item; a line starting with '#' is a comment.
+// The items files are read with the tools' items rules (tools/support/tool_support.h), and the
+// items are stored as read: the loader removes enclosing quotes.
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tables/stream_layout.h"
+#include "tools/support/tool_support.h"
 
 namespace {
 
+using namespace tavix::tools;
 using tavix::dataBlockCount;
 using tavix::dataBlockLayout;
 
@@ -35,38 +35,6 @@ int BlockIndex(const std::string& name) {
   for (int i = 0; i < dataBlockCount; ++i)
     if (name == dataBlockLayout[i].name) return i;
   return -1;
-}
-
-bool ReadItems(const std::string& path, std::vector<std::string>& items, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot read " + path;
-    return false;
-  }
-  const std::string bytes = all.str();
-  std::size_t pos = 0;
-  long line = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
-    std::string item = bytes.substr(pos, end - pos);
-    pos = end + 1;
-    ++line;
-    if (!item.empty() && item.back() == '\r') item.pop_back();
-    if (!item.empty() && item[0] == '#') continue;
-    if (item.find('\0') != std::string::npos) {
-      error = path + ":" + std::to_string(line) + ": an item cannot hold a NUL byte";
-      return false;
-    }
-    items.push_back(std::move(item));
-  }
-  return true;
 }
 
 // One byte inside a C++ string literal.
@@ -119,77 +87,55 @@ std::string Source(const std::vector<Block>& blocks) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartTool("tavix_stream_compiler");
   if (argc < 2) {
     std::cerr << "usage: tavix_stream_compiler <output .cpp> <name>=<items file> ...\n";
     return 1;
   }
   const std::string output = argv[1];
   std::vector<Block> blocks(dataBlockCount);
-  bool failed = false;
   for (int a = 2; a < argc; ++a) {
     const std::string arg = argv[a];
     const std::size_t eq = arg.find('=');
     if (eq == std::string::npos) {
-      std::cerr << "stream block argument '" << arg << "' is not <name>=<items file>\n";
-      failed = true;
+      Fault("stream block argument '" + arg + "'", "not <name>=<items file>");
       continue;
     }
     const std::string name = arg.substr(0, eq);
     const std::string file = arg.substr(eq + 1);
+    const std::string what = "stream block '" + name + "'";
     const int index = BlockIndex(name);
     if (index < 0) {
-      std::cerr << "unknown stream block '" << name << "' (" << file << ")\n";
-      failed = true;
+      Fault(what, "unknown (" + file + ")");
       continue;
     }
     Block& block = blocks[index];
     if (block.given) {
-      std::cerr << "stream block '" << name << "' given twice (" << block.file << ", " << file
-                << ")\n";
-      failed = true;
+      Fault(what, "given twice (" + block.file + ", " + file + ")");
       continue;
     }
     block.given = true;
     block.file = file;
     std::string error;
-    if (!ReadItems(file, block.items, error)) {
-      std::cerr << "stream block '" << name << "': " << error << "\n";
-      failed = true;
+    if (!ReadStoredItems(file, block.items, error)) {
+      Fault(what, error);
       continue;
     }
     const long expected = dataBlockLayout[index].items;
-    if (static_cast<long>(block.items.size()) != expected) {
-      std::cerr << "stream block '" << name << "' (" << file << ") holds " << block.items.size()
-                << " items, expected " << expected << "\n";
-      failed = true;
-    }
+    if (static_cast<long>(block.items.size()) != expected)
+      Fault(what, file + " holds " + std::to_string(block.items.size()) + " items, expected " +
+                      std::to_string(expected));
   }
   for (int i = 0; i < dataBlockCount; ++i)
-    if (dataBlockLayout[i].handWritten && !blocks[i].given) {
-      std::cerr << "stream block '" << dataBlockLayout[i].name << "' is missing\n";
-      failed = true;
-    }
-  if (failed) {
+    if (dataBlockLayout[i].handWritten && !blocks[i].given)
+      Fault(std::string("stream block '") + dataBlockLayout[i].name + "'", "missing");
+  if (FaultCount() > 0) {
     std::remove(output.c_str());
-    return 1;
+    StopOnFaults();
   }
 
-  const std::string source = Source(blocks);
-  const std::string temp = output + ".tmp-stream";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << source;
-    out.close();
-    if (!out) {
-      std::cerr << "cannot write " << temp << "\n";
-      std::remove(temp.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(temp.c_str(), output.c_str()) != 0) {
-    std::cerr << "cannot write " << output << "\n";
-    std::remove(temp.c_str());
-    return 1;
-  }
+  PendingOutput pending(output);
+  pending.Write(Source(blocks));
+  pending.Commit();
   return 0;
 }

@@ -11,18 +11,18 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/support/tool_support.h"
+
 namespace {
+
+using namespace tavix::tools;
 
 struct SeriesFile {
   const char* name;      // file name in the source folder
@@ -72,18 +72,6 @@ struct Term {
   double a, b, c;
 };
 
-// The temporary file being written; removed when the tool fails.
-std::filesystem::path pendingFile;
-
-[[noreturn]] void Fail(const std::string& message) {
-  std::cerr << "make_vsopm: " << message << '\n';
-  if (!pendingFile.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(pendingFile, ignored);
-  }
-  std::exit(1);
-}
-
 // Whole number in 1-based columns first..last of a fixed-column line; false if not a number.
 bool ColumnInt(const std::string& line, int first, int last, int& value) {
   if (static_cast<int>(line.size()) < last) return false;
@@ -111,15 +99,11 @@ bool ColumnDouble(const std::string& line, int first, int last, double& value) {
 // every term record against the expected counts.
 void ReadSeriesFile(const std::filesystem::path& path, const SeriesFile& file, int object,
                     std::vector<Term> (&terms)[3][6]) {
-  std::ifstream in(path);
-  if (!in) Fail("cannot read " + path.string());
   const std::string where = path.string();
-  std::string line;
   int lineNumber = 0;
   int coordinate = -1, power = -1, remaining = 0;
-  while (std::getline(in, line)) {
+  for (const std::string& line : ReadLines(path)) {
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.find_first_not_of(' ') == std::string::npos) continue;
     const std::string at = where + " line " + std::to_string(lineNumber);
     if (line.compare(0, 7, " VSOP87") == 0) {
@@ -163,21 +147,6 @@ void ReadSeriesFile(const std::filesystem::path& path, const SeriesFile& file, i
              std::to_string(termCounts[object][c][p]));
 }
 
-void PutDouble(std::string& out, double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, 8);
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
-}
-
-double GetDouble(const std::string& in, std::size_t offset) {
-  std::uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i)
-    bits |= std::uint64_t{static_cast<unsigned char>(in[offset + i])} << (8 * i);
-  double v;
-  std::memcpy(&v, &bits, 8);
-  return v;
-}
-
 // Position of object (0..8) at a Julian Day of dynamical time, from the written file, addressed
 // through the first-term numbers and the term counts only.
 std::array<double, 3> Evaluate(const std::string& file, int object, double jd) {
@@ -211,14 +180,12 @@ bool ReadCheckValue(std::istringstream& fields, const char* label, double& value
 
 // Compares the written file with every check value of the nine series; returns the count.
 int CheckAgainstReference(const std::string& file, const std::filesystem::path& checkPath) {
-  std::ifstream in(checkPath);
-  if (!in) Fail("cannot read " + checkPath.string());
-  std::string line;
-  int lineNumber = 0, checked = 0;
+  const std::vector<std::string> lines = ReadLines(checkPath);
+  int checked = 0;
   std::array<int, 9> perObject{};
-  while (std::getline(in, line)) {
-    ++lineNumber;
-    std::istringstream words(line);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::size_t lineNumber = n + 1;
+    std::istringstream words(lines[n]);
     std::string version, body, date;
     if (!(words >> version >> body >> date) || date.compare(0, 2, "JD") != 0) continue;
     const std::string name = version + " " + body;
@@ -230,10 +197,8 @@ int CheckAgainstReference(const std::string& file, const std::filesystem::path& 
     char* end = nullptr;
     const double jd = std::strtod(date.c_str() + 2, &end);
     if (end == date.c_str() + 2) Fail(at + ": unreadable date");
-    std::string values;
-    if (!std::getline(in, values)) Fail(at + ": missing coordinates");
-    ++lineNumber;
-    std::istringstream fields(values);
+    if (++n == lines.size()) Fail(at + ": missing coordinates");
+    std::istringstream fields(lines[n]);
     std::array<double, 3> expected{};
     if (!ReadCheckValue(fields, "x", expected[0]) || !ReadCheckValue(fields, "y", expected[1]) ||
         !ReadCheckValue(fields, "z", expected[2]))
@@ -241,11 +206,9 @@ int CheckAgainstReference(const std::string& file, const std::filesystem::path& 
     const std::array<double, 3> got = Evaluate(file, object, jd);
     for (int c = 0; c < 3; ++c) {
       if (std::fabs(got[c] - expected[c]) > checkTolerance) {
-        char text[200];
-        std::snprintf(text, sizeof text, "%s at JD %.1f coordinate %d: %.10f, expected %.10f",
-                      name.c_str(), jd, c + 1, got[c], expected[c]);
-        Fail(std::string(text) + " (" + seriesFiles[object].name + " or " +
-             checkPath.string() + ")");
+        Fail(Format("%s at JD %.1f coordinate %d: %.10f, expected %.10f (%s or %s)", name.c_str(),
+                    jd, c + 1, got[c], expected[c], seriesFiles[object].name,
+                    checkPath.string().c_str()));
       }
     }
     ++perObject[object];
@@ -261,6 +224,7 @@ int CheckAgainstReference(const std::string& file, const std::filesystem::path& 
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartTool("make_vsopm");
   if (argc != 3) Fail("usage: make_vsopm <VSOP87 folder> <output file>");
   const std::filesystem::path source = argv[1];
   const std::filesystem::path output = argv[2];
@@ -288,30 +252,14 @@ int main(int argc, char** argv) {
     Fail(source.string() + ": " + std::to_string(term - 1) + " terms, expected " +
          std::to_string(totalTerms));
 
-  std::filesystem::path temporary = output;
-  temporary += ".part";
-  pendingFile = temporary;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    if (!out) Fail("cannot write " + temporary.string());
-  }
+  PendingOutput pending(output);
+  pending.Write(data);
 
   // Read back what was written and check it.
-  std::string written;
-  {
-    std::ifstream in(temporary, std::ios::binary);
-    written.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  if (written.size() != fileBytes)
-    Fail(temporary.string() + ": " + std::to_string(written.size()) + " bytes written, expected " +
-         std::to_string(fileBytes));
+  const std::string written = pending.ReadBack(fileBytes);
   const int checked = CheckAgainstReference(written, source / "vsop87.chk");
 
-  std::error_code renameError;
-  std::filesystem::rename(temporary, output, renameError);
-  if (renameError) Fail("cannot write " + output.string() + ": " + renameError.message());
-  pendingFile.clear();
+  pending.Commit();
   std::cout << "make_vsopm: " << output.string() << ": " << totalTerms << " terms, " << fileBytes
             << " bytes, " << checked << " check dates within " << checkTolerance << " AU\n";
   return 0;

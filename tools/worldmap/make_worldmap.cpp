@@ -16,30 +16,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/support/tool_support.h"
+
 namespace {
+
+using namespace tavix::tools;
 
 namespace fs = std::filesystem;
 
 constexpr std::size_t recordCount = 104612;
 constexpr std::uintmax_t fileBytes = recordCount * 4;
-
-fs::path pendingFile;
-
-[[noreturn]] void Fail(const std::string& message) {
-  std::cerr << "make_worldmap: " << message << '\n';
-  if (!pendingFile.empty()) {
-    std::error_code ignored;
-    fs::remove(pendingFile, ignored);
-  }
-  std::exit(1);
-}
 
 struct Point {
   double lon, lat;
@@ -49,11 +41,8 @@ using Ring = std::vector<Point>;
 
 std::vector<Ring> ReadRings(const fs::path& source) {
   const std::string where = source.string();
-  std::ifstream in(source);
-  if (!in) Fail("cannot read " + where);
   std::vector<Ring> rings;
   Ring ring;
-  std::string line;
   int number = 0;
   auto endRing = [&]() {
     if (ring.empty()) return;
@@ -64,9 +53,8 @@ std::vector<Ring> ReadRings(const fs::path& source) {
     rings.push_back(std::move(ring));
     ring.clear();
   };
-  while (std::getline(in, line)) {
+  for (const std::string& line : ReadLines(source)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty() && line[0] == '#') continue;
     if (line.find_first_not_of(" \t") == std::string::npos) {
       endRing();
@@ -196,27 +184,11 @@ std::int16_t Hundredths(double degrees) {
   return static_cast<std::int16_t>(std::lround(degrees * 100.0));
 }
 
-void PutInt16(std::string& out, std::int16_t v) {
-  const auto u = static_cast<std::uint16_t>(v);
-  out.push_back(static_cast<char>(u & 0xFF));
-  out.push_back(static_cast<char>(u >> 8));
-}
-
-std::int16_t GetInt16(const std::string& in, std::size_t at) {
-  const auto u = static_cast<std::uint16_t>(static_cast<unsigned char>(in[at]) |
-                                            (static_cast<unsigned char>(in[at + 1]) << 8));
-  return static_cast<std::int16_t>(u);
-}
-
-void CheckFile(const fs::path& file, const std::string& source) {
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(file, ec);
-  if (ec || size != fileBytes)
-    Fail(file.string() + " has " + std::to_string(size) + " bytes, expected " +
+void CheckFile(const PendingOutput& file, const std::string& source) {
+  const std::string bytes = file.ReadBack();
+  if (bytes.size() != fileBytes)
+    Fail(file.Temporary() + " has " + std::to_string(bytes.size()) + " bytes, expected " +
          std::to_string(fileBytes) + " (made from " + source + ")");
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() != fileBytes) Fail("cannot read back " + file.string());
   std::vector<Point> points;
   for (std::size_t r = 0; r < recordCount; ++r) {
     const int lat = GetInt16(bytes, 4 * r);
@@ -254,6 +226,7 @@ void CheckFile(const fs::path& file, const std::string& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartTool("make_worldmap");
   if (argc != 3) {
     std::cerr << "usage: make_worldmap <outline file> <output file>\n";
     return 2;
@@ -283,18 +256,9 @@ int main(int argc, char** argv) {
     PutInt16(bytes, Hundredths(p.lat));
     PutInt16(bytes, Hundredths(p.lon));
   }
-  pendingFile = target;
-  pendingFile += ".tmp";
-  {
-    std::ofstream out(pendingFile, std::ios::binary | std::ios::trunc);
-    if (!out) Fail("cannot write " + pendingFile.string());
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) Fail("cannot write " + pendingFile.string());
-  }
-  CheckFile(pendingFile, source.string());
-  std::error_code ec;
-  fs::rename(pendingFile, target, ec);
-  if (ec) Fail("cannot rename " + pendingFile.string() + ": " + ec.message());
+  PendingOutput pending(target);
+  pending.Write(bytes);
+  CheckFile(pending, source.string());
+  pending.Commit();
   return 0;
 }

@@ -1,44 +1,23 @@
-// Helpers shared by the parts of make_minorbodies: failing with a message, the Swiss Ephemeris
-// set-up, comma-separated source files, and writing an output only after it has been checked.
+// What the parts of make_minorbodies share beyond the tools' common support: heliocentric states
+// from the Swiss Ephemeris files, comma-separated source files and the numbers in them.
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tools/support/tool_support.h"
+
 namespace tavix::minorbodies {
 
-// Prints "make_minorbodies: <message>", removes the outputs still pending and exits with 1.
-[[noreturn]] void Fail(const std::string& message);
-
-// printf-style text.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// An output written under a temporary name beside its target; Commit renames it over the target
-// once every check has passed. A failure before that removes the temporary file.
-class PendingOutput {
- public:
-  explicit PendingOutput(std::filesystem::path target);
-  ~PendingOutput();
-  PendingOutput(const PendingOutput&) = delete;
-  PendingOutput& operator=(const PendingOutput&) = delete;
-  void Write(const std::string& bytes);
-  // The bytes as they lie in the temporary file.
-  std::string ReadBack() const;
-  void Commit();
-  const std::filesystem::path& Target() const { return target_; }
-
- private:
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
-  bool committed_ = false;
-};
-
-// Points the library at the ephemeris folder.
-void OpenEphemeris(const std::string& folder);
-const std::string& EphemerisFolder();
+using tools::EphemerisFolder;
+using tools::Fail;
+using tools::Format;
+using tools::GetInt32;
+using tools::OpenEphemeris;
+using tools::PendingOutput;
+using tools::PutInt32;
 
 // Heliocentric position and velocity (AU, AU per day), ecliptic and equinox J2000, geometric,
 // from the ephemeris files at Julian Day jd (dynamical time). Fails when the library cannot use
@@ -69,8 +48,5 @@ double SourceNumber(const std::string& text, const std::string& what,
 // The number text of the source with a leading zero before a bare decimal point (".37" gives
 // "0.37"), so that every number item starts with a digit or a sign.
 std::string WithLeadingZero(const std::string& text);
-
-void PutInt32(std::string& out, std::int32_t value);
-std::int32_t GetInt32(const std::string& bytes, std::size_t offset);
 
 }  // namespace tavix::minorbodies
