@@ -83,14 +83,7 @@ bool StateFromWorkCells(int column) {
 }
 
 bool FastModeState(int body) {
-  ComputeMeanElements(body);
-  oscSemiMajorAxis = meanElementPolys(body, 1, 1);
-  oscMeanLongitude = Norm2Pi(meanElementPolys(body, 2, 1));
-  oscEccentricity = meanElementPolys(body, 3, 1);
-  oscPerihelionLongitude = meanElementPolys(body, 4, 1);
-  oscInclination = meanElementPolys(body, 5, 1);
-  oscNode = meanElementPolys(body, 6, 1);
-  ApplyPeriodicTerms(body, oscSemiMajorAxis, oscMeanLongitude);
+  MeanElementsToWorkCells(body);
   if (!StateFromWorkCells(body)) return false;
   if (body == 2)
     for (int c = 1; c <= 3; ++c) {

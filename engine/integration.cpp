@@ -64,14 +64,7 @@ void PlacePerturbers() {
   IntegrationWork& w = *work;
   Vector3 p, v;
   for (int j = 2; j <= kBodies; ++j) {
-    ComputeMeanElements(j);
-    oscSemiMajorAxis = meanElementPolys(j, 1, 1);
-    oscMeanLongitude = Norm2Pi(meanElementPolys(j, 2, 1));
-    oscEccentricity = meanElementPolys(j, 3, 1);
-    oscPerihelionLongitude = meanElementPolys(j, 4, 1);
-    oscInclination = meanElementPolys(j, 5, 1);
-    oscNode = meanElementPolys(j, 6, 1);
-    ApplyPeriodicTerms(j, oscSemiMajorAxis, oscMeanLongitude);
+    MeanElementsToWorkCells(j);
     elementsTable(j, 1) = oscSemiMajorAxis;
     elementsTable(j, 2) = oscMeanLongitude;
     elementsTable(j, 3) = oscEccentricity;

@@ -132,4 +132,15 @@ void ComputeBarycenter() {
   helioVelocityTable(97, 3) = dr;
 }
 
+void MeanElementsToWorkCells(int planet) {
+  ComputeMeanElements(planet);
+  oscSemiMajorAxis = meanElementPolys(planet, 1, 1);
+  oscMeanLongitude = Norm2Pi(meanElementPolys(planet, 2, 1));
+  oscEccentricity = meanElementPolys(planet, 3, 1);
+  oscPerihelionLongitude = meanElementPolys(planet, 4, 1);
+  oscInclination = meanElementPolys(planet, 5, 1);
+  oscNode = meanElementPolys(planet, 6, 1);
+  ApplyPeriodicTerms(planet, oscSemiMajorAxis, oscMeanLongitude);
+}
+
 }  // namespace tavix

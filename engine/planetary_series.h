@@ -15,6 +15,9 @@ void EvaluateVsop2000(int body, Vector3& position, Vector3& velocity);
 void ComputeMeanElements(int planet);
 // The periodic terms of the semi-major axis and the mean longitude.
 void ApplyPeriodicTerms(int planet, double& a, double& L);
+// The mean elements of a planet at the instant, with its periodic terms, in the osculating work
+// cells.
+void MeanElementsToWorkCells(int planet);
 // The barycentre's heliocentric longitude, latitude, distance and their rates in row 97 of the
 // heliocentric vector tables.
 void ComputeBarycenter();
