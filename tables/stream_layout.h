@@ -48,7 +48,7 @@ struct DataBlockLayout {
 
 inline constexpr DataBlockLayout dataBlockLayout[] = {
     {"ayanamsas", 9, true},
-    {"aspect_table", 84, true},
+    {"angles_and_orbs", 84, true},
     {"mass_ratios", 9, true},
     {"glyphs_magnitudes", 217, true},
     {"signs", 156, true},
