@@ -292,6 +292,18 @@ TAVIX_SERIES_TERMS(__m256d, _mm256, "avx2,fma")
 TAVIX_SERIES_TERMS(__m512d, _mm512, "avx512f")
 #undef TAVIX_SERIES_TERMS
 
+// The lanes of a vector sum added in lane order, so that every width rounds as before.
+template <int W>
+inline void AddLanes(const double* sv, const double* dv, double& S, double& D) {
+  double sum = 0, rate = 0;
+  for (int i = 0; i < W; ++i) {
+    sum += sv[i];
+    rate += dv[i];
+  }
+  S = sum;
+  D = rate;
+}
+
 // Splits the last `count` (fewer than W) terms into A, B and C with the unused lanes zero.
 template <int W>
 inline __attribute__((always_inline)) void LastTerms(const double* term, int count, double* a,
@@ -323,13 +335,7 @@ __attribute__((target("avx2,fma"))) void CosineSeries4(const double* term, int c
   double sv[4], dv[4];
   _mm256_storeu_pd(sv, s);
   _mm256_storeu_pd(dv, d);
-  double sum = 0, rate = 0;
-  for (int i = 0; i < 4; ++i) {
-    sum += sv[i];
-    rate += dv[i];
-  }
-  S = sum;
-  D = rate;
+  AddLanes<4>(sv, dv, S, D);
 }
 
 __attribute__((target("avx512f"))) void CosineSeries8(const double* term, int count, double t,
@@ -361,13 +367,7 @@ __attribute__((target("avx512f"))) void CosineSeries8(const double* term, int co
   double sv[8], dv[8];
   _mm512_storeu_pd(sv, s);
   _mm512_storeu_pd(dv, d);
-  double sum = 0, rate = 0;
-  for (int i = 0; i < 8; ++i) {
-    sum += sv[i];
-    rate += dv[i];
-  }
-  S = sum;
-  D = rate;
+  AddLanes<8>(sv, dv, S, D);
 }
 
 // The lunar angles four rows at a time: no fused operations, so that each angle is the one

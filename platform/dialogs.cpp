@@ -73,6 +73,16 @@ bool NextOwnEvent(int formId, Event& e) {
   return S().lastFormId == formId;
 }
 
+// The "|"-separated lines of a box's text, one label each from y on; returns the y below them.
+int AddTextLines(ControlRec* form, const std::vector<std::string>& lines, int x, int y, int width, int lineH,
+                 Qt::Alignment alignment) {
+  for (const auto& l : lines) {
+    FixedLabel(form, ToDisplay(l, TextCode::Ansi), QRect(x, y, width, lineH), alignment | Qt::AlignVCenter);
+    y += lineH;
+  }
+  return y;
+}
+
 std::string Quoted(const std::string& programText) { return "\"" + ToUtf8(programText) + "\""; }
 
 }  // namespace
@@ -134,12 +144,7 @@ int MessageBox(const std::string& text, const std::string& buttons, int defaultB
   ControlRec* form = MakeForm("MsgBox", caption, at.x(), at.y(), formW, formH, false, true);
   int formId = form->id;
 
-  int y = margin;
-  for (const auto& l : lines) {
-    FixedLabel(form, ToDisplay(l, TextCode::Ansi), QRect(margin, y, formW - 2 * margin, lineH),
-               Qt::AlignHCenter | Qt::AlignVCenter);
-    y += lineH;
-  }
+  int y = AddTextLines(form, lines, margin, margin, formW - 2 * margin, lineH, Qt::AlignHCenter);
   y += 18;
   OpenBox box;
   box.formId = formId;
@@ -202,12 +207,7 @@ std::string InputBox(const std::string& prompt, const std::string& title,
   ControlRec* form = MakeForm("InputBox", title, at.x(), at.y(), formW, formH, false, true);
   Log("form InputBox");
   int formId = form->id;
-  int y = margin;
-  for (const auto& l : lines) {
-    FixedLabel(form, ToDisplay(l, TextCode::Ansi), QRect(margin, y, formW - 2 * margin, lineH),
-               Qt::AlignLeft | Qt::AlignVCenter);
-    y += lineH;
-  }
+  int y = AddTextLines(form, lines, margin, margin, formW - 2 * margin, lineH, Qt::AlignLeft);
   y += 12;
   ControlRec* field = AddOwn(form, ControlKind::TextBox, "inputText",
                              QRect(margin, y, formW - 2 * margin, 26));

@@ -232,15 +232,23 @@ bool EnterTime() {
   return accepted;
 }
 
-bool EnterLongitude() {
-  if (databaseLoadedFlag && menuCommand != 25 && menuCommand != 26) return true;
+// The form of a place dialog: its buttons at buttonY, the field holding the text and three
+// blanks, the template label above it.
+static Control OpenPlaceDialog(int height, int buttonY, const std::string& fieldName, const std::string& text,
+                        const std::string& guideName, const std::string& guide) {
   doneFlag = false;
   cancelFlag = false;
-  OpenDialogForm("", 3600, 345, 60, 1720);
+  OpenDialogForm("", 3600, 345, 60, height);
   CloseBoxCancels();
-  AddDialogButtons("OK", 17, 73, 93, 27, "Cancel", 124, 73, 93, 27);
-  Control field = AddDialogField("Text1", longitudeText + "   ", 15, 31, 202, 20);
-  AddDialogLabel("guia1", "longitude", 15, 15, 202, 15, 9);
+  AddDialogButtons("OK", 17, buttonY, 93, 27, "Cancel", 124, buttonY, 93, 27);
+  Control field = AddDialogField(fieldName, text + "   ", 15, 31, 202, 20);
+  AddDialogLabel(guideName, guide, 15, 15, 202, 15, 9);
+  return field;
+}
+
+bool EnterLongitude() {
+  if (databaseLoadedFlag && menuCommand != 25 && menuCommand != 26) return true;
+  Control field = OpenPlaceDialog(1720, 73, "Text1", longitudeText, "guia1", "longitude");
   field.SetFocus();
 
   double value = 0;
@@ -263,13 +271,7 @@ bool EnterLongitude() {
 
 bool EnterLatitude() {
   if (databaseLoadedFlag && menuCommand != 25 && menuCommand != 26) return true;
-  doneFlag = false;
-  cancelFlag = false;
-  OpenDialogForm("", 3600, 345, 60, 2000);
-  CloseBoxCancels();
-  AddDialogButtons("OK", 17, 97, 93, 27, "Cancel", 124, 97, 93, 27);
-  Control field = AddDialogField("Text2", latitudeText + "   ", 15, 31, 202, 20);
-  AddDialogLabel("guia2", "latitude", 15, 15, 202, 15, 9);
+  Control field = OpenPlaceDialog(2000, 97, "Text2", latitudeText, "guia2", "latitude");
   Control gc = AddDialogBox(ControlKind::CheckBox, "gc", "geocentric latitude", 44, 64, 133, 13);
   field.SetFocus();
 

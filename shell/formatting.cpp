@@ -118,21 +118,19 @@ void FormatAngleDM(int mode, double x, int decimals, int column, std::string& te
   PrintIfColumn(text, column);
 }
 
-void FormatLatitude(double x, int column, std::string& text) {
+// Degrees and minutes of a place in `width` characters, the point replaced by the letter of the
+// hemisphere (`negative` for negative values).
+void FormatPlace(double x, int width, const char* negative, const char* positive, int column, std::string& text) {
   DegToDM(x, 0);
-  std::string s = Fixed(std::fabs(x), 5, 2);
-  ReplaceChar(s, 3, x < 0 ? "s" : "n");
+  std::string s = Fixed(std::fabs(x), width, 2);
+  ReplaceChar(s, static_cast<std::size_t>(width - 2), x < 0 ? negative : positive);
   text = s;
   PrintIfColumn(text, column);
 }
 
-void FormatLongitude(double x, int column, std::string& text) {
-  DegToDM(x, 0);
-  std::string s = Fixed(std::fabs(x), 6, 2);
-  ReplaceChar(s, 4, x < 0 ? "e" : "w");
-  text = s;
-  PrintIfColumn(text, column);
-}
+void FormatLatitude(double x, int column, std::string& text) { FormatPlace(x, 5, "s", "n", column, text); }
+
+void FormatLongitude(double x, int column, std::string& text) { FormatPlace(x, 6, "e", "w", column, text); }
 
 void FormatSexagesimal(int mode, int style, double x, int column, std::string& text) {
   double D, M, S;
