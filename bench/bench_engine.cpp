@@ -7,6 +7,7 @@
 #include <swephexp.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -14,9 +15,6 @@
 #include "engine/coordinate_tables.h"
 #include "engine/series_sums.h"
 #include "engine/state.h"
-#include "platform/platform.h"
-#include "shell/startup.h"
-#include "shell/state.h"
 #include "tables/tables.h"
 
 namespace {
@@ -24,9 +22,8 @@ namespace {
 using namespace tavix;
 
 void SetUpProgram() {
-  programDirectory = platform::ExecutableDirectory();
-  if (programDirectory.empty() || programDirectory.back() != '/') programDirectory += "/";
-  AllocateTables();
+  programDirectory = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
+  SetEngineStartValues();
   ReadDataTables();
   LoadTheoryFilesAndTables();
   deltaTFlag = true;

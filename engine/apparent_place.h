@@ -1,6 +1,6 @@
 // From the heliocentric state a theory left in workPosition/workVelocity to every per-body row:
 // light time, aberration, nutation, equatorial coordinates, rates, distance percentage, motion
-// code, physical data and texts; and the shared result list of the listings.
+// code and physical data; and the sorting of the shared result list.
 #pragma once
 
 #include <string>
@@ -15,12 +15,7 @@ double DistancePercent(int body, double distance);
 void FinishApparentPlace(int body, double longitude, double latitude, double distance,
                          double percent);
 void VisualMagnitude(int body);
-void AddSortEntry(int body, double value);
 // Sorts the entries of the result list by ascending key, the codes alongside.
 void SortResultList();
-void PrintPositionRow(int row, int body);
-// After the last body of a listed chart: the angles, the lunar points and the angles entered,
-// the list sorted and printed.
-void FinishChartListing();
 
 }  // namespace tavix

@@ -1,6 +1,7 @@
 #include "engine/body_sets.h"
 
-#include "shell/state.h"
+#include "engine/state.h"
+
 
 namespace tavix {
 

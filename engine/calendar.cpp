@@ -2,11 +2,54 @@
 
 #include <cmath>
 
-#include "shell/formatting.h"
-#include "shell/state.h"
+#include "engine/state.h"
 #include "tables/tables.h"
 
 namespace tavix {
+
+void DateToDayNumber(int day, int month, int year) {
+  const bool gregorian =
+      gregorianFlag && (year > 1582 || (year == 1582 && (month > 10 || (month == 10 && day >= 15))));
+  double Y = year;
+  double M = month;
+  if (M < 3) {
+    Y -= 1;
+    M += 12;
+  }
+  double B = 0;
+  if (gregorian) {
+    double A = std::trunc(Y / 100.0);
+    B = 2 - A + std::trunc(A / 4.0);
+  }
+  dayNumber = B + day + 1720995 + std::trunc(365.25 * Y - (Y < 0 ? 0.75 : 0.0)) +
+              std::trunc(30.6001 * (M + 1)) - 1721089.5;
+}
+
+void DayNumberToDate(double n, std::uint8_t& day, std::uint8_t& month, std::int32_t& year) {
+  double J = n + 1721089.5;
+  double Z = std::trunc(J);
+  double F = J - Z;
+  if (J < 0 && F != 0) {  // keep F in 0..1 for instants before Julian Day 0
+    Z -= 1;
+    F = J - Z;
+  }
+  double A = Z;
+  if (gregorianFlag && Z >= 2299161) {
+    double alpha = std::trunc((Z - 1867216.25) / 36524.25);
+    A = Z + 1 + alpha - std::trunc(alpha / 4.0);
+  }
+  double B = A + 1524;
+  double C = std::trunc((B - 122.1) / 365.25);
+  double D = std::trunc(365.25 * C);
+  double E = std::trunc((B - D) / 30.6001);
+  day = static_cast<std::uint8_t>(std::trunc(B - D - std::trunc(30.6001 * E) + F));
+  int m = static_cast<int>(E < 14 ? E - 1 : E - 13);
+  month = static_cast<std::uint8_t>(m);
+  year = static_cast<std::int32_t>(m > 2 ? C - 4716 : C - 4715);
+  utHours = F * 24.0;
+}
+
+void DayNumberToDate(double n) { DayNumberToDate(n, dateDay, dateMonth, dateYear); }
 
 int DayNumberToWeekday(double x) {
   // Julian Day 2451545 (1 January 2000) is a Saturday, 6. The remainder is taken upwards so that

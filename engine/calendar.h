@@ -1,7 +1,18 @@
-// Decimal year and weekday of a day number.
+// Calendar conversions of the day number (Meeus, Astronomical Algorithms, ch. 7), its decimal
+// year and its weekday.
 #pragma once
 
+#include <cstdint>
+
 namespace tavix {
+
+// DayNumber of 0h of the date, left in dayNumber. With gregorianFlag set, dates from
+// 15 October 1582 on are Gregorian and earlier ones Julian; without it every date is Julian.
+void DateToDayNumber(int day, int month, int year);
+// Calendar date of a day number; also sets utHours to the fraction of the day times 24.
+void DayNumberToDate(double n, std::uint8_t& day, std::uint8_t& month, std::int32_t& year);
+// The same into dateDay, dateMonth, dateYear.
+void DayNumberToDate(double n);
 
 // WeekdayNumber 1..7 (1 = Monday) of a DayNumber; callers pass dayNumber + 0.5 so that the civil
 // date counts.

@@ -12,13 +12,10 @@
 #include "engine/sidereal_time.h"
 #include "engine/state.h"
 #include "engine/time_scales.h"
-#include "platform/platform.h"
-#include "research/state.h"
-#include "shell/body_count.h"
-#include "shell/state.h"
-#include "shell/writer.h"
+#include "engine/body_count.h"
+#include "engine/engine_client.h"
+#include "engine/sphere.h"
 #include "tables/tables.h"
-#include "techniques/angles.h"
 
 namespace tavix {
 
@@ -65,7 +62,7 @@ void ApplySolarTimeKind() {
     for (int c = 1; c <= 3; ++c) chartSite(c) = observer(c);
   }
   SetUpInstant();
-  BuildChartHeaderFields();
+  ReportInstantShifted();
   timeKind = -timeKind;
 }
 
@@ -171,7 +168,7 @@ void ComputeBodies(int first, int last) {
       ReduceToGeocentric(bodyIndex);
     } else if (body == bodyCount && chartKind >= 1 && chartKind <= 7 && body != 2) {
       // The last body of a listed chart has no position: the listing still closes the chart.
-      FinishChartListing();
+      ReportChartListingDue();
     }
   }
 }
@@ -184,23 +181,15 @@ void ComputeBody(int& body) {
   if (body == 2) return;
   if (body == 1 || (body >= 98 && body <= 102)) {
     ComputeMoon(julianCenturies);
-    ComputeAngles();
+    RunComputeAngles();
   } else if (body >= 3 && body <= 96) {
     ComputeBodies(body, body);
   } else if (body >= 103 && body <= 106) {
     if (BodyAvailable(body) && ReadAsteroidFile(body - 102, 6)) ReduceToGeocentric(body);
   } else if (body == 97) {
     if (inputSemiMajorAxis <= 0) {
-      platform::DrawText(0, textLineY, "USER object not defined -- press any key");
       cancelFlag = true;
-      lastAnswer = 0;
-      for (;;) {
-        const platform::Event e = platform::WaitForEvent();
-        if (e.kind == platform::EventKind::KeyDown || e.kind == platform::EventKind::Close) {
-          lastAnswer = e.keyCode;
-          break;
-        }
-      }
+      lastAnswer = EngineNoticeAndKey("USER object not defined -- press any key");
       return;
     }
     const double a = inputSemiMajorAxis;

@@ -15,8 +15,7 @@
 #include "engine/interpolation.h"
 #include "engine/kepler.h"
 #include "engine/state.h"
-#include "platform/platform.h"
-#include "shell/state.h"
+#include "engine/engine_client.h"
 #include "tables/tables.h"
 
 namespace tavix {
@@ -296,9 +295,9 @@ bool CheckLongFileRange(double startDay, double endDay, int body) {
   if (body <= 10) return true;
   const double earlier = std::min(startDay, endDay), later = std::max(startDay, endDay);
   if ((earlier <= 621283.5 || later > 737283.5) && !FileExists(programDirectory + "long.fle")) {
-    lastAnswer = platform::MessageBox("for dates before 6 Feb 1701 or after 10 Sep 2018,|"
-                                      "the file 'long.fle' must be in the program's directory.||",
-                                      "  OK  ", 1);
+    lastAnswer = EngineAlert("for dates before 6 Feb 1701 or after 10 Sep 2018,|"
+                             "the file 'long.fle' must be in the program's directory.||",
+                             "  OK  ", 1);
     cancelFlag = true;
     doneFlag = false;
     return false;

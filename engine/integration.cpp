@@ -9,8 +9,7 @@
 #include "engine/chart.h"
 #include "engine/planetary_series.h"
 #include "engine/state.h"
-#include "shell/main_window.h"
-#include "shell/state.h"
+#include "engine/engine_client.h"
 #include "tables/tables.h"
 
 namespace tavix {
@@ -163,12 +162,10 @@ bool IntegrateOrbits(double startDay, double endDay, double step) {
   if (keepRows && integrationTable.HasRow(0))
     for (int c = 1; c <= 3; ++c) integrationTable(c, 0) = w.x[1][c];
 
-  controls.pb.SetValue(0);
-  controls.pb.SetMaximum(static_cast<int>(std::min<long long>(n, 2147483647LL)));
-  controls.pb.SetVisible(true);
+  ReportProgress(0, static_cast<long>(n));
   // Counted steps: the last one ends exactly on endDay.
   for (long long i = 1; i <= n; ++i) {
-    controls.pb.SetValue(static_cast<int>(std::min<long long>(i, 2147483647LL)));
+    ReportProgress(static_cast<long>(i), static_cast<long>(n));
     dayNumber = i == n ? endDay : startDay + static_cast<double>(i) * h;
     PlacePerturbers();
     for (int b = 1; b <= kBodies; ++b)
@@ -185,7 +182,7 @@ bool IntegrateOrbits(double startDay, double endDay, double step) {
     workPosition(c) = w.x[1][c];
     workVelocity(c) = w.v[1][c] * kGauss;
   }
-  controls.pb.SetVisible(false);
+  ReportProgress(-1, static_cast<long>(n));
   work.reset();
   return true;
 }

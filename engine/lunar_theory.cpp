@@ -16,7 +16,6 @@
 #include "engine/planetary_series.h"
 #include "engine/series_sums.h"
 #include "engine/state.h"
-#include "shell/state.h"
 #include "tables/tables.h"
 
 namespace tavix {

@@ -5,7 +5,6 @@
 #include "engine/angles.h"
 #include "engine/kepler.h"
 #include "engine/state.h"
-#include "shell/state.h"
 
 namespace tavix {
 

@@ -6,7 +6,6 @@
 #include "engine/frames.h"
 #include "engine/state.h"
 #include "engine/vectors.h"
-#include "shell/state.h"
 
 namespace tavix {
 

@@ -4,7 +4,6 @@
 
 #include "engine/frames.h"
 #include "engine/state.h"
-#include "shell/state.h"
 #include "tables/tables.h"
 
 namespace tavix {

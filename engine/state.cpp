@@ -63,4 +63,93 @@ Array1<std::int32_t, 13000> listExtra;
 Array1<std::string, 13000> listLines;
 Array1<std::string, 13000> sortNames;
 
+std::int32_t maxBodyCount;
+std::int32_t bodyCount;
+std::int32_t listBodyLimit;
+bool geometricFlag;
+bool deltaTFlag;
+bool precessedFlag;
+bool siderealFlag;
+bool topocentricFlag;
+std::int32_t lunarNodeMode;
+std::int32_t lunarApogeeMode;
+bool centaursFlag;
+std::int32_t ayanamsaNumber;
+std::string userAyanamsaText;
+std::string userAyanamsaEpochText;
+bool namedOnlyFlag;
+bool vsop2000Flag;
+bool fastModeFlag;
+bool circumpolarFlag;
+double dayNumber;
+double radixDayNumber;
+bool chartClearedFlag;
+bool gregorianFlag;
+std::int32_t chartKind;
+bool geocentricLatitudeFlag;
+Array2<double, 106, 12> radixTable;
+Array1<double, 15> radixChartConstants;
+Array2<double, 3, 3> radixNutationMatrix;
+double radixSunMeanLongitude;
+double radixSunMeanAnomaly;
+double radixZodiacOffset;
+BodySet<106> bodySelected;
+BodySet<106> markedBodies;
+std::uint8_t dateDay;
+std::uint8_t dateMonth;
+std::int32_t dateYear;
+double utHours;
+std::int32_t menuCommand;
+bool cancelFlag;
+bool doneFlag;
+std::int32_t lastAnswer;
+
+std::string userObjectName;
+std::string userPositionText;
+double inputSemiMajorAxis;
+double inputMeanAnomaly;
+double inputEccentricity;
+double inputPerihelionArgument;
+double inputNode;
+double inputInclination;
+double inputEpochJd;
+
+void SetEngineStartValues() {
+  maxBodyCount = 96;
+  bodyCount = 96;
+  listBodyLimit = 54;
+  motionCodeTable.Fill(3);
+  markedBodies.ClearAll();
+  bodySelected.ClearAll();
+  for (int b = 1; b <= 106; ++b)
+    if ((b >= 1 && b <= 45) || (b >= 50 && b <= 53) || (b >= 93 && b <= 96) || b == 98 || b == 99 || b == 100 ||
+        b == 102)
+      bodySelected.Set(b);
+  siteData(4) = 1.162;
+  obliquityTable(3, 1) = 0.39777699535627165;
+  obliquityTable(3, 2) = 0.9174821316872261;
+  obliquityTable(4, 1) = 0.3978810979023552;
+  obliquityTable(4, 2) = 0.9174369907149027;
+  motionLabels(1) = "r ";
+  motionLabels(2) = "sr";
+  motionLabels(3) = "  ";
+  motionLabels(4) = "sd";
+  radixDayNumber = 0;
+  userObjectName = "1 Ceres";
+  userPositionText = "194.057983";
+  inputSemiMajorAxis = 2.76912954;
+  inputMeanAnomaly = 306.620134;
+  inputEccentricity = 0.07651618;
+  inputPerihelionArgument = 72.018639;
+  inputNode = 80.330211;
+  inputInclination = 10.59423;
+  inputEpochJd = 2456300.5;
+  gregorianFlag = true;
+  chartClearedFlag = true;
+  fastModeFlag = false;
+  namedOnlyFlag = false;
+  vsop2000Flag = false;
+  circumpolarFlag = false;
+}
+
 }  // namespace tavix

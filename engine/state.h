@@ -109,4 +109,63 @@ extern Array1<std::int32_t, 13000> listExtra;
 extern Array1<std::string, 13000> listLines;
 extern Array1<std::string, 13000> sortNames;
 
+// Options, chart state and per-command state that the engine reads; the shell sets them.
+extern std::int32_t maxBodyCount;
+extern std::int32_t bodyCount;
+extern std::int32_t listBodyLimit;
+extern bool geometricFlag;
+extern bool deltaTFlag;
+extern bool precessedFlag;
+extern bool siderealFlag;
+extern bool topocentricFlag;
+extern std::int32_t lunarNodeMode;
+extern std::int32_t lunarApogeeMode;
+extern bool centaursFlag;
+extern std::int32_t ayanamsaNumber;
+extern std::string userAyanamsaText;
+extern std::string userAyanamsaEpochText;
+extern bool namedOnlyFlag;
+extern bool vsop2000Flag;
+extern bool fastModeFlag;
+extern bool circumpolarFlag;
+extern double dayNumber;
+extern double radixDayNumber;
+extern bool chartClearedFlag;
+extern bool gregorianFlag;
+extern std::int32_t chartKind;
+extern bool geocentricLatitudeFlag;
+extern Array2<double, 106, 12> radixTable;
+extern Array1<double, 15> radixChartConstants;
+extern Array2<double, 3, 3> radixNutationMatrix;
+extern double radixSunMeanLongitude;
+extern double radixSunMeanAnomaly;
+extern double radixZodiacOffset;
+extern BodySet<106> bodySelected;
+extern BodySet<106> markedBodies;
+extern std::uint8_t dateDay;
+extern std::uint8_t dateMonth;
+extern std::int32_t dateYear;
+extern double utHours;
+extern std::int32_t menuCommand;
+extern bool cancelFlag;
+extern bool doneFlag;
+extern std::int32_t lastAnswer;
+
+// The user orbit (body 97): its name and the J2000 elements typed last (AU, degrees, epoch as a
+// Julian Day).
+extern std::string userObjectName;
+extern std::string userPositionText;
+extern double inputSemiMajorAxis;
+extern double inputMeanAnomaly;
+extern double inputEccentricity;
+extern double inputPerihelionArgument;
+extern double inputNode;
+extern double inputInclination;
+extern double inputEpochJd;
+
+// The start values of the engine's tables and options (part of the program's allocation step):
+// the body counts, the default selection of bodies, the fixed obliquities of J2000 and B1950,
+// the motion labels, no radix, the default user orbit.
+void SetEngineStartValues();
+
 }  // namespace tavix

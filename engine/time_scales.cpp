@@ -11,7 +11,6 @@
 #include "engine/orbit_series.h"
 #include "engine/planetary_series.h"
 #include "engine/state.h"
-#include "shell/state.h"
 #include "tables/tables.h"
 
 namespace tavix {

@@ -8,15 +8,6 @@
 
 namespace tavix {
 
-extern std::string userObjectName;
-extern std::string userPositionText;
-extern double inputSemiMajorAxis;
-extern double inputMeanAnomaly;
-extern double inputEccentricity;
-extern double inputPerihelionArgument;
-extern double inputNode;
-extern double inputInclination;
-extern double inputEpochJd;
 extern Array1<std::string, 7> accuracyBodyTexts;
 extern Array1<std::string, 7> accuracyKindTexts;
 extern Array1<std::string, 7> accuracyNoteTexts;

@@ -1,12 +1,14 @@
 #include "shell/chart_state.h"
 
+#include <cmath>
+
 #include "engine/chart.h"
 #include "engine/state.h"
-#include "shell/body_count.h"
+#include "engine/body_count.h"
 #include "shell/end_of_output.h"
 #include "shell/entry_dialogs.h"
 #include "shell/formatting.h"
-#include "shell/menu.h"
+#include "shell/menu_bar.h"
 #include "shell/state.h"
 #include "shell/writer.h"
 #include "techniques/angles.h"
@@ -117,6 +119,12 @@ void ComputeNewRadix() {
   ComputeHouseCusps();
   FormatCusps(0);
   StoreRadix();
+}
+
+int GetChartState() {
+  if (radixDayNumber == 0) return 0;
+  if (std::fabs(dayNumber - radixDayNumber) < 1e-6) return 1;
+  return 2;
 }
 
 }  // namespace tavix

@@ -4,6 +4,8 @@
 
 namespace tavix {
 
+// 0 no chart, 1 the current instant is the radix's (within 1e-6 day), 2 another instant.
+int GetChartState();
 void ClearChart();
 // Copies the current chart into the radix snapshot. A new radix is unsaved; recomputing the same
 // radix leaves its saved state as it was.

@@ -1,5 +1,6 @@
+#include "shell/commands.h"
+
 #include "shell/chart_state.h"
-#include "shell/main_window.h"
 #include "shell/option_dialogs.h"
 #include "shell/state.h"
 #include "techniques/house_listing.h"

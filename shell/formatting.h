@@ -1,20 +1,14 @@
-// Calendar conversions of the day number and the fixed-width texts of the listings: angles,
-// hours, places, zodiac positions, dates and plain numbers, and the colour of a body. With a
-// column other than 0 a formatter also prints its text through PrintAt.
+// The fixed-width texts of the listings: angles, hours, places, zodiac positions, dates and plain
+// numbers, and the colour of a body. With a column other than 0 a formatter also prints its text
+// through PrintAt. The calendar conversions are the engine's (engine/calendar.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace tavix {
+#include "engine/calendar.h"
 
-// DayNumber of 0h of the date, left in dayNumber. With gregorianFlag set, dates from
-// 15 October 1582 on are Gregorian and earlier ones Julian; without it every date is Julian.
-void DateToDayNumber(int day, int month, int year);
-// Calendar date of a day number; also sets utHours to the fraction of the day times 24.
-void DayNumberToDate(double n, std::uint8_t& day, std::uint8_t& month, std::int32_t& year);
-// The same into dateDay, dateMonth, dateYear.
-void DayNumberToDate(double n);
+namespace tavix {
 
 // x becomes sign(x) * (D + M / 100), M the minutes rounded to the given decimals.
 void DegToDM(double& x, int decimals);

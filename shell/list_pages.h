@@ -3,7 +3,6 @@
 
 namespace tavix {
 
-void CreateResultLists();
 void OpenListPage(int k, int rows, bool visible);
 void FinishListing();
 void WriteListToFile();

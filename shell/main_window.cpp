@@ -2,16 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/basic.h"
-#include "shell/chart_database.h"
-#include "shell/dialog_kit.h"
-#include "shell/end_of_output.h"
-#include "shell/entry_dialogs.h"
-#include "shell/option_dialogs.h"
-#include "shell/list_pages.h"
-#include "shell/menu.h"
-#include "shell/startup.h"
+#include "shell/menu_bar.h"
 #include "shell/state.h"
 #include "shell/writer.h"
 #include "tables/tables.h"
@@ -29,6 +23,46 @@ using platform::Event;
 using platform::EventKind;
 
 const std::int32_t kButtonBlue = Rgb(0, 188, 255);
+
+// The columns of the nine list pages (widths in twips).
+struct Column {
+  const char* header;
+  int width;
+};
+
+const std::vector<std::vector<Column>>& PageColumns() {
+  static const std::vector<std::vector<Column>> pages = {
+      {},
+      {{"planet 1", 1600}, {"planet 2", 1600}, {"phase", 1200}, {"true", 1700}, {"zodiacal", 1700},
+       {"aspect", 1100}, {"orb", 1240}, {"parallel", 1400}},
+      {{"PLANET 1", 1300}, {"PLANET 2", 1300}, {"MIDPOINT", 2000}, {"CIRCLE", 1200}, {"PLANET 3", 1300},
+       {"PLANET 4", 1300}, {"MIDPOINT", 2000}, {"ORB", 1150}},
+      {{"NAME", 2750}, {"RIGHT ASCENSION", 2000}, {"DECLINATION", 1680}, {"LONGITUDE", 1500},
+       {"ZODIACAL", 2200}, {"LATITUDE", 1200}, {"MERIDIAN", 1200}, {"AZIMUTH", 1680}, {"ALTITUDE", 1680},
+       {"M.C.", 1400}, {"I.C.", 1400}, {"ASC.", 1500}, {"DESC.", 1500}},
+      {{"NUMBER", 1450}, {"NAME", 2650}, {"LONGITUDE", 1500}, {"ZODIACAL", 2300}, {"IAU", 800},
+       {"LATITUDE", 1450}, {"DECLINAT", 1450}, {"YEARS", 1430}, {"", 0}},
+      {{"NAME", 1650}, {"NUMBER", 1100}, {"CLASS", 1600}, {"LONGITUDE", 1500}, {"ZODIACAL", 2000},
+       {"IAU", 800}, {"LATITUDE", 1450}, {"DECLINAT", 1450}, {"YEARS", 1300}, {"HELIO R", 1350},
+       {"APHEL", 1300}, {"PERIHEL", 1300}, {"KM", 1100}, {"CEU (\")", 1500}, {"T (\")", 1500},
+       {"PEAK (\")", 1500}, {"NAME", 1650}, {"", 0}},
+      {{"NAME", 2650}, {"LONGITUDE", 1500}, {"ZODIACAL", 2100}, {"IAU", 800}, {"LATITUDE", 1450},
+       {"DECLINAT", 1450}, {"M.C.", 1400}, {"I.C.", 1400}, {"ASC.", 1500}, {"DESC.", 1500}, {" ", 23000}},
+      {{"NAME (NUMBER)", 3130}, {"LONGITUDE", 1700}, {"ZODIACAL", 1600}, {"VELOCITY", 1700},
+       {"LATITUDE", 1700}, {"DISTANCE", 1700}},
+      {{"DATE", 2000}, {"APPARENT (GEO)", 2300}, {"J2000 (HELIO)", 2300}, {"description", 4980}},
+      {{"DATE", 2000}, {"PR.MOON", 1200}, {"MC", 1200}, {"ASC", 1200}, {"ARMC", 1200}, {"DJ", 5},
+       {"HITS: a=Asc   d=Desc   i=IC   m=MC   R=radix   S=return   T=transit", 16000}},
+  };
+  return pages;
+}
+
+platform::Alignment ColumnAlignment(int page, int column, int count) {
+  if (page == 7 && column == 1) return platform::kAlignLeft;
+  if ((page == 4 || page == 5 || page == 6 || page == 9) && column == count) return platform::kAlignLeft;
+  return platform::kAlignCentre;
+}
+
 
 Control MakeButton(const std::string& name, const std::string& caption, int x, int y, int w, int h,
                    std::int32_t colour) {
@@ -108,6 +142,27 @@ Control OpenGlyphLegend() {
 }
 
 }  // namespace
+
+void CreateResultLists() {
+  const auto& pages = PageColumns();
+  for (int k = 1; k <= 9; ++k) {
+    platform::Control& sv = controls.SV[k];
+    int height = (k == 1) ? screenHeight - 65 : screenHeight - 40;
+    sv = platform::AddControl(controls.win, platform::ControlKind::ListView, "SV", 0, 0, screenWidth - 5, height,
+                              false, k);
+    sv.SetFont("fixedsys", 9);
+    if (k <= 2) {
+      sv.SetForeColour(Rgb(255, 255, 64));
+      sv.SetBackColour(backColour);
+    } else {
+      sv.SetForeColour(Rgb(0, 0, 0));
+      sv.SetBackColour(Rgb(255, 255, 255));
+    }
+    int count = static_cast<int>(pages[k].size());
+    for (int c = 1; c <= count; ++c)
+      sv.AddColumn(pages[k][c - 1].header, pages[k][c - 1].width, ColumnAlignment(k, c, count));
+  }
+}
 
 void ReadClientGeometry() {
   originX = 0;
@@ -254,11 +309,6 @@ void Win_1_MouseDown(int button, int, double x, double y) {
 
 void Win_1_MouseUp(int, int, double, double) { mouseButton = -1; }
 
-void Win_1_Close() {
-  cancelFlag = true;
-  Shutdown();
-}
-
 void dlginfo_Click() { doneFlag = true; }
 void dlginfo_KeyPress(int) { doneFlag = true; }
 
@@ -269,30 +319,6 @@ void cmdGlyph_Click() {
   if (f.Valid()) f.Close();
   platform::RefreshMainWindow();
   doneFlag = false;
-}
-
-void BindEventTable() {
-  using platform::Bind;
-  Bind("Win_1", EventKind::KeyPress, [](const Event& e) { Win_1_KeyPress(e.keyCode); });
-  Bind("Win_1", EventKind::MouseDown, [](const Event& e) { Win_1_MouseDown(e.button, e.shift, e.x, e.y); });
-  Bind("Win_1", EventKind::MouseUp, [](const Event& e) { Win_1_MouseUp(e.button, e.shift, e.x, e.y); });
-  Bind("Win_1", EventKind::Close, [](const Event&) { Win_1_Close(); });
-  Bind("dlginfo", EventKind::Click, [](const Event&) { dlginfo_Click(); });
-  for (int k = 1; k <= 6; ++k)
-    Bind("dlginfoText" + std::to_string(k), EventKind::Click, [](const Event&) { dlginfo_Click(); });
-  Bind("dlginfo", EventKind::KeyPress, [](const Event& e) { dlginfo_KeyPress(e.keyCode); });
-  Bind("dlginfo", EventKind::Close, [](const Event&) { platform::FindControl("dlginfo").Close(); });
-  Bind("leyenda", EventKind::Click, [](const Event&) { dlginfo_Click(); });
-  Bind("leyendaGlyph", EventKind::Click, [](const Event&) { dlginfo_Click(); });
-  Bind("leyendaName", EventKind::Click, [](const Event&) { dlginfo_Click(); });
-  Bind("leyenda", EventKind::Close, [](const Event&) { platform::FindControl("leyenda").Close(); });
-  Bind("cmdGlyph", EventKind::Click, [](const Event&) { cmdGlyph_Click(); });
-  BindEndOfOutputEvents();
-  BindListPageEvents();
-  BindDialogEvents();
-  BindEntryDialogEvents();
-  BindChartDatabaseEvents();
-  BindOptionDialogEvents();
 }
 
 }  // namespace tavix

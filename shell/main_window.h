@@ -30,18 +30,14 @@ void ToggleExtendedScreen();
 void ShowAbout();
 // Reads the client geometry into originX, originY, screenWidth, screenHeight and the centre.
 void ReadClientGeometry();
-// Binds the events of every control to their handlers.
-void BindEventTable();
+// The nine list pages SV(1..9), hidden, each with its own columns.
+void CreateResultLists();
 
 void Win_1_KeyPress(int key);
 void Win_1_MouseDown(int button, int shift, double x, double y);
 void Win_1_MouseUp(int button, int shift, double x, double y);
-void Win_1_Close();
 void dlginfo_Click();
 void dlginfo_KeyPress(int key);
 void cmdGlyph_Click();
-
-// The runs of the commands of the later subsystems, by command number.
-void RunTechnique(int command);
 
 }  // namespace tavix

@@ -11,6 +11,8 @@
 #include "shell/option_dialogs.h"
 #include "shell/configuration.h"
 #include "shell/main_window.h"
+#include "shell/commands.h"
+#include "shell/menu_bar.h"
 #include "shell/output_channels.h"
 #include "shell/writer.h"
 #include "shell/state.h"
@@ -19,11 +21,6 @@
 namespace tavix {
 
 namespace {
-
-void SetCommandState(int command, int state) {
-  int entry = menuLayout(command);
-  if (entry > 0) platform::SetMenuEntryState(entry, state);
-}
 
 // The maker's web page: a configured address, or a page of the program directory.
 std::string HomepageTarget() {
@@ -41,38 +38,6 @@ void EditPersonalDatabase() {
 }
 
 }  // namespace
-
-void EnableMenuItem(int command) { SetCommandState(command, 0); }
-void GrayMenuItem(int command) { SetCommandState(command, 1); }
-void CheckMenuItem(int command) { SetCommandState(command, 8); }
-void UncheckMenuItem(int command) { SetCommandState(command, 0); }
-void DisableMenuItem(int command) { SetCommandState(command, 2); }
-
-void EnableMenuTitles() {
-  for (int c = 1; c <= 9; ++c) SetCommandState(c, 0);
-}
-
-void DisableMenuTitles() {
-  for (int c = 1; c <= 9; ++c) SetCommandState(c, 2);
-}
-
-void InstallMenuBar() {
-  std::vector<std::string> entries;
-  for (int e = 1; e <= 112; ++e) entries.push_back(menuTexts(e));
-  platform::InstallMenuBar(entries);
-  UncheckMenuItem(64);
-  UncheckMenuItem(63);
-  if (printerOutputFlag) CheckMenuItem(64);
-  if (redirectFlag && !printerOutputFlag) CheckMenuItem(63);
-  CheckMenuItem(houseMenuCommand);
-  GrayMenuItem(21);
-}
-
-int GetChartState() {
-  if (radixDayNumber == 0) return 0;
-  if (std::fabs(dayNumber - radixDayNumber) < 1e-6) return 1;
-  return 2;
-}
 
 void ChooseRadix(int command) {
   if (printerOutputFlag && !graphicFlag) PrintPrinterTitle();

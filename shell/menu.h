@@ -1,23 +1,14 @@
-// The menu bar, the states of its entries, and the dispatch of menu choices and function keys.
+// The dispatch of menu choices and function keys to their commands, and the radix question.
 #pragma once
 
-#include "platform/platform.h"
+#include "shell/menu_bar.h"
 
 namespace tavix {
 
-void InstallMenuBar();
-void EnableMenuItem(int command);
-void GrayMenuItem(int command);
-void CheckMenuItem(int command);
-void UncheckMenuItem(int command);
-void DisableMenuItem(int command);
-void EnableMenuTitles();
-void DisableMenuTitles();
 // Runs the command of the menu choice (its entry number in the menu definition).
 void DispatchMenu(int chosenEntry);
 // Runs the command of a key-down message (scan code).
 void HandleFunctionKey(int scanCode);
-int GetChartState();
 void ChooseRadix(int command);
 
 }  // namespace tavix

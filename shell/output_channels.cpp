@@ -5,7 +5,7 @@
 #include "common/basic.h"
 #include "platform/platform.h"
 #include "shell/main_window.h"
-#include "shell/menu.h"
+#include "shell/menu_bar.h"
 #include "shell/state.h"
 #include "shell/writer.h"
 

@@ -6,11 +6,14 @@
 #include "research/state.h"
 #include "shell/chart_state.h"
 #include "shell/configuration.h"
+#include "shell/engine_notices.h"
+#include "shell/event_table.h"
 #include "shell/main_window.h"
 #include "shell/menu.h"
 #include "shell/state.h"
 #include "shell/writer.h"
 #include "tables/tables.h"
+#include "techniques/chart_listing.h"
 #include "techniques/houses.h"
 #include "techniques/state.h"
 
@@ -19,39 +22,10 @@ namespace tavix {
 void SaveChart(bool ask);
 
 void AllocateTables() {
-  maxBodyCount = 96;
-  bodyCount = 96;
-  listBodyLimit = 54;
+  SetEngineStartValues();
   cuspSolutionCount.Fill(-1);
-  motionCodeTable.Fill(3);
-  markedBodies.ClearAll();
-  bodySelected.ClearAll();
-  for (int b = 1; b <= 106; ++b)
-    if ((b >= 1 && b <= 45) || (b >= 50 && b <= 53) || (b >= 93 && b <= 96) || b == 98 || b == 99 || b == 100 ||
-        b == 102)
-      bodySelected.Set(b);
   for (int i = 1; i <= 102; ++i) bodyMasks(i) = std::uint64_t{1} << ((i - 1) & 63);
-
-  siteData(4) = 1.162;
-  obliquityTable(3, 1) = 0.39777699535627165;
-  obliquityTable(3, 2) = 0.9174821316872261;
-  obliquityTable(4, 1) = 0.3978810979023552;
-  obliquityTable(4, 2) = 0.9174369907149027;
-  motionLabels(1) = "r ";
-  motionLabels(2) = "sr";
-  motionLabels(3) = "  ";
-  motionLabels(4) = "sd";
   backColour = 0;
-  radixDayNumber = 0;
-  userObjectName = "1 Ceres";
-  userPositionText = "194.057983";
-  inputSemiMajorAxis = 2.76912954;
-  inputMeanAnomaly = 306.620134;
-  inputEccentricity = 0.07651618;
-  inputPerihelionArgument = 72.018639;
-  inputNode = 80.330211;
-  inputInclination = 10.59423;
-  inputEpochJd = 2456300.5;
   columnBar = Chr(179);
   degreeSign = Chr(248);
   lineWidth = 80;
@@ -66,19 +40,13 @@ void AllocateTables() {
   displayHeight = platform::ScreenHeight();
   houseMenuCommand = 68;
   houseSystem = houseMenuCommand - 67;
-  gregorianFlag = true;
-  chartClearedFlag = true;
   extendedScreenFlag = true;
   unsavedFlag = true;
   redirectFlag = false;
   printerOutputFlag = false;
-  fastModeFlag = false;
-  namedOnlyFlag = false;
   textBoxModeFlag = false;
   databaseLoadedFlag = false;
   centaurGlyphsFlag = false;
-  vsop2000Flag = false;
-  circumpolarFlag = false;
   inZodiacoFlag = false;
 }
 
@@ -171,7 +139,9 @@ void MainProgram() {
   ReadConfiguration();
   platform::ProcessPendingEvents();
   AllocateTables();
-  LoadTheoryFilesAndTables();
+  InstallEngineNotices();
+  InstallChartListing();
+  if (!LoadTheoryFilesAndTables()) FatalInstallationError();
   SetKeyboardRate();
   pendingEventsHook = &platform::ProcessPendingEvents;
   ReadDataTables();

@@ -1,99 +1,58 @@
 // Globals of the application shell: configuration, chart state and radix snapshot, the window
-// and its layout, the per-command state, the output writer and the formatting results.
+// and its layout, the per-command state, the output writer and the formatting results. Those the
+// engine or the start-up readers read are declared with them (engine/state.h, tables/tables.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "common/arrays.h"
+#include "engine/state.h"
+#include "tables/tables.h"
 
 namespace tavix {
 
 // Body-count limits.
-extern std::int32_t maxBodyCount;
-extern std::int32_t bodyCount;
-extern std::int32_t listBodyLimit;
 
 // Configuration ("tavix.cgf").
-extern std::string programDirectory;
 extern std::string windowCaption;
 extern float clockOffsetHours;
 extern std::string homeLongitudeText;
 extern std::string homeLatitudeText;
-extern bool geometricFlag;
-extern bool deltaTFlag;
-extern bool precessedFlag;
-extern bool siderealFlag;
-extern bool topocentricFlag;
-extern std::int32_t lunarNodeMode;
-extern std::int32_t lunarApogeeMode;
-extern std::string houseSystemPrefix;
-extern bool centaursFlag;
-extern std::int32_t ayanamsaNumber;
 extern bool unequalFlag;
 extern std::string sweEphePath;
-extern std::string userAyanamsaText;
-extern std::string userAyanamsaEpochText;
 
 // Options of the run that the configuration does not hold.
-extern bool namedOnlyFlag;
 extern bool centaurGlyphsFlag;
-extern bool vsop2000Flag;
-extern bool fastModeFlag;
 extern bool inZodiacoFlag;
-extern bool circumpolarFlag;
 
 // Chart state and the radix snapshot.
-extern double dayNumber;
-extern double radixDayNumber;
 extern bool unsavedFlag;
-extern bool chartClearedFlag;
-extern bool gregorianFlag;
 extern bool databaseLoadedFlag;
-extern std::int32_t houseSystem;
-extern std::int32_t houseMenuCommand;
-extern std::int32_t chartKind;
 extern std::string chartName;
 extern std::string dateText;
 extern std::string timeText;
 extern std::string latitudeText;
 extern std::string longitudeText;
-extern bool geocentricLatitudeFlag;
-extern Array2<double, 106, 12> radixTable;
 extern Array1<double, 28> radixCuspTable;
 extern Array1<double, 13> radixCuspOffsets;
-extern Array1<double, 15> radixChartConstants;
-extern Array2<double, 3, 3> radixNutationMatrix;
 extern Array1<std::string, 28> radixCuspDmsTexts;
 extern Array1<std::string, 28> radixCuspTexts;
 extern Array1<std::string, 106> radixPositionTexts;
 extern Array1<std::string, 106> radixBodyZodiacTexts;
 extern Array2<double, 106, 5> radixHelioTable;
-extern double radixSunMeanLongitude;
-extern double radixSunMeanAnomaly;
 extern double radixSiderealOffset;
-extern double radixZodiacOffset;
-extern BodySet<106> bodySelected;
-extern BodySet<106> markedBodies;
 extern Array1<std::uint64_t, 102> bodyMasks;
 
 // Calendar results of DayNumberToDate.
-extern std::uint8_t dateDay;
-extern std::uint8_t dateMonth;
-extern std::int32_t dateYear;
-extern double utHours;
 extern std::int32_t signNumber;
 
 // Per-command state.
-extern std::int32_t menuCommand;
-extern bool cancelFlag;
-extern bool doneFlag;
 extern bool abortFlag;
 extern bool whiteBackgroundFlag;
 extern bool graphicFlag;
 extern bool textBoxModeFlag;
 extern std::string lastKey;
-extern std::int32_t lastAnswer;
 extern double harmonicFactor;
 extern std::int32_t listKind;
 extern std::int32_t mouseButton;

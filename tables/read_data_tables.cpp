@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/basic.h"
-#include "shell/state.h"
 #include "tables/tables.h"
 
 namespace tavix {

@@ -58,4 +58,9 @@ Array1<StarRecord, 1078> starCatalogue;
 Array1<ConstellationBoundary, 357> constellationBoundaries;
 Array2<std::string, 360, 3> degreeSymbolTexts;
 
+std::string programDirectory;
+std::string houseSystemPrefix;
+std::int32_t houseSystem;
+std::int32_t houseMenuCommand;
+
 }  // namespace tavix

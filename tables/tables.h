@@ -139,9 +139,10 @@ extern void (*pendingEventsHook)();
 
 // Reads the vocabulary tables and the numeric tables, and selects the configured house system.
 void ReadDataTables();
-// Loads "vsopm.fle" and "pluton.fle" (fatal when missing or of the wrong size), "vsop2000.fle"
-// when present, then the catalogues, the lunar series and the series tables.
-void LoadTheoryFilesAndTables();
+// Loads "vsopm.fle" and "pluton.fle", "vsop2000.fle" when present, then the catalogues, the lunar
+// series and the series tables. FALSE, with nothing further loaded, when a required file is
+// missing or of the wrong size: the caller ends the program with the installation alert.
+bool LoadTheoryFilesAndTables();
 void LoadLunarSeries();
 void LoadDegreeSymbols();
 void LoadAsteroidNumbers();
@@ -161,5 +162,14 @@ void ReadDataArray(Array2<T, N1, N2>& a) {
         a(i, j) = static_cast<T>(ReadDataDouble());
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// What the start-up readers need of the configuration: the program directory (with its trailing
+// separator) that every data file name is prefixed with, and the house system that
+// ReadDataTables selects by the configured prefix.
+extern std::string programDirectory;
+extern std::string houseSystemPrefix;
+extern std::int32_t houseSystem;
+extern std::int32_t houseMenuCommand;
 
 }  // namespace tavix

@@ -9,8 +9,6 @@
 #include <numbers>
 #include <string>
 
-#include "shell/startup.h"
-#include "shell/state.h"
 #include "tables/tables.h"
 
 namespace tavix {
@@ -102,10 +100,10 @@ void LoadLunarSeries() {
   }
 }
 
-void LoadTheoryFilesAndTables() {
+bool LoadTheoryFilesAndTables() {
   if (!LoadWholeFile(programDirectory + "vsopm.fle", vsop87Coefficients) ||
       !LoadWholeFile(programDirectory + "pluton.fle", plutonTable))
-    FatalInstallationError();
+    return false;
 
   // The second series file is optional; one of another size counts as absent.
   vsop2000Loaded = LoadWholeFile(programDirectory + "vsop2000.fle", vsop2000Coefficients);
@@ -118,6 +116,7 @@ void LoadTheoryFilesAndTables() {
   LoadConstellationBoundaries();
 
   ReadSeriesTables();
+  return true;
 }
 
 }  // namespace tavix

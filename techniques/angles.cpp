@@ -7,8 +7,8 @@
 #include "engine/frames.h"
 #include "engine/orbit_series.h"
 #include "engine/state.h"
-#include "shell/formatting.h"
-#include "shell/state.h"
+#include "tables/tables.h"
+#include "techniques/chart_listing.h"
 #include "techniques/state.h"
 
 namespace tavix {
@@ -44,13 +44,7 @@ void ComputeAngles() {
   positionTable(101, 6) = AngleMotion(15);
   positionTable(102, 6) = sunMeanMotion;
   for (int b = 97; b <= 102; ++b) {
-    std::int32_t sign = 0;
-    std::string longText, compactText;
-    FormatZodiac(0, positionTable(b, 1), 0, sign, longText, compactText);
-    const std::string& label = motionLabels(motionCodeTable(b));
-    positionTextTable(b) = longText + " " + label;
-    bodyZodiacTexts(b) = compactText + label;
-    bodySignTable(b, 1) = sign;
+    MakePositionTexts(b);
     if (b == 98 || b == 99) continue;
     positionTable(b, 2) = 0;
     positionTable(b, 5) = EclipticDeclination(positionTable(b, 1), 1);
@@ -74,40 +68,6 @@ double AngleMotion(int slot) {
     return ArcDistance(AscendantOnPole(ramc + sunMeanMotion, tanLatitude), cuspTable(13));
   return ArcDistance(AscendantOnPole(ramc + 180.0 + sunMeanMotion, 1.0 / tanLatitude),
                      cuspTable(15));
-}
-
-void SemiArcs(double a, double d, double& arcFromHorizon, double& currentSemiArc,
-              double& diurnalSemiArc, double& hourAngle, bool& belowHorizonFlag) {
-  if (d == 0) {
-    d = EclipticDeclination(a, 1);
-    a = ReduceLongitude(2, a, -1);
-  }
-  hourAngle = Norm360(ramc - a);
-  if (hourAngle == 0) hourAngle = 1e-10;
-  const double sp = chartSite(9), cp = chartSite(10);
-  const double s = sp * std::sin(d * kDeg) + cp * std::cos(d * kDeg) * std::cos(hourAngle * kDeg) +
-                   1e-12;
-  belowHorizonFlag = s < 0;
-  const double x = (sp / cp) * std::tan(d * kDeg);
-  double ad;
-  if (std::fabs(x) < 1) {
-    circumpolarFlag = false;
-    ad = std::asin(x) / kDeg;
-    const double sign = s > 0 ? 1.0 : (s < 0 ? -1.0 : 0.0);
-    currentSemiArc = 90.0 + sign * ad;
-  } else {
-    circumpolarFlag = true;
-    currentSemiArc = 180.0;
-    ad = belowHorizonFlag ? -90.0 : 90.0;
-  }
-  diurnalSemiArc = 90.0 + ad;
-  arcFromHorizon = Norm360(hourAngle + diurnalSemiArc);
-  if (belowHorizonFlag) arcFromHorizon -= 2.0 * diurnalSemiArc;
-}
-
-bool MidheavenBelowHorizon(double t, double r) {
-  const double q = -chartConstants(2) / (chartConstants(1) * std::sin(r) + 1e-13);
-  return q < 0 ? t <= q : t >= q;
 }
 
 }  // namespace tavix

@@ -2,6 +2,8 @@
 // polar tests, and the sphere helpers the house systems and techniques share.
 #pragma once
 
+#include "engine/sphere.h"
+
 namespace tavix {
 
 // Tangent of the chart latitude plus 1e-13.
@@ -17,12 +19,4 @@ void ComputeAngles();
 double AscendantOnPole(double x, double t);
 // Daily motion of the Ascendant (slot 13) or the Vertex (any other slot), 0..180.
 double AngleMotion(int slot);
-// Semi-arcs and hour angle of a position (a right ascension and its declination, or an ecliptic
-// longitude when the declination is exactly 0); also sets circumpolarFlag.
-void SemiArcs(double position, double declination, double& arcFromHorizon,
-              double& currentSemiArc, double& diurnalSemiArc, double& hourAngle,
-              bool& belowHorizonFlag);
-// Whether the Midheaven of RAMC r (radians) lies below the horizon of pole tangent t.
-bool MidheavenBelowHorizon(double t, double r);
-
 }  // namespace tavix

@@ -9,7 +9,7 @@
 #include "shell/entry_dialogs.h"
 #include "shell/formatting.h"
 #include "shell/main_window.h"
-#include "shell/menu.h"
+#include "shell/menu_bar.h"
 #include "shell/state.h"
 #include "shell/writer.h"
 #include "tables/tables.h"

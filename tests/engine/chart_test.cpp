@@ -1,4 +1,4 @@
-// The whole chart: the bodies it computes, the tables it clears, and the radix listing.
+// The whole chart: the bodies it computes, the tables it clears, what it reports to its client.
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,9 @@
 #include <string>
 
 #include "engine/chart.h"
+#include "engine/engine_client.h"
 #include "engine/state.h"
-#include "shell/state.h"
 #include "tables/tables.h"
-#include "techniques/state.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -29,44 +28,23 @@ class Chart : public ::testing::Test {
   void TearDown() override { chartKind = 0; }
 };
 
-TEST_F(Chart, RadixListingOrdersTheRowsByDegreeInTheSign) {
-  const struct {
-    int nodeMode, apogeeMode;
-    bool mercurySelected;
-  } cases[] = {{1, 1, true}, {0, 2, false}, {2, 0, true}, {0, 0, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.nodeMode << c.apogeeMode << c.mercurySelected);
-    lunarNodeMode = c.nodeMode;
-    lunarApogeeMode = c.apogeeMode;
-    bodySelected.ClearAll();
-    for (int b : {1, 5, 6, 7}) bodySelected.Set(b);
-    if (c.mercurySelected) bodySelected.Set(3);
-    chartKind = 1;
-    textBuffer.clear();
-    ComputeChart(2, bodyCount);
-    std::set<int> listed;
-    for (int i = 1; i <= listCount; ++i) {
-      listed.insert(listOrder(i));
-      if (i > 1) {
-        EXPECT_LE(listKeys(i - 1), listKeys(i));
-      }
-      // The key is the position within the sign.
-      const double inSign = std::fmod(positionTable(listOrder(i), 1) + chartConstants(14) + 3600, 30.0);
-      EXPECT_NEAR(listKeys(i), std::lround(inSign / 30.0 * 300000.0), 1.0) << listOrder(i);
-    }
-    // The Sun and Mercury always; the selected bodies; the points whose mode is not 0; the
-    // three angles.
-    std::set<int> expected = {1, 2, 3, 5, 6, 7, 100, 101, 102};
-    if (c.nodeMode) expected.insert(98);
-    if (c.apogeeMode) expected.insert(99);
-    EXPECT_EQ(listed, expected);
-    // One printed row per entry after the heading line.
-    int rows = 0;
-    for (std::size_t at = textBuffer.find("  =  "); at != std::string::npos;
-         at = textBuffer.find("  =  ", at + 1))
-      ++rows;
-    EXPECT_EQ(rows, listCount);
-  }
+TEST_F(Chart, ReportsEveryReducedBodyAndClosesAListedChart) {
+  engine_test::RecordingClient record;
+  chartKind = 1;
+  ComputeChart(2, bodyCount);
+  // The Sun first, then the Moon, then Mercury..Pluto; a chart with a position for its last
+  // body is closed by the listing itself, not by the engine.
+  ASSERT_GE(record.reduced.size(), 10u);
+  EXPECT_EQ(record.reduced.front(), 2);
+  EXPECT_EQ(record.reduced[1], 1);
+  EXPECT_EQ(record.reduced.back(), 10);
+  EXPECT_EQ(record.listingsDue, 0);
+  // Without a client the engine computes the same numbers.
+  const double moon = positionTable(1, 1), pluto = positionTable(10, 1);
+  engineClient = EngineClient{};
+  ComputeChart(2, bodyCount);
+  EXPECT_EQ(positionTable(1, 1), moon);
+  EXPECT_EQ(positionTable(10, 1), pluto);
 }
 
 TEST_F(Chart, TablesOfTheChartInstant) {

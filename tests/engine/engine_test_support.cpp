@@ -4,9 +4,8 @@
 
 #include "engine/chart.h"
 #include "engine/angles.h"
+#include "engine/engine_client.h"
 #include "engine/state.h"
-#include "shell/startup.h"
-#include "shell/state.h"
 #include "tables/tables.h"
 
 namespace engine_test {
@@ -19,7 +18,7 @@ void ResetEngineState() {
   static bool loaded = false;
   programDirectory = ProgramDirectory();
   if (!loaded) {
-    AllocateTables();
+    SetEngineStartValues();
     ReadDataTables();
     LoadTheoryFilesAndTables();
     loaded = true;
@@ -43,7 +42,6 @@ void ResetEngineState() {
   chartKind = 0;
   menuCommand = 0;
   timeKind = 1;
-  harmonicFactor = 1;
   maxBodyCount = 96;
   bodyCount = 96;
   houseMenuCommand = 68;
@@ -51,7 +49,6 @@ void ResetEngineState() {
   for (int b = 1; b <= 106; ++b) bodySelected.Set(b);
   chartSite.Fill(0);
   siteData(4) = 1.162;
-  textBoxModeFlag = true;
   cancelFlag = false;
 }
 
@@ -60,6 +57,22 @@ void SetInstant(double day, double latitude, double longitude) {
   chartSite(4) = latitude;
   chartSite(6) = longitude;
   ComputeChart(0, 0);
+}
+
+namespace {
+RecordingClient* recording = nullptr;
+}  // namespace
+
+RecordingClient::RecordingClient() {
+  recording = this;
+  engineClient = EngineClient{};
+  engineClient.bodyReduced = [](int body) { recording->reduced.push_back(body); };
+  engineClient.chartListingDue = [] { ++recording->listingsDue; };
+}
+
+RecordingClient::~RecordingClient() {
+  engineClient = EngineClient{};
+  recording = nullptr;
 }
 
 double AngleDiff(double a, double b) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine_test {
 
@@ -18,6 +19,14 @@ void ResetEngineState();
 void SetInstant(double dayNumber, double latitude = 0, double longitude = 0);
 // The build folder with a trailing separator.
 std::string ProgramDirectory();
+// While it lives, the engine's client records the bodies reported reduced and the listings
+// reported due, in order; it leaves the client empty again.
+struct RecordingClient {
+  RecordingClient();
+  ~RecordingClient();
+  std::vector<int> reduced;
+  int listingsDue = 0;
+};
 // Signed difference a - b of two angles in degrees, -180..180.
 double AngleDiff(double a, double b);
 

@@ -10,7 +10,6 @@
 #include "engine/interpolation.h"
 #include "engine/orbit_series.h"
 #include "engine/state.h"
-#include "shell/state.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

@@ -14,8 +14,6 @@
 #include "engine/lunar_theory.h"
 #include "engine/planetary_series.h"
 #include "engine/state.h"
-#include "research/state.h"
-#include "shell/state.h"
 #include "tables/tables.h"
 #include "tests/engine/engine_test_support.h"
 

@@ -11,8 +11,7 @@
 #include "engine/chart.h"
 #include "engine/stars.h"
 #include "engine/state.h"
-#include "shell/formatting.h"
-#include "shell/state.h"
+#include "engine/calendar.h"
 #include "tables/tables.h"
 #include "tests/engine/engine_test_support.h"
 

@@ -13,9 +13,8 @@
 #include "engine/chart.h"
 #include "engine/coordinate_tables.h"
 #include "engine/state.h"
-#include "shell/body_count.h"
-#include "shell/formatting.h"
-#include "shell/state.h"
+#include "engine/body_count.h"
+#include "engine/calendar.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

@@ -10,8 +10,7 @@
 #include "engine/chart.h"
 #include "engine/state.h"
 #include "engine/time_scales.h"
-#include "shell/formatting.h"
-#include "shell/state.h"
+#include "engine/calendar.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

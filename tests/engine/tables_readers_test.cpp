@@ -17,8 +17,7 @@
 #include "engine/frames.h"
 #include "engine/planetary_series.h"
 #include "engine/state.h"
-#include "shell/body_count.h"
-#include "shell/state.h"
+#include "engine/body_count.h"
 #include "tables/tables.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -112,24 +111,27 @@ TEST_F(SyntheticLongFile, MissingOrShortFileLeavesItsBodiesOut) {
   EXPECT_TRUE(BodyAvailable(93));
   EXPECT_FALSE(BodyAvailable(103));
   chartKind = 1;
-  ComputeChart(2, bodyCount);
-  EXPECT_EQ(positionTable(11, 3), 0);
-  EXPECT_NE(positionTable(96, 3), 0);
-  EXPECT_GT(listCount, 3);
+  {
+    engine_test::RecordingClient record;
+    ComputeChart(2, bodyCount);
+    EXPECT_EQ(positionTable(11, 3), 0);
+    EXPECT_NE(positionTable(96, 3), 0);
+    EXPECT_EQ(record.listingsDue, 0);
+  }
   // A file that ends within body 92: that body, the last of a chart of 1650, has no position,
-  // yet the chart's listing is still closed (angles entered, list sorted and printed).
+  // yet the chart's listing is still closed, once.
   WriteFile(11550L * 82 + 3000);
   gregorianFlag = true;
   dayNumber = 602000.0;  // 1648
-  textBuffer.clear();
-  ComputeChart(2, 96);
-  EXPECT_EQ(bodyCount, 92);
-  EXPECT_NE(positionTable(91, 3), 0);
-  EXPECT_EQ(positionTable(92, 3), 0);
-  bool angles = false;
-  for (int i = 1; i <= listCount; ++i) angles = angles || listOrder(i) == 100;
-  EXPECT_TRUE(angles);
-  EXPECT_NE(textBuffer.find("="), std::string::npos);
+  {
+    engine_test::RecordingClient record;
+    ComputeChart(2, 96);
+    EXPECT_EQ(bodyCount, 92);
+    EXPECT_NE(positionTable(91, 3), 0);
+    EXPECT_EQ(positionTable(92, 3), 0);
+    EXPECT_EQ(record.listingsDue, 1);
+    EXPECT_EQ(record.reduced.back(), 91);
+  }
   chartKind = 0;
   // A range within 1701..2018 needs no file, whatever its direction; bodies up to Pluto
   // never do.

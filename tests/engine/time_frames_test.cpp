@@ -11,8 +11,7 @@
 #include "engine/sidereal_time.h"
 #include "engine/state.h"
 #include "engine/time_scales.h"
-#include "shell/formatting.h"
-#include "shell/state.h"
+#include "engine/calendar.h"
 #include "tables/tables.h"
 #include "tests/engine/engine_test_support.h"
 

@@ -9,7 +9,9 @@
 #include "platform/platform.h"
 #include "research/state.h"
 #include "shell/end_of_output.h"
+#include "shell/engine_notices.h"
 #include "shell/list_pages.h"
+#include "shell/event_table.h"
 #include "shell/main_window.h"
 #include "shell/menu.h"
 #include "shell/option_dialogs.h"
@@ -17,6 +19,7 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "tables/tables.h"
+#include "techniques/chart_listing.h"
 
 using namespace tavix;
 
@@ -26,6 +29,8 @@ int main(int argc, char** argv) {
   std::ofstream out(argv[2]);
   programDirectory = platform::ExecutableDirectory() + "/";
   AllocateTables();
+  InstallEngineNotices();
+  InstallChartListing();
   LoadTheoryFilesAndTables();
   ReadDataTables();
   BindEventTable();

@@ -7,7 +7,6 @@
 #include <numbers>
 #include <string>
 
-#include "shell/state.h"
 #include "tables/tables.h"
 #include "tests/tables/fixture_values.h"
 #include "tests/tables/test_support.h"

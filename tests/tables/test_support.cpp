@@ -7,14 +7,6 @@
 
 #include <unistd.h>
 
-#include "shell/startup.h"
-
-namespace tavix {
-
-[[noreturn]] void FatalInstallationError() { throw tables_test::FatalInstallationCalled{}; }
-
-}  // namespace tavix
-
 namespace tables_test {
 
 namespace {

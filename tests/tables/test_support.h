@@ -1,4 +1,4 @@
-// Shared by the table tests: the stand-in for the shell's fatal alert, and fixture folders.
+// Shared by the table tests: fixture folders and the files written into them.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,6 @@
 #include <vector>
 
 namespace tables_test {
-
-// Thrown by the tests' FatalInstallationError.
-struct FatalInstallationCalled {};
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempFolder {

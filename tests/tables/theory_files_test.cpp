@@ -8,14 +8,12 @@
 #include <numbers>
 #include <vector>
 
-#include "shell/state.h"
 #include "tables/tables.h"
 #include "tests/tables/test_support.h"
 
 namespace {
 
 using namespace tavix;
-using tables_test::FatalInstallationCalled;
 using tables_test::TempFolder;
 namespace fs = std::filesystem;
 
@@ -44,7 +42,7 @@ TEST(TheoryFiles, MissingOrMisSizedRequiredFileIsFatal) {
     WriteSized(folder.Path() / "vsopm.fle", c.vsop87Bytes);
     WriteSized(folder.Path() / "pluton.fle", c.plutonBytes);
     programDirectory = folder.Directory();
-    EXPECT_THROW(LoadTheoryFilesAndTables(), FatalInstallationCalled);
+    EXPECT_FALSE(LoadTheoryFilesAndTables());
   }
   // A folder in place of the file is no file.
   TempFolder folder;
@@ -52,7 +50,7 @@ TEST(TheoryFiles, MissingOrMisSizedRequiredFileIsFatal) {
   fs::remove(folder.Path() / "pluton.fle");
   fs::create_directory(folder.Path() / "pluton.fle");
   programDirectory = folder.Directory();
-  EXPECT_THROW(LoadTheoryFilesAndTables(), FatalInstallationCalled);
+  EXPECT_FALSE(LoadTheoryFilesAndTables());
 }
 
 TEST(TheoryFiles, LoadsWholeFilesAndTheOptionalOneOnlyAtItsSize) {
@@ -61,7 +59,7 @@ TEST(TheoryFiles, LoadsWholeFilesAndTheOptionalOneOnlyAtItsSize) {
   programDirectory = folder.Directory();
 
   // Without the second series file the program starts all the same.
-  ASSERT_NO_THROW(LoadTheoryFilesAndTables());
+  ASSERT_TRUE(LoadTheoryFilesAndTables());
   EXPECT_EQ(vsop87Coefficients(1), 1.25);
   EXPECT_EQ(vsop87Coefficients(2), 2.25);
   EXPECT_EQ(vsop87Coefficients(137496), 137496.25);

@@ -1,8 +1,7 @@
-#include "shell/body_count.h"
+#include "engine/body_count.h"
 
 #include "engine/coordinate_tables.h"
 #include "engine/state.h"
-#include "shell/state.h"
 
 namespace tavix {
 

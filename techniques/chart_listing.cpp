@@ -1,0 +1,168 @@
+#include "techniques/chart_listing.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/basic.h"
+#include "engine/angles.h"
+#include "engine/apparent_place.h"
+#include "engine/body_sets.h"
+#include "engine/engine_client.h"
+#include "engine/stars.h"
+#include "engine/state.h"
+#include "shell/formatting.h"
+#include "shell/main_window.h"
+#include "shell/state.h"
+#include "shell/writer.h"
+#include "tables/tables.h"
+#include "techniques/angles.h"
+#include "techniques/state.h"
+
+namespace tavix {
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+
+// The texts of a reduced body, and its entry in the listing of a listed chart: Mercury brings
+// the Sun with it, and the last body of the chart closes the listing.
+void BodyReduced(int body) {
+  MakePositionTexts(body);
+  if (chartKind >= 1 && chartKind <= 7 && body != 2) {
+    if (body == 3) {
+      AddSortEntry(2, positionTable(2, 1));
+      AddSortEntry(3, positionTable(3, 1));
+    } else if (bodySelected.Test(body)) {
+      AddSortEntry(body, positionTable(body, 1));
+    }
+    if (body == bodyCount) FinishChartListing();
+  }
+}
+
+}  // namespace
+
+void MakePositionTexts(int body) {
+  std::int32_t sign = 0;
+  std::string longText, compactText;
+  FormatZodiac(0, positionTable(body, 1), 0, sign, longText, compactText);
+  const std::string& label = motionLabels(motionCodeTable(body));
+  positionTextTable(body) = longText + " " + label;
+  bodyZodiacTexts(body) = compactText + label;
+  bodySignTable(body, 1) = sign;
+}
+
+void InstallChartListing() {
+  engineClient.bodyReduced = &BodyReduced;
+  engineClient.chartListingDue = &FinishChartListing;
+  engineClient.computeAngles = &ComputeAngles;
+}
+
+void FinishChartListing() {
+  ComputeAngles();
+  for (int k = 98; k <= 102; ++k) {
+    NextShownObject(listBodyLimit, k);
+    if (k > 102) break;
+    AddSortEntry(k, Norm360(positionTable(k, 1)));
+  }
+  SortResultList();
+  for (int i = 1; i <= listCount; ++i) {
+    PrintPositionRow(i, listOrder(i));
+    NewLines(1);
+  }
+}
+
+void AddSortEntry(int body, double value) {
+  // The list holds 13,000 entries; nothing is written past them.
+  if (listCount >= listKeys.upper) return;
+  listCount += 1;
+  std::int32_t key;
+  if (harmonicFactor > 0) {
+    const double L = Norm360(value + chartConstants(14));
+    const double x = L / 30.0;
+    key = static_cast<std::int32_t>(std::lround((x - std::trunc(x)) * 300000.0));
+  } else {
+    key = static_cast<std::int32_t>(std::lround(value * 10000.0));
+  }
+  listKeys(listCount) = key;
+  listOrder(listCount) = body;
+  sortNames(listCount) = (body >= 1 && body <= bodyNames.upper) ? bodyNames(body) : std::string();
+  if (body < 0 || body > listLines.upper) return;
+  std::string longText;
+  FormatZodiac(0, value, 0, signNumber, longText, workString2);
+  CompactZodiac();
+  listLines(body) = workString2;
+  if (menuCommand == 29 && body != 107) {
+    const int k = body > 107 ? 97 : body;
+    std::string row = workString2 + " " + motionLabels(motionCodeTable(k)) + "  ";
+    std::string t;
+    FormatLatitude(positionTable(k, 2), 0, t);
+    row += t + "   ";
+    FormatLatitude(positionTable(k, 5), 0, t);
+    row += t + "   ";
+    std::string abbreviation;
+    ConstellationOf(positionTable(k, 4), positionTable(k, 5), abbreviation);
+    row += abbreviation;
+    if ((body >= 1 && body <= 96) || body > 102) {
+      const double a = elementsTable(k, 1), e = elementsTable(k, 3);
+      FormatFixed(helioPositionTable(k, 3), 3, 1, 0, t);
+      row += "   " + t + " ";
+      FormatFixed(std::pow(a, 1.5) / siderealRate, 4, 0, 0, t);
+      row += t + " ";
+      FormatFixed(elementsTable(k, 5) / kDeg, 3, 1, 0, t);
+      row += t;
+      if (body > 9)
+        row += "  " + IntText(static_cast<long>(std::floor(a * (1 - e))), 4) + "->" +
+               IntText(static_cast<long>(std::floor(a * (1 + e))), 4);
+    }
+    listLines(body) = row;
+  }
+}
+
+void PrintPositionRow(int row, int body) {
+  if (row == 1) {
+    textBoxModeFlag = true;
+    controls.rtb.SetText("");
+    controls.rtb.SetVisible(true);
+    controls.rtb.SetForeColour(kLightGrey);
+    if ((chartKind == 2 || chartKind == 4) && !chartClearedFlag) {
+      PrintAt("Radix", 28);
+      if (!siderealFlag) {
+        std::string t;
+        FormatSexagesimal(360, 1, chartConstants(14), 0, t);
+        PrintAt("p=" + Trim(t), 43);
+      } else {
+        PrintAt("Transit", 44);
+      }
+    } else {
+      PrintAt("Lat", 46);
+      PrintAt("Dec", 56);
+    }
+    controls.rtb.AppendColouredText(Left(lineBuffer, 78) + "\n\n", kLightGrey);
+    NewLines(1);
+  }
+  SetObjectColour(body);
+  const std::string name = (body >= 1 && body <= bodyNames.upper) ? bodyNames(body) : std::string();
+  PrintAt(name + "  =  ", 12);
+  std::string t;
+  if ((chartKind == 2 || chartKind == 4) && radixDayNumber != 0) {
+    double radixLongitude = radixTable(body, 1);
+    if (siderealFlag) radixLongitude += radixZodiacOffset;
+    std::int32_t sign;
+    std::string longText, compactText;
+    const double offset = chartConstants(14);
+    chartConstants(14) = 0;
+    FormatZodiac(0, radixLongitude, 0, sign, longText, compactText);
+    chartConstants(14) = offset;
+    PrintAt(longText, 28);
+    PrintAt(positionTextTable(body), 45);
+  } else {
+    PrintAt(positionTextTable(body), 28);
+    FormatLatitude(positionTable(body, 2), 47, t);
+    FormatLatitude(positionTable(body, 5), 57, t);
+  }
+  controls.rtb.AppendColouredText(Right(lineBuffer, 78) + "\n", richTextColour);
+  richTextColour = kLightGrey;
+  SetColour(kLightGrey);
+}
+
+}  // namespace tavix

@@ -1,0 +1,98 @@
+// The listing of a chart's positions: the rows it enters, their order by degree within the sign,
+// one printed row per entry.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "engine/chart.h"
+#include "engine/engine_client.h"
+#include "engine/state.h"
+#include "shell/state.h"
+#include "techniques/chart_listing.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+using namespace tavix;
+
+class ChartListing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine_test::ResetEngineState();
+    InstallChartListing();
+    harmonicFactor = 1;
+    textBoxModeFlag = true;
+    lineWidth = 80;
+    lineBuffer.assign(80, ' ');
+    textBuffer.clear();
+    centaursFlag = false;
+    dayNumber = 729000.3;  // 1996
+    chartSite(4) = 40.42;
+    chartSite(6) = 3.7;
+  }
+  void TearDown() override {
+    chartKind = 0;
+    engineClient = EngineClient{};
+  }
+};
+
+TEST_F(ChartListing, RadixListingOrdersTheRowsByDegreeInTheSign) {
+  const struct {
+    int nodeMode, apogeeMode;
+    bool mercurySelected;
+  } cases[] = {{1, 1, true}, {0, 2, false}, {2, 0, true}, {0, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nodeMode << c.apogeeMode << c.mercurySelected);
+    lunarNodeMode = c.nodeMode;
+    lunarApogeeMode = c.apogeeMode;
+    bodySelected.ClearAll();
+    for (int b : {1, 5, 6, 7}) bodySelected.Set(b);
+    if (c.mercurySelected) bodySelected.Set(3);
+    chartKind = 1;
+    textBuffer.clear();
+    ComputeChart(2, bodyCount);
+    std::set<int> listed;
+    for (int i = 1; i <= listCount; ++i) {
+      listed.insert(listOrder(i));
+      if (i > 1) {
+        EXPECT_LE(listKeys(i - 1), listKeys(i));
+      }
+      // The key is the position within the sign.
+      const double inSign = std::fmod(positionTable(listOrder(i), 1) + chartConstants(14) + 3600, 30.0);
+      EXPECT_NEAR(listKeys(i), std::lround(inSign / 30.0 * 300000.0), 1.0) << listOrder(i);
+    }
+    // The Sun and Mercury always; the selected bodies; the points whose mode is not 0; the
+    // three angles.
+    std::set<int> expected = {1, 2, 3, 5, 6, 7, 100, 101, 102};
+    if (c.nodeMode) expected.insert(98);
+    if (c.apogeeMode) expected.insert(99);
+    EXPECT_EQ(listed, expected);
+    // One printed row per entry after the heading line.
+    int rows = 0;
+    for (std::size_t at = textBuffer.find("  =  "); at != std::string::npos;
+         at = textBuffer.find("  =  ", at + 1))
+      ++rows;
+    EXPECT_EQ(rows, listCount);
+  }
+}
+
+// The engine asks for the listing when the last body of a listed chart has no position: the
+// installed listing enters the angles, sorts and prints.
+TEST_F(ChartListing, ListingDueEntersTheAnglesAndPrints) {
+  chartKind = 0;
+  ComputeChart(2, bodyCount);
+  chartKind = 1;
+  listCount = 0;
+  textBuffer.clear();
+  ASSERT_NE(engineClient.chartListingDue, nullptr);
+  engineClient.chartListingDue();
+  bool angles = false;
+  for (int i = 1; i <= listCount; ++i) angles = angles || listOrder(i) == 100;
+  EXPECT_TRUE(angles);
+  EXPECT_NE(textBuffer.find("  =  "), std::string::npos);
+}
+
+}  // namespace
