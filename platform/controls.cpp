@@ -140,6 +140,16 @@ void RichField::resizeEvent(QResizeEvent* e) {
   centreLine();
 }
 
+// A fixed-column field that takes the focus starts typing at its first column, overwriting (the
+// press of a click that gave the focus then places the caret where it falls).
+void RichField::focusInEvent(QFocusEvent* e) {
+  QTextEdit::focusInEvent(e);
+  ControlRec* r = RecOfWidget(this);
+  if (!r || !r->fixedColumns) return;
+  SetOverwrite(r, true);
+  CaretToFirstColumn(r);
+}
+
 void RichField::centreLine() {
   if (!singleLine_) return;
   int line = fontMetrics().height() + 2 * static_cast<int>(document()->documentMargin());
@@ -263,6 +273,19 @@ void ApplyColours(ControlRec* r) {
       }
       if (r->hasFore) pal.setColor(QPalette::WindowText, fore);
       break;
+  }
+  // A disabled control shows its own colours faded toward grey, as the desktop draws it.
+  auto blend = [](const QColor& a, const QColor& b, double t) {
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t);
+  };
+  const QColor grey(160, 160, 160);
+  for (auto [text, ground] : {std::pair{QPalette::WindowText, QPalette::Window},
+                              std::pair{QPalette::ButtonText, QPalette::Button},
+                              std::pair{QPalette::Text, QPalette::Base}}) {
+    const QColor g = pal.color(QPalette::Active, ground), t = pal.color(QPalette::Active, text);
+    pal.setColor(QPalette::Disabled, ground, blend(g, grey, 0.55));
+    pal.setColor(QPalette::Disabled, text, blend(t, grey, 0.7));
   }
   w->setPalette(pal);
   // The column headers of a list keep the desktop's colours whatever the list's.
@@ -593,10 +616,26 @@ void InsertTyped(ControlRec* r, const QString& text) {
   r->programmatic = false;
 }
 
-void ToggleOverwrite(ControlRec* r) {
-  r->overwrite = !r->overwrite;
-  if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget)) pe->setOverwriteMode(r->overwrite);
-  else if (auto* te = qobject_cast<QTextEdit*>(r->widget)) te->setOverwriteMode(r->overwrite);
+void SetOverwrite(ControlRec* r, bool on) {
+  r->overwrite = on;
+  if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget)) pe->setOverwriteMode(on);
+  else if (auto* te = qobject_cast<QTextEdit*>(r->widget)) te->setOverwriteMode(on);
+}
+
+void ToggleOverwrite(ControlRec* r) { SetOverwrite(r, !r->overwrite); }
+
+void CaretToFirstColumn(ControlRec* r) {
+  if (auto* le = qobject_cast<QLineEdit*>(r->widget)) {
+    le->setCursorPosition(0);
+  } else if (auto* te = qobject_cast<QTextEdit*>(r->widget)) {
+    QTextCursor c = te->textCursor();
+    c.setPosition(0);
+    te->setTextCursor(c);
+  } else if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget)) {
+    QTextCursor c = pe->textCursor();
+    c.setPosition(0);
+    pe->setTextCursor(c);
+  }
 }
 
 void MoveCaret(ControlRec* r, int vk) {
@@ -923,6 +962,7 @@ void Control::SetText(const std::string& text) {
     return;
   }
   SetFieldText(r, text);
+  if (r->fixedColumns) CaretToFirstColumn(r);
 }
 
 std::string Control::Text() const {
@@ -949,6 +989,16 @@ void Control::AppendColouredText(const std::string& text, std::int32_t bgr) {
   QTextCharFormat f;
   f.setForeground(ColourOf(bgr));
   AppendField(r, text, &f);
+}
+
+void Control::SetFixedColumns(bool on) {
+  ControlRec* r = Rec(id_);
+  if (!r || !IsTextField(r)) return;
+  r->fixedColumns = on;
+  if (on) {
+    SetOverwrite(r, true);
+    CaretToFirstColumn(r);
+  }
 }
 
 void Control::SetOverwriteMode(bool on) {
@@ -1007,6 +1057,24 @@ void Control::SetScrolling(bool on) {
   if (!r || !IsTextField(r)) return;
   r->scrolling = on;
   if (r->multiLine) ConfigureMultiLine(r);
+}
+
+bool Control::Scrolling() const {
+  ControlRec* r = Rec(id_);
+  return r && r->scrolling;
+}
+
+int Control::LineCount() const {
+  ControlRec* r = Rec(id_);
+  if (!r) return 0;
+  const QTextDocument* d = nullptr;
+  if (auto* te = qobject_cast<QTextEdit*>(r->widget)) d = te->document();
+  else if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget)) d = pe->document();
+  if (!d) return 0;
+  // The block after the last line end is empty.
+  int n = d->blockCount();
+  if (d->lastBlock().length() <= 1) --n;
+  return n;
 }
 
 void Control::SetReadOnly(bool on) {
@@ -1090,6 +1158,11 @@ void Control::SetFocus() {
     return;
   }
   r->widget->setFocus(Qt::OtherFocusReason);
+  // Already focused, the field has no focus event: it starts at its first column all the same.
+  if (r->fixedColumns) {
+    SetOverwrite(r, true);
+    CaretToFirstColumn(r);
+  }
 }
 
 bool Control::HasFocus() const {

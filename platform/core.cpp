@@ -1,6 +1,8 @@
 // Start and end, the control registry, the program-event queue and the event wait, and the
 // translation of key presses into the program's key events.
 #include <QElapsedTimer>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QThread>
 
 #include <chrono>
@@ -90,6 +92,32 @@ bool IsTextField(const ControlRec* r) {
 
 bool IsSingleLineField(const ControlRec* r) { return IsTextField(r) && !r->multiLine; }
 
+// The shown multi-line box of a form that scrolls (the listing on the main window).
+ControlRec* ShownScrollingBox(ControlRec* form) {
+  if (!form) return nullptr;
+  for (int id : form->children) {
+    ControlRec* r = Rec(id);
+    if (IsTextField(r) && r->multiLine && r->scrolling && ShownAndEnabled(r)) return r;
+  }
+  return nullptr;
+}
+
+// The keys a reader pages with: arrows, page keys, Home and End move the listing's view.
+bool ScrollBoxByKey(ControlRec* box, int vk) {
+  auto* area = box ? qobject_cast<QAbstractScrollArea*>(box->widget) : nullptr;
+  if (!area) return false;
+  QScrollBar* bar = area->verticalScrollBar();
+  switch (vk) {
+    case kKeyUp: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
+    case kKeyDown: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
+    case kKeyPageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); return true;
+    case kKeyPageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); return true;
+    case kKeyHome: bar->triggerAction(QAbstractSlider::SliderToMinimum); return true;
+    case kKeyEnd: bar->triggerAction(QAbstractSlider::SliderToMaximum); return true;
+    default: return false;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The queue
 
@@ -154,7 +182,7 @@ bool Pop(Event& out) {
         q.event.control = named->name;
         q.event.index = named->index;
       }
-      ApplyStroke(q.stroke, target);
+      ApplyStroke(q.stroke, target, true);
       s.lastFormId = named ? named->formId : s.mainId;
       out = q.event;
       return true;
@@ -327,6 +355,8 @@ bool HandleKeyPress(QWidget* receiver, QKeyEvent* e) {
   if (vk == kKeyBack) ch = alt ? -1 : 8;
   if (vk == kKeyTab) ch = alt ? -1 : 9;
 
+  // On the window itself the paging keys scroll a listing box that scrolls.
+  if (!target && form->isMain) ScrollBoxByKey(ShownScrollingBox(form), vk);
   if (vk != 0) {
     Event kd = EventFor(EventKind::KeyDown, named);
     kd.keyCode = vk;
@@ -341,7 +371,7 @@ bool HandleKeyPress(QWidget* receiver, QKeyEvent* e) {
     Push(kp, named);
   }
   if (vk == kKeyInsert && !(m & (Qt::ShiftModifier | Qt::ControlModifier))) {
-    ApplyStroke(kKeyInsert, target);
+    ApplyStroke(kKeyInsert, target, false);
     return true;
   }
   if (vk == kKeyReturn && target && IsSingleLineField(target)) return true;
@@ -375,14 +405,19 @@ QWidget* NextInTabOrder(QWidget* from, QWidget* window) {
 
 }  // namespace
 
-void ApplyStroke(int vk, ControlRec* target) {
+void ApplyStroke(int vk, ControlRec* target, bool synthesised) {
+  // The strokes the program sends to a fixed-column field keep it overwriting from its first
+  // column, where typing begins.
+  const bool fixed = synthesised && target && target->fixedColumns;
   switch (vk) {
     case kKeyInsert:
-      if (IsTextField(target)) ToggleOverwrite(target);
+      if (fixed) SetOverwrite(target, true);
+      else if (IsTextField(target)) ToggleOverwrite(target);
       break;
     case kKeyHome:
     case kKeyLeft:
-      if (IsTextField(target)) MoveCaret(target, vk);
+      if (fixed) CaretToFirstColumn(target);
+      else if (IsTextField(target)) MoveCaret(target, vk);
       break;
     case kKeyTab: {
       ControlRec* form = target ? FormOf(target) : ActiveFormRec();

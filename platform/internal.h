@@ -79,6 +79,7 @@ struct ControlRec {
   bool scrolling = false;
   bool readOnly = false;
   bool overwrite = false;     // own flag of single-line fields
+  bool fixedColumns = false;  // a field read at fixed columns of a template
   bool isDefault = false;
   bool isCancel = false;
   bool visible = true;
@@ -213,13 +214,16 @@ Event EventFor(EventKind kind, const ControlRec* target);
 bool HandleKeyPress(QWidget* receiver, QKeyEvent* e);
 int VirtualKeyOfQt(int qtKey, const QString& text, int& shiftExtra);
 int QtKeyOfVirtual(int vk);
-void ApplyStroke(int vk, ControlRec* target);
+// A key stroke applied to the focused control; `synthesised` when the program sent it.
+void ApplyStroke(int vk, ControlRec* target, bool synthesised);
 void PumpQt();
 
 // Text field helpers
 std::string FieldText(const ControlRec* r);
 void InsertTyped(ControlRec* r, const QString& text);
 void ToggleOverwrite(ControlRec* r);
+void SetOverwrite(ControlRec* r, bool on);
+void CaretToFirstColumn(ControlRec* r);
 void MoveCaret(ControlRec* r, int vk);
 
 // List views

@@ -158,12 +158,18 @@ class Control {
   void AppendText(const std::string& text);
   // Rich-text box: appends text in a colour.
   void AppendColouredText(const std::string& text, std::int32_t bgr);
+  // A field read at fixed columns of a template: whenever it takes the focus from the keyboard
+  // or the program, or gets a new text, the caret stands on its first column in overwrite mode,
+  // and the Insert, Home and Left strokes the program sends keep it there.
+  void SetFixedColumns(bool on);
   void SetOverwriteMode(bool on);
   bool OverwriteMode() const;
   void SetCaret(int position);  // 0-based
   int Caret() const;
   void SetMultiLine(bool on);
-  void SetScrolling(bool on);   // vertical scroll bar of a multi-line box
+  void SetScrolling(bool on);   // vertical scroll bar of a multi-line box, shown when needed
+  bool Scrolling() const;
+  int LineCount() const;        // the lines of a multi-line box's text
   void SetReadOnly(bool on);
 
   void SetForeColour(std::int32_t bgr);

@@ -110,6 +110,18 @@ void SendKey(const std::string& name) {
     vk = kKeyHome;
   } else if (low == "left") {
     vk = kKeyLeft;
+  } else if (low == "right") {
+    vk = kKeyRight;
+  } else if (low == "up") {
+    vk = kKeyUp;
+  } else if (low == "down") {
+    vk = kKeyDown;
+  } else if (low == "pageup") {
+    vk = kKeyPageUp;
+  } else if (low == "pagedown") {
+    vk = kKeyPageDown;
+  } else if (low == "end") {
+    vk = kKeyEnd;
   } else if (low.size() >= 2 && low[0] == 'f') {
     int n = 0;
     if (ParseInt(low.substr(1), n) && n >= 1 && n <= 12) vk = kKeyF1 + n - 1;

@@ -54,6 +54,7 @@ class RichField : public QTextEdit {
  protected:
   void insertFromMimeData(const QMimeData* source) override;
   void resizeEvent(QResizeEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
 
  private:
   void centreLine();

@@ -58,6 +58,18 @@ platform::Control AddDialogField(const std::string& name, const std::string& tex
   c.SetForeColour(Rgb(0, 0, 0));
   c.SetAlignment(platform::kAlignCentre);
   c.SetText(text);
+  c.SetFixedColumns(true);
+  return c;
+}
+
+platform::Control AddTemplateLabel(const std::string& name, const std::string& pattern, const std::string& fieldText,
+                                   int x, int y, int w, int h) {
+  std::string caption = pattern;
+  if (caption.size() < fieldText.size()) caption.append(fieldText.size() - caption.size(), ' ');
+  platform::Control c = AddDialogControl(platform::ControlKind::Label, name, x, y, w, h);
+  c.SetCaption(caption);
+  c.SetFont("terminal", 14);
+  c.SetAlignment(platform::kAlignCentre);
   return c;
 }
 

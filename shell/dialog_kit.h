@@ -29,8 +29,13 @@ platform::Control AddDialogControl(platform::ControlKind kind, const std::string
 // A centred label in the dialog's small font.
 platform::Control AddDialogLabel(const std::string& name, const std::string& caption, int x, int y, int w, int h,
                                  double size);
-// A single-line entry field, centred, in the listing font.
+// A single-line entry field, centred, in the listing font, read at fixed columns: typing starts
+// at its first column and overwrites the text it holds.
 platform::Control AddDialogField(const std::string& name, const std::string& text, int x, int y, int w, int h);
+// The template above a fixed-column field ("dd mm yyyy"), in the field's font and padded to the
+// length of the field's text, so that both centred texts line up column by column.
+platform::Control AddTemplateLabel(const std::string& name, const std::string& pattern, const std::string& fieldText,
+                                   int x, int y, int w, int h);
 // A check box or option button with a caption.
 platform::Control AddDialogBox(platform::ControlKind kind, const std::string& name, const std::string& caption, int x,
                                int y, int w, int h, const std::string& font = "verdana");

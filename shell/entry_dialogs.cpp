@@ -113,7 +113,7 @@ bool EnterDate() {
   Control ahora = AddDialogLabel("ahora", "HERE NOW", 128, 12, 70, 15, 7);
   ahora.SetForeColour(0x40FFFF);
   AddDialogButtons("OK", 16, 170, 80, 35, "Cancel", 123, 170, 80, 35);
-  AddDialogLabel("guia1", "dd mm yyyy", 16, 42, 202, 20, 9);
+  AddTemplateLabel("guia1", "dd mm yyyy", dateText, 16, 42, 202, 20);
   oldStyleOption = AddDialogBox(ControlKind::OptionButton, "oldstyle", "old style (Julian)", 31, 110, 167, 13, "terminal");
   newStyleOption = AddDialogBox(ControlKind::OptionButton, "newstyle", "new style (Gregorian)", 31, 97, 167, 13, "terminal");
   newStyleOption.SetValue(1);
@@ -191,7 +191,7 @@ bool EnterTime() {
   CloseBoxCancels();
   AddDialogButtons("OK", 15, 180, 93, 27, "Cancel", 124, 180, 93, 27);
   Control field = AddDialogField("text1", timeText + " ", 15, 32, 202, 20);
-  AddDialogLabel("guia1", "hh mm ss", 15, 11, 202, 20, 9);
+  AddTemplateLabel("guia1", "hh mm ss", timeText + " ", 15, 11, 202, 20);
   const char* names[] = {"gt", "ht", "dt", "lt", "tt", "rt", "zt"};
   const char* captions[] = {"gmt = universal time", "expected time zone", "daylight time (+1h)", "local mean time",
                             "apparent solar time", "sunrise (enter 6h)", "sunset (enter 18h)"};

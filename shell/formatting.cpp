@@ -43,6 +43,27 @@ void SplitSexagesimal(double x, double secondsScale, double& D, double& M, doubl
   }
 }
 
+// A number written by Fixed: its part before the point (blanks and sign included) and its
+// decimals.
+struct FixedParts {
+  std::string whole;
+  std::string fraction;
+};
+
+FixedParts SplitFixed(const std::string& t) {
+  const std::size_t point = t.find('.');
+  if (point == std::string::npos) return {t, std::string(8, '0')};
+  return {t.substr(0, point), t.substr(point + 1) + std::string(8, '0')};
+}
+
+// The last `width` characters of a right-aligned text, or more where the text needs them: only
+// blanks are dropped, never a digit or the sign.
+std::string AtLeast(const std::string& s, std::size_t width) {
+  std::size_t start = 0;
+  while (start < s.size() && s.size() - start > width && s[start] == ' ') ++start;
+  return s.substr(start);
+}
+
 }  // namespace
 
 void DegToDM(double& x, int decimals) {
@@ -91,18 +112,16 @@ void FormatLongitude(double x, int column, std::string& text) { FormatPlace(x, 6
 void FormatSexagesimal(int mode, int style, double x, int column, std::string& text) {
   double D, M, S;
   SplitSexagesimal(x, 1.0, D, M, S);
-  std::string t = Fixed(Sign(x) * (D + M / 100.0 + S / 10000.0), 8, 4);
+  const FixedParts t = SplitFixed(Fixed(Sign(x) * (D + M / 100.0 + S / 10000.0), 8, 4));
+  const std::string minutes = t.fraction.substr(0, 2), seconds = t.fraction.substr(2, 2);
   std::string s;
   if (style == 0) {
-    s = Mid(t, 1, 3) + ":" + Mid(t, 5, 2) + ":" + Right(t, 2);
-    if (mode == 24) s = Right(s, 8);
-  } else if (mode == 360 && x > -100) {
-    s = Mid(t, 1, 3) + degreeSign + Mid(t, 5, 2) + "'" + Right(t, 2) + "\"";
+    s = AtLeast(t.whole, 3) + ":" + minutes + ":" + seconds;
+    if (mode == 24) s = AtLeast(s, 8);
   } else if (mode == 360) {
-    t = Fixed(D + M / 100.0 + S / 10000.0, 9, 4);
-    s = "-" + Trim(Mid(t, 2, 3)) + degreeSign + Mid(t, 6, 2) + "'" + Right(t, 2) + "\"";
+    s = AtLeast(t.whole, 3) + degreeSign + minutes + "'" + seconds + "\"";
   } else {
-    s = Mid(t, 2, 2) + "h" + Mid(t, 5, 2) + "m" + Right(t, 2) + "s";
+    s = AtLeast(t.whole, 2) + "h" + minutes + "m" + seconds + "s";
     if (style == -1) s = Trim(s);
   }
   text = s;
@@ -112,12 +131,15 @@ void FormatSexagesimal(int mode, int style, double x, int column, std::string& t
 void FormatSexagesimalTenths(int modulus, double x, int column, std::string& text) {
   double D, M, S;
   SplitSexagesimal(x, 10.0, D, M, S);
-  std::string t = Fixed(Sign(x) * (std::fmod(D, static_cast<double>(modulus)) + M / 100.0 + S / 10000.0), 9, 5);
+  const FixedParts t =
+      SplitFixed(Fixed(Sign(x) * (std::fmod(D, static_cast<double>(modulus)) + M / 100.0 + S / 10000.0), 9, 5));
+  const std::string minutes = t.fraction.substr(0, 2), seconds = t.fraction.substr(2, 2),
+                    tenth = t.fraction.substr(4, 1);
   std::string s;
   if (modulus == 360) {
-    s = Mid(t, 1, 3) + degreeSign + Mid(t, 5, 2) + "'" + Mid(t, 7, 2) + "\"" + Right(t, 1);
+    s = AtLeast(t.whole, 3) + degreeSign + minutes + "'" + seconds + "\"" + tenth;
   } else {
-    s = Mid(t, 2, 2) + "h" + Mid(t, 5, 2) + "m" + Mid(t, 7, 2) + "s" + Right(t, 1);
+    s = AtLeast(t.whole, 2) + "h" + minutes + "m" + seconds + "s" + tenth;
   }
   text = s;
   PrintIfColumn(text, column);

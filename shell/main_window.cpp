@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -164,6 +165,17 @@ void CreateResultLists() {
   }
 }
 
+namespace {
+
+// The rich-text box of the position rows: its share of the client height, ending above the row of
+// end-of-output buttons so that no row is hidden behind them.
+int RichTextHeight(double share) {
+  const int top = screenHeight / 30, buttonsTop = screenHeight - 82;
+  return std::min(static_cast<int>(screenHeight * share), buttonsTop - 4 - top);
+}
+
+}  // namespace
+
 void ReadClientGeometry() {
   originX = 0;
   originY = 0;
@@ -195,8 +207,7 @@ void ToggleExtendedScreen() {
       controls.SV[3].Move(controls.SV[3].Left(), controls.SV[3].Top(), controls.SV[3].Width(), h - 40);
       for (int k = 1; k <= 2; ++k)
         controls.SV[k].Move(controls.SV[k].Left(), controls.SV[k].Top(), controls.SV[k].Width(), h - 65);
-      controls.rtb.Move(controls.rtb.Left(), controls.rtb.Top(), controls.rtb.Width(),
-                        static_cast<int>(screenHeight * 0.88));
+      controls.rtb.Move(controls.rtb.Left(), controls.rtb.Top(), controls.rtb.Width(), RichTextHeight(0.88));
     } else {
       controls.win.Move(0, 0, 800, 620);
       extendedScreenFlag = false;
@@ -205,8 +216,7 @@ void ToggleExtendedScreen() {
       controls.SV[3].Move(controls.SV[3].Left(), controls.SV[3].Top(), controls.SV[3].Width(), 560);
       for (int k = 1; k <= 2; ++k)
         controls.SV[k].Move(controls.SV[k].Left(), controls.SV[k].Top(), controls.SV[k].Width(), 535);
-      controls.rtb.Move(controls.rtb.Left(), controls.rtb.Top(), controls.rtb.Width(),
-                        static_cast<int>(screenHeight * 0.845));
+      controls.rtb.Move(controls.rtb.Left(), controls.rtb.Top(), controls.rtb.Width(), RichTextHeight(0.845));
     }
   } else if (extendedScreenFlag && displayHeight >= 601) {
     controls.win.Move(0, 0, 800, h);
@@ -229,11 +239,11 @@ void CreateMainControls() {
                                      screenHeight - 55, false);
   controls.lv.SetFont("verdana", 10);
   controls.lv.SetBackColour(Rgb(255, 255, 255));
-  // Narrow columns, so that the list shows the name and most of the place.
-  controls.lv.AddColumn("name", 1700, platform::kAlignLeft);
-  controls.lv.AddColumn("julian day", 1300, platform::kAlignLeft);
-  controls.lv.AddColumn("latitude", 800, platform::kAlignLeft);
-  controls.lv.AddColumn("longitude", 850, platform::kAlignLeft);
+  // The whole name and day number; the list scrolls sideways to the place.
+  controls.lv.AddColumn("name", 3200, platform::kAlignLeft);
+  controls.lv.AddColumn("julian day", 1680, platform::kAlignLeft);
+  controls.lv.AddColumn("latitude", 1000, platform::kAlignLeft);
+  controls.lv.AddColumn("longitude", 1000, platform::kAlignLeft);
 
   controls.elements = platform::AddControl(controls.win, ControlKind::ListView, "elements", 1, 1, screenWidth / 4,
                                            screenHeight - 55, false);
@@ -252,7 +262,7 @@ void CreateMainControls() {
 
   controls.rtb = platform::AddControl(controls.win, ControlKind::RichTextBox, "rtb", static_cast<int>(screenWidth * 0.01),
                                       screenHeight / 30, static_cast<int>(screenWidth * 0.99),
-                                      static_cast<int>(screenHeight * (extendedScreenFlag ? 0.88 : 0.845)), false);
+                                      RichTextHeight(extendedScreenFlag ? 0.88 : 0.845), false);
   controls.rtb.SetMultiLine(true);
   controls.rtb.SetFont("terminal", 14);
   controls.rtb.SetForeColour(kLightGrey);

@@ -49,6 +49,8 @@ void ChooseRadix(int command) {
   } else {
     lastAnswer = 0;
   }
+  // "radix": the stored radix becomes the current chart again before the command runs.
+  if (lastAnswer == 1) RecomputeRadix();
 }
 
 void DispatchMenu(int chosenEntry) {

@@ -93,8 +93,10 @@ void NewLines(int n) {
       printerPrintedFlag = true;
     } else {
       textBuffer += lineBuffer + "\r\n";
-      lineBuffer = Space(lineWidth);
     }
+    // Every target starts its next line on an empty buffer, so that the copies of the line (the
+    // rich-text box's rows) hold only what was written to it.
+    lineBuffer = Space(lineWidth);
   }
 }
 
@@ -139,6 +141,14 @@ void PrintPageHeader(const std::string& title) {
   platform::SetTextBackColour(backColour);
   platform::SetTextOpaque(false);
   NewLines(2);
+}
+
+void AppendListingText(platform::Control& box, const std::string& text, std::int32_t colour) {
+  if (colour >= 0)
+    box.AppendColouredText(text, colour);
+  else
+    box.AppendText(text);
+  if (!box.Scrolling() && box.LineCount() > (normalScreenFlag ? 25 : 27)) box.SetScrolling(true);
 }
 
 int LinesPerPage() {

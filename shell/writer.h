@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/text_file.h"
+#include "platform/platform.h"
 
 namespace tavix {
 
@@ -19,6 +20,11 @@ void BuildChartHeaderFields();
 int LinesPerPage();
 void SetColour(std::int32_t colour);
 void SetTextFont(int size);
+
+// Appends text to a listing's box (the text box tb, or the rich-text box rtb in the given colour;
+// -1 for the box's own): past 27 lines (25 on the normal screen) the box scrolls, so that every
+// row can be reached.
+void AppendListingText(platform::Control& box, const std::string& text, std::int32_t colour = -1);
 
 // Channel 1: the output file of the file output, opened for appending around each command.
 extern TextChannel outputChannel;

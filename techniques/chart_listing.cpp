@@ -137,7 +137,7 @@ void PrintPositionRow(int row, int body) {
       PrintAt("Lat", 46);
       PrintAt("Dec", 56);
     }
-    controls.rtb.AppendColouredText(Left(lineBuffer, 78) + "\n\n", kLightGrey);
+    AppendListingText(controls.rtb, Left(lineBuffer, 78) + "\n\n", kLightGrey);
     NewLines(1);
   }
   SetObjectColour(body);
@@ -160,7 +160,7 @@ void PrintPositionRow(int row, int body) {
     FormatLatitude(positionTable(body, 2), 47, t);
     FormatLatitude(positionTable(body, 5), 57, t);
   }
-  controls.rtb.AppendColouredText(Right(lineBuffer, 78) + "\n", richTextColour);
+  AppendListingText(controls.rtb, Right(lineBuffer, 78) + "\n", richTextColour);
   richTextColour = kLightGrey;
   SetColour(kLightGrey);
 }

@@ -89,7 +89,8 @@ void ShowHouseCusps() {
       cancelFlag = false;
       break;
     }
-    int system = houseMenuCommand - 67;
+    // From the system the listing used: after a polar fall-back, Alchabitius.
+    int system = houseSystem;
     system += lastKey == "P" ? -1 : 1;
     if (system < 1) system = 15;
     if (system > 15) system = 1;
@@ -121,7 +122,7 @@ void ListTableOfHouses() {
   const std::string separator = " " + bar + " ";
   const std::string header = "    T.S.        X         XI         XII        I          II        III";
   PrintAt(header, 0);
-  controls.tb.AppendText(header + "\r\n\r\n");
+  AppendListingText(controls.tb, header + "\r\n\r\n");
   NewLines(2);
   int previousSign[7] = {0, 0, 0, 0, 0, 0, 0};
   bool firstRow = true;
@@ -155,7 +156,7 @@ void ListTableOfHouses() {
     FormatSexagesimal(24, 0, r / 15.0, 0, siderealTime);
     const std::string row = bar + siderealTime + bar + cells.substr(2) + separator;
     PrintAt(row, 1);
-    controls.tb.AppendText(Left(row, 78) + "\r\n");
+    AppendListingText(controls.tb, Left(row, 78) + "\r\n");
     NewLines(1);
   }
   ramc = savedRamc;

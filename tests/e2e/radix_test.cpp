@@ -144,4 +144,99 @@ TEST_F(Radix, TheSavedRecordHoldsTheRadix) {
   EXPECT_EQ(lines[0], expected);
 }
 
+// The same road east of 100 degrees and south of the equator, typed as a person types (no caret
+// keys), with a refused date retyped, the table of houses, the radix answer and file output.
+class RadixEast : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string command = std::string("bash '") + TAVIX_E2E_RUN + "' '" + TAVIX_E2E_PROGRAM + "' '" + kEastWork +
+                          "' '" + TAVIX_E2E_EAST_SCRIPT + "' 0";
+    runStatus = std::system(command.c_str());
+    swe_set_ephe_path(const_cast<char*>(SWE_EPHE_DIR));
+  }
+  static void TearDownTestSuite() { swe_close(); }
+  static inline const std::string kEastWork = TAVIX_E2E_WORK "/radix_east";
+  static int runStatus;
+  // 21 June 1985, 14h30m universal time; 151°12' east, 33°52' south.
+  const double jdUt = 2446237.5 + 14.5 / 24;
+  const double eastLongitude = 151 + 12.0 / 60;
+  const double latitude = -(33 + 52.0 / 60);
+};
+int RadixEast::runStatus = -1;
+
+TEST_F(RadixEast, TheTypedInstantAndPlaceAreTheChartsAndTheRefusedDateIsRetyped) {
+  ASSERT_EQ(runStatus, 0);
+  const std::string log = Text(kEastWork + "/script.log");
+  EXPECT_NE(log.find("alert \" your input is wrong!|  please try again...\""), std::string::npos);
+  // The page headers name the typed instant and place.
+  const std::string houses = Text(kEastWork + "/houses.txt");
+  EXPECT_NE(houses.find("Fri June 21 1985  UT 14h30m00s  Lat33s52  Lon151e12  HOUSES"), std::string::npos) << houses;
+  const std::string file = Text(kEastWork + "/tavixdat.txt");
+  EXPECT_NE(file.find("Fri June 21 1985  UT 14h30m00s  Lat33s52  Lon151e12  RADIX"), std::string::npos) << file;
+  std::map<std::string, double> listed = Positions(kEastWork + "/radix.txt");
+  const struct { const char* name; int body; } bodies[] = {
+      {"Sun", SE_SUN},         {"Moon", SE_MOON},       {"Mercury", SE_MERCURY}, {"Venus", SE_VENUS},
+      {"Mars", SE_MARS},       {"Jupiter", SE_JUPITER}, {"Saturn", SE_SATURN},   {"Uranus", SE_URANUS},
+      {"Neptune", SE_NEPTUNE}, {"Pluto", SE_PLUTO},
+  };
+  for (const auto& b : bodies) {
+    ASSERT_TRUE(listed.count(b.name)) << b.name;
+    double x[6];
+    char err[256];
+    ASSERT_GE(swe_calc_ut(jdUt, b.body, SEFLG_SWIEPH, x, err), 0) << err;
+    // Whole minutes of arc, rounded, plus 6" for the theories (as for the chart above).
+    EXPECT_LE(ArcDifference(listed[b.name], x[0]) * 60, 0.5 + 0.1) << b.name;
+  }
+  double cusps[13], ascmc[10];
+  swe_houses(jdUt, latitude, eastLongitude, 'P', cusps, ascmc);
+  EXPECT_LE(ArcDifference(listed["Ascendant"], ascmc[0]) * 60, 0.5 + 0.1);
+  EXPECT_LE(ArcDifference(listed["Midheaven"], ascmc[1]) * 60, 0.5 + 0.1);
+}
+
+TEST_F(RadixEast, HouseCuspsShowThePlaceAndComeBackAfterTheTableOfHouses) {
+  ASSERT_EQ(runStatus, 0);
+  const std::string houses = Text(kEastWork + "/houses.txt");
+  EXPECT_NE(houses.find("Lon=-151:12:00   Lat=-33:52:00"), std::string::npos) << houses;
+  std::map<std::string, double> listed = Cusps(kEastWork + "/houses.txt");
+  double cusps[13], ascmc[10];
+  swe_houses(jdUt, latitude, eastLongitude, 'P', cusps, ascmc);
+  const char* labels[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+  for (int h = 1; h <= 12; ++h) {
+    ASSERT_TRUE(listed.count(labels[h])) << labels[h];
+    // Seconds of arc rounded, the Placidus iteration and the sidereal-time models: 0.001 degree.
+    EXPECT_LE(ArcDifference(listed[labels[h]], cusps[h]), 0.001) << labels[h];
+  }
+  // The table of houses moved the current chart; "radix" brings the radix back, header and cusps.
+  EXPECT_EQ(Text(kEastWork + "/houses_after.txt"), houses);
+  // Every row of the table is there, the last one reachable at the bottom of the scrolled box.
+  const std::string table = Text(kEastWork + "/table.txt");
+  EXPECT_NE(table.find("24:04:00"), std::string::npos);
+  EXPECT_TRUE(std::ifstream(kEastWork + "/table_end.png").good());
+}
+
+TEST_F(RadixEast, TheWindowShowsTheRowsWrittenToTheFile) {
+  ASSERT_EQ(runStatus, 0);
+  auto rows = [](const std::string& path) {
+    std::vector<std::string> out;
+    for (const std::string& l : Lines(path))
+      if (l.find(" = ") != std::string::npos) out.push_back(Trim(l));
+    return out;
+  };
+  const std::vector<std::string> file = rows(kEastWork + "/tavixdat.txt");
+  ASSERT_GE(file.size(), 15u);
+  EXPECT_EQ(rows(kEastWork + "/radix_window.txt"), file);
+}
+
+// At a polar latitude Koch gives way to Alchabitius; stepping on shows the system after the one
+// the listing used.
+TEST(PolarHouses, TheNextSystemFollowsTheFallBack) {
+  const std::string work = TAVIX_E2E_WORK "/polar_houses";
+  std::string command = std::string("bash '") + TAVIX_E2E_RUN + "' '" + TAVIX_E2E_PROGRAM + "' '" + work + "' '" +
+                        TAVIX_E2E_POLAR_SCRIPT + "' 0";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_NE(Text(work + "/script.log").find("alert \"POLAR AMBIGUITY!|The Koch (GOH) system"), std::string::npos);
+  EXPECT_NE(Text(work + "/houses_1.txt").find("ALCHABITIUS"), std::string::npos);
+  EXPECT_NE(Text(work + "/houses_2.txt").find("SVAROGICH"), std::string::npos) << Text(work + "/houses_2.txt");
+}
+
 }  // namespace

@@ -51,18 +51,18 @@ TEST(DateRange, DefaultsAndTheirChecks) {
     bool inputError;
   } cases[] = {
       {"defaults", "click cmdOK\n", "cancel 0\nstart 2455927.5\nend 2457388.5\nstep 1\n", false},
-      {"backwards", "click Text1c\nkey Home\nkey Insert\ntype 2020\nclick step\nkey Home\nkey Insert\ntype -5\nclick cmdOK\n",
+      {"backwards", "click Text1c\ntype 2020\nclick step\ntype -5\nclick cmdOK\n",
        "cancel 0\nstart 2458849.5\nend 2457388.5\nstep -5\n", false},
       // A step of 0, or one pointing away from the end, keeps the dialog open without an alert.
-      {"zero_step", "click step\nkey Home\nkey Insert\ntype 0\nclick cmdOK\nclick step\nkey Home\ntype 2\nclick cmdOK\n",
+      {"zero_step", "click step\ntype 0\nclick cmdOK\nclick step\ntype 2\nclick cmdOK\n",
        "cancel 0\nstart 2455927.5\nend 2457388.5\nstep 2\n", false},
-      {"wrong_direction", "click step\nkey Home\nkey Insert\ntype -1\nclick cmdOK\nclick cmdQuit\n",
+      {"wrong_direction", "click step\ntype -1\nclick cmdOK\nclick cmdQuit\n",
        "cancel 1\nstart 1721088.0\nend 1721088.0\nstep -1\n", false},
       // 29 February 2013 does not exist; year -4714 is out of range.
-      {"bad_day", "key Home\ntype 29\nclick Text1b\nkey Home\nkey Insert\ntype 2\nclick Text1c\nkey Home\nkey Insert\ntype 2013\n"
+      {"bad_day", "type 29\nclick Text1b\ntype 2\nclick Text1c\ntype 2013\n"
                   "click cmdOK\nanswer 1\nclick cmdQuit\n",
        "cancel 1\n", true},
-      {"old_year", "click Text1c\nkey Home\nkey Insert\ntype -4713\nclick cmdOK\n", "cancel 0\nstart -365.5\n", false},
+      {"old_year", "click Text1c\ntype -4713\nclick cmdOK\n", "cancel 0\nstart -365.5\n", false},
       {"close_box", "close\n", "cancel 1\n", false},
   };
   for (const Case& c : cases) {
@@ -79,7 +79,7 @@ TEST(ReturnYear, YearRangeAndBoxes) {
   // Without a radix the Capricorn ingress is chosen.
   EXPECT_EQ(r.values, "cancel 0\nyear 2013\ndirection 1\nsidereal 1\ningress 4\ndemi 0\n");
   r = RunDialog("return", "limits",
-                "key Home\ntype -4712\nkey Enter\nanswer 1\nkey Home\ntype -4711\nclick rconv\nclick demiR\nclick rari\n"
+                "type -4712\nkey Enter\nanswer 1\ntype -4711\nclick rconv\nclick demiR\nclick rari\n"
                 "click cmdOK\n");
   ASSERT_EQ(r.code, 0) << r.log;
   EXPECT_EQ(r.values, "cancel 0\nyear -4711\ndirection -1\nsidereal 1\ningress 1\ndemi 1\n");

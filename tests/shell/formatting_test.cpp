@@ -159,6 +159,59 @@ TEST_F(Formatting, Sexagesimal) {
   EXPECT_EQ(t, " 15" + deg + "30'00\"0");
 }
 
+// Negative values of one, two and three digits keep every character of the sign and the digits.
+TEST_F(Formatting, NegativeValuesOfEveryWidth) {
+  const std::string deg = degreeSign;
+  struct Case {
+    int mode, style;
+    double x;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {360, 0, -(151 + 12.0 / 60), "-151:12:00"},
+      {360, 0, -(15 + 15.0 / 60), "-15:15:00"},
+      {360, 0, -5.5, " -5:30:00"},
+      {360, 0, 151 + 12.0 / 60, "151:12:00"},
+      {360, 0, -360, "-360:00:00"},
+      {360, 1, -(151 + 12.0 / 60), "-151" + deg + "12'00\""},
+      {360, 1, -(15 + 15.0 / 60), "-15" + deg + "15'00\""},
+      {360, 1, -5.5, " -5" + deg + "30'00\""},
+      {360, 1, 360, "360" + deg + "00'00\""},
+      {24, 0, -(15 + 30.0 / 60), "-15:30:00"},
+      {24, 0, -5.5, "-5:30:00"},
+      {24, 1, -(15 + 30.0 / 60), "-15h30m00s"},
+      {24, 1, -5.5, "-5h30m00s"},
+      {24, -1, -(123 + 30.0 / 60), "-123h30m00s"},
+  };
+  std::string t;
+  for (const Case& c : cases) {
+    FormatSexagesimal(c.mode, c.style, c.x, 0, t);
+    EXPECT_EQ(t, c.expected) << c.mode << " " << c.style << " " << c.x;
+  }
+  const struct {
+    int modulus;
+    double x;
+    std::string expected;
+  } tenths[] = {
+      {360, -(151 + 12.0 / 60 + 3.4 / 3600), "-151" + deg + "12'03\"4"},
+      {360, -(15 + 15.0 / 60), "-15" + deg + "15'00\"0"},
+      {360, -5.5, " -5" + deg + "30'00\"0"},
+      {24, -(15 + 30.0 / 60), "-15h30m00s0"},
+      {24, -5.5, "-5h30m00s0"},
+  };
+  for (const auto& c : tenths) {
+    FormatSexagesimalTenths(c.modulus, c.x, 0, t);
+    EXPECT_EQ(t, c.expected) << c.modulus << " " << c.x;
+  }
+  // The angle formatters fit their widths for any value of a circle.
+  FormatAngleDM(360, -(151 + 12.0 / 60), 0, 0, t);
+  EXPECT_EQ(t, "-151" + deg + "12'");
+  FormatAngleDM(360, -(151 + 12.5 / 60), 1, 0, t);
+  EXPECT_EQ(t, "-151" + deg + "12'5");
+  FormatLongitude(-(151 + 12.0 / 60), 0, t);
+  EXPECT_EQ(t, "151e12");
+}
+
 TEST_F(Formatting, Zodiac) {
   std::int32_t sign = 0;
   std::string lng, compact;
