@@ -70,6 +70,22 @@ double ArcDifference(double a, double b) {
   return d > 180 ? 360 - d : d;
 }
 
+// The Placidus cusps and angles of a house listing against the Swiss Ephemeris.
+void ExpectCuspsAgree(const std::string& path, double jdUt, double latitude, double eastLongitude) {
+  std::map<std::string, double> listed = Cusps(path);
+  double cusps[13], ascmc[10];
+  swe_houses(jdUt, latitude, eastLongitude, 'P', cusps, ascmc);
+  const char* labels[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+  for (int h = 1; h <= 12; ++h) {
+    ASSERT_TRUE(listed.count(labels[h])) << labels[h] << " in " << path;
+    // Seconds of arc, rounded (0.5"), plus the Placidus iteration's 1/3600 degree and the
+    // sidereal-time models' hundredths of a second of time: 0.001 degree in all.
+    EXPECT_LE(ArcDifference(listed[labels[h]], cusps[h]), 0.001) << labels[h] << " in " << path;
+  }
+  EXPECT_LE(ArcDifference(listed["Ascendant"], ascmc[0]), 0.001) << path;
+  EXPECT_LE(ArcDifference(listed["Midheaven"], ascmc[1]), 0.001) << path;
+}
+
 class Radix : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -120,18 +136,7 @@ TEST_F(Radix, ListedPositionsAgreeWithTheSwissEphemeris) {
 
 TEST_F(Radix, HouseCuspsAgreeWithTheSwissEphemeris) {
   ASSERT_EQ(runStatus, 0);
-  std::map<std::string, double> listed = Cusps(kWork + "/houses.txt");
-  double cusps[13], ascmc[10];
-  swe_houses(jdUt, latitude, eastLongitude, 'P', cusps, ascmc);
-  const char* labels[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
-  for (int h = 1; h <= 12; ++h) {
-    ASSERT_TRUE(listed.count(labels[h])) << labels[h];
-    // Seconds of arc, rounded (0.5"), plus the Placidus iteration's 1/3600 degree and the
-    // sidereal-time models' hundredths of a second of time: 0.001 degree in all.
-    EXPECT_LE(ArcDifference(listed[labels[h]], cusps[h]), 0.001) << labels[h];
-  }
-  EXPECT_LE(ArcDifference(listed["Ascendant"], ascmc[0]), 0.001);
-  EXPECT_LE(ArcDifference(listed["Midheaven"], ascmc[1]), 0.001);
+  ExpectCuspsAgree(kWork + "/houses.txt", jdUt, latitude, eastLongitude);
 }
 
 TEST_F(Radix, TheSavedRecordHoldsTheRadix) {
@@ -197,15 +202,7 @@ TEST_F(RadixEast, HouseCuspsShowThePlaceAndComeBackAfterTheTableOfHouses) {
   ASSERT_EQ(runStatus, 0);
   const std::string houses = Text(kEastWork + "/houses.txt");
   EXPECT_NE(houses.find("Lon=-151:12:00   Lat=-33:52:00"), std::string::npos) << houses;
-  std::map<std::string, double> listed = Cusps(kEastWork + "/houses.txt");
-  double cusps[13], ascmc[10];
-  swe_houses(jdUt, latitude, eastLongitude, 'P', cusps, ascmc);
-  const char* labels[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
-  for (int h = 1; h <= 12; ++h) {
-    ASSERT_TRUE(listed.count(labels[h])) << labels[h];
-    // Seconds of arc rounded, the Placidus iteration and the sidereal-time models: 0.001 degree.
-    EXPECT_LE(ArcDifference(listed[labels[h]], cusps[h]), 0.001) << labels[h];
-  }
+  ExpectCuspsAgree(kEastWork + "/houses.txt", jdUt, latitude, eastLongitude);
   // The table of houses moved the current chart; "radix" brings the radix back, header and cusps.
   EXPECT_EQ(Text(kEastWork + "/houses_after.txt"), houses);
   // Every row of the table is there, the last one reachable at the bottom of the scrolled box.
