@@ -53,7 +53,7 @@ std::map<std::string, double> Positions(const std::string& path) {
 // Cusp rows "I    = 11°23'14" Tau" of the house listing, by label.
 std::map<std::string, double> Cusps(const std::string& path) {
   std::map<std::string, double> result;
-  const std::regex cell("(\\S+(?: \\S+)?) +=  ?(\\d+)\xc2\xb0(\\d+)'(\\d+)\" ([A-Z][a-z]{2})");
+  const std::regex cell("(\\S+(?: \\S+)?) += +(\\d+)\xc2\xb0(\\d+)'(\\d+)\" ([A-Z][a-z]{2})");
   for (const std::string& l : Lines(path)) {
     for (std::sregex_iterator it(l.begin(), l.end(), cell), end; it != end; ++it) {
       const std::smatch& m = *it;
@@ -82,6 +82,7 @@ void ExpectCuspsAgree(const std::string& path, double jdUt, double latitude, dou
     // sidereal-time models' hundredths of a second of time: 0.001 degree in all.
     EXPECT_LE(ArcDifference(listed[labels[h]], cusps[h]), 0.001) << labels[h] << " in " << path;
   }
+  ASSERT_TRUE(listed.count("Ascendant") && listed.count("Midheaven")) << path;
   EXPECT_LE(ArcDifference(listed["Ascendant"], ascmc[0]), 0.001) << path;
   EXPECT_LE(ArcDifference(listed["Midheaven"], ascmc[1]), 0.001) << path;
 }
@@ -128,6 +129,7 @@ TEST_F(Radix, ListedPositionsAgreeWithTheSwissEphemeris) {
     swe_houses(jdUt, latitude, eastLongitude, 'P', cusps, ascmc);
     // The angles: the same rounding, and the sidereal-time models agree to a few hundredths of a
     // second of time (well under an arcsecond of the angles).
+    ASSERT_TRUE(listed.count("Ascendant") && listed.count("Midheaven") && listed.count("Vertex")) << file;
     EXPECT_LE(ArcDifference(listed["Ascendant"], ascmc[0]) * 60, 0.5 + 0.1) << file;
     EXPECT_LE(ArcDifference(listed["Midheaven"], ascmc[1]) * 60, 0.5 + 0.1) << file;
     EXPECT_LE(ArcDifference(listed["Vertex"], ascmc[3]) * 60, 0.5 + 0.1) << file;
@@ -194,6 +196,7 @@ TEST_F(RadixEast, TheTypedInstantAndPlaceAreTheChartsAndTheRefusedDateIsRetyped)
   }
   double cusps[13], ascmc[10];
   swe_houses(jdUt, latitude, eastLongitude, 'P', cusps, ascmc);
+  ASSERT_TRUE(listed.count("Ascendant") && listed.count("Midheaven"));
   EXPECT_LE(ArcDifference(listed["Ascendant"], ascmc[0]) * 60, 0.5 + 0.1);
   EXPECT_LE(ArcDifference(listed["Midheaven"], ascmc[1]) * 60, 0.5 + 0.1);
 }
