@@ -3,7 +3,7 @@
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config python3
   qt6-base-dev libqt6printsupport6 qt6-qpa-plugins
   libx11-dev
   libswe-dev swe-basic-data swe-standard-data
