@@ -631,6 +631,11 @@ int MouseButtons() {
   auto& s = S();
   if (!s.app) return 0;
   PumpQt();
+  // Pointer moves of a script ahead in the queue have done their work (the position is set).
+  while (s.scriptActive && !s.queue.empty() && s.queue.front().event.kind == EventKind::MouseMove) {
+    Event e;
+    if (Pop(e)) Dispatch(e);
+  }
   // In a script a poll that finds nothing pending is a wait: it takes the next action.
   if (s.scriptActive && s.queue.empty() && s.buttonsDown == 0 && s.buttonsLatched == 0)
     ApplyNextAction();

@@ -168,6 +168,7 @@ struct State {
   FontChoice surfaceFont{"terminal", 14};
   ResolvedFont surfaceResolved;
   std::map<int, QImage> pictures;
+  std::function<void(const DrawCall&)> recorder;
   int nextPicture = 1;
 
   std::function<std::string()> windowTextProvider;

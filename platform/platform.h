@@ -285,8 +285,13 @@ std::int32_t DrawColour();
 void SetTextBackColour(std::int32_t bgr);
 void SetTextOpaque(bool opaque);            // opaque text background (else transparent)
 void SetDrawWidth(int pixels);
-void SetDrawStyle(int style);               // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none
-void SetFillStyle(int style);               // 0 solid, 1 transparent
+// Pen styles: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none, 6 inside solid (drawn
+// solid); any other code draws solid. A pen wider than one pixel draws solid whatever its style.
+void SetDrawStyle(int style);
+// Fill styles of the figures: 0 solid, 1 transparent, 2 horizontal lines, 3 vertical lines,
+// 4 upward diagonal, 5 downward diagonal, 6 cross, 7 diagonal cross; any other code (the
+// graphics use 8, 37, 38 and 41) fills solid.
+void SetFillStyle(int style);
 void SetFillColour(std::int32_t bgr);
 void SetDrawMode(int mode);                 // raster operation: 13 copy pen, 7 xor pen, 6 invert, 4 not copy
 void SetClip(int x1, int y1, int x2, int y2);
@@ -308,6 +313,29 @@ Picture LoadPicture(const std::string& path);
 void DrawPicture(const Picture& picture, int x, int y);
 bool SaveSurfaceBitmap(const std::string& path);    // the window's picture as a bitmap file
 bool SaveWindowImage(const std::string& path);      // the whole window, menu bar included (PNG)
+
+// One drawing call on the surface as the program made it, with the pen, fill, text and font
+// state in force; for the tests that check what a graphic drew.
+struct DrawCall {
+  enum class Op { Clear, Text, Line, Box, Pixel, Ellipse, Arc, Picture };
+  Op op = Op::Clear;
+  // Text, Pixel and Picture at (x1, y1); Line and Box from (x1, y1) to (x2, y2); Ellipse and Arc
+  // around (x1, y1) with the radii (x2, y2) and, for arcs, the start and end angles in degrees.
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  double start = 0, end = 0;
+  bool filled = false;
+  std::string text;
+  std::int32_t colour = 0;      // pen and text colour (Pixel: the pixel's colour; Clear: the background)
+  std::int32_t textBack = 0;
+  bool opaque = false;
+  std::int32_t fillColour = 0;
+  int width = 1, style = 0, fillStyle = 1, mode = 13;
+  std::string font;
+  double fontSize = 0;
+};
+// Every later drawing call is handed to the recorder before it is drawn; an empty function
+// stops the recording.
+void SetDrawRecorder(std::function<void(const DrawCall&)> recorder);
 
 // ---------------------------------------------------------------------------------------------
 // Clipboard

@@ -237,6 +237,53 @@ void Mouse(const std::vector<std::string>& w) {
   }
 }
 
+// Moves the pointer over the main window without a button, as the graphics that poll it see.
+void MovePointer(const std::vector<std::string>& w) {
+  auto& s = S();
+  int x = 0, y = 0;
+  if (w.size() != 3 || !ParseInt(w[1], x) || !ParseInt(w[2], y)) ScriptFail("move wants X Y");
+  if (!s.surface) ScriptFail("no main window");
+  s.mouseX = x;
+  s.mouseY = y;
+  Event e = EventFor(EventKind::MouseMove, Rec(s.mainId));
+  e.x = x;
+  e.y = y;
+  Push(e, Rec(s.mainId), true);
+}
+
+// Picks a day in a calendar control, as clicking it does.
+void PickDate(const std::vector<std::string>& w) {
+  int day = 0, month = 0, year = 0;
+  if (w.size() != 5 || !ParseInt(w[2], day) || !ParseInt(w[3], month) || !ParseInt(w[4], year))
+    ScriptFail("date wants NAME DD MM YYYY");
+  std::string name;
+  int index;
+  ParseName(w[1], name, index);
+  ControlRec* r = FindOnForm(TargetForm(), name, index);
+  if (!ShownAndEnabled(r)) r = FindOnForm(Rec(S().mainId), name, index);
+  if (!ShownAndEnabled(r) || r->kind != ControlKind::Calendar)
+    ScriptFail("no visible, enabled calendar " + w[1]);
+  if (!QDate(year, month, day).isValid()) ScriptFail("no such date " + w[2] + " " + w[3] + " " + w[4]);
+  Control(r->id).SetDate(year, month, day);
+  PushFor(EventKind::Click, r);
+}
+
+// Types a line character by character as key presses on the active window (not into a field):
+// what a graphic that reads the keyboard receives.
+void TypeKeys(const std::string& utf8) {
+  ControlRec* form = TargetForm();
+  if (!form || !form->widget) ScriptFail("no window for keys");
+  QWidget* target = form->isMain ? static_cast<QWidget*>(S().surface) : form->widget;
+  for (QChar ch : QString::fromUtf8(utf8.c_str())) {
+    int key = ch.isLetter() ? ch.toUpper().unicode() : ch.unicode();
+    if (ch == ' ') key = Qt::Key_Space;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+    S().scriptKeyTarget = target;
+    QApplication::sendEvent(target, &press);
+    S().scriptKeyTarget = nullptr;
+  }
+}
+
 QString NormalisedLines(QString t) {
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace('\r', '\n');
@@ -291,6 +338,14 @@ void Apply(const std::string& line) {
     Select(arg(1));
   } else if (verb == "mouse") {
     Mouse(w);
+  } else if (verb == "move") {
+    MovePointer(w);
+  } else if (verb == "date") {
+    PickDate(w);
+  } else if (verb == "keys") {
+    // The text is the rest of the line after one blank, kept as it is.
+    std::size_t p = line.find("keys") + 4;
+    TypeKeys(p < line.size() ? line.substr(p + 1) : std::string());
   } else if (verb == "shot") {
     if (w.size() != 2) ScriptFail("shot wants a file name");
     QImage img = WindowImage(true);

@@ -61,7 +61,7 @@ Qt::PenStyle PenStyleOf(int style) {
     case 3: return Qt::DashDotLine;
     case 4: return Qt::DashDotDotLine;
     case 5: return Qt::NoPen;
-    default: return Qt::SolidLine;
+    default: return Qt::SolidLine;  // 0, 6 (inside solid) and unknown codes
   }
 }
 
@@ -80,7 +80,9 @@ class SurfacePainter {
       p_.setCompositionMode(ModeOf(s.drawMode));
       QPen pen(ColourOf(s.drawColour));
       pen.setWidth(std::max(1, s.drawWidth));
-      pen.setStyle(PenStyleOf(s.drawStyle));
+      // As on the desktop the program was made for, a broken style shows only on a thin pen; a
+      // wider pen draws solid (an invisible pen stays invisible).
+      pen.setStyle(s.drawWidth > 1 && s.drawStyle != 5 ? Qt::SolidLine : PenStyleOf(s.drawStyle));
       p_.setPen(pen);
       p_.setBrush(Qt::NoBrush);
     }
@@ -96,7 +98,51 @@ class SurfacePainter {
   QPainter p_;
 };
 
-bool FillShapes(bool filled) { return filled || S().fillStyle == 0; }
+bool FillShapes(bool filled) { return filled || S().fillStyle != 1; }
+
+// The brush of a filled figure in the fill colour and style; hatches for 2..7, solid otherwise.
+QBrush FillBrush() {
+  auto& s = S();
+  Qt::BrushStyle style = Qt::SolidPattern;
+  switch (s.fillStyle) {
+    case 2: style = Qt::HorPattern; break;
+    case 3: style = Qt::VerPattern; break;
+    case 4: style = Qt::BDiagPattern; break;
+    case 5: style = Qt::FDiagPattern; break;
+    case 6: style = Qt::CrossPattern; break;
+    case 7: style = Qt::DiagCrossPattern; break;
+    default: break;
+  }
+  return QBrush(ColourOf(s.fillColour), style);
+}
+
+// Hands a drawing call to the test recorder, with the state in force.
+void Record(DrawCall::Op op, int x1, int y1, int x2 = 0, int y2 = 0, bool filled = false,
+            const std::string& text = std::string(), double start = 0, double end = 0) {
+  auto& s = S();
+  if (!s.recorder) return;
+  DrawCall c;
+  c.op = op;
+  c.x1 = x1;
+  c.y1 = y1;
+  c.x2 = x2;
+  c.y2 = y2;
+  c.filled = filled;
+  c.text = text;
+  c.start = start;
+  c.end = end;
+  c.colour = s.drawColour;
+  c.textBack = s.textBack;
+  c.opaque = s.textOpaque;
+  c.fillColour = s.fillColour;
+  c.width = s.drawWidth;
+  c.style = s.drawStyle;
+  c.fillStyle = s.fillStyle;
+  c.mode = s.drawMode;
+  c.font = s.surfaceFont.name;
+  c.fontSize = s.surfaceFont.size;
+  s.recorder(c);
+}
 
 }  // namespace
 
@@ -157,6 +203,11 @@ using namespace detail;
 void ClearSurface(std::int32_t backBgr) {
   auto& s = S();
   s.clearColour = backBgr;
+  if (s.recorder) {
+    DrawCall c;
+    c.colour = backBgr;
+    s.recorder(c);
+  }
   if (s.image.isNull()) return;
   s.image.fill(ColourOf(backBgr));
   Changed();
@@ -198,7 +249,9 @@ int TextHeight() {
 
 void DrawText(int x, int y, const std::string& text) {
   auto& s = S();
-  if (s.image.isNull() || text.empty()) return;
+  if (text.empty()) return;
+  Record(DrawCall::Op::Text, x, y, 0, 0, false, text);
+  if (s.image.isNull()) return;
   SurfacePainter p(false);
   if (s.textOpaque)
     p->fillRect(x, y, MeasureText(text, s.surfaceResolved), FontHeight(s.surfaceResolved),
@@ -208,6 +261,7 @@ void DrawText(int x, int y, const std::string& text) {
 }
 
 void DrawLine(int x1, int y1, int x2, int y2) {
+  Record(DrawCall::Op::Line, x1, y1, x2, y2);
   if (S().image.isNull()) return;
   SurfacePainter p(true);
   if (x1 == x2 && y1 == y2) p->drawPoint(x1, y1);
@@ -216,16 +270,23 @@ void DrawLine(int x1, int y1, int x2, int y2) {
 
 void DrawBox(int x1, int y1, int x2, int y2, bool filled) {
   auto& s = S();
+  Record(DrawCall::Op::Box, x1, y1, x2, y2, filled);
   if (s.image.isNull()) return;
   QRect r(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
   SurfacePainter p(true);
-  if (FillShapes(filled)) p->fillRect(r, ColourOf(s.fillColour));
+  if (FillShapes(filled)) p->fillRect(r, FillBrush());
   if (r.width() == 1 || r.height() == 1) p->drawLine(r.topLeft(), r.bottomRight());
   else p->drawRect(r.adjusted(0, 0, -1, -1));
 }
 
 void DrawPixel(int x, int y, std::int32_t bgr) {
   auto& s = S();
+  if (s.recorder) {
+    std::int32_t pen = s.drawColour;
+    s.drawColour = bgr;
+    Record(DrawCall::Op::Pixel, x, y);
+    s.drawColour = pen;
+  }
   if (x < 0 || y < 0 || x >= s.image.width() || y >= s.image.height()) return;
   if (s.clipOn && !s.clip.contains(x, y)) return;
   QRgb d = s.image.pixel(x, y);
@@ -242,13 +303,15 @@ std::int32_t PixelAt(int x, int y) {
 
 void DrawEllipse(int cx, int cy, int rx, int ry, bool filled) {
   auto& s = S();
+  Record(DrawCall::Op::Ellipse, cx, cy, rx, ry, filled);
   if (s.image.isNull()) return;
   SurfacePainter p(true);
-  if (FillShapes(filled)) p->setBrush(ColourOf(s.fillColour));
+  if (FillShapes(filled)) p->setBrush(FillBrush());
   p->drawEllipse(QPoint(cx, cy), rx, ry);
 }
 
 void DrawArc(int cx, int cy, int rx, int ry, double startDegrees, double endDegrees) {
+  Record(DrawCall::Op::Arc, cx, cy, rx, ry, false, std::string(), startDegrees, endDegrees);
   if (S().image.isNull()) return;
   double start = std::fmod(startDegrees, 360.0);
   if (start < 0) start += 360.0;
@@ -280,10 +343,15 @@ Picture LoadPicture(const std::string& path) {
 
 void DrawPicture(const Picture& picture, int x, int y) {
   auto& s = S();
+  Record(DrawCall::Op::Picture, x, y);
   auto it = s.pictures.find(picture.id);
   if (it == s.pictures.end() || s.image.isNull()) return;
   SurfacePainter p(false);
   p->drawImage(x, y, it->second);
+}
+
+void SetDrawRecorder(std::function<void(const DrawCall&)> recorder) {
+  S().recorder = std::move(recorder);
 }
 
 bool SaveSurfaceBitmap(const std::string& path) {

@@ -1,6 +1,11 @@
 #include "shell/commands.h"
 
+#include "graphics/chart_screen.h"
+#include "graphics/natal_wheel.h"
+#include "graphics/oktotopos_wheels.h"
+#include "graphics/sky_views.h"
 #include "shell/chart_state.h"
+#include "shell/menu_bar.h"
 #include "shell/option_dialogs.h"
 #include "shell/state.h"
 #include "techniques/house_listing.h"
@@ -9,12 +14,31 @@ namespace tavix {
 
 // The command handlers of the techniques, graphics and research tools, by command number.
 void RunTechnique(int command) {
+  SetMenuBarInstaller(&InstallMenuBar);
   switch (command) {
     case 16:
       EnterNewChart();
       break;
     case 18:
       ShowHouseCusps();
+      break;
+    case 52:
+      NatalChartWheel();
+      break;
+    case 53:
+      OktotoposWheel();
+      break;
+    case 54:
+      HeliocentricWheel();
+      break;
+    case 55:
+      ConstellationsView();
+      break;
+    case 56:
+      HorizonView();
+      break;
+    case 57:
+      SphereView();
       break;
     case 67:
       EditGlobalDefaults();

@@ -1,0 +1,89 @@
+// The chart screen, on which every graphic is drawn, and the kit the wheels are built from: ring
+// geometry, the wheel angle of a longitude, the house spokes and cusp texts, the zodiac band, the
+// object markers with their spread labels and the header block in the middle of a wheel.
+//
+// Pixels are those of the main window's drawing area (x to the right, y down). A wheel angle is in
+// degrees: 0 points from the centre to the left (9 o'clock), 90 up, 180 right, 270 down, so it
+// grows clockwise on the screen. Colours are blue-green-red numbers (0x00BBGGRR).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/arrays.h"
+
+namespace tavix {
+
+// Horizontal stretch of the wheel circles (1.1 on the chart screen); pixels per degree across
+// and up in the maps and sky views.
+extern double scaleX;
+extern double scaleY;
+// 0xffffff on white paper, else 0xdcdcdc: the inner disc and the text backgrounds.
+extern std::int32_t paperColour;
+
+// Wheel mode flags, set by a wheel for its own drawing and cleared before it returns.
+extern bool radixAnglesFlag;   // houses, cusp texts and angles of the radix snapshot
+extern bool doubleWheelFlag;   // a second set of objects on an inner wheel
+extern bool innerWheelFlag;    // the rings being drawn are those of the inner wheel
+extern bool mundaneWheelFlag;  // house-space positions, 30 degrees a house, no zodiac
+extern bool azimuthWheelFlag;  // azimuths
+extern bool obliqueWheelFlag;  // oblique longitudes
+
+// Opens the chart screen: clears the window, sets the geometry (centre, scaleX 1.1, clip), the
+// glyph font, the paper, and the title of the view in scratchText (the bitmap's default name).
+// Keeps the body count of the chart for CloseChartScreen.
+void OpenChartScreen();
+// The end-of-output wait (unless cancelFlag is set) with the legend button under CENTAURS with
+// CENTAUR GLYPHS, then the text screen again: font, drawing state, menu bar, window layout, and
+// the body count the chart had when the screen opened.
+void CloseChartScreen();
+
+// Radius in pixels of ring k of the wheel (k + 3, less 30 on the inner wheel, times
+// screenHeight / 200).
+double RingRadius(double k);
+// Screen point at wheel angle `angle` (degrees) and radius `radius` (pixels), the x stretched by
+// scaleX; rounding to nearest, ties to even.
+void PolarToScreen(double angle, double radius, std::int32_t& x, std::int32_t& y);
+// Wheel angle in [0, 360) of an ecliptic longitude (degrees, true equinox of date) against the
+// houses of the current chart, or of the radix with radixAnglesFlag: the cusp of house I at 0 and
+// house H at 360 - 30 (H - 1) down to 360 - 30 H, the longitude placed linearly inside its house
+// (without unequalFlag); with unequalFlag the true distance from the cusp of house I. Leaves the
+// house it used in signNumber (not in the UNEQUAL mode).
+double WheelAngle(double longitude);
+
+// The zodiac band's discs, the twelve house spokes and, in the default mode, the cusp texts.
+void DrawWheelRings();
+// The twelve cusp texts outside the band (not for commands 58 and 59 unless obliqueWheelFlag).
+void DrawCuspTexts();
+// The wheel objects of a positions table laid out like positionTable: only bodies the chart
+// computed (1..bodyCount) and the points 98..102 as the node and apogee modes and the angles
+// allow; keys in listKeys (wheel angle x 10000) sorted in descending order, labels in listLines.
+// n receives the number of objects.
+void PrepareWheelObjects(const Array2<double, 106, 12>& table, std::int32_t& n);
+// Sorts listKeys(1..n) with listOrder in descending order and puts the labels staged at
+// listLines(stage + i) into listLines(1..n) in that order.
+void SortWheelObjects(std::int32_t n, std::int32_t stage);
+// Pushes the keys listKeys(1..n) (sorted descending, wheel angle x 10000) at least `gap` apart:
+// a forward pass holding them below 3600000 - gap / 2, then a backward pass holding them above
+// gap / 2.
+void SpreadLabelKeys(std::int32_t n, std::int32_t gap);
+// Draws the n prepared objects: the dots at the true angles (UNEQUAL mode), then the labels
+// spread 4 degrees apart (6 on the inner wheel) and written inward in up to five lines.
+void DrawObjectGlyphs(std::int32_t n);
+// The zodiac band: sign shading on ring 88 (default mode) or degree ticks and the cusp texts
+// (UNEQUAL mode).
+void DrawZodiacBand();
+// x at which workString is drawn centred on the wheel.
+std::int32_t CentredTextX();
+// The data block in the middle of the wheel: label, name, date, time, place, sidereal time and
+// house system (by command).
+void DrawWheelHeader(const std::string& label);
+
+// The shell's installer of the menu bar, which CloseChartScreen runs again (the shell sets it;
+// nothing is installed while it is unset).
+void SetMenuBarInstaller(void (*installer)());
+
+// Selects the glyph font of the wheels: "tavix" 12 with CENTAUR GLYPHS, else "tavix32" 8.
+void SelectWheelGlyphFont();
+
+}  // namespace tavix
