@@ -1,0 +1,216 @@
+// Each graphic command run as the menu runs it, its pauses answered by the script: the options
+// and tables a graphic changes are as they were when it returns, and what it drew is what its
+// command draws.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/basic.h"
+#include "engine/state.h"
+#include "graphics/chart_screen.h"
+#include "graphics/natal_wheel.h"
+#include "graphics/sky_views.h"
+#include "graphics_fixture.h"
+#include "shell/main_window.h"
+#include "shell/menu.h"
+#include "shell/state.h"
+#include "tables/tables.h"
+#include "techniques/state.h"
+
+namespace tavix::graphics_test {
+namespace {
+
+using Op = platform::DrawCall::Op;
+
+constexpr double kMadridJd = 2447955.878819;
+const std::string kWheelQuestion =
+    "alert \"\" buttons \"transit chart, single wheel| transit angles, double-wheel |radix angles, double-wheel\" "
+    "default 2";
+
+struct Snapshot {
+  std::int32_t bodyCount, houseMenuCommand, houseSystem, skyViewOffsetY;
+  bool unequal, flags[6];
+  double zodiacOffset;
+  Array1<double, 28> cusps;
+  Array1<double, 13> offsets;
+  Array1<std::string, 28> texts;
+
+  static Snapshot Take() {
+    return {tavix::bodyCount,
+            tavix::houseMenuCommand,
+            tavix::houseSystem,
+            tavix::skyViewOffsetY,
+            unequalFlag,
+            {radixAnglesFlag, doubleWheelFlag, innerWheelFlag, mundaneWheelFlag, azimuthWheelFlag, obliqueWheelFlag},
+            chartConstants(14),
+            cuspTable,
+            cuspOffsets,
+            cuspTexts};
+  }
+  void ExpectSame(const Snapshot& o) const {
+    EXPECT_EQ(bodyCount, o.bodyCount);
+    EXPECT_EQ(houseMenuCommand, o.houseMenuCommand);
+    EXPECT_EQ(houseSystem, o.houseSystem);
+    EXPECT_EQ(skyViewOffsetY, o.skyViewOffsetY);
+    EXPECT_EQ(unequal, o.unequal);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(flags[i], o.flags[i]) << "wheel flag " << i;
+    EXPECT_EQ(zodiacOffset, o.zodiacOffset);
+    for (int s = 1; s <= 28; ++s) EXPECT_NEAR(cusps(s), o.cusps(s), 1e-9) << "cusp slot " << s;
+    for (int h = 1; h <= 13; ++h) EXPECT_NEAR(offsets(h), o.offsets(h), 1e-9) << "offset " << h;
+    for (int h = 1; h <= 12; ++h) EXPECT_EQ(texts(h), o.texts(h)) << "cusp text " << h;
+  }
+};
+
+class GraphicCommands : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartProgram(); }
+  void SetUp() override { MakeRadix(kMadridJd, 40.4167, 3.7); }
+  // As DispatchMenu runs a graphic command.
+  static void Run(int command) {
+    menuCommand = command;
+    graphicFlag = true;
+    cancelFlag = false;
+    RunTechnique(command);
+  }
+};
+
+TEST_F(GraphicCommands, EachCommandLeavesTheStateAsItFoundIt) {
+  struct Option {
+    const char* what;
+    bool unequal;
+    int houses;
+    bool centaurs, named;
+  } options[] = {{"default", false, 68, false, false},
+                 {"UNEQUAL, Koch", true, 74, false, false},
+                 {"Zodiacal", false, 81, false, false},
+                 {"CENTAURS", false, 68, true, false},
+                 {"CENTAURS and NAMED", true, 69, true, true}};
+  for (const Option& o : options) {
+    unequalFlag = o.unequal;
+    houseMenuCommand = o.houses;
+    centaursFlag = o.centaurs;
+    namedOnlyFlag = o.named;
+    bodyCount = o.centaurs ? (o.named ? 45 : 96) : 10;
+    MoveCurrentChart(kMadridJd);  // the chart of these options is the radix again
+    for (int command : {52, 53, 54, 55, 56}) {
+      SCOPED_TRACE(std::string(o.what) + ", command " + std::to_string(command));
+      const Snapshot before = Snapshot::Take();
+      Recording rec;
+      Run(command);
+      Snapshot::Take().ExpectSame(before);
+      EXPECT_FALSE(rec.Calls().empty());
+      whiteBackgroundFlag = false;
+    }
+  }
+}
+
+TEST_F(GraphicCommands, NoQuestionWithoutATransit) {
+  // The radix on screen, then no chart at all: a single wheel labelled "RADIX", nothing asked.
+  const int asked = LogCount(kWheelQuestion);
+  for (bool cleared : {false, true}) {
+    chartClearedFlag = cleared;
+    Recording rec;
+    Run(52);
+    EXPECT_EQ(rec.Texts("RADIX").size(), 1u) << cleared;
+    EXPECT_EQ(rec.Texts(bodyGlyphs(2)).size(), 1u) << cleared;
+  }
+  EXPECT_EQ(LogCount(kWheelQuestion), asked);
+  // The solar quotidian's wheel.
+  chartClearedFlag = false;
+  Recording rec;
+  menuCommand = 25;
+  graphicFlag = true;
+  NatalChartWheel();
+  EXPECT_EQ(rec.Texts("PSSR").size(), 1u);
+}
+
+TEST_F(GraphicCommands, SecondWheelOfACentaurChartDrawsTheSameBodies) {
+  // F7 draws bodies 1..10; the chart's count comes back for the next wheel (not 53).
+  centaursFlag = true;
+  bodyCount = 96;
+  for (int b = 1; b <= 102; ++b) bodySelected.Set(b);
+  MoveCurrentChart(kMadridJd);
+  HandleFunctionKey(0x41);  // F7
+  EXPECT_EQ(bodyCount, 96);
+  Recording rec;
+  Run(52);
+  EXPECT_EQ(bodyCount, 96);
+  EXPECT_EQ(rec.Texts(bodyGlyphs(93)).size(), 1u);  // Ceres is on the second wheel
+}
+
+TEST_F(GraphicCommands, SkyViewsDrawOnlyComputedBodies) {
+  // The rows above bodyCount hold no positions: no body of them appears in any view.
+  for (int b = 1; b <= 102; ++b) bodySelected.Set(b);
+  for (int b = 11; b <= 45; ++b) {
+    positionTable(b, 4) = 0.5;
+    positionTable(b, 5) = 0.5;
+  }
+  for (int command : {55, 56}) {
+    Recording rec;
+    Run(command);
+    for (int b = 11; b <= 45; ++b) EXPECT_TRUE(rec.Texts(bodyNames(b)).empty()) << command << " " << bodyNames(b);
+    int planets = 0;
+    for (int b = 1; b <= 10; ++b) planets += !rec.Texts(bodyNames(b)).empty();
+    EXPECT_GT(planets, 0) << command;
+  }
+}
+
+TEST_F(GraphicCommands, HorizonPanelsReadAsTheyAreDrawn) {
+  Recording rec;
+  Run(56);
+  // The legend names the azimuths left to right as seen from inside: south, west, north for
+  // the first panel, and so on round the horizon.
+  const char* strips[] = {"S___WEST___N ", "W___NORTH___E", "N___EAST___S ", "E___SOUTH___W"};
+  int found = 0;
+  for (const auto& c : rec.Of(Op::Text))
+    if (c.y1 == charWidth) EXPECT_EQ(c.text, strips[found++]);
+  EXPECT_EQ(found, 4);
+  // Azimuth grows to the right: the south point of panel 0 at the left edge, the north at the right.
+  menuCommand = 56;
+  ReadClientGeometry();
+  SetViewScale(180, 90);
+  std::int32_t south, north, up, py;
+  ProjectSkyPoint(0, 10, south, py);
+  ProjectSkyPoint(180, 10, north, py);
+  EXPECT_LT(south, 10);
+  EXPECT_GT(north, screenWidth - 10);
+  ProjectSkyPoint(90, 0, up, py);
+  EXPECT_NEAR(py, screenHeight, 1);
+  // The Constellations view keeps right ascension growing to the left.
+  menuCommand = 55;
+  SetViewScale(90, 90);
+  tavix::skyViewOffsetY = 0;
+  std::int32_t east, west;
+  ProjectSkyPoint(10, 0, east, py);
+  ProjectSkyPoint(80, 0, west, py);
+  EXPECT_GT(east, west);
+}
+
+TEST_F(GraphicCommands, OnlyObjectsAboveSixtyFourDegreesReachTheZenith) {
+  Recording rec;
+  Run(56);
+  // The zenith view follows the blue fill; every marker drawn after it is within the zenith
+  // distance 26 degrees.
+  const auto& calls = rec.Calls();
+  std::size_t fill = calls.size();
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    if (calls[i].op == Op::Box && calls[i].filled && calls[i].fillColour == 0xad0000) fill = i;
+  ASSERT_LT(fill, calls.size());
+  // The view's centre and size as they were while it was drawn: its circle and its fill.
+  int cx = 0, cy = 0;
+  for (std::size_t i = fill; i < calls.size(); ++i)
+    if (calls[i].op == Op::Ellipse) cx = calls[i].x1, cy = calls[i].y1;
+  ASSERT_GT(cx, 0);
+  const double sx = (2 * cx - charWidth) / 60.0, sy = (2 * cy - charWidth) / 60.0;
+  int stars = 0;
+  for (std::size_t i = fill; i < calls.size(); ++i) {
+    if (calls[i].op != Op::Pixel || calls[i].colour != 0xffff00) continue;
+    ++stars;
+    // Zenith distance at most 26 degrees, and a pixel of rounding.
+    EXPECT_LE(std::hypot((calls[i].x1 - cx) / sx, (calls[i].y1 - cy) / sy), 26.0 + 0.2);
+  }
+  EXPECT_GT(stars, 5);
+}
+
+}  // namespace
+}  // namespace tavix::graphics_test

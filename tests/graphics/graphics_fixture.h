@@ -1,0 +1,51 @@
+// The program's platform, tables, theory files and main window started in the test process, a
+// chart computed as the Radix command computes it, and a recorder of what the graphics draw.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tavix::graphics_test {
+
+// Starts everything once per process. The script that answers the program's waits holds the
+// actions of the environment variable TAVIX_TEST_ACTIONS (separated by ";"), then "key Enter"
+// for every later wait (Enter ends a pause and takes the default button of a question).
+void StartProgram();
+// The lines the script log holds so far.
+std::vector<std::string> ScriptLog();
+// The count of log lines equal to `line`.
+int LogCount(const std::string& line);
+
+// A radix for a Julian Day (UT), a latitude (north positive) and a longitude (west positive),
+// degrees, with the options of a plain tropical chart, Placidus houses and bodies 1..10 with the
+// node and the apogee. Leaves it the current chart and the radix.
+void MakeRadix(double jdUt, double latitude, double westLongitude);
+// A second instant of the same place as the current chart (a transit), the radix kept.
+void MoveCurrentChart(double jdUt);
+
+// Records every drawing call while it lives.
+class Recording {
+ public:
+  Recording();
+  ~Recording();
+  const std::vector<platform::DrawCall>& Calls() const { return calls_; }
+  std::vector<platform::DrawCall> Of(platform::DrawCall::Op op) const;
+  // Text calls of exactly that text.
+  std::vector<platform::DrawCall> Texts(const std::string& text) const;
+  void Clear() { calls_.clear(); }
+
+ private:
+  std::vector<platform::DrawCall> calls_;
+};
+
+// Wheel angle (degrees 0..360) of a screen point around the wheel's centre, undoing scaleX.
+double AngleOfPoint(int x, int y);
+// Distance in pixels of a screen point from the centre, the x shrunk by scaleX.
+double RadiusOfPoint(int x, int y);
+// Signed difference a - b of two angles, -180..180.
+double AngleDiff(double a, double b);
+
+}  // namespace tavix::graphics_test

@@ -1,0 +1,169 @@
+// The graphics' astronomy against independent references: the horizontal coordinates against
+// the Swiss Ephemeris (swe_azalt) and Meeus's worked example, the oktotopos sector points
+// against the Campanus cusps of swe_houses, and the heliocentric wheel against swe_calc_ut.
+#include <gtest/gtest.h>
+#include <swephexp.h>
+
+#include <cmath>
+
+#include "engine/state.h"
+#include "graphics/chart_screen.h"
+#include "graphics/oktotopos_wheels.h"
+#include "graphics/sky_views.h"
+#include "graphics_fixture.h"
+#include "shell/main_window.h"
+#include "shell/state.h"
+#include "tables/tables.h"
+#include "techniques/angles.h"
+#include "techniques/houses.h"
+#include "techniques/state.h"
+#include "tests/techniques/house_chart.h"
+
+namespace tavix::graphics_test {
+namespace {
+
+using Op = platform::DrawCall::Op;
+constexpr double kDeg = M_PI / 180.0;
+constexpr double kArcsec = 1.0 / 3600.0;
+constexpr double kMadridJd = 2447955.878819;
+
+TEST(EquatorialToHorizontal, MeeusExample13b) {
+  // Venus on 1987 April 10 at 19h21m UT seen from the US Naval Observatory (Meeus 1998,
+  // example 13.b): phi = 38 55 17 N, alpha = 23h09m16.641s, delta = -6 43 11.61, the local hour
+  // angle H = 64.352133 degrees that the example works with; A = 68.0337, h = 15.1249.
+  const double phi = 38 + 55 / 60.0 + 17 / 3600.0;
+  const double alpha = (23 + 9 / 60.0 + 16.641 / 3600.0) * 15;
+  const double delta = -(6 + 43 / 60.0 + 11.61 / 3600.0);
+  const double H = 64.352133;
+  double az, alt;
+  EquatorialToHorizontal(alpha, delta, alpha + H, std::sin(phi * kDeg), std::cos(phi * kDeg), az, alt);
+  // The book gives four decimals.
+  EXPECT_NEAR(az, 68.0337, 0.00006);
+  EXPECT_NEAR(alt, 15.1249, 0.00006);
+}
+
+TEST(EquatorialToHorizontal, AgreesWithTheSwissEphemerisWithoutRefraction) {
+  struct Place {
+    double lat, eastLon;
+  } places[] = {{40.4167, -3.7}, {-33.87, 151.21}, {64.13, -21.9}, {0.0, 10.0}, {-78.0, 166.7}};
+  int compared = 0;
+  for (const Place& p : places)
+    for (double jd : {2447955.878819, 2451545.0, 2460310.25})
+      for (double ra = 3; ra < 360; ra += 47)
+        for (double dec : {-75.0, -23.4, 0.0, 12.5, 61.0}) {
+          double geopos[3] = {p.eastLon, p.lat, 0};
+          double xin[3] = {ra, dec, 1}, xaz[3];
+          swe_azalt(jd, SE_EQU2HOR, geopos, 0, 10, xin, xaz);
+          // The same sidereal time for both: the library's own at the instant and place.
+          const double armc = swe_degnorm(swe_sidtime(jd) * 15 + p.eastLon);
+          double az, alt;
+          EquatorialToHorizontal(ra, dec, armc, std::sin(p.lat * kDeg), std::cos(p.lat * kDeg), az, alt);
+          // Two exact rotations of one vector in double precision; xaz[1] is the true altitude.
+          EXPECT_NEAR(alt, xaz[1], 1e-7) << p.lat << " " << ra << " " << dec;
+          // Azimuth is undefined at the zenith; elsewhere the same 1e-7 degrees, scaled by 1/cos h.
+          if (std::fabs(xaz[1]) < 89)
+            EXPECT_NEAR(AngleDiff(az, xaz[0]), 0, 1e-7 / std::cos(xaz[1] * kDeg)) << p.lat << " " << ra << " " << dec;
+          ++compared;
+        }
+  EXPECT_GT(compared, 500);
+}
+
+TEST(Oktotopos, SectorPointsAreTheCampanusCuspsAtTheirAngles) {
+  StartProgram();
+  // Latitudes north and south, RAMCs round the circle: the circle of position at 30, 60, 120
+  // and 150 degrees of the prime vertical cuts the ecliptic at the Campanus cusps XI, XII, II,
+  // III; each sector point lies on the Campanus house circle of its own angle.
+  int compared = 0;
+  for (double lat : {51.5, 40.4167, 12.0, -33.87, -55.0})
+    for (double armc = 7.5; armc < 360; armc += 37.25) {
+      test::SetChart(lat, armc);
+      ComputeAngles();
+      const test::SweHouses ref = test::SweHousesArmc(armc, lat, 'C');
+      struct Check {
+        double angle;
+        int cusp;
+      } checks[] = {{30, 11}, {60, 12}, {120, 2}, {150, 3}};
+      for (const Check& c : checks) {
+        // Both are closed formulas in double precision.
+        EXPECT_NEAR(AngleDiff(OktotoposPoint(c.angle), ref.cusps[c.cusp]), 0, 1e-7)
+            << lat << " " << armc << " " << c.angle;
+        ++compared;
+      }
+      // The twelve points: P(k) is the Campanus position 10 + angle / 30 (houses counted from X).
+      Array1<double, 12> P;
+      OktotoposPoints(P);
+      const double angles[13] = {0, 22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5, 45, 135, 225, 315};
+      for (int k = 1; k <= 12; ++k) {
+        double xpin[2] = {P(k), 0};
+        char err[256];
+        const double pos = swe_house_pos(armc, lat, test::kObliquity, 'C', xpin, err);
+        double expected = std::fmod(9 + angles[k] / 30, 12) + 1;
+        double d = pos - expected;
+        if (d > 6) d -= 12;
+        if (d < -6) d += 12;
+        EXPECT_NEAR(d, 0, 1e-6) << lat << " " << armc << " P" << k;
+      }
+    }
+  EXPECT_GT(compared, 100);
+}
+
+TEST(Oktotopos, BodiesAreSpreadBetweenTheirSectorBoundaries) {
+  StartProgram();
+  MakeRadix(kMadridJd, 40.4167, 3.7);
+  ComputeAngles();
+  Array1<double, 12> P;
+  OktotoposPoints(P);
+  // P(3) starts sector 1 at 337.5; each sector point sits on its sector boundary, 45 apart.
+  EXPECT_NEAR(OktotoposWheelAngle(P(3), P), 337.5, 1e-9);
+  const int order[8] = {3, 4, 5, 6, 7, 8, 1, 2};
+  for (int j = 0; j < 8; ++j) EXPECT_NEAR(AngleDiff(OktotoposWheelAngle(P(order[j]), P), 337.5 - 45 * j), 0, 1e-9) << j;
+  // Half way between two sector points in longitude: half way across the sector.
+  const double half = P(4) - std::remainder(P(4) - P(3), 360) / 2;
+  EXPECT_NEAR(AngleDiff(OktotoposWheelAngle(half, P), 337.5 - 22.5), 0, 1e-9);
+}
+
+TEST(HeliocentricWheel, EarthAndPlanetsStandAtTheirHeliocentricLongitudes) {
+  StartProgram();
+  MakeRadix(kMadridJd, 40.4167, 3.7);
+  const double jdEt = kMadridJd + chartConstants(6);
+  const int bodies[] = {2, 3, 4, 5, 6, 7, 8, 9, 10};
+  const int swe[] = {SE_EARTH, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO};
+  char path[] = TAVIX_SWE_EPHE_DIR;
+  swe_set_ephe_path(path);
+  double expected[11] = {};
+  for (int i = 0; i < 9; ++i) {
+    double x[6];
+    char err[256];
+    // Heliocentric, geometric, mean ecliptic and equinox of date: as the theories leave it.
+    ASSERT_GE(swe_calc(jdEt, swe[i], SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_NONUT, x, err), 0) << err;
+    expected[bodies[i]] = x[0];
+    const double ours = bodies[i] == 2 ? helioPositionTable(2, 1) + 180 : helioPositionTable(bodies[i], 1);
+    // VSOP87 and the outer-planet table reproduce the reference to below 1" in this century.
+    EXPECT_NEAR(AngleDiff(ours, x[0]), 0, 1.0 * kArcsec) << bodyNames(bodies[i]);
+  }
+  // The dots of the wheel stand at 360 - longitude (0 Aries at nine o'clock, counter-clockwise).
+  Recording rec;
+  menuCommand = 54;
+  graphicFlag = true;
+  RunTechnique(54);
+  int cx = 0, cy = 0;
+  std::vector<platform::DrawCall> dots;
+  for (const auto& c : rec.Of(Op::Ellipse)) {
+    if (c.filled && c.fillColour == 0x40ffff) cx = c.x1, cy = c.y1;
+    if (c.x2 == 2 && c.y2 == 2 && c.fillColour == 0xad0000) dots.push_back(c);
+  }
+  ASSERT_EQ(dots.size(), 9u);  // the Earth and Mercury..Pluto: never the Moon
+  for (int b : bodies) {
+    double best = 360;
+    for (const auto& c : dots) {
+      double a = std::atan2(cy - c.y1, (cx - c.x1) / 1.1) / kDeg;
+      best = std::min(best, std::fabs(AngleDiff(a, 360 - expected[b])));
+    }
+    // A pixel of rounding at ring 83 (more than 200 pixels out): under 0.3 degrees.
+    EXPECT_LT(best, 0.3) << bodyNames(b);
+  }
+  EXPECT_EQ(houseMenuCommand, 68);
+}
+
+}  // namespace
+}  // namespace tavix::graphics_test
