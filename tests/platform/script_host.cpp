@@ -5,6 +5,7 @@
 //   platform_script_host menu T I        menu title state T, item state I; logs choices
 //   platform_script_host closing         a form closed on a key-down drops the rest of that key
 //   platform_script_host print           three documents printed after the print dialog
+//   platform_script_host pointer         the pointer polled, then moves, calendar days, keys
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -143,6 +144,42 @@ void Print() {
   }
 }
 
+// As the graphics that follow the mouse do: poll the pointer until a button is pressed, then
+// wait for events and log pointer moves, days picked in a calendar and the window's keys.
+void Pointer() {
+  int lastX = -1, lastY = -1;
+  for (;;) {
+    const int b = MouseButtons();
+    int x, y;
+    MousePosition(x, y);
+    if (x != lastX || y != lastY) ScriptLog("polled " + std::to_string(x) + " " + std::to_string(y));
+    lastX = x;
+    lastY = y;
+    if (b) {
+      ScriptLog("pressed " + std::to_string(b));
+      break;
+    }
+  }
+  Control cal = AddControl(MainWindow(), ControlKind::Calendar, "cal", 300, 10, 260, 190);
+  cal.SetDate(2000, 1, 1);
+  for (;;) {
+    Event e = WaitForEvent();
+    if (e.kind == EventKind::MouseMove) {
+      int x, y;
+      MousePosition(x, y);
+      ScriptLog("moved " + std::to_string(x) + " " + std::to_string(y));
+    } else if (e.kind == EventKind::Click && e.control == "cal") {
+      int y, m, d;
+      cal.GetDate(y, m, d);
+      ScriptLog("date " + std::to_string(d) + " " + std::to_string(m) + " " + std::to_string(y));
+    } else if (e.kind == EventKind::KeyPress && e.control == "Win_1") {
+      ScriptLog("keypress " + std::to_string(e.keyCode));
+    } else if (e.kind == EventKind::Close && e.control == "Win_1") {
+      Exit(0);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,6 +201,8 @@ int main(int argc, char** argv) {
     Closing();
   } else if (scenario == "print") {
     Print();
+  } else if (scenario == "pointer") {
+    Pointer();
   } else if (scenario == "menu" && argc > 3) {
     SetMenuEntryState(5, std::atoi(argv[2]));
     SetMenuEntryState(6, std::atoi(argv[3]));

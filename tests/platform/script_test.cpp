@@ -158,6 +158,31 @@ TEST(ScriptDriver, KeysGiveVirtualKeysScanCodesAndCharacters) {
   EXPECT_EQ(Joined(run.log), Joined(expected));
 }
 
+TEST(ScriptDriver, PointerMovesCalendarDaysAndKeysOfTheWindow) {
+  HostRun run = RunHost(
+      "move 120 80\nmove 121 80\nmouse 130 90 1\nmove 5 6\ndate cal 29 02 2024\nkeys 12 a.\nquit\n",
+      {"pointer"});
+  EXPECT_EQ(run.exitCode, 0);
+  std::vector<std::string> expected = {
+      "form Win_1",
+      // A poll that finds nothing pending takes the next action; a move sets the position only.
+      "action move 120 80", "polled 120 80", "action move 121 80", "polled 121 80",
+      "action mouse 130 90 1", "polled 130 90", "pressed 1",
+      // Waiting for events: the move is one, the day picked another, each key of the line its
+      // own key press on the window.
+      "action move 5 6", "moved 5 6",
+      "action date cal 29 02 2024", "date 29 2 2024",
+      "action keys 12 a.", "keypress 49", "keypress 50", "keypress 32", "keypress 97", "keypress 46",
+      "action quit", "exit 0",
+  };
+  EXPECT_EQ(Joined(run.log), Joined(expected));
+  // A day that does not exist, a control that is no calendar: the script fails.
+  for (const char* bad : {"date cal 30 02 2024\n", "date nothing 1 1 2024\n", "move 5\n"}) {
+    HostRun failed = RunHost(std::string("mouse 1 1 1\n") + bad + "quit\n", {"pointer"});
+    EXPECT_EQ(failed.exitCode, 2) << bad;
+  }
+}
+
 TEST(ScriptDriver, EventsOfAClosedFormAreDropped) {
   HostRun run = RunHost("key Q\nkey W\nquit\n", {"closing"});
   EXPECT_EQ(run.exitCode, 0);
