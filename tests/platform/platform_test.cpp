@@ -94,6 +94,83 @@ TEST_F(Surface, LinesBoxesAndRasterModes) {
   EXPECT_EQ(PixelAt(10, 305), 0);
 }
 
+TEST_F(Surface, PenAndFillStyles) {
+  // Broken styles stay broken on a thin pen, a wider pen draws solid, style 5 draws nothing.
+  auto count = [](int y, int x1, int x2, std::int32_t colour) {
+    int n = 0;
+    for (int x = x1; x <= x2; ++x) n += PixelAt(x, y) == colour;
+    return n;
+  };
+  SetDrawColour(0xFFFFFF);
+  struct Case {
+    int style, width;
+    bool solid, none;
+  } cases[] = {{0, 1, true, false}, {1, 1, false, false}, {2, 1, false, false}, {3, 1, false, false},
+               {4, 1, false, false}, {5, 1, false, true},  {6, 1, true, false},  {2, 3, true, false},
+               {1, 11, true, false}};
+  int y = 20;
+  for (const Case& c : cases) {
+    SetDrawStyle(c.style);
+    SetDrawWidth(c.width);
+    DrawLine(20, y, 220, y);
+    const int lit = count(y, 21, 219, 0xFFFFFF);
+    if (c.none) EXPECT_EQ(lit, 0) << c.style;
+    else if (c.solid) EXPECT_EQ(lit, 199) << c.style << " width " << c.width;
+    else EXPECT_TRUE(lit > 20 && lit < 190) << c.style << ": " << lit;
+    y += 20;
+  }
+  SetDrawStyle(0);
+  SetDrawWidth(1);
+  // Fill styles: hatches leave the background between their lines, 0 and the graphics' codes
+  // 8, 37, 38, 41 fill solid, 1 leaves the inside alone.
+  for (int style : {0, 1, 2, 3, 4, 5, 6, 7, 8, 37, 38, 41}) {
+    ClearSurface(0);
+    SetFillColour(0x00FF00);
+    SetFillStyle(style);
+    DrawEllipse(320, 240, 60, 60, false);
+    int green = 0;
+    for (int j = 220; j < 260; ++j)
+      for (int i = 300; i < 340; ++i) green += PixelAt(i, j) == 0x00FF00;
+    if (style == 1) EXPECT_EQ(green, 0) << style;
+    else if (style >= 2 && style <= 7) EXPECT_TRUE(green > 50 && green < 1400) << style << ": " << green;
+    else EXPECT_EQ(green, 1600) << style;
+  }
+  SetFillStyle(1);
+}
+
+TEST_F(Surface, RecorderSeesEveryCallWithItsState) {
+  std::vector<DrawCall> calls;
+  SetDrawRecorder([&](const DrawCall& c) { calls.push_back(c); });
+  SetDrawColour(0x0000FF);
+  SetDrawWidth(3);
+  SetDrawStyle(2);
+  SetDrawMode(7);
+  DrawLine(1, 2, 3, 4);
+  SetTextBackColour(0x123456);
+  SetTextOpaque(true);
+  SetSurfaceFont("tavix32", 8);
+  DrawText(10, 20, "abc");
+  DrawArc(50, 60, 7, 8, 10, 200);
+  DrawPixel(5, 5, 0x00FF00);
+  SetDrawRecorder(nullptr);
+  DrawLine(0, 0, 9, 9);
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].op, DrawCall::Op::Line);
+  EXPECT_EQ(calls[0].x2, 3);
+  EXPECT_EQ(calls[0].colour, 0x0000FF);
+  EXPECT_EQ(calls[0].width, 3);
+  EXPECT_EQ(calls[0].style, 2);
+  EXPECT_EQ(calls[0].mode, 7);
+  EXPECT_EQ(calls[1].text, "abc");
+  EXPECT_EQ(calls[1].font, "tavix32");
+  EXPECT_EQ(calls[1].textBack, 0x123456);
+  EXPECT_TRUE(calls[1].opaque);
+  EXPECT_EQ(calls[2].op, DrawCall::Op::Arc);
+  EXPECT_EQ(calls[2].end, 200);
+  EXPECT_EQ(calls[3].colour, 0x00FF00);
+  SetSurfaceFont("terminal", 14);
+}
+
 TEST_F(Surface, ListingFontDrawsInExactCells) {
   struct Case {
     double size;
