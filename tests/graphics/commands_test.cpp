@@ -9,12 +9,15 @@
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "graphics/natal_wheel.h"
+#include "graphics/oktotopos_wheels.h"
 #include "graphics/sky_views.h"
 #include "graphics_fixture.h"
+#include "shell/formatting.h"
 #include "shell/main_window.h"
 #include "shell/menu.h"
 #include "shell/state.h"
 #include "tables/tables.h"
+#include "techniques/angles.h"
 #include "techniques/state.h"
 
 namespace tavix::graphics_test {
@@ -136,6 +139,43 @@ TEST_F(GraphicCommands, SecondWheelOfACentaurChartDrawsTheSameBodies) {
   Run(52);
   EXPECT_EQ(bodyCount, 96);
   EXPECT_EQ(rec.Texts(bodyGlyphs(93)).size(), 1u);  // Ceres is on the second wheel
+}
+
+TEST_F(GraphicCommands, OktotoposTextsAddTheZodiacOffsetOnce) {
+  // A sidereal display offset: the sector points' texts read as the body labels do.
+  chartConstants(14) = 335.25;
+  Recording rec;
+  Run(53);
+  ComputeAngles();
+  Array1<double, 12> P;
+  OktotoposPoints(P);
+  for (int i = 1; i <= 12; ++i) {
+    std::int32_t sign;
+    std::string longText, once, twice;
+    FormatZodiac(0, P(i), 0, sign, longText, once);
+    FormatZodiac(0, P(i) + chartConstants(14), 0, sign, longText, twice);
+    EXPECT_FALSE(rec.Texts(once).empty()) << "P" << i << " " << once;
+    if (twice != once) EXPECT_TRUE(rec.Texts(twice).empty()) << "P" << i;
+  }
+  // The discs in the colours of the wheel, not in the blackness of drawing mode 1.
+  bool band = false, paper = false;
+  for (const auto& c : rec.Of(Op::Ellipse)) {
+    band = band || (c.filled && c.fillColour == 0xa000 && c.mode == 13);
+    paper = paper || (c.filled && c.fillColour == 0xffffff && c.mode == 13);
+  }
+  EXPECT_TRUE(band);
+  EXPECT_TRUE(paper);
+}
+
+TEST_F(GraphicCommands, EachPassAndPanelStartsOnAClearedScreen) {
+  Recording rec;
+  // The screen opens cleared and black (two clears), then each later strip or panel is cleared.
+  Run(55);  // the default field of 90 degrees: four strips
+  EXPECT_EQ(rec.Of(Op::Clear).size(), 2u + 3u);
+  rec.Clear();
+  Run(56);  // four panels; the zenith view fills the screen itself
+  EXPECT_EQ(rec.Of(Op::Clear).size(), 2u + 3u);
+  EXPECT_EQ(tavix::skyViewOffsetY, 0);
 }
 
 TEST_F(GraphicCommands, SkyViewsDrawOnlyComputedBodies) {

@@ -9,6 +9,7 @@
 #include "common/basic.h"
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
+#include "graphics/sky_views.h"
 #include "graphics_fixture.h"
 #include "shell/main_window.h"
 #include "shell/state.h"
@@ -110,6 +111,21 @@ TEST(NatalQuestion, ClosingTheQuestionDrawsNothing) {
   EXPECT_EQ(lastAnswer, 0);
   EXPECT_TRUE(cancelFlag);
   EXPECT_TRUE(d.rec.Calls().empty());
+}
+
+TEST(ConstellationsField, ClosingTheQuestionShowsTheEmptyScreen) {
+  StartProgram();
+  MakeRadix(kMadridJd, 40.4167, 3.7);
+  Recording rec;
+  menuCommand = 55;
+  graphicFlag = true;
+  RunTechnique(55);
+  // No strip, no star, no scale from a field of 180 / 0 degrees.
+  EXPECT_TRUE(rec.Of(Op::Pixel).empty());
+  EXPECT_TRUE(rec.Of(Op::Text).empty());
+  EXPECT_EQ(rec.Of(Op::Clear).size(), 2u);  // the screen opened black, nothing after
+  EXPECT_TRUE(std::isfinite(scaleX) && std::isfinite(scaleY));
+  EXPECT_EQ(skyViewOffsetY, 0);
 }
 
 }  // namespace
