@@ -12,11 +12,13 @@
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "platform/platform.h"
+#include "shell/engine_notices.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "tables/tables.h"
 #include "techniques/angles.h"
+#include "techniques/chart_listing.h"
 #include "techniques/houses.h"
 
 namespace tavix {
@@ -39,6 +41,8 @@ void StartOnce() {
   AllocateTables();
   houseSystemPrefix = "PLAC";
   ReadDataTables();
+  InstallEngineNotices();
+  InstallChartListing();
   LoadTheoryFilesAndTables();
   windowCaption = "tavix";
   CreateMainControls();

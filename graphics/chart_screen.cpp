@@ -10,6 +10,7 @@
 #include "shell/end_of_output.h"
 #include "shell/formatting.h"
 #include "shell/main_window.h"
+#include "shell/menu_bar.h"
 #include "shell/state.h"
 #include "shell/writer.h"
 #include "tables/tables.h"
@@ -44,8 +45,6 @@ constexpr std::int32_t kHeaderOrange = 0x99ccff;
 constexpr std::int32_t kWhite = 0xffffff;
 
 // The body count of the chart when the screen opened, put back when it closes.
-void (*menuBarInstaller)() = nullptr;
-
 std::int32_t chartBodyCount = 0;
 bool chartBodyCountKept = false;
 
@@ -92,8 +91,6 @@ std::string WheelLabel(const Array2<double, 106, 12>& table, int b) {
 }
 
 }  // namespace
-
-void SetMenuBarInstaller(void (*installer)()) { menuBarInstaller = installer; }
 
 void SelectWheelGlyphFont() {
   if (centaurGlyphsFlag)
@@ -148,7 +145,7 @@ void CloseChartScreen() {
   platform::SetDrawWidth(1);
   platform::ClearClip();
   platform::ProcessPendingEvents();
-  if (menuBarInstaller) menuBarInstaller();
+  InstallMenuBar();
   ToggleExtendedScreen();
   backColour = 0;
   controls.win.SetBackColour(0);

@@ -79,10 +79,6 @@ std::int32_t CentredTextX();
 // house system (by command).
 void DrawWheelHeader(const std::string& label);
 
-// The shell's installer of the menu bar, which CloseChartScreen runs again (the shell sets it;
-// nothing is installed while it is unset).
-void SetMenuBarInstaller(void (*installer)());
-
 // Selects the glyph font of the wheels: "tavix" 12 with CENTAUR GLYPHS, else "tavix32" 8.
 void SelectWheelGlyphFont();
 

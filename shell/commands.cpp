@@ -1,11 +1,9 @@
 #include "shell/commands.h"
 
-#include "graphics/chart_screen.h"
 #include "graphics/natal_wheel.h"
 #include "graphics/oktotopos_wheels.h"
 #include "graphics/sky_views.h"
 #include "shell/chart_state.h"
-#include "shell/menu_bar.h"
 #include "shell/option_dialogs.h"
 #include "shell/state.h"
 #include "techniques/house_listing.h"
@@ -14,7 +12,6 @@ namespace tavix {
 
 // The command handlers of the techniques, graphics and research tools, by command number.
 void RunTechnique(int command) {
-  SetMenuBarInstaller(&InstallMenuBar);
   switch (command) {
     case 16:
       EnterNewChart();

@@ -13,6 +13,7 @@
 #include "graphics/sky_views.h"
 #include "graphics_fixture.h"
 #include "shell/formatting.h"
+#include "shell/commands.h"
 #include "shell/main_window.h"
 #include "shell/menu.h"
 #include "shell/state.h"

@@ -11,11 +11,14 @@
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "shell/chart_state.h"
+#include "shell/event_table.h"
+#include "shell/engine_notices.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "tables/tables.h"
 #include "techniques/angles.h"
+#include "techniques/chart_listing.h"
 #include "techniques/houses.h"
 
 namespace tavix::graphics_test {
@@ -66,6 +69,8 @@ void StartProgram() {
   AllocateTables();
   houseSystemPrefix = "PLAC";
   ReadDataTables();
+  InstallEngineNotices();
+  InstallChartListing();
   LoadTheoryFilesAndTables();
   windowCaption = "tavix";
   CreateMainControls();

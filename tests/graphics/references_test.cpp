@@ -11,6 +11,7 @@
 #include "graphics/oktotopos_wheels.h"
 #include "graphics/sky_views.h"
 #include "graphics_fixture.h"
+#include "shell/commands.h"
 #include "shell/main_window.h"
 #include "shell/state.h"
 #include "tables/tables.h"
