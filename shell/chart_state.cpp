@@ -55,6 +55,7 @@ void StoreRadix(bool newRadix) {
   radixSunMeanAnomaly = delaunayArguments(4);
   radixSiderealOffset = chartConstants(13);
   radixZodiacOffset = chartConstants(14);
+  radixGregorianFlag = gregorianFlag;
   chartSite(5) = chartSite(4);
   chartSite(7) = chartSite(6);
   if (newRadix) unsavedFlag = true;
@@ -62,6 +63,10 @@ void StoreRadix(bool newRadix) {
 
 void RecomputeRadix() {
   if (radixDayNumber == 0) return;
+  // The radix keeps its own calendar, whatever a later date dialog chose.
+  gregorianFlag = radixGregorianFlag;
+  // The stored instant is universal time: a solar time kind typed since is not applied to it.
+  if (timeKind >= 5 && timeKind <= 7) timeKind = -timeKind;
   dayNumber = radixDayNumber;
   DayNumberToDate(dayNumber);
   if (menuCommand == 16) {

@@ -6,7 +6,11 @@
 #include "shell/chart_state.h"
 #include "shell/option_dialogs.h"
 #include "shell/state.h"
+#include "techniques/comparison_charts.h"
 #include "techniques/house_listing.h"
+#include "techniques/lunar_return.h"
+#include "techniques/solar_arcs.h"
+#include "techniques/solar_return.h"
 
 namespace tavix {
 
@@ -18,6 +22,21 @@ void RunTechnique(int command) {
       break;
     case 18:
       ShowHouseCusps();
+      break;
+    case 20:
+      ChooseSolarArcs();
+      break;
+    case 22:
+      CompareCharts();
+      break;
+    case 23:
+      ComputeDavisonChart();
+      break;
+    case 25:
+      ComputeSolarReturn();
+      break;
+    case 26:
+      ComputeLunarReturn();
       break;
     case 52:
       NatalChartWheel();

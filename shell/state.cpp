@@ -25,6 +25,7 @@ Array1<std::string, 106> radixPositionTexts;
 Array1<std::string, 106> radixBodyZodiacTexts;
 Array2<double, 106, 5> radixHelioTable;
 double radixSiderealOffset;
+bool radixGregorianFlag = true;
 Array1<std::uint64_t, 102> bodyMasks;
 std::int32_t signNumber;
 bool abortFlag;

@@ -42,6 +42,8 @@ extern Array1<std::string, 106> radixPositionTexts;
 extern Array1<std::string, 106> radixBodyZodiacTexts;
 extern Array2<double, 106, 5> radixHelioTable;
 extern double radixSiderealOffset;
+// The calendar of the radix's date (gregorianFlag when the radix was stored).
+extern bool radixGregorianFlag;
 extern Array1<std::uint64_t, 102> bodyMasks;
 
 // Calendar results of DayNumberToDate.

@@ -12,5 +12,6 @@ Array1<std::string, 28> cuspDmsTexts;
 Array1<std::string, 28> cuspTexts;
 Array2<std::int32_t, 106, 4> bodySignTable;
 Array1<std::int32_t, 106> weightingScores;
+std::int32_t limitingAspect = 0;
 
 }  // namespace tavix

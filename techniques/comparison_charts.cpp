@@ -1,0 +1,92 @@
+#include "techniques/comparison_charts.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/basic.h"
+#include "engine/chart.h"
+#include "engine/state.h"
+#include "platform/platform.h"
+#include "shell/chart_state.h"
+#include "shell/end_of_output.h"
+#include "shell/entry_dialogs.h"
+#include "shell/state.h"
+#include "shell/writer.h"
+#include "techniques/angles.h"
+#include "techniques/houses.h"
+
+namespace tavix {
+
+namespace {
+
+bool EnterSecondChart() { return EnterDate() && EnterTime() && EnterLongitude() && EnterLatitude(); }
+
+}  // namespace
+
+double ComparisonInstant(int kind, double radix, double t) {
+  if (kind == 2) return 2 * radix - t;
+  if (kind == 3) return 2 * t - radix;
+  return t;
+}
+
+double MidpointLongitude(double a, double b) {
+  double d = b - a;
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  if (std::fabs(d) == 180) return (a + b) / 2;
+  double m = a + d / 2;
+  if (m > 180) m -= 360;
+  if (m < -180) m += 360;
+  return m;
+}
+
+void SettleTimeKind() {
+  if (timeKind >= 5 && timeKind <= 7) ComputeChart(0, 0);
+}
+
+void CompareCharts() {
+  RecomputeRadix();
+  const std::string precession = (siderealFlag || precessedFlag) ? "PRECESSION|CORRECTED||" : "UNPRECESSED||";
+  lastAnswer = platform::MessageBox(precession + "TRANSITS|   or|SYNASTRY",
+                                    "  Direct  |  Converse 1 | Converse 2 | cancel ", 4);
+  const int kind = lastAnswer;
+  if (kind < 1 || kind > 3) return;
+  if (EnterSecondChart()) {
+    SettleTimeKind();
+    dayNumber = ComparisonInstant(kind, radixDayNumber, dayNumber);
+    PrintPageHeader("  TRANSITS");
+    chartName = Trim(listingTitle);
+    chartKind = 4;
+    ComputeChart(2, bodyCount);
+    ComputeAngles();
+    ComputeHouseCusps();
+  } else {
+    // The half-typed instant and place of the second chart are not kept as the current chart.
+    RecomputeRadix();
+  }
+  EndListing();
+}
+
+void ComputeDavisonChart() {
+  PrintAt("Davison relationship chart. Enter data for the second chart:", 2);
+  NewLines(1);
+  if (!EnterSecondChart()) {
+    RecomputeRadix();
+    return;
+  }
+  SettleTimeKind();
+  // The instants keep their plain mean; the place is the midpoint of the shorter arc.
+  dayNumber = (dayNumber + radixDayNumber) / 2;
+  chartSite(6) = MidpointLongitude(chartSite(7), chartSite(6));
+  chartSite(4) = (chartSite(5) + chartSite(4)) / 2;
+  PrintPageHeader("   DAVISON");
+  chartName = Trim(listingTitle);
+  chartKind = 4;
+  ComputeChart(2, bodyCount);
+  ComputeAngles();
+  ComputeHouseCusps();
+  FormatCusps(0);
+  EndListing();
+}
+
+}  // namespace tavix

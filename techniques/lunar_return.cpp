@@ -1,0 +1,154 @@
+#include "techniques/lunar_return.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "engine/angles.h"
+#include "engine/chart.h"
+#include "engine/lunar_theory.h"
+#include "engine/state.h"
+#include "platform/platform.h"
+#include "shell/chart_state.h"
+#include "shell/end_of_output.h"
+#include "shell/entry_dialogs.h"
+#include "shell/formatting.h"
+#include "shell/main_window.h"
+#include "shell/state.h"
+#include "shell/writer.h"
+#include "tables/tables.h"
+#include "techniques/return_crossings.h"
+#include "techniques/state.h"
+
+namespace tavix {
+
+namespace {
+
+// One row every two hours.
+constexpr double kRowStep = 1.0 / 12.0;
+
+bool InFastRange(double day) { return 218753.5 < day && day < 1242160.5; }
+
+}  // namespace
+
+double FindLunarReturn(double target, double T) {
+  dayNumber = T * 36525 + 730456 - chartConstants(6);
+  for (int k = 0; k < 50; ++k) {
+    ComputeChart(2, 2);
+    const double d = SignedAngle(target, positionTable(1, 1));
+    dayNumber += d / positionTable(1, 6);
+    if (std::fabs(d) <= 1.0 / 3600) break;
+  }
+  return dayNumber;
+}
+
+void ComputeLunarReturn() {
+  if (!EnterDate() || !EnterLongitude() || !EnterLatitude()) {
+    // The typed date and place do not stay as the current chart.
+    RecomputeRadix();
+    return;
+  }
+  if (timeKind >= 5 && timeKind <= 7) timeKind = -timeKind;
+  const double m = std::trunc((dayNumber - radixDayNumber) / tropicalMonth) * tropicalMonth;
+  const bool corrected = siderealFlag || precessedFlag;
+  lastAnswer = platform::MessageBox(std::string(corrected ? "Precession-corrected|" : "|") + "  LUNAR RETURN",
+                                    "  Direct  |  Converse  ", 1);
+  const int s = lastAnswer == 2 ? -1 : 1;
+  dayNumber = radixDayNumber + s * m;
+  ComputeChart(0, 0);
+  const double offset = corrected ? radixSiderealOffset - chartConstants(13) : 0;
+  FindLunarReturn(radixTable(1, 1) + offset, julianCenturies);
+  cancelFlag = false;
+  PrintPageHeader("  LUNReturn");
+  chartName = Trim(listingTitle);
+  chartKind = 4;
+  ComputeChart(2, bodyCount);
+  EndListing();
+  returnTable = positionTable;
+  lastAnswer = platform::MessageBox("PROGRESS THE|LUNAR RETURN?|(Nicewander method)", "  YES |  NO", 2);
+  if (lastAnswer == 1) ListProgressedLunarReturn(s);
+  RecomputeRadix();
+  cancelFlag = false;
+}
+
+void ListProgressedLunarReturn(int s) {
+  const double r0 = dayNumber;
+  DayNumberToDate(r0);
+  // 0h of the return's day, in both directions.
+  const double base = r0 - utHours / 24.0;
+  const double ramc0 = ramc;
+  const double alpha0 = positionTable(1, 4);
+  NewLines(1);
+  abortFlag = false;
+  textBoxModeFlag = true;
+  controls.tb.SetVisible(true);
+  controls.tb.SetText("");
+  controls.tb.SetScrolling(true);
+  controls.pb.SetMaximum(28);
+  controls.pb.SetValue(0);
+  controls.pb.SetVisible(true);
+  // The Moon's advance in right ascension at every row and at the row after the last, so that
+  // each row's crossings run up to the next row's angle.
+  const int rows = static_cast<int>(std::floor(tropicalMonth / kRowStep + 1e-9)) + 1;
+  std::vector<double> advance(static_cast<std::size_t>(rows) + 1);
+  for (int r = 0; r <= rows; ++r) {
+    const double h = r * kRowStep;
+    dayNumber = base + s * h;
+    fastModeFlag = InFastRange(dayNumber);
+    ComputeChart(2, 2);
+    double a = s >= 0 ? positionTable(1, 4) - alpha0 : alpha0 - positionTable(1, 4);
+    if (h > 1) a = Norm360(a);
+    advance[static_cast<std::size_t>(r)] = a;
+  }
+  for (int r = 0; r < rows && !abortFlag; ++r) {
+    const double h = r * kRowStep;
+    const double dA = advance[static_cast<std::size_t>(r)];
+    const double step = std::fabs(SignedAngle(advance[static_cast<std::size_t>(r) + 1], dA));
+    controls.pb.SetValue(static_cast<int>(std::lround(h)));
+    dayNumber = base + s * h;
+    fastModeFlag = InFastRange(dayNumber);
+    int column = 49;
+    ComputeChart(2, 5);
+    std::string text;
+    // Converse rows show the mirrored instant: its date and its own hour.
+    FormatDate(s >= 0 ? dayNumber : 2 * radixDayNumber - dayNumber, 0, 0, 0, 2, text);
+    PrintAt(std::to_string(static_cast<int>(std::trunc(utHours))) + "h", 13);
+    const double theta = Norm360(ramc0 + s * dA);
+    const double moonDay = dayNumber;
+    dayNumber = r0 + s * dA / siderealRate / 360;
+    ComputeChart(0, 0);
+    Vector3 moon, moonRate;
+    MoonState(julianCenturies, 3, moon, moonRate);
+    PrintAt(CompactLongitude(moon(1) + chartConstants(4)), 19);
+    dayNumber = moonDay;
+    PrintAt(CompactLongitude(MidheavenOfRamc(theta)), 27);
+    PrintAt(CompactLongitude(AscendantOfRamc(theta)), 34);
+    FormatFixed(theta, 3, 2, 41, text);
+    const int last = std::min(bodyCount, 45);
+    for (bodyIndex = 1; bodyIndex <= last && !abortFlag; ++bodyIndex) {
+      const int b = bodyIndex;
+      if (returnTable(b, 3) != 0) TestBodyCrossings(returnTable(b, 4), returnTable(b, 5), 'L', theta, step, s, column);
+      if (radixTable(b, 3) != 0) TestBodyCrossings(radixTable(b, 4), radixTable(b, 5), 'R', theta, step, s, column);
+      if (b >= 2 && b <= 5) TestBodyCrossings(positionTable(b, 4), positionTable(b, 5), 'T', theta, step, s, column);
+    }
+    controls.tb.AppendText(Left(lineBuffer, 78) + "\r\n");
+    NewLines(1);
+    ++lineCount;
+    platform::ProcessPendingEvents();
+  }
+  doneFlag = false;
+  fastModeFlag = false;
+  SetColour(Rgb(0, 0, 0));
+  platform::SetTextBackColour(kLightGrey);
+  platform::SetTextOpaque(true);
+  platform::DrawText(2 * charWidth, 0,
+                     "Progressed date    Moon    M.C.    Asc   RAMC   a=Asc, d=desc, i=IC, m=MC");
+  platform::SetTextOpaque(false);
+  SetColour(kLightGrey);
+  platform::SetTextBackColour(backColour);
+  EndListing();
+}
+
+}  // namespace tavix

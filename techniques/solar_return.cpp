@@ -1,0 +1,293 @@
+#include "techniques/solar_return.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "engine/angles.h"
+#include "engine/calendar.h"
+#include "engine/chart.h"
+#include "engine/lunar_theory.h"
+#include "engine/sidereal_time.h"
+#include "engine/state.h"
+#include "platform/platform.h"
+#include "shell/chart_database.h"
+#include "shell/chart_state.h"
+#include "shell/end_of_output.h"
+#include "shell/entry_dialogs.h"
+#include "shell/formatting.h"
+#include "shell/list_pages.h"
+#include "shell/main_window.h"
+#include "shell/range_dialogs.h"
+#include "shell/state.h"
+#include "shell/writer.h"
+#include "tables/tables.h"
+#include "techniques/angles.h"
+#include "techniques/houses.h"
+#include "techniques/return_crossings.h"
+#include "techniques/state.h"
+#if __has_include("graphics/natal_wheel.h")
+#include "graphics/natal_wheel.h"
+#define TAVIX_HAS_NATAL_WHEEL 1
+#endif
+
+namespace tavix {
+
+namespace {
+
+// Day numbers inside which the searches compute Mercury..Neptune by mean elements.
+bool InFastRange(double day) { return 218753.5 < day && day < 1242160.5; }
+
+// The search target after the Sun of the instant has been computed: with the sidereal answer an
+// ingress moves by the ayanamsa, a return by the precession since birth.
+double StepTarget(double target, int sidereal, int n) {
+  if (sidereal != 2) return target;
+  if (n != 0) return Norm360(target + 360 - chartConstants(13));
+  return Norm360(target + radixSiderealOffset - chartConstants(13));
+}
+
+// Degrees from a into 0..360 (0 included, 360 excluded).
+double Forward(double a) {
+  double d = std::fmod(a, 360.0);
+  return d < 0 ? d + 360 : d;
+}
+
+// The Sun of the instant, alone (chartKind 8 leaves the Moon out).
+void ComputeSun(double day) {
+  dayNumber = day;
+  chartKind = 8;
+  ComputeChart(2, 2);
+}
+
+void DrawQuotidianWheel() {
+#ifdef TAVIX_HAS_NATAL_WHEEL
+  NatalChartWheel();
+#endif
+}
+
+}  // namespace
+
+double SolarReturnStep(double t, double target, int sidereal, int n) {
+  ComputeSun(t);
+  const double d = SignedAngle(StepTarget(target, sidereal, n), positionTable(2, 1));
+  return t + d / positionTable(2, 6);
+}
+
+double RefineSolarReturn(double firstGuess, double target, int sidereal, int n) {
+  double t = firstGuess;
+  for (int k = 0; k < 50; ++k) {
+    const double next = SolarReturnStep(t, target, sidereal, n);
+    const double change = next - t;
+    t = next;
+    if (std::fabs(change) < 1e-8) break;
+  }
+  return t;
+}
+
+double ReturnFirstGuess(int year, int direction, bool demiReturn, double target, int sidereal) {
+  // The birth year by the floor: the decimal year of a BCE radix is negative.
+  const int birthYear = static_cast<int>(std::floor(DayNumberToDecimalYear(radixDayNumber)));
+  const double g = radixDayNumber + direction * (year - birthYear) * 365.25;
+  if (!demiReturn) return SolarReturnStep(g, target, sidereal, 0);
+  // The opposite point half a year before the birthday of the year; converse, after the
+  // mirrored birthday.
+  ComputeSun(g);
+  double d = Forward(StepTarget(target, sidereal, 0) - positionTable(2, 1));
+  if (direction >= 0 && d > 0) d -= 360;
+  return g + d / positionTable(2, 6);
+}
+
+double IngressFirstGuess(int year, double target, int sidereal, int n) {
+  DateToDayNumber(1, 1, year);
+  const double january1 = dayNumber;
+  ComputeSun(january1);
+  // Forward from 1 January, so that the Libra and Capricorn ingresses stay in the year.
+  const double d = Forward(StepTarget(target, sidereal, n) - positionTable(2, 1));
+  return january1 + d / positionTable(2, 6);
+}
+
+void ComputeSolarReturn() {
+  RecomputeRadix();
+  int direction = 1, sidereal = 1, ingress = 0;
+  bool demiReturn = false;
+  EnterReturnYear(direction, sidereal, ingress, demiReturn);
+  // The year before anything else writes dateYear.
+  const int year = dateYear;
+  const bool savedPrecessed = precessedFlag;
+  precessedFlag = sidereal == 2;
+  if (cancelFlag || !EnterLongitude() || !EnterLatitude()) {
+    precessedFlag = savedPrecessed;
+    RecomputeRadix();
+    return;
+  }
+  // The search instants are universal time.
+  if (timeKind >= 5 && timeKind <= 7) timeKind = -timeKind;
+  double target, guess;
+  if (ingress >= 1) {
+    // The ingress chart replaces the radix: an unsaved radix is offered for saving first.
+    if (radixDayNumber != 0) SaveChart(true);
+    ClearChart();
+    target = (ingress - 1) * 90.0;
+    direction = 1;
+    guess = IngressFirstGuess(year, target, sidereal, ingress);
+  } else {
+    target = radixTable(2, 1);
+    if (demiReturn) target = Norm360(target + 180);
+    guess = ReturnFirstGuess(year, direction, demiReturn, target, sidereal);
+  }
+  dayNumber = RefineSolarReturn(guess, target, sidereal, ingress);
+  cancelFlag = false;
+  chartKind = 2;
+  PrintPageHeader("  SolRETURN");
+  chartName = Trim(listingTitle);
+  ComputeChart(2, bodyCount);
+  EndListing();
+  returnTable = positionTable;
+  if (chartClearedFlag) {
+    // The ingress chart becomes the radix, with its own cusps.
+    ComputeAngles();
+    ComputeHouseCusps();
+    FormatCusps(0);
+    StoreRadix();
+  } else {
+    lastAnswer = platform::MessageBox("", "PSSR|SOLAR QUOTIDIAN|CANCEL", 3);
+    if (lastAnswer == 1 || lastAnswer == 2) {
+      SearchSolarQuotidian(lastAnswer, direction, sidereal, target);
+      RecomputeRadix();
+    }
+  }
+  precessedFlag = savedPrecessed;
+  cancelFlag = false;
+}
+
+QuotidianSetUp PrepareSolarQuotidian(int kind, int s, int sidereal, double target) {
+  QuotidianSetUp q{};
+  q.r0 = dayNumber;
+  DayNumberToDate(q.r0);
+  // 0h of the return's day, in both directions.
+  q.base = q.r0 - utHours / 24.0;
+  q.ramc0 = ramc;
+  q.alpha0 = positionTable(2, 4);
+  q.k = 1;
+  if (kind == 1) {
+    // The next year's return, one step, and the RAMC there.
+    ComputeSun(q.r0 + s * 365.25);
+    const double adjusted = sidereal == 2 ? Norm360(target + radixSiderealOffset - chartConstants(13)) : target;
+    dayNumber += SignedAngle(adjusted, positionTable(2, 1)) / positionTable(2, 6);
+    ComputeSiderealTime(dayNumber);
+    double a = s >= 0 ? ramc + 360 - q.ramc0 : q.ramc0 + 360 - ramc;
+    if (a < 360) a += 360;
+    q.k = a / 360;
+  }
+  dayNumber = q.r0;
+  return q;
+}
+
+void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
+                               const std::function<void(int day, const std::string& row)>& addRow) {
+  constexpr int kDays = 366;
+  // The Sun's advance in right ascension since the return, at 0h of each day and of the day
+  // after the last, so that each row's crossings run up to the next row's angle.
+  std::vector<double> advance(kDays + 1);
+  for (int i = 0; i <= kDays; ++i) {
+    const double day = q.base + s * i;
+    fastModeFlag = InFastRange(day);
+    ComputeSun(day);
+    double a = s >= 0 ? positionTable(2, 4) - q.alpha0 : q.alpha0 - positionTable(2, 4);
+    if (i >= 1) a = Forward(a);
+    advance[static_cast<std::size_t>(i)] = a;
+  }
+  for (int i = 0; i < kDays && !abortFlag; ++i) {
+    const double day = q.base + s * i;
+    const double dA = advance[static_cast<std::size_t>(i)];
+    const double step = q.k * std::fabs(SignedAngle(advance[static_cast<std::size_t>(i) + 1], dA));
+    dayNumber = day;
+    fastModeFlag = InFastRange(day);
+    chartKind = 8;
+    ComputeChart(2, 45);
+    const double gast0 = chartConstants(8);
+    const double shown = s >= 0 ? day : 2 * radixDayNumber - day;
+    std::string date;
+    FormatDate(shown, 0, 0, 0, 0, date);
+    listRowText = Left(date, 7) + Right(date, 2) + " " + Left(weekdayNames(DayNumberToWeekday(shown + 0.5)), 3);
+    // The progressed instant moves with the progressed RAMC, forward or, converse, backward.
+    const double theta = Norm360(q.ramc0 + s * q.k * dA);
+    dayNumber = q.r0 + s * dA / siderealRate / 360 * q.k;
+    ComputeChart(0, 0);
+    Vector3 moon, moonRate;
+    MoonState(julianCenturies, 3, moon, moonRate);
+    const double hours = Norm360(chartSite(6) + theta - gast0) / siderealRate / 15;
+    std::string ramcText, dayText;
+    FormatFixed(theta, 3, 2, 0, ramcText);
+    FormatFixed(day + hours / 24, 7, 6, 0, dayText);
+    listRowText += ";" + CompactLongitude(moon(1) + chartConstants(4)) + ";" + CompactLongitude(MidheavenOfRamc(theta)) +
+                   ";" + CompactLongitude(AscendantOfRamc(theta)) + ";" + ramcText + ";" + dayText + ";";
+    int column = 0;
+    const int last = std::min(bodyCount, 45);
+    for (bodyIndex = 1; bodyIndex <= last && !abortFlag; ++bodyIndex) {
+      const int b = bodyIndex;
+      // A body without data in a table (outside its range) has no place to cross.
+      if (returnTable(b, 3) != 0) TestBodyCrossings(returnTable(b, 4), returnTable(b, 5), 'S', theta, step, s, column);
+      if (b != 2 && radixTable(b, 3) != 0)
+        TestBodyCrossings(radixTable(b, 4), radixTable(b, 5), 'R', theta, step, s, column);
+      if (b != 1 && positionTable(b, 3) != 0)
+        TestBodyCrossings(positionTable(b, 4), positionTable(b, 5), 'T', theta, step, s, column);
+    }
+    addRow(i, listRowText);
+  }
+  doneFlag = false;
+}
+
+void SearchSolarQuotidian(int kind, int s, int sidereal, double target) {
+  OpenListPage(9, 366, false);
+  const QuotidianSetUp q = PrepareSolarQuotidian(kind, s, sidereal, target);
+  abortFlag = false;
+  platform::Control& sv = controls.SV[9];
+  ComputeSolarQuotidianRows(q, s, [&](int day, const std::string& row) {
+    controls.pb.SetValue(day);
+    std::vector<std::string> fields;
+    SplitText(row, ';', [&](const std::string& f) { fields.push_back(f); });
+    sv.AddRow(fields);
+    platform::ProcessPendingEvents();
+  });
+  // The table is done; a chosen row is a chart, computed in full.
+  fastModeFlag = false;
+  controls.pb.SetVisible(false);
+  auto showList = [&](bool on) {
+    sv.SetVisible(on);
+    controls.cmdEsc.SetVisible(on);
+    controls.cmdSave.SetVisible(on);
+  };
+  showList(true);
+  doneFlag = false;
+  cancelFlag = false;
+  lastKey.clear();
+  for (;;) {
+    const platform::Event e = platform::WaitForEvent();
+    if (!controls.win.Valid() || cancelFlag) break;
+    const bool chosen = doneFlag || (e.kind == platform::EventKind::DblClick && e.control == "SV");
+    doneFlag = false;
+    const int row = sv.SelectedRow();
+    if (!chosen || row < 1) continue;
+    dayNumber = Val(sv.Row(row)[5]);
+    chartKind = 0;
+    ComputeChart(2, bodyCount);
+    showList(false);
+    graphicFlag = true;
+    DrawQuotidianWheel();
+    showList(true);
+    sv.SetFocus();
+    doneFlag = false;
+    cancelFlag = false;
+    lastKey.clear();
+  }
+  fastModeFlag = false;
+  SetColour(kLightGrey);
+  platform::SetTextBackColour(backColour);
+  FinishListing();
+  degreeSign = Chr(248);
+}
+
+}  // namespace tavix
