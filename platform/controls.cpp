@@ -323,6 +323,8 @@ void SetFieldText(ControlRec* r, const std::string& text) {
   QString t = FieldDisplay(r, text);
   if (auto* le = qobject_cast<QLineEdit*>(r->widget)) {
     le->setText(t);
+    // As the desktop's text box: a text set by the program leaves the caret at its start.
+    le->setCursorPosition(0);
   } else if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget)) {
     pe->setPlainText(t);
   } else if (auto* te = qobject_cast<QTextEdit*>(r->widget)) {
@@ -332,7 +334,9 @@ void SetFieldText(ControlRec* r, const std::string& text) {
     bf.setAlignment(QtAlignment(r->alignment));
     c.setBlockFormat(bf);
     c.insertText(t, DefaultFormat(r));
-    te->moveCursor(QTextCursor::End);
+    // A single-line field leaves the caret at the start of a text set by the program, as the
+    // desktop's text box does, so that typing in overwrite mode replaces the proposal.
+    te->moveCursor(r->multiLine ? QTextCursor::End : QTextCursor::Start);
     if (auto* rf = dynamic_cast<RichField*>(te)) rf->refreshLayout();
   }
   r->programmatic = false;

@@ -137,7 +137,13 @@ void PrintPositionRow(int row, int body) {
       PrintAt("Lat", 46);
       PrintAt("Dec", 56);
     }
-    AppendListingText(controls.rtb, Left(lineBuffer, 78) + "\n\n", kLightGrey);
+    // The line buffer holds the degree sign of the file (176); the box shows the listing's own.
+    std::string head = Left(lineBuffer, 78);
+    for (char& c : head)
+      if (CharCode(c) == 176) c = degreeSign[0];
+    AppendListingText(controls.rtb, head + "
+
+", kLightGrey);
     NewLines(1);
   }
   SetObjectColour(body);

@@ -242,6 +242,9 @@ void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
 
 void SearchSolarQuotidian(int kind, int s, int sidereal, double target) {
   OpenListPage(9, 366, false);
+  // The return's listing gives way to the page.
+  controls.rtb.SetVisible(false);
+  controls.tb.SetVisible(false);
   const QuotidianSetUp q = PrepareSolarQuotidian(kind, s, sidereal, target);
   abortFlag = false;
   platform::Control& sv = controls.SV[9];
