@@ -1,0 +1,82 @@
+// Runs one technique command on a fixed radix under a script and writes the globals it left,
+// for the tests of the commands' cancels and state.
+//   technique_command_host <command> <result file> [noradix]
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "common/basic.h"
+#include "engine/chart.h"
+#include "engine/sidereal_time.h"
+#include "engine/state.h"
+#include "platform/platform.h"
+#include "shell/chart_state.h"
+#include "shell/formatting.h"
+#include "shell/main_window.h"
+#include "shell/menu.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "tables/tables.h"
+#include "techniques/angles.h"
+#include "techniques/state.h"
+
+using namespace tavix;
+
+int main(int argc, char** argv) {
+  if (argc < 3 || !platform::Initialise(argc, argv)) return 1;
+  const int command = std::atoi(argv[1]);
+  std::ofstream out(argv[2]);
+  const bool noRadix = argc > 3 && std::string(argv[3]) == "noradix";
+  programDirectory = platform::ExecutableDirectory() + "/";
+  AllocateTables();
+  LoadTheoryFilesAndTables();
+  ReadDataTables();
+  BindEventTable();
+  CreateMainControls();
+  InstallMenuBar();
+  ClearChart();
+  centaursFlag = false;
+  bodyCount = 10;
+  degreeSign = Chr(248);
+  for (int b = 1; b <= 106; ++b) bodySelected.Set(b);
+  if (!noRadix) {
+    // 5 March 1990 9h05m30s UT at Madrid (3w42, 40n25).
+    DateToDayNumber(5, 3, 1990);
+    dayNumber += (9 + 5 / 60.0 + 30 / 3600.0) / 24;
+    utHours = 9 + 5 / 60.0 + 30 / 3600.0;
+    timeKind = 1;
+    chartSite(4) = 40 + 25 / 60.0;
+    chartSite(6) = 3 + 42 / 60.0;
+    ComputeSiderealTime(dayNumber);
+    ComputeObserverPosition();
+    chartKind = 0;
+    ComputeChart(2, bodyCount);
+    ComputeAngles();
+    StoreRadix();
+    chartClearedFlag = false;
+    dateText = "05 03 1990";
+    timeText = "09 05 30";
+    longitudeText = "003w4200";
+    latitudeText = "40n2500";
+  }
+  const double radixSun = radixTable(2, 1);
+  menuCommand = command;
+  cancelFlag = false;
+  chartKind = 0;
+  RunTechnique(command);
+  out << std::fixed;
+  out.precision(6);
+  out << "chartKind " << chartKind << "\nchartName " << chartName << "\nprecessed " << precessedFlag
+      << "\nfastMode " << fastModeFlag << "\ncancel " << cancelFlag << "\ndegreeSign " << int(CharCode(degreeSign[0]))
+      << "\ngregorian " << gregorianFlag << "\nradixJd " << radixDayNumber + 1721089 << "\ndayJd "
+      << dayNumber + 1721089 << "\nlatitude " << chartSite(4) << "\nlongitude " << chartSite(6)
+      << "\nradixSunKept " << (radixTable(2, 1) == radixSun) << "\ncleared " << chartClearedFlag
+      << "\nreturnSun " << returnTable(2, 1) << "\nreturnMoon " << returnTable(1, 1) << "\nascendant " << cuspTable(13)
+      << "\nlistKind " << listKind << "\n";
+  // The radix as the next command would see it.
+  RecomputeRadix();
+  out << "radixDate " << int(dateDay) << " " << int(dateMonth) << " " << dateYear << "\nradixGregorian "
+      << gregorianFlag << "\n";
+  out.close();
+  platform::Exit(0);
+}

@@ -1,0 +1,245 @@
+// The commands of the returns, the solar arcs and the second charts, each run on a fixed radix
+// under a script: a cancel at each step puts the radix back, and every global a command changes
+// is as the command leaves it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Result {
+  int code = -1;
+  std::map<std::string, std::string> values;
+  std::string log;
+};
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Result RunCommand(int command, const std::string& name, const std::string& script, bool radix = true) {
+  const std::string dir = ::testing::TempDir() + "/command_" + std::to_string(command) + "_" + name;
+  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+  std::ofstream(dir + "/script") << script;
+  const std::string run = "cd '" + dir + "' && QT_QPA_PLATFORM=offscreen TAVIX_SCRIPT=script TAVIX_SCRIPT_LOG=log '" +
+                          std::string(TAVIX_COMMAND_HOST) + "' " + std::to_string(command) + " result" +
+                          (radix ? "" : " noradix") + " >output 2>&1";
+  const int status = std::system(run.c_str());
+  Result r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream lines(Read(dir + "/result"));
+  for (std::string l; std::getline(lines, l);) {
+    const std::size_t blank = l.find(' ');
+    if (blank != std::string::npos) r.values[l.substr(0, blank)] = l.substr(blank + 1);
+  }
+  r.log = Read(dir + "/log");
+  return r;
+}
+
+double Number(const Result& r, const std::string& key) { return std::stod(r.values.at(key)); }
+
+constexpr double kRadixJd = 2447955.5 + (9 + 5 / 60.0 + 30 / 3600.0) / 24;
+constexpr double kRadixLatitude = 40 + 25 / 60.0;
+constexpr double kRadixLongitude = 3 + 42 / 60.0;
+
+// The radix is the current chart again, at its own place, in its own calendar.
+void ExpectRadixRestored(const Result& r, const std::string& name) {
+  EXPECT_NEAR(Number(r, "dayJd"), kRadixJd, 1e-6) << name;
+  EXPECT_NEAR(Number(r, "latitude"), kRadixLatitude, 1e-6) << name;
+  EXPECT_NEAR(Number(r, "longitude"), kRadixLongitude, 1e-6) << name;
+  EXPECT_EQ(r.values.at("radixSunKept"), "1") << name;
+  EXPECT_EQ(r.values.at("radixDate"), "5 3 1990") << name;
+}
+
+const char* const kDate2000 = "type 01 01 2000\nkey Enter\n";
+const char* const kNoon = "type 12 00 00\nkey Enter\n";
+const char* const kGreenwich = "type 000w0000\nkey Enter\n";
+const char* const kLondon = "type 51n3000\nkey Enter\n";
+
+TEST(Comparison, EachCancelPutsTheRadixBack) {
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"alert", "answer 4\n"},
+      {"date", "answer 1\nkey Esc\n"},
+      {"time", std::string("answer 1\n") + kDate2000 + "key Esc\n"},
+      {"longitude", std::string("answer 2\n") + kDate2000 + kNoon + "type 010e0000\nkey Esc\n"},
+      {"latitude", std::string("answer 3\n") + kDate2000 + kNoon + "type 010e0000\nkey Enter\nkey Esc\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunCommand(22, c.name, c.script);
+    ASSERT_EQ(r.code, 0) << c.name << "\n" << r.log;
+    ExpectRadixRestored(r, c.name);
+    EXPECT_EQ(r.values.at("chartKind"), "0") << c.name;
+  }
+}
+
+TEST(Comparison, DirectAndMirroredInstants) {
+  const std::string chart = std::string(kDate2000) + kNoon + kGreenwich + kLondon + "key Enter\n";
+  const struct {
+    const char* answer;
+    double jd;
+  } cases[] = {{"1", 2451545.0}, {"2", 2 * kRadixJd - 2451545.0}, {"3", 2 * 2451545.0 - kRadixJd}};
+  for (const auto& c : cases) {
+    const Result r = RunCommand(22, std::string("kind") + c.answer, std::string("answer ") + c.answer + "\n" + chart);
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_NEAR(Number(r, "dayJd"), c.jd, 1e-6) << c.answer;
+    EXPECT_EQ(r.values.at("chartKind"), "4");
+    EXPECT_EQ(r.values.at("chartName"), "TRANSITS");
+    EXPECT_NEAR(Number(r, "latitude"), 51.5, 1e-6);
+    EXPECT_NE(Number(r, "ascendant"), 0);
+    EXPECT_EQ(r.values.at("radixSunKept"), "1");
+  }
+}
+
+// A second chart dated before 1582 is Julian, and the radix keeps its Gregorian date afterwards.
+TEST(Comparison, AnOldSecondChartLeavesTheRadixCalendarAlone) {
+  const Result r = RunCommand(22, "julian", std::string("answer 1\ntype 01 01 1500\nkey Enter\n") + kNoon + kGreenwich +
+                                                kLondon + "key Enter\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  EXPECT_EQ(r.values.at("gregorian"), "0");
+  EXPECT_EQ(r.values.at("radixGregorian"), "1");
+  EXPECT_EQ(r.values.at("radixDate"), "5 3 1990");
+  EXPECT_NEAR(Number(r, "dayJd"), 2268932.5 + 0.5, 1e-6);  // 1 January 1500 (Julian) 12h UT
+}
+
+TEST(Davison, EachCancelPutsTheRadixBack) {
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"date", "key Esc\n"},
+      {"time", std::string(kDate2000) + "key Esc\n"},
+      {"longitude", std::string(kDate2000) + kNoon + "type 010e0000\nkey Esc\n"},
+      {"latitude", std::string(kDate2000) + kNoon + "type 010e0000\nkey Enter\nkey Esc\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunCommand(23, c.name, c.script);
+    ASSERT_EQ(r.code, 0) << c.name << "\n" << r.log;
+    ExpectRadixRestored(r, c.name);
+  }
+}
+
+TEST(Davison, MidpointInTimeAndPlaceWithItsCusps) {
+  const Result r = RunCommand(23, "full", std::string(kDate2000) + kNoon + "type 170e0000\nkey Enter\n" + kLondon +
+                                              "key Enter\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  EXPECT_NEAR(Number(r, "dayJd"), (kRadixJd + 2451545.0) / 2, 1e-6);
+  EXPECT_NEAR(Number(r, "latitude"), (kRadixLatitude + 51.5) / 2, 1e-6);
+  EXPECT_NEAR(Number(r, "longitude"), (kRadixLongitude - 170) / 2, 1e-6);
+  EXPECT_EQ(r.values.at("chartKind"), "4");
+  EXPECT_EQ(r.values.at("chartName"), "DAVISON");
+  EXPECT_NE(Number(r, "ascendant"), 0);
+}
+
+TEST(SolarReturn, CancelsRestoreTheRadixAndPrecessed) {
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"year", "key Esc\n"},
+      {"longitude", "click rsid\ntype 2020\nkey Enter\nkey Esc\n"},
+      {"latitude", "click rsid\ntype 2020\nkey Enter\ntype 010e0000\nkey Enter\nkey Esc\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunCommand(25, c.name, c.script);
+    ASSERT_EQ(r.code, 0) << c.name << "\n" << r.log;
+    ExpectRadixRestored(r, c.name);
+    EXPECT_EQ(r.values.at("precessed"), "0") << c.name;
+  }
+}
+
+TEST(SolarReturn, PrecessedReturnRestoresTheOption) {
+  const Result r = RunCommand(25, "sidereal", "click rsid\ntype 2020\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nanswer 3\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  EXPECT_EQ(r.values.at("precessed"), "0");
+  EXPECT_EQ(r.values.at("chartKind"), "2");
+  EXPECT_EQ(r.values.at("chartName"), "SolRETURN");
+  EXPECT_EQ(r.values.at("cancel"), "0");
+  // The precession-corrected return: the Sun 30 years of precession (about 25') past its place.
+  const double shift = (Number(r, "returnSun") - 344.531415) * 60;
+  EXPECT_NEAR(shift, 30 * 50.29 / 60, 1.5);
+}
+
+TEST(SolarReturn, IngressWithoutARadixBecomesTheRadix) {
+  const Result r = RunCommand(25, "ingress", "type 2024\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n", false);
+  ASSERT_EQ(r.code, 0) << r.log;
+  // The December solstice of 2024, 21 December 9h20m UT.
+  EXPECT_NEAR(Number(r, "radixJd"), 2460665.5 + (9 + 20 / 60.0) / 24, 2.0 / 1440);
+  EXPECT_EQ(r.values.at("cleared"), "1");
+  EXPECT_EQ(r.values.at("precessed"), "0");
+  EXPECT_NE(Number(r, "ascendant"), 0);
+}
+
+TEST(SolarReturn, IngressAsksToSaveTheRadixFirst) {
+  const Result r = RunCommand(25, "save", "click rari\ntype 2020\nkey Enter\nkey Enter\nkey Enter\nanswer 1\nkey Enter\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  EXPECT_NE(r.log.find("alert \"You haven't saved your data|Do you want to save it?\""), std::string::npos) << r.log;
+  // The March equinox of 2020, 20 March 3h50m UT.
+  EXPECT_NEAR(Number(r, "radixJd"), 2458928.5 + (3 + 50 / 60.0) / 24, 2.0 / 1440);
+}
+
+TEST(SolarReturn, QuotidianTableLeavesTheStateAsFound) {
+  for (const char* answer : {"1", "2"}) {
+    const Result r = RunCommand(25, std::string("table") + answer,
+                                std::string("type 2020\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nanswer ") + answer +
+                                    "\nselect 40\nclick cmdEsc\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ExpectRadixRestored(r, answer);
+    EXPECT_EQ(r.values.at("fastMode"), "0");
+    EXPECT_EQ(r.values.at("cancel"), "0");
+    EXPECT_EQ(r.values.at("degreeSign"), "248");
+    EXPECT_EQ(r.values.at("listKind"), "0");
+  }
+}
+
+TEST(LunarReturn, CancelsPutTheRadixBack) {
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"date", "key Esc\n"},
+      {"longitude", std::string(kDate2000) + "type 010e0000\nkey Esc\n"},
+      {"latitude", std::string(kDate2000) + "type 010e0000\nkey Enter\nkey Esc\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunCommand(26, c.name, c.script);
+    ASSERT_EQ(r.code, 0) << c.name << "\n" << r.log;
+    ExpectRadixRestored(r, c.name);
+  }
+}
+
+TEST(LunarReturn, ReturnAndTableEndOnTheRadix) {
+  for (const char* table : {"2", "1"}) {
+    const Result r = RunCommand(26, std::string("return") + table,
+                                std::string(kDate2000) + kGreenwich + kLondon + "answer 1\nkey Enter\nanswer " + table +
+                                    "\nkey Enter\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ExpectRadixRestored(r, table);
+    EXPECT_EQ(r.values.at("chartKind"), "0");
+    EXPECT_EQ(r.values.at("fastMode"), "0");
+    EXPECT_EQ(r.values.at("cancel"), "0");
+  }
+}
+
+TEST(SolarArcs, CancelAndThreeListings) {
+  Result r = RunCommand(20, "cancel", "answer 7\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  EXPECT_NEAR(Number(r, "dayJd"), kRadixJd, 1e-6);
+  r = RunCommand(20, "listings", "answer 3\nkey Enter\nkey Enter\nkey Enter\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  ExpectRadixRestored(r, "listings");
+  EXPECT_EQ(r.values.at("cancel"), "0");
+}
+
+}  // namespace
