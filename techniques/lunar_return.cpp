@@ -75,14 +75,15 @@ void ComputeLunarReturn() {
 
 void ListProgressedLunarReturn(int s) {
   const double r0 = dayNumber;
-  DayNumberToDate(r0);
-  // 0h of the return's day, in both directions.
-  const double base = r0 - utHours / 24.0;
+  // 0h of the return's day (day numbers are whole at noon), in both directions.
+  const double base = std::floor(r0 + 0.5) - 0.5;
   const double ramc0 = ramc;
   const double alpha0 = positionTable(1, 4);
   NewLines(1);
   abortFlag = false;
   textBoxModeFlag = true;
+  // The return's listing gives way to the table.
+  controls.rtb.SetVisible(false);
   controls.tb.SetVisible(true);
   controls.tb.SetText("");
   controls.tb.SetScrolling(true);
@@ -114,7 +115,9 @@ void ListProgressedLunarReturn(int s) {
     std::string text;
     // Converse rows show the mirrored instant: its date and its own hour.
     FormatDate(s >= 0 ? dayNumber : 2 * radixDayNumber - dayNumber, 0, 0, 0, 2, text);
-    PrintAt(std::to_string(static_cast<int>(std::trunc(utHours))) + "h", 13);
+    // The hour one column after the date, which fills columns 2..12; the two-hour steps are
+    // whole hours up to the rounding of the day number.
+    PrintAt(std::to_string(static_cast<int>(std::trunc(utHours + 1e-6))) + "h", 14);
     const double theta = Norm360(ramc0 + s * dA);
     const double moonDay = dayNumber;
     dayNumber = r0 + s * dA / siderealRate / 360;

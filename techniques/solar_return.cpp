@@ -165,9 +165,8 @@ void ComputeSolarReturn() {
 QuotidianSetUp PrepareSolarQuotidian(int kind, int s, int sidereal, double target) {
   QuotidianSetUp q{};
   q.r0 = dayNumber;
-  DayNumberToDate(q.r0);
-  // 0h of the return's day, in both directions.
-  q.base = q.r0 - utHours / 24.0;
+  // 0h of the return's day (day numbers are whole at noon), in both directions.
+  q.base = std::floor(q.r0 + 0.5) - 0.5;
   q.ramc0 = ramc;
   q.alpha0 = positionTable(2, 4);
   q.k = 1;

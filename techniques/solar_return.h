@@ -38,7 +38,7 @@ void SearchSolarQuotidian(int kind, int s, int sidereal, double target);
 // with it the next year's return (one step) for the PSSR ratio k.
 struct QuotidianSetUp {
   double r0;      // the return, day number (UT)
-  double base;    // 0h of the return's day; converse: r0 + its hours
+  double base;    // 0h of the return's day
   double ramc0;   // RAMC of the return, degrees
   double alpha0;  // the Sun's right ascension at the return, degrees
   double k;       // advance of the progressed RAMC per degree of the Sun's right ascension

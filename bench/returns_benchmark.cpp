@@ -1,0 +1,83 @@
+// The solar returns of 100 years of one radix: the program's search (a Newton step from the
+// birthday, then steps until the change is below 1e-8 day) beside the Swiss Ephemeris finding the
+// same crossings with its own function.
+
+#include <benchmark/benchmark.h>
+#include <swephexp.h>
+
+#include <string>
+
+#include "engine/chart.h"
+#include "engine/state.h"
+#include "platform/platform.h"
+#include "shell/chart_state.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "tables/tables.h"
+#include "techniques/angles.h"
+#include "techniques/solar_return.h"
+
+namespace {
+
+using namespace tavix;
+
+// The radix: 5 March 1990 9h05m30s UT at Madrid.
+constexpr double kRadixDay = 2447955.5 + (9 + 5 / 60.0 + 30 / 3600.0) / 24 - 1721089.0;
+
+void SetUpProgram() {
+  programDirectory = platform::ExecutableDirectory();
+  if (programDirectory.empty() || programDirectory.back() != '/') programDirectory += "/";
+  AllocateTables();
+  ReadDataTables();
+  LoadTheoryFilesAndTables();
+  deltaTFlag = true;
+  gregorianFlag = true;
+  chartClearedFlag = true;
+  timeKind = 1;
+  lunarNodeMode = 1;
+  lunarApogeeMode = 1;
+  centaursFlag = false;
+  chartSite(4) = 40.4167;
+  chartSite(6) = 3.7;
+  dayNumber = kRadixDay;
+  chartKind = 0;
+  ComputeChart(2, 10);
+  ComputeAngles();
+  StoreRadix();
+  chartClearedFlag = false;
+  swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
+}
+
+void BM_SolarReturns100Years(benchmark::State& state) {
+  const double target = radixTable(2, 1);
+  for (auto _ : state) {
+    double last = 0;
+    for (int year = 1991; year <= 2090; ++year)
+      last = RefineSolarReturn(ReturnFirstGuess(year, 1, false, target, 1), target, 1, 0);
+    benchmark::DoNotOptimize(last);
+  }
+}
+
+void BM_SwissEphemerisSolarReturns100Years(benchmark::State& state) {
+  const double target = radixTable(2, 1);
+  char err[256];
+  for (auto _ : state) {
+    double jd = kRadixDay + 1721089.0 + 1;
+    for (int year = 1991; year <= 2090; ++year) jd = swe_solcross_ut(target, jd + 1, SEFLG_SWIEPH, err);
+    benchmark::DoNotOptimize(jd);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_SolarReturns100Years)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwissEphemerisSolarReturns100Years)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (!platform::Initialise(argc, argv)) return 1;
+  SetUpProgram();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
