@@ -11,6 +11,9 @@
 #include "engine/state.h"
 #include "platform/platform.h"
 #include "shell/chart_state.h"
+#include "shell/commands.h"
+#include "shell/engine_notices.h"
+#include "shell/event_table.h"
 #include "shell/formatting.h"
 #include "shell/main_window.h"
 #include "shell/menu.h"
@@ -18,6 +21,7 @@
 #include "shell/state.h"
 #include "tables/tables.h"
 #include "techniques/angles.h"
+#include "techniques/chart_listing.h"
 #include "techniques/state.h"
 
 using namespace tavix;
@@ -29,6 +33,8 @@ int main(int argc, char** argv) {
   const bool noRadix = argc > 3 && std::string(argv[3]) == "noradix";
   programDirectory = platform::ExecutableDirectory() + "/";
   AllocateTables();
+  InstallEngineNotices();
+  InstallChartListing();
   LoadTheoryFilesAndTables();
   ReadDataTables();
   BindEventTable();
