@@ -141,9 +141,7 @@ void PrintPositionRow(int row, int body) {
     std::string head = Left(lineBuffer, 78);
     for (char& c : head)
       if (CharCode(c) == 176) c = degreeSign[0];
-    AppendListingText(controls.rtb, head + "
-
-", kLightGrey);
+    AppendListingText(controls.rtb, head + "\n\n", kLightGrey);
     NewLines(1);
   }
   SetObjectColour(body);
