@@ -12,6 +12,7 @@
 #include "engine/lunar_theory.h"
 #include "engine/sidereal_time.h"
 #include "engine/state.h"
+#include "graphics/natal_wheel.h"
 #include "platform/platform.h"
 #include "shell/chart_database.h"
 #include "shell/chart_state.h"
@@ -28,10 +29,6 @@
 #include "techniques/houses.h"
 #include "techniques/return_crossings.h"
 #include "techniques/state.h"
-#if __has_include("graphics/natal_wheel.h")
-#include "graphics/natal_wheel.h"
-#define TAVIX_HAS_NATAL_WHEEL 1
-#endif
 
 namespace tavix {
 
@@ -59,12 +56,6 @@ void ComputeSun(double day) {
   dayNumber = day;
   chartKind = 8;
   ComputeChart(2, 2);
-}
-
-void DrawQuotidianWheel() {
-#ifdef TAVIX_HAS_NATAL_WHEEL
-  NatalChartWheel();
-#endif
 }
 
 }  // namespace
@@ -278,7 +269,7 @@ void SearchSolarQuotidian(int kind, int s, int sidereal, double target) {
     ComputeChart(2, bodyCount);
     showList(false);
     graphicFlag = true;
-    DrawQuotidianWheel();
+    NatalChartWheel();
     showList(true);
     sv.SetFocus();
     doneFlag = false;
