@@ -193,7 +193,7 @@ TEST(SolarReturn, QuotidianTableLeavesTheStateAsFound) {
   for (const char* answer : {"1", "2"}) {
     const Result r = RunCommand(25, std::string("table") + answer,
                                 std::string("type 2020\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nanswer ") + answer +
-                                    "\nselect 40\nclick cmdEsc\n");
+                                    "\nselect 40\nanswer 1\nkey Enter\nclick cmdEsc\n");
     ASSERT_EQ(r.code, 0) << r.log;
     ExpectRadixRestored(r, answer);
     EXPECT_EQ(r.values.at("fastMode"), "0");
