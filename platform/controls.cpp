@@ -454,7 +454,7 @@ QWidget* MakeWidget(ControlRec* r, QWidget* parent) {
     case ControlKind::ProgressBar: {
       auto* p = new QProgressBar(parent);
       p->setTextVisible(false);
-      p->setRange(0, r->maximum);
+      p->setRange(r->minimum, r->maximum);
       w = p;
       break;
     }
@@ -1197,7 +1197,7 @@ void Control::SetValue(int value) {
     }
     case ControlKind::ProgressBar: {
       auto* p = static_cast<QProgressBar*>(r->widget);
-      p->setValue(std::clamp(value, 0, r->maximum));
+      p->setValue(std::clamp(value, r->minimum, r->maximum));
       break;
     }
     default: break;
@@ -1219,8 +1219,16 @@ int Control::Value() const {
 void Control::SetMaximum(int maximum) {
   ControlRec* r = Rec(id_);
   if (!r || r->kind != ControlKind::ProgressBar) return;
-  r->maximum = std::max(0, maximum);
-  static_cast<QProgressBar*>(r->widget)->setRange(0, r->maximum);
+  r->maximum = std::max(r->minimum, maximum);
+  static_cast<QProgressBar*>(r->widget)->setRange(r->minimum, r->maximum);
+}
+
+void Control::SetMinimum(int minimum) {
+  ControlRec* r = Rec(id_);
+  if (!r || r->kind != ControlKind::ProgressBar) return;
+  r->minimum = minimum;
+  if (r->maximum < minimum) r->maximum = minimum;
+  static_cast<QProgressBar*>(r->widget)->setRange(r->minimum, r->maximum);
 }
 
 void Control::SetDefault(bool on) {

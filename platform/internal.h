@@ -87,6 +87,7 @@ struct ControlRec {
   bool hasFore = false, hasBack = false;
   std::int32_t fore = 0, back = 0;
   Alignment alignment = kAlignLeft;
+  int minimum = 0;
   int maximum = 100;
   bool programmatic = false;  // a text change made by the program, not by typing
   bool gridLines = false;

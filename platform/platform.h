@@ -182,10 +182,12 @@ class Control {
   bool HasFocus() const;
 
   // Check boxes (0 or 1), option buttons (0 or 1; selecting one clears the others of its form),
-  // progress bars (value within 0..maximum).
+  // progress bars (value within minimum..maximum, a value outside clamped to the nearer end).
   void SetValue(int value);
   int Value() const;
   void SetMaximum(int maximum);
+  // Progress bars: the value of the empty bar (0 until set; a search shows its own range).
+  void SetMinimum(int minimum);
 
   // Buttons: the default button takes Enter, the cancel button Esc, anywhere on its form.
   void SetDefault(bool on);

@@ -9,8 +9,10 @@
 #include "techniques/comparison_charts.h"
 #include "techniques/house_listing.h"
 #include "techniques/lunar_return.h"
+#include "techniques/progressions.h"
 #include "techniques/solar_arcs.h"
 #include "techniques/solar_return.h"
+#include "techniques/transit_search.h"
 
 namespace tavix {
 
@@ -23,6 +25,9 @@ void RunTechnique(int command) {
     case 18:
       ShowHouseCusps();
       break;
+    case 19:
+      ListProgressions();
+      break;
     case 20:
       ChooseSolarArcs();
       break;
@@ -31,6 +36,9 @@ void RunTechnique(int command) {
       break;
     case 23:
       ComputeDavisonChart();
+      break;
+    case 24:
+      SearchTransits();
       break;
     case 25:
       ComputeSolarReturn();

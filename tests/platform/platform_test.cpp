@@ -311,6 +311,25 @@ TEST_F(Controls, ListViewSortsStablyByColumnText) {
   EXPECT_EQ(list.RowCount(), 0);
 }
 
+// A search shows its own range of day numbers on the bar, far from 0.
+TEST_F(Controls, ProgressBarRunsOverARangeAwayFromZero) {
+  Control form = CreateForm("bars", "", 10, 10, 300, 60);
+  Control bar = AddControl(form, ControlKind::ProgressBar, "pb", 0, 0, 300, 16);
+  bar.SetMinimum(730000);
+  bar.SetMaximum(731461);
+  bar.SetValue(730500);
+  EXPECT_EQ(bar.Value(), 730500);
+  bar.SetValue(12);  // below the range: the empty bar
+  EXPECT_EQ(bar.Value(), 730000);
+  bar.SetValue(800000);
+  EXPECT_EQ(bar.Value(), 731461);
+  bar.SetMinimum(0);
+  bar.SetMaximum(100);
+  bar.SetValue(40);
+  EXPECT_EQ(bar.Value(), 40);
+  form.Close();
+}
+
 TEST_F(Controls, TextFieldsConvertAtTheirEdges) {
   Control form = CreateForm("fields", "", 10, 10, 300, 200);
   Control box = AddControl(form, ControlKind::TextBox, "tb", 0, 0, 300, 100);

@@ -1,0 +1,252 @@
+#include "techniques/progressions.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "common/basic.h"
+#include "engine/angles.h"
+#include "engine/body_sets.h"
+#include "engine/chart.h"
+#include "engine/frames.h"
+#include "engine/orbit_series.h"
+#include "engine/state.h"
+#include "shell/chart_state.h"
+#include "shell/dialog_kit.h"
+#include "shell/end_of_output.h"
+#include "shell/entry_dialogs.h"
+#include "shell/formatting.h"
+#include "shell/main_window.h"
+#include "shell/state.h"
+#include "shell/writer.h"
+#include "tables/tables.h"
+#include "techniques/angles.h"
+#include "techniques/lunations.h"
+#include "techniques/state.h"
+
+namespace tavix {
+
+int limitingAspect = 0;
+std::string progressionLabel;
+
+namespace {
+
+constexpr int kProgressedChartKind = 9;
+
+int SignOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
+
+std::string Field(double x, int width, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%*.*f", width, decimals, x);
+  return text;
+}
+
+// The next body to show from b on that has a position in the current chart (bodies above
+// bodyCount and below the node have none); above 102 when the walk is over.
+int NextShown(int b) {
+  NextShownObject(bodyCount, b);
+  if (b > bodyCount && b < 98) {
+    b = 98;
+    NextShownObject(bodyCount, b);
+  }
+  return b;
+}
+
+// The line the listing ends goes to the text box too: its first 78 characters.
+void EndLine(int ends) {
+  std::string text = Left(lineBuffer, 78);
+  for (int i = 0; i < ends; ++i) text += "\r\n";
+  if (!redirectFlag) controls.tb.AppendText(text);
+  NewLines(ends);
+}
+
+void PageHeader() {
+  textBoxModeFlag = false;
+  PrintPageHeader(listingTitle);
+  textBoxModeFlag = true;
+}
+
+std::string DmsCompact(double longitude, int& sign) {
+  std::string t;
+  FormatZodiacDMS(longitude, t);
+  sign = signNumber;
+  std::string abbrev = Left(signAbbrevs(signNumber), 2);
+  if (signNumber == 10) abbrev = "Cp";
+  return Left(t, 3) + abbrev + Mid(t, 5, 6);
+}
+
+std::string ShortCompact(double longitude) {
+  std::int32_t sign;
+  std::string longText, compact;
+  FormatZodiac(0, longitude, 0, sign, longText, compact);
+  workString2 = compact;
+  signNumber = sign;
+  CompactZodiac();
+  return workString2;
+}
+
+void SolarArcBlock(double direct, double converse, double precession) {
+  PrintAt(siderealFlag ? "SOLAR ARC:  direct         converse"
+                       : "SOLAR ARC:  direct         converse        precession",
+          12);
+  EndLine(2);
+  std::int32_t sign;
+  std::string longText, compact;
+  for (int b = NextShown(1); b <= 102; b = NextShown(b + 1)) {
+    PrintAt(Left(bodyNames(b), 3) + "  =", 12);
+    FormatZodiac(0, radixTable(b, 1) + direct, 23, sign, longText, compact);
+    FormatZodiac(0, radixTable(b, 1) + converse, 39, sign, longText, compact);
+    if (!siderealFlag) FormatZodiac(0, radixTable(b, 1) + precession, 56, sign, longText, compact);
+    EndLine(1);
+    if (b + 1 > 78) break;
+  }
+}
+
+}  // namespace
+
+double ProgressedDay(int k, double r, double target, double unit) {
+  const double span = (target - r) / unit;
+  return k > 0 ? r + span : r - span;
+}
+
+int ProgressionAspect(int body, double d, int L, double& angle) {
+  const double w = body == 1 ? 12.0 : 3.0;
+  for (int a = 1; a <= L; ++a) {
+    const double A = aspectTable(a, 1) / 100.0;
+    if (A - w < d && d < A + w) {
+      angle = A;
+      return a;
+    }
+  }
+  return 0;
+}
+
+std::vector<ProgressionAspectLine> ProgressionAspects(int b, int k, int L) {
+  std::vector<ProgressionAspectLine> lines;
+  const bool radix = b > 0;
+  b = std::abs(b);
+  if (b == 1 && std::abs(k) == 2) return lines;  // the tertiary Moon has no aspects
+  const double limit = std::abs(k) == 1 ? 3 : 12;
+  for (int j = NextShown(radix ? 1 : b + 1); j <= 102 && !cancelFlag; j = NextShown(j + 1)) {
+    double d = radix ? Norm360((positionTable(b, 1) + chartConstants(14)) - (radixTable(j, 1) + radixZodiacOffset))
+                     : Norm360(positionTable(b, 1) - positionTable(j, 1));
+    int s = SignOf(180 - d);
+    if (s < 0) d = 360 - d;
+    s *= SignOf(k);
+    double A = 0;
+    const int a = ProgressionAspect(b, d, L, A);
+    if (a == 0) continue;
+    const double rate = radix ? positionTable(b, 6) : positionTable(b, 6) - positionTable(j, 6);
+    const double delta = ApplySiderealRate((A - d) / rate * s);
+    if (!(std::fabs(delta) < limit)) continue;
+    lines.push_back({a, j, !radix, delta});
+  }
+  return lines;
+}
+
+void PrintProgressionLine(int b, int k, int L, double target) {
+  if (b > 0) {
+    PrintAt(Left(bodyNames(b), 4) + " =", 4);
+    if (b <= 2) {
+      int sign;
+      PrintAt(DmsCompact(positionTable(b, 1), sign), 11);
+      bodySignTable(b, 1) = sign;
+    } else {
+      const int code = motionCodeTable(b);
+      PrintAt(ShortCompact(positionTable(b, 1)) + (code >= 1 && code <= 4 ? motionLabels(code) : "  "), 12);
+    }
+    std::string dec;
+    FormatLatitude(positionTable(b, 5), 0, dec);
+    PrintAt(dec + "  :", 23);
+  }
+  const std::vector<ProgressionAspectLine> lines = ProgressionAspects(b, k, L);
+  for (const ProgressionAspectLine& l : lines) {
+    PrintAt(aspectCodes(l.aspect) + " " + Left(bodyNames(l.partner), 4) + (l.progressedPartner ? " pr" : ""), 34);
+    std::string date;
+    if (std::abs(k) == 2) {
+      FormatDate(target + l.delta * tropicalMonth, 0, 0, 0, 50, date);
+    } else {
+      if (std::fabs(l.delta) < 1)
+        PrintAt(Field(l.delta * 12, 5, 1) + " months", 47);
+      else
+        PrintAt(Field(l.delta, 5, 1) + " years", 47);
+      FormatDate(target + l.delta * tropicalYear, 0, 0, 0, 62, date);
+    }
+    EndLine(1);
+  }
+  if (b > 0 && lines.empty()) EndLine(1);
+}
+
+void RunProgressionSection(int k, double target, double& arc) {
+  PrintAt(progressionLabel + dateText, centreX);
+  EndLine(2);
+  chartKind = kProgressedChartKind;
+  ComputeChart(2, bodyCount);
+  ComputeAngles();
+  lineCount = 0;
+  for (int b = NextShown(1); b <= 102 && !cancelFlag; b = NextShown(b + 1)) {
+    PrintProgressionLine(b, k, limitingAspect, target);
+    PrintProgressionLine(-b, k, limitingAspect, target);
+  }
+  if (cancelFlag) return;
+  arc = (positionTable(2, 1) + chartConstants(14)) - (radixTable(2, 1) + radixZodiacOffset);
+  EndListing();
+}
+
+void ListProgressions() {
+  ListLunations();
+  if (cancelFlag) return;
+  limitingAspect = ChooseLimitingAspect("PROGRESSIONS");
+  if (limitingAspect == 7 || limitingAspect == 0) {
+    RecomputeRadix();
+    return;
+  }
+  // The target dialog's calendar applies to the target and the listed dates only; the radix
+  // keeps its own.
+  const bool radixGregorian = gregorianFlag;
+  if (!EnterDate()) {
+    gregorianFlag = radixGregorian;
+    RecomputeRadix();
+    return;
+  }
+  PrintPageHeader("  PROGRESS");
+  textBoxModeFlag = true;
+  controls.tb.SetText("");
+  controls.tb.SetVisible(true);
+  controls.tb.SetScrolling(true);
+  const double target = dayNumber;
+  const double r = radixDayNumber;
+  const double precession = PrecessionBetweenEpochs(r, target);
+  const double year = ApplySiderealRate(tropicalYear), month = ApplySiderealRate(tropicalMonth);
+  double direct = 0, converse = 0, scratch = 0;
+  progressionLabel = "SECONDARY DIRECT ";
+  dayNumber = ProgressedDay(1, r, target, year);
+  RunProgressionSection(1, target, direct);
+  if (!cancelFlag) {
+    PageHeader();
+    progressionLabel = "SECONDARY CONVERSE ";
+    dayNumber = ProgressedDay(-1, r, target, year);
+    RunProgressionSection(-1, target, converse);
+  }
+  if (!cancelFlag) {
+    PageHeader();
+    SolarArcBlock(direct, converse, precession);
+    EndListing();
+  }
+  if (!cancelFlag) {
+    PageHeader();
+    progressionLabel = "TERTIARY DIRECT ";
+    dayNumber = ProgressedDay(2, r, target, month);
+    RunProgressionSection(2, target, scratch);
+  }
+  if (!cancelFlag) {
+    PageHeader();
+    progressionLabel = "TERTIARY CONVERSE ";
+    dayNumber = ProgressedDay(-2, r, target, month);
+    RunProgressionSection(-2, target, scratch);
+  }
+  gregorianFlag = radixGregorian;
+  textBoxModeFlag = false;
+  RecomputeRadix();
+}
+
+}  // namespace tavix
