@@ -1,0 +1,216 @@
+// The event function and the root finder: the events found where the Swiss Ephemeris puts them,
+// never outside the searched interval, stations told apart from crossings of 0 Aries, and the
+// stop requests and the ends of the range.
+
+#include <gtest/gtest.h>
+#include <swephexp.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/chart.h"
+#include "engine/event_search.h"
+#include "engine/state.h"
+#include "shell/formatting.h"
+#include "shell/state.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+using namespace tavix;
+using engine_test::AngleDiff;
+using engine_test::Jd;
+
+class EventSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine_test::ResetEngineState();
+    swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
+    ClearSearchState();
+    abortFlag = false;
+    cancelFlag = false;
+    menuCommand = 0;
+  }
+  void TearDown() override {
+    ClearSearchState();
+    abortFlag = false;
+    cancelFlag = false;
+    fastModeFlag = false;
+  }
+};
+
+double DayOf(int year, int month, int day) {
+  gregorianFlag = true;
+  DateToDayNumber(day, month, year);
+  return dayNumber;
+}
+
+// Ecliptic longitude and its rate (degrees, degrees per day) by the Swiss Ephemeris at the
+// engine's dynamical time of the UT day number (delta-T as the engine has it).
+struct SwePlace {
+  double lon, rate;
+};
+SwePlace Swe(int sweBody, double day) {
+  dayNumber = day;
+  engine_test::SetInstant(day);
+  const double jdEt = Jd(day) + chartConstants(6);
+  double x[6];
+  char err[256];
+  swe_calc(jdEt, sweBody, SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL, x, err);
+  return {x[0], x[3]};
+}
+
+// The callers' loop: FindEventRoot from the start until the end or a stop, keeping what a
+// search would print.
+std::vector<double> Search(double start, double end, int body1, int body2, int component, double step,
+                           double target) {
+  std::vector<double> events;
+  searchEndDay = end;
+  abortFlag = false;
+  double t = start;
+  for (int guard = 0; guard < 10000; ++guard) {
+    t = FindEventRoot(t, body1, body2, component, step, target);
+    if (abortFlag || cancelFlag || t >= end) break;
+    events.push_back(t);
+  }
+  return events;
+}
+
+// The sign ingresses of the Sun over a year: twelve, each where the Swiss Ephemeris has the
+// Sun on a multiple of 30 degrees. The engine's Sun agrees with the reference to about 1",
+// which is 24 s of the Sun's motion.
+TEST_F(EventSearch, SignIngressesOfTheSunFallOnTheSignBoundaries) {
+  searchKind = kSignIngress;
+  const double start = DayOf(2024, 1, 1), end = DayOf(2025, 1, 1);
+  const std::vector<double> events = Search(start, end, 2, 0, 1, 3, 0);
+  ASSERT_EQ(events.size(), 12u);
+  for (double t : events) {
+    EXPECT_GE(t, start);
+    EXPECT_LT(t, end);
+    const SwePlace p = Swe(SE_SUN, t);
+    const double off = AngleDiff(p.lon, 30.0 * std::round(p.lon / 30.0));
+    EXPECT_LT(std::fabs(off / p.rate) * 86400, 24.0) << t;
+  }
+}
+
+// Stations of Mercury in 2024: the reference rate is zero there. The engine's rate of Mercury agrees with the reference to
+// about 0.0005 degree per day.
+TEST_F(EventSearch, StationsAreWhereTheRateIsZero) {
+  searchKind = kStationary;
+  const std::vector<double> events = Search(DayOf(2024, 1, 1), DayOf(2025, 1, 1), 3, 0, 1, 3, 0);
+  // Mercury turned retrograde on 1 April, direct on 25 April, retrograde on 5 August, direct on
+  // 28 August, retrograde on 26 November, direct on 15 December (its station of 2 January lies
+  // within the first step, before the first sample).
+  ASSERT_EQ(events.size(), 6u);
+  for (double t : events) EXPECT_LT(std::fabs(Swe(SE_MERCURY, t).rate), 0.0005) << t;
+}
+
+// A sample that falls in the seconds before the Sun's longitude wraps from 360 to 0 straddles
+// the wrap in the forward difference; it must not read as a station (the Sun has none).
+TEST_F(EventSearch, CrossingOfZeroAriesIsNoStation) {
+  // The instant at which the engine's longitude of the Sun wraps, to 1e-9 day: a longitude
+  // above 180 before it, below after it (the apparent longitude may dip just under 0 first).
+  auto wrapped = [](double t) {
+    dayNumber = t;
+    int sun = 2;
+    ComputeBody(sun);
+    return positionTable(2, 1) < 180;
+  };
+  double before = DayOf(2024, 3, 19), after = DayOf(2024, 3, 21);
+  ASSERT_FALSE(wrapped(before));
+  ASSERT_TRUE(wrapped(after));
+  while (after - before > 1e-9) {
+    const double m = 0.5 * (before + after);
+    (wrapped(m) ? after : before) = m;
+  }
+  searchKind = kStationary;
+  for (double seconds : {3.0, 2.0, 1.0, 0.2}) {  // seconds before the wrap
+    const double step = 0.5;
+    // The first sample of FindEventRoot lies one step after its start.
+    const double start = before - seconds / 86400.0 - step;
+    const std::vector<double> events = Search(start, start + 20, 2, 0, 1, step, 0);
+    EXPECT_TRUE(events.empty()) << seconds << " s before the wrap: " << events.size();
+  }
+}
+
+// A range shorter than two steps ends at once: nothing evaluated, the range done (abortFlag),
+// so the caller prints no event for the value returned.
+TEST_F(EventSearch, RangeShorterThanTwoStepsEndsAtOnce) {
+  searchKind = kSignIngress;
+  const double start = DayOf(2024, 3, 19);
+  searchEndDay = start + 5;
+  dayNumber = 0;
+  const double t = FindEventRoot(start, 2, 0, 1, 3, 0);
+  EXPECT_TRUE(abortFlag);
+  EXPECT_DOUBLE_EQ(t, start + 3);
+  EXPECT_EQ(dayNumber, 0);  // nothing evaluated
+}
+
+// An event that lies after the end of the range, inside the last step, is not reported: the
+// value returned lies past the end or comes with the stop flag.
+TEST_F(EventSearch, NoRootIsReportedOutsideTheInterval) {
+  searchKind = kSignIngress;
+  const std::vector<double> ingress = Search(DayOf(2024, 3, 10), DayOf(2024, 3, 30), 2, 0, 1, 3, 0);
+  ASSERT_EQ(ingress.size(), 1u);
+  const double equinox = ingress[0];
+  for (double margin : {0.1, 1.0, 2.9, 3.5, 5.9}) {
+    const double end = equinox - margin;
+    const std::vector<double> events = Search(end - 20, end, 2, 0, 1, 3, 0);
+    for (double t : events) EXPECT_LT(t, end) << margin;
+    EXPECT_TRUE(events.empty()) << margin;
+  }
+  // With the event inside the range it is found.
+  EXPECT_EQ(Search(equinox - 20, equinox + 0.1, 2, 0, 1, 3, 0).size(), 1u);
+}
+
+// A stop request ends the stepping at once, with the flag set for the caller.
+TEST_F(EventSearch, StopRequestsEndTheSearch) {
+  searchKind = kSignIngress;
+  const double start = DayOf(2024, 1, 1);
+  searchEndDay = start + 365;
+  cancelFlag = true;
+  FindEventRoot(start, 2, 0, 1, 3, 0);
+  EXPECT_TRUE(cancelFlag);
+  cancelFlag = false;
+  abortFlag = true;
+  EXPECT_EQ(EvaluateEventFunction(start, 2, 0, 1, 0), 0);
+  abortFlag = false;
+}
+
+// The wrapped difference changes sign at the conjunction (continuously) and at the opposition
+// (the jump from +180 to -180): both are found, and a body without data stops the search.
+TEST_F(EventSearch, WrappedAngleFindsConjunctionAndOpposition) {
+  menuCommand = 24;
+  searchKind = 1;
+  wrapAngleFlag = true;
+  harmonicFactor = 1;
+  const double start = DayOf(2024, 1, 1);
+  const std::vector<double> events = Search(start, start + 30, 1, 0, 1, 0.6, 100.0);
+  ASSERT_EQ(events.size(), 2u);
+  double lons[2];
+  for (int i = 0; i < 2; ++i) {
+    const SwePlace p = Swe(SE_MOON, events[i]);
+    lons[i] = p.lon;
+    // The truncated lunar series is good to a few arcseconds: 2 s of the Moon's motion is 1.1".
+    const double off = AngleDiff(p.lon, 100.0);
+    const double residual = std::fabs(off) > 90 ? AngleDiff(p.lon, 280.0) : off;
+    EXPECT_LT(std::fabs(residual / p.rate) * 86400, 2.0) << events[i];
+  }
+  EXPECT_NEAR(std::fabs(AngleDiff(lons[0], lons[1])), 180, 0.01);
+  // A minor body past its data stops the search with abortFlag.
+  menuCommand = 0;
+  searchKind = kUserPosition;
+  const double late = DayOf(2030, 1, 1);
+  EvaluateEventFunction(late, 93, 0, 1, 0);
+  EXPECT_TRUE(abortFlag);
+}
+
+TEST(SignIngress, ChangesSignAtEveryThirtyDegrees) {
+  EXPECT_DOUBLE_EQ(SignIngressFunction(10), 5);
+  EXPECT_DOUBLE_EQ(SignIngressFunction(29.9), 29.9 / 2);
+  EXPECT_NEAR(SignIngressFunction(30.1), -14.95, 1e-9);
+  EXPECT_NEAR(SignIngressFunction(59.9), -0.05, 1e-9);
+  EXPECT_NEAR(SignIngressFunction(60.1), 0.05, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+// The transit search against the Swiss Ephemeris: every event of every kind found where the
+// reference puts the searched quantity on its target, a dense scan with the reference that finds
+// no event the search missed, the passes, steps and body ranges, and the hit line.
+
+#include <gtest/gtest.h>
+#include <swephexp.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/chart.h"
+#include "engine/event_search.h"
+#include "engine/state.h"
+#include "shell/chart_state.h"
+#include "shell/formatting.h"
+#include "shell/state.h"
+#include "techniques/angles.h"
+#include "techniques/houses.h"
+#include "techniques/transit_search.h"
+#include "tables/tables.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+using namespace tavix;
+using engine_test::AngleDiff;
+using engine_test::Jd;
+
+double DayOf(int year, int month, int day) {
+  gregorianFlag = true;
+  DateToDayNumber(day, month, year);
+  return dayNumber;
+}
+
+// The radix of the searches: 5 March 1990, 9h05m30s UT, Madrid.
+double RadixDay() { return DayOf(1990, 3, 5) + (9 + 5.5 / 60) / 24; }
+
+void StoreTestRadix() {
+  engine_test::ResetEngineState();
+  chartClearedFlag = false;
+  dayNumber = RadixDay();
+  chartSite(4) = 40.4167;
+  chartSite(6) = 3.7;
+  chartKind = 0;
+  OpenEphemerisChannels(true);
+  ComputeChart(2, bodyCount);
+  ComputeAngles();
+  ComputeHouseCusps();
+  StoreRadix();
+}
+
+class TransitSearch : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
+    StoreTestRadix();
+  }
+  void SetUp() override {
+    menuCommand = 24;
+    abortFlag = false;
+    cancelFlag = false;
+    harmonicFactor = 1;
+  }
+  void TearDown() override {
+    ClearSearchState();
+    fastModeFlag = false;
+    harmonicFactor = 1;
+    menuCommand = 0;
+    abortFlag = false;
+    cancelFlag = false;
+  }
+};
+
+int SweBody(int body) {
+  static const int bodies[] = {0, SE_MOON, SE_SUN, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER, SE_SATURN,
+                               SE_URANUS, SE_NEPTUNE, SE_PLUTO};
+  return body >= 1 && body <= 10 ? bodies[body] : -1;
+}
+
+// The reference coordinate of a body (component 1 geocentric or heliocentric longitude, 4 right
+// ascension, 5 declination; degrees) and its rate per day, at the engine's dynamical time of
+// the UT day number.
+struct Coordinate {
+  double value, rate;
+};
+Coordinate Reference(int body, int component, bool helio, double day) {
+  dayNumber = day;
+  engine_test::SetInstant(day);
+  const double jdEt = Jd(day) + chartConstants(6);
+  int flags = SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL;
+  if (helio) flags = SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_NONUT;
+  if (component != 1) flags |= SEFLG_EQUATORIAL;
+  double x[6];
+  char err[256];
+  swe_calc(jdEt, SweBody(body), flags, x, err);
+  if (component == 5) return {x[1], x[4]};
+  return {x[0], x[3]};
+}
+
+// a reduced into -h/2..h/2.
+double Reduce(double a, double h) {
+  double r = std::fmod(a, h);
+  if (r > h / 2) r -= h;
+  if (r < -h / 2) r += h;
+  return r;
+}
+
+// The time (seconds) by which the reference puts the event away from the found instant: the
+// searched quantity's distance from its target over its rate.
+double TimeError(const TransitSetup& setup, double target, double day) {
+  const bool helio = setup.kind == kTransitHeliocentric;
+  const int component = TransitComponent(setup.kind);
+  const double F = TransitHarmonic(setup.kind);
+  double residual, rate;
+  const Coordinate a = Reference(setup.transiting, component, helio, day);
+  if (setup.transitToTransit) {
+    const Coordinate b = Reference(setup.other, component, helio, day);
+    if (component == 5) {
+      residual = std::fabs(b.value) - std::fabs(a.value);
+      rate = (b.value < 0 ? -b.rate : b.rate) - (a.value < 0 ? -a.rate : a.rate);
+    } else {
+      residual = Reduce(F * (b.value - a.value), 180);
+      rate = F * (b.rate - a.rate);
+    }
+  } else if (component == 5) {
+    residual = std::fabs(a.value) - target;
+    rate = a.value < 0 ? -a.rate : a.rate;
+  } else {
+    residual = Reduce(F * a.value - target, 180);
+    rate = F * a.rate;
+  }
+  return std::fabs(residual / rate) * 86400;
+}
+
+std::vector<TransitHit> Search(TransitSetup setup, int pass, double* targetOut = nullptr) {
+  SetTransitSearchState(setup);
+  const double target = TransitTarget(setup);
+  if (targetOut) *targetOut = target;
+  std::vector<TransitHit> hits;
+  RunTransitPass(setup, pass, target, [&](const TransitHit& h) { hits.push_back(h); });
+  return hits;
+}
+
+TransitSetup Make(int kind, int a, int b, double start, double end, double step, bool both = false) {
+  TransitSetup s;
+  s.kind = kind;
+  s.transiting = a;
+  s.other = b;
+  s.transitToTransit = both;
+  s.start = start;
+  s.end = end;
+  s.step = step;
+  return s;
+}
+
+// Every event of every kind against the reference at the found instant. The tolerances are the
+// engine's accuracy as time of the body's motion: the Moon's series is good to about 1" (2 s of
+// its motion), the Sun's and the planets' series to about 1" (24 s of the Sun's motion); the
+// fast mode of the harmonic, declination, right-ascension and heliocentric kinds computes the
+// Sun and the planets by mean elements with their largest periodic terms, good to 0.1 degree.
+TEST_F(TransitSearch, EveryEventLiesOnItsTargetByTheReference) {
+  const double start = DayOf(2024, 1, 1);
+  struct Case {
+    const char* name;
+    TransitSetup setup;
+    int minimumHits;
+    double toleranceSeconds;  // 0: from the fast mode's 0.1 degree and the body's rate
+  } cases[] = {
+      {"Moon conjunction/opposition radix Sun", Make(1, 1, 2, start, start + 120, 0.6), 8, 2},
+      {"Moon 4th harmonic radix Moon", Make(2, 1, 1, start, start + 60, 0.6), 8, 2},
+      {"Moon 5th harmonic radix Venus", Make(3, 1, 4, start, start + 30, 0.6), 10, 2},
+      {"Moon 7th harmonic radix Mars", Make(4, 1, 5, start, start + 30, 0.6), 14, 2},
+      {"Moon 12th harmonic radix Jupiter", Make(5, 1, 6, start, start + 30, 0.6), 12, 2},
+      {"Moon declination radix Venus", Make(6, 1, 4, start, start + 60, 0.6), 6, 2},
+      {"Moon right ascension radix Mars", Make(7, 1, 5, start, start + 60, 0.6), 4, 2},
+      {"Sun high precision radix Sun", Make(8, 2, 2, start, start + 730, 3), 4, 24},
+      {"Sun user longitude", Make(10, 2, 0, start, start + 730, 3), 4, 24},
+      {"Moon high precision radix Saturn", Make(8, 1, 7, start, start + 60, 0.6), 4, 2},
+      {"Sun 4th harmonic radix Moon (fast mode)", Make(2, 2, 1, start, start + 365, 3), 4, 0},
+      {"Mars helio radix Jupiter (fast mode)", Make(9, 5, 6, start, start + 730, 6), 2, 0},
+      {"Sun/Moon transit to transit", Make(1, 1, 2, start, start + 60, 0.6, true), 4, 0},
+      {"Sun/Moon right ascension transit to transit", Make(7, 1, 2, start, start + 60, 0.6, true), 4, 0},
+      {"Sun/Moon declination transit to transit", Make(6, 1, 2, start, start + 60, 0.6, true), 4, 0},
+  };
+  for (Case c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.setup.kind == kTransitUserLongitude) c.setup.userLongitude = 194.033;
+    double target = 0;
+    const std::vector<TransitHit> hits = Search(c.setup, 2, &target);
+    EXPECT_GE(static_cast<int>(hits.size()), c.minimumHits);
+    double worst = 0;
+    for (const TransitHit& h : hits) {
+      EXPECT_GE(h.day, c.setup.start);
+      EXPECT_LT(h.day, c.setup.end);
+      const double error = TimeError(c.setup, target, h.day);
+      double tolerance = c.toleranceSeconds;
+      if (tolerance == 0) {
+        // 0.1 degree of the quantity over its rate (the Moon's own part is exact to 2 s).
+        const Coordinate a = Reference(c.setup.kind == kTransitHeliocentric ? 5 : 2, 1,
+                                       c.setup.kind == kTransitHeliocentric, h.day);
+        const Coordinate m = Reference(1, 1, false, h.day);
+        const double rate = c.setup.transitToTransit ? std::fabs(m.rate - a.rate) : std::fabs(a.rate);
+        tolerance = 0.1 / (TransitHarmonic(c.setup.kind) * rate) * 86400;
+      }
+      EXPECT_LT(error, tolerance) << h.day;
+      worst = std::max(worst, error);
+    }
+    std::printf("[ report ] %-45s %3zu events, largest time error %.2f s\n", c.name, hits.size(), worst);
+  }
+}
+
+// A dense scan with the reference finds every event the search found and no other, apart from
+// events closer together than one search step (they cancel in the sign test of the stepping).
+TEST_F(TransitSearch, DenseReferenceScanFindsNoEventTheSearchMissed) {
+  const double start = DayOf(2024, 1, 1);
+  struct Case {
+    const char* name;
+    TransitSetup setup;
+    double scanStep;  // days
+  } cases[] = {
+      {"Moon over radix Sun", Make(1, 1, 2, start, start + 365, 0.6), 0.05},
+      {"Moon 7th harmonic over radix Moon", Make(4, 1, 1, start, start + 120, 0.6), 0.02},
+      {"Mercury over radix Venus", Make(8, 3, 4, start, start + 730, 3), 0.25},
+      {"Venus declination over radix Mars", Make(6, 4, 5, start, start + 730, 3), 0.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double target = 0;
+    const std::vector<TransitHit> hits = Search(c.setup, 2, &target);
+    const int component = TransitComponent(c.setup.kind);
+    const double F = TransitHarmonic(c.setup.kind);
+    auto quantity = [&](double day) {
+      const Coordinate a = Reference(c.setup.transiting, component, false, day);
+      if (component == 5) return std::fabs(a.value) - target;
+      return Reduce(F * a.value - target, 180);
+    };
+    // Sign changes of the reference quantity that are zeros (not the jumps of the reduction).
+    std::vector<double> roots;
+    double prevDay = c.setup.start, prev = quantity(prevDay);
+    for (double d = c.setup.start + c.scanStep; d < c.setup.end; d += c.scanStep) {
+      const double q = quantity(d);
+      if (prev * q < 0 && std::fabs(prev - q) < 45) roots.push_back(prevDay + c.scanStep * prev / (prev - q));
+      prev = q;
+      prevDay = d;
+    }
+    // The first step of the search lies after the start; events closer than one step to each
+    // other or to the start are the documented misses.
+    std::vector<double> expected;
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      const bool nearPrevious = i > 0 && roots[i] - roots[i - 1] < c.setup.step;
+      const bool nearNext = i + 1 < roots.size() && roots[i + 1] - roots[i] < c.setup.step;
+      const bool beforeFirstStep = roots[i] < c.setup.start + c.setup.step;
+      const bool nearEnd = roots[i] > c.setup.end - 2 * c.setup.step;
+      if (!nearPrevious && !nearNext && !beforeFirstStep && !nearEnd) expected.push_back(roots[i]);
+    }
+    for (double r : expected) {
+      bool found = false;
+      for (const TransitHit& h : hits) found = found || std::fabs(h.day - r) < 0.01;
+      EXPECT_TRUE(found) << "missed the event near day " << r;
+    }
+    for (const TransitHit& h : hits) {
+      bool real = false;
+      for (double r : roots) real = real || std::fabs(h.day - r) < 0.01;
+      EXPECT_TRUE(real) << "an event the reference does not have at day " << h.day;
+    }
+    std::printf("[ report ] %-35s reference %zu events, search %zu\n", c.name, roots.size(), hits.size());
+  }
+}
+
+// The converse passes mirror the range about the radix; each event found lies in its pass and
+// on its target, and the printed dates map back into the range.
+TEST_F(TransitSearch, ConversePassesMirrorTheRangeAboutTheRadix) {
+  const double r = radixDayNumber, start = DayOf(2024, 1, 1), end = start + 60;
+  const TransitSetup setup = Make(1, 1, 2, start, end, 0.6);
+  for (int pass = 1; pass <= 3; ++pass) {
+    SCOPED_TRACE(pass);
+    double s, e;
+    TransitPassRange(pass, r, start, end, s, e);
+    double target;
+    const std::vector<TransitHit> hits = Search(setup, pass, &target);
+    EXPECT_GE(hits.size(), 3u);
+    for (const TransitHit& h : hits) {
+      EXPECT_GE(h.day, s);
+      EXPECT_LT(h.day, e);
+      EXPECT_GE(h.printedDay, start - 1e-6);
+      EXPECT_LE(h.printedDay, end + 1e-6);
+      EXPECT_LT(TimeError(setup, target, h.day), 2.0);
+    }
+  }
+  double s, e;
+  TransitPassRange(1, r, start, end, s, e);
+  EXPECT_DOUBLE_EQ(s, 2 * r - end);
+  EXPECT_DOUBLE_EQ(e, 2 * r - start);
+  TransitPassRange(3, r, start, end, s, e);
+  EXPECT_DOUBLE_EQ(s, 2 * start - r);
+  EXPECT_DOUBLE_EQ(TransitPrintedDay(3, r, s), start);
+  EXPECT_DOUBLE_EQ(TransitPrintedDay(1, r, 2 * r - end), end);
+}
+
+TEST_F(TransitSearch, DefaultStepsByBody) {
+  const struct {
+    int body;
+    double step;
+  } cases[] = {{1, 0.6}, {2, 3}, {5, 3}, {6, 10}, {7, 10}, {8, 20}, {10, 20}, {11, 20}, {60, 20}, {93, 3},
+               {98, 3}, {99, 1.0 / 3}, {100, 0.01}, {101, 0.01}, {102, 0.01}, {104, 3}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(DefaultTransitStep(c.body), c.step) << c.body;
+}
+
+// Each body is clamped to its own data: the node and a trans-Neptunian object of 53..92 are
+// found after 2018, and the Vertex with its default step finds its daily transits.
+TEST_F(TransitSearch, BodiesAreSearchedOverTheirOwnData) {
+  const double start = DayOf(2024, 1, 1);
+  const std::vector<TransitHit> node = Search(Make(1, 98, 2, start, start + 3650, DefaultTransitStep(98)), 2);
+  // The node returns to the radix Sun and its opposite point about every 9.3 years.
+  EXPECT_GE(node.size(), 1u);
+  // A slow body of 53..92 as the transiting body, against the moving Sun: conjunction and
+  // opposition every year.
+  const std::vector<TransitHit> tno = Search(Make(8, 60, 2, start, start + 3650, DefaultTransitStep(60), true), 2);
+  EXPECT_GE(tno.size(), 15u);
+  const std::vector<TransitHit> vertex = Search(Make(1, 101, 100, start, start + 5, DefaultTransitStep(101)), 2);
+  EXPECT_GE(vertex.size(), 8u);  // twice a day over the radix Ascendant and its opposite point
+  // A body without data over the whole pass finds nothing and ends the pass.
+  const std::vector<TransitHit> ceres = Search(Make(1, 93, 2, start, start + 365, 3), 2);
+  EXPECT_TRUE(ceres.empty());
+  EXPECT_TRUE(abortFlag);
+  // Data that cover only part of a range: the pass runs over that part.
+  double s = DayOf(2015, 1, 1), e = DayOf(2022, 1, 1);
+  ASSERT_TRUE(ClampToBodyData(93, s, e));
+  EXPECT_DOUBLE_EQ(s, DayOf(2015, 1, 1));
+  EXPECT_NEAR(e, 737283.5, 0.002);
+}
+
+// The hit line shows the body's own longitude and its arc to the radix body, whatever the
+// harmonic: a 4th-harmonic event lies at 0, 90 or 180 degrees from the radix place.
+TEST_F(TransitSearch, HitLineShowsTheBodysOwnLongitude) {
+  const double start = DayOf(2024, 1, 1);
+  TransitSetup setup = Make(2, 1, 2, start, start + 30, 0.6);
+  const std::vector<TransitHit> hits = Search(setup, 2);
+  ASSERT_GE(hits.size(), 4u);
+  scratchText = bodyNames(1);
+  for (const TransitHit& h : hits) {
+    dayNumber = h.day;
+    std::string rest, time;
+    FormatTransitHit(setup, h, rest, time);
+    const Coordinate moon = Reference(1, 1, false, h.day);
+    std::int32_t sign;
+    std::string longText, compact;
+    FormatZodiac(0, moon.value, 0, sign, longText, compact);
+    EXPECT_NE(rest.find(longText), std::string::npos) << rest;
+    const double arc = std::fabs(AngleDiff(moon.value, radixTable(2, 1)));
+    EXPECT_NEAR(std::fabs(Reduce(arc, 90)), 0, 0.02) << rest;
+    EXPECT_NE(rest.find(" d.  "), std::string::npos);
+  }
+}
+
+}  // namespace
