@@ -198,10 +198,29 @@ std::string InputBox(const std::string& prompt, const std::string& title,
                      const std::string& defaultText) {
   auto& s = S();
   if (!s.app) return "";
-  std::vector<std::string> lines = Split(prompt, '|');
   QFontMetrics fm(DialogFont());
   int lineH = fm.lineSpacing();
   const int formW = 380, margin = 16;
+  // Each "|"-separated line of the prompt, wrapped at blanks to the width of the form.
+  std::vector<std::string> lines;
+  for (const std::string& line : Split(prompt, '|')) {
+    std::string current;
+    std::size_t i = 0;
+    while (i <= line.size()) {
+      std::size_t j = line.find(' ', i);
+      if (j == std::string::npos) j = line.size();
+      const std::string word = line.substr(i, j - i);
+      const std::string joined = current.empty() ? word : current + " " + word;
+      if (!current.empty() && fm.horizontalAdvance(QString::fromLatin1(joined.c_str())) > formW - 2 * margin) {
+        lines.push_back(current);
+        current = word;
+      } else {
+        current = joined;
+      }
+      i = j + 1;
+    }
+    lines.push_back(current);
+  }
   int formH = margin + lineH * static_cast<int>(lines.size()) + 12 + 26 + 16 + 28 + margin;
   QPoint at = CentredOnMain(formW, formH);
   ControlRec* form = MakeForm("InputBox", title, at.x(), at.y(), formW, formH, false, true);

@@ -2,6 +2,7 @@
 # Runs the program under a script, in a fresh copy of its program folder, and checks its exit code
 # and log.
 #   run_script.sh <program folder> <work dir> <script> <expected exit code> [<log line>...]
+# With TAVIX_E2E_CHARTS naming a file, the copy of the program folder gets it as "charts.csv".
 # A log line must appear as a whole line; "!text" must not appear anywhere; "~regex" must match a
 # whole line.
 set -u
@@ -9,6 +10,7 @@ template=$1 work=$2 script=$3 expected=$4
 shift 4
 rm -rf "$work" && mkdir -p "$work"
 cp -r "$template" "$work/program"
+if [ -n "${TAVIX_E2E_CHARTS:-}" ]; then cp "$TAVIX_E2E_CHARTS" "$work/program/charts.csv"; fi
 cd "$work"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export TAVIX_SCRIPT=$script TAVIX_SCRIPT_LOG=$work/script.log

@@ -1,0 +1,268 @@
+// "Progressed" (19) and "Transits" (24) end to end on a chart loaded from the personal database:
+// the listed lunations, progressed positions and transit instants agree with the Swiss
+// Ephemeris, and the radix keeps its own calendar after a target date before 1582.
+#include <gtest/gtest.h>
+#include <swephexp.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e_files.h"
+
+namespace {
+
+using e2e::Lines;
+using e2e::Text;
+
+const std::string kProgressions = TAVIX_E2E_WORK "/progressions";
+const std::string kTransits = TAVIX_E2E_WORK "/transits";
+
+// The chart of searches_chart.csv: 5 March 1990, 9h05m30s UT, 3°42' west, 40°25' north.
+const double kRadixJd = 2447955.5 + (9 + 5.0 / 60 + 30.0 / 3600) / 24;
+// 15 June 2024, 0h, the target date of the progressions.
+const double kTargetJd = 2460476.5;
+// The tropical year and month of 1990 (days); an error of 1e-5 day moves the progressed instant
+// by less than a second.
+const double kTropicalYear = 365.24219;
+const double kTropicalMonth = 27.321582;
+
+int RunScript(const std::string& work, const char* script) {
+  std::string command = std::string("TAVIX_E2E_CHARTS='") + TAVIX_E2E_CHARTS + "' bash '" + TAVIX_E2E_RUN + "' '" +
+                        TAVIX_E2E_PROGRAM + "' '" + work + "' '" + script + "' 0";
+  return std::system(command.c_str());
+}
+
+double Reduce(double a, double h) {
+  double r = std::fmod(a, h);
+  if (r > h / 2) r -= h;
+  if (r < -h / 2) r += h;
+  return r;
+}
+
+double Longitude(double jdUt, int body, double* rate = nullptr) {
+  double x[6];
+  char err[256];
+  swe_calc_ut(jdUt, body, SEFLG_SWIEPH | SEFLG_SPEED, x, err);
+  if (rate) *rate = x[3];
+  return x[0];
+}
+
+int SignOf(const std::string& two) {
+  static const char* signs[] = {"Ar", "Ta", "Ge", "Ca", "Le", "Vi", "Li", "Sc", "Sa", "Cp", "Aq", "Pi"};
+  for (int i = 0; i < 12; ++i)
+    if (two == signs[i]) return i;
+  return -1;
+}
+
+int SignOf3(const std::string& three) {
+  static const char* signs[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
+  for (int i = 0; i < 12; ++i)
+    if (three == signs[i]) return i;
+  return -1;
+}
+
+class Searches : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    progressionsStatus = RunScript(kProgressions, TAVIX_E2E_SCRIPTS "/progressions.script");
+    transitsStatus = RunScript(kTransits, TAVIX_E2E_SCRIPTS "/transits.script");
+    swe_set_ephe_path(const_cast<char*>(SWE_EPHE_DIR));
+  }
+  static void TearDownTestSuite() { swe_close(); }
+  static int progressionsStatus, transitsStatus;
+};
+int Searches::progressionsStatus = -1;
+int Searches::transitsStatus = -1;
+
+// The elongation root of phase p near jd (Newton's method on the reference).
+double PhaseRoot(double jd, int p) {
+  for (int i = 0; i < 30; ++i) {
+    auto f = [p](double t) { return Reduce(Longitude(t, SE_MOON) - Longitude(t, SE_SUN) - 90.0 * p, 360); };
+    const double v = f(jd), rate = (f(jd + 0.001) - v) / 0.001;
+    jd -= v / rate;
+    if (std::fabs(v) < 1e-8) break;
+  }
+  return jd;
+}
+
+// Every listed phase: its age is the distance of the phase from birth in days (years of life),
+// to 0.1; its longitude the Sun's (plus the phase's quarter turns) at the phase, to the minute
+// (the listing's solar longitude leaves out the perturbations: 0.02 degree); the eclipses the
+// reference finds within a day of the phase, and no others.
+TEST_F(Searches, LunationsAgreeWithTheReference) {
+  ASSERT_EQ(progressionsStatus, 0);
+  const std::regex row("^ {13}(New Moon +(-?\\d)|First Quarter|Full Moon|Last Quarter) +(\\d+),(\\d+) (\\w{3}) +"
+                       "([\\d.]+) +years +([\\d.]+)(.*)$");
+  int rows = 0, eclipses = 0;
+  for (const std::string& l : Lines(kProgressions + "/lunations.txt")) {
+    std::smatch m;
+    if (!std::regex_match(l, m, row)) continue;
+    ++rows;
+    const std::string name = m[1];
+    const int phase = name.rfind("New", 0) == 0 ? 0 : name == "First Quarter" ? 1 : name == "Full Moon" ? 2 : 3;
+    const bool beforeBirth = phase == 0 && std::stoi(m[2]) <= 0;
+    const double age = std::stod(m[6]);
+    const double root = PhaseRoot(kRadixJd + (beforeBirth ? -age : age), phase);
+    SCOPED_TRACE(l);
+    EXPECT_LT(std::fabs(std::fabs(root - kRadixJd) - age), 0.05 + 0.0015);
+    const double listed = SignOf3(m[5]) * 30 + std::stoi(m[3]) + std::stoi(m[4]) / 60.0;
+    EXPECT_LT(std::fabs(Reduce(listed - Longitude(root, SE_SUN) - 90 * phase, 360)), 0.5 / 60 + 0.02);
+    // The calendar year of the progressed phase: the radix year plus the age.
+    // (the age and the year both rounded to 0.1).
+    EXPECT_NEAR(std::stod(m[7]), 1990 + (31 + 28 + 4.38) / 365.25 + age, 0.101);
+    if (phase == 1 || phase == 3) continue;
+    double tret[10];
+    char err[256];
+    std::string kind;
+    if (phase == 0) {
+      const int type = swe_sol_eclipse_when_glob(root - 2, SEFLG_SWIEPH, 0, tret, 0, err);
+      if (std::fabs(tret[0] - root) < 1) kind = (type & SE_ECL_TOTAL) ? " Total" : (type & SE_ECL_ANNULAR) ? " Anular" : " Partial";
+    } else {
+      const int type = swe_lun_eclipse_when(root - 2, SEFLG_SWIEPH, 0, tret, 0, err);
+      if (std::fabs(tret[0] - root) < 1)
+        kind = (type & SE_ECL_TOTAL) ? " Total" : (type & SE_ECL_PARTIAL) ? " Partial" : " Penumbral";
+    }
+    const std::string text = m[8];
+    const std::size_t at = text.find_first_not_of(' ');
+    if (kind.empty()) {
+      EXPECT_EQ(at, std::string::npos);
+    } else {
+      ++eclipses;
+      ASSERT_NE(at, std::string::npos);
+      EXPECT_EQ(text.substr(at, kind.size() - 1), kind.substr(1));
+    }
+  }
+  EXPECT_EQ(rows, 19);    // new moons -3..6, and three phases more for lunations 1..3
+  EXPECT_EQ(eclipses, 2);  // the annular eclipse of 26 January and the total of 22 July 1990
+}
+
+// The bodies of each section at the progressed instant r +/- (t - r) / Y (Y a tropical year, or
+// month for the tertiary sections): the Moon and the Sun to the second (rounding and the lunar
+// series: 6"), the others to the minute (half a minute and 1").
+TEST_F(Searches, ProgressedPositionsAgreeWithTheReference) {
+  ASSERT_EQ(progressionsStatus, 0);
+  const struct {
+    const char* file;
+    double jd;
+    const char* title;
+  } sections[] = {
+      {"secondary_direct.txt", kRadixJd + (kTargetJd - kRadixJd) / kTropicalYear, "SECONDARY DIRECT 15 06 2024"},
+      {"secondary_converse.txt", kRadixJd - (kTargetJd - kRadixJd) / kTropicalYear, "SECONDARY CONVERSE 15 06 2024"},
+      {"tertiary_direct.txt", kRadixJd + (kTargetJd - kRadixJd) / kTropicalMonth, "TERTIARY DIRECT 15 06 2024"},
+      {"tertiary_converse.txt", kRadixJd - (kTargetJd - kRadixJd) / kTropicalMonth, "TERTIARY CONVERSE 15 06 2024"},
+  };
+  const struct {
+    const char* name;
+    int body;
+  } bodies[] = {{"Moon", SE_MOON},    {"Sun ", SE_SUN},     {"Merc", SE_MERCURY}, {"Venu", SE_VENUS},
+                {"Mars", SE_MARS},    {"Jupi", SE_JUPITER}, {"Satu", SE_SATURN},  {"Uran", SE_URANUS},
+                {"Nept", SE_NEPTUNE}, {"Plut", SE_PLUTO}};
+  const std::regex line("^ {4}(.{4}) = +(\\d+)([A-Z][a-z])(\\d\\d)(?:'(\\d\\d)\")?.*$");
+  for (const auto& s : sections) {
+    SCOPED_TRACE(s.file);
+    const std::string text = Text(kProgressions + "/" + s.file);
+    EXPECT_NE(text.find(s.title), std::string::npos);
+    int found = 0;
+    for (const std::string& l : Lines(kProgressions + "/" + s.file)) {
+      std::smatch m;
+      if (!std::regex_match(l, m, line)) continue;
+      for (const auto& b : bodies) {
+        if (m[1] != b.name) continue;
+        ++found;
+        double listed = SignOf(m[3]) * 30 + std::stoi(m[2]) + std::stoi(m[4]) / 60.0;
+        const bool seconds = m[5].matched;
+        if (seconds) listed += std::stoi(m[5]) / 3600.0;
+        const double error = std::fabs(Reduce(listed - Longitude(s.jd, b.body), 360)) * 3600;
+        EXPECT_LT(error, seconds ? 6.0 : 31.0) << l;
+      }
+    }
+    EXPECT_EQ(found, 10);
+  }
+  // The solar-arc block: the direct arc is the progressed Sun minus the radix Sun.
+  EXPECT_NE(Text(kProgressions + "/solar_arcs.txt").find("SOLAR ARC:  direct         converse        precession"),
+            std::string::npos);
+}
+
+// A target before 1582 is Julian in its own dialog and leaves the radix in its calendar: the
+// lunations page dates the radix 5 March 1990 afterwards, not 20 February.
+TEST_F(Searches, TargetDialogKeepsTheRadixCalendar) {
+  ASSERT_EQ(progressionsStatus, 0);
+  EXPECT_NE(Text(kProgressions + "/julian_target.txt").find("SECONDARY DIRECT 15 06 1500"), std::string::npos);
+  const std::vector<std::string> after = Lines(kProgressions + "/lunations_after.txt");
+  ASSERT_FALSE(after.empty());
+  EXPECT_NE(after[0].find("Mon March 5 1990"), std::string::npos) << after[0];
+  const std::string log = Text(kProgressions + "/script.log");
+  EXPECT_NE(log.find("answer 7"), std::string::npos);
+}
+
+struct TransitLine {
+  std::string pass;
+  double printedJd;
+  double minutesRounding;  // half the last unit of the printed time, minutes
+};
+
+std::vector<TransitLine> TransitLines(const std::string& file) {
+  std::vector<TransitLine> lines;
+  const std::regex line("^ {6}.* (c1|d\\.|c2)  ([ \\d]\\d)/([ \\d]\\d)/(\\d{4}) +(\\d+)h(\\d\\d)(m|\\.(\\d))$");
+  for (const std::string& l : Lines(file)) {
+    std::smatch m;
+    if (!std::regex_match(l, m, line)) continue;
+    const int day = std::stoi(m[2]), month = std::stoi(m[3]), year = std::stoi(m[4]);
+    double minutes = std::stoi(m[6]) + (m[8].matched ? std::stoi(m[8]) / 10.0 : 0);
+    const double jd = swe_julday(year, month, day, std::stoi(m[5]) + minutes / 60, SE_GREG_CAL);
+    lines.push_back({m[1], jd, m[8].matched ? 0.05 : 0.5});
+  }
+  return lines;
+}
+
+// The searched instant of a printed date by its pass: c1 mirrors about the radix, c2 halves the
+// distance from it.
+double SearchedJd(const TransitLine& t) {
+  if (t.pass == "c1") return 2 * kRadixJd - t.printedJd;
+  if (t.pass == "c2") return 2 * t.printedJd - kRadixJd;
+  return t.printedJd;
+}
+
+// Each listed transit at its searched instant: the quantity on its target by the reference, to
+// the printed time's rounding (doubled in the c2 pass, whose instants are halved) and the
+// engine's accuracy (2 s for the Moon, 24 s for the Sun). The ranges keep every pass within the
+// delta-T tables, where the two programs' delta-T agree to a fraction of a second.
+TEST_F(Searches, TransitsAgreeWithTheReference) {
+  ASSERT_EQ(transitsStatus, 0);
+  const double radixSun = Longitude(kRadixJd, SE_SUN);
+  const struct {
+    const char* file;
+    int body;
+    double target;
+    double seconds;
+    int perPass[3];
+  } cases[] = {
+      {"moon_sun.txt", SE_MOON, radixSun, 2, {4, 4, 8}},
+      {"user_sun.txt", SE_SUN, 194.033, 24, {4, 4, 8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::vector<TransitLine> lines = TransitLines(kTransits + "/" + c.file);
+    int counts[3] = {0, 0, 0};
+    for (const TransitLine& t : lines) {
+      counts[t.pass == "c1" ? 0 : t.pass == "d." ? 1 : 2]++;
+      const double jd = SearchedJd(t);
+      double rate;
+      const double lon = Longitude(jd, c.body, &rate);
+      const double minutes = std::fabs(Reduce(lon - c.target, 180) / rate) * 1440;
+      const double tolerance = (t.pass == "c2" ? 2 : 1) * t.minutesRounding + c.seconds / 60;
+      EXPECT_LT(minutes, tolerance) << t.pass << " " << t.printedJd;
+    }
+    for (int p = 0; p < 3; ++p) EXPECT_GE(counts[p], c.perPass[p]) << p;
+  }
+  const std::string log = Text(kTransits + "/script.log");
+  EXPECT_NE(log.find("buttons \" transits of Sun over radix Moon| transits of Moon over radix Sun| transits of Moon "
+                     "over transitingSun|CANCEL\""),
+            std::string::npos);
+  EXPECT_NE(log.find("answer 11"), std::string::npos);
+}
+
+}  // namespace
