@@ -9,8 +9,7 @@
 #include "engine/stars.h"
 #include "engine/state.h"
 #include "engine/vectors.h"
-#include "shell/body_count.h"
-#include "shell/state.h"
+#include "engine/body_count.h"
 
 namespace tavix {
 

@@ -103,6 +103,8 @@ std::int32_t menuCommand;
 bool cancelFlag;
 bool doneFlag;
 std::int32_t lastAnswer;
+bool abortFlag;
+double harmonicFactor;
 
 std::string userObjectName;
 std::string userPositionText;

@@ -150,6 +150,11 @@ extern std::int32_t menuCommand;
 extern bool cancelFlag;
 extern bool doneFlag;
 extern std::int32_t lastAnswer;
+// A stop request that ends the current search or pass; the searches of the engine set it at the
+// end of their range.
+extern bool abortFlag;
+// The harmonic multiplier of the transit search.
+extern double harmonicFactor;
 
 // The user orbit (body 97): its name and the J2000 elements typed last (AU, degrees, epoch as a
 // Julian Day).

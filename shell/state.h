@@ -50,12 +50,10 @@ extern Array1<std::uint64_t, 102> bodyMasks;
 extern std::int32_t signNumber;
 
 // Per-command state.
-extern bool abortFlag;
 extern bool whiteBackgroundFlag;
 extern bool graphicFlag;
 extern bool textBoxModeFlag;
 extern std::string lastKey;
-extern double harmonicFactor;
 extern std::int32_t listKind;
 extern std::int32_t mouseButton;
 extern std::int32_t mouseX;

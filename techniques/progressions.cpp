@@ -6,6 +6,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/body_sets.h"
+#include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/frames.h"
 #include "engine/orbit_series.h"

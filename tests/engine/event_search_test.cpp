@@ -11,8 +11,7 @@
 #include "engine/chart.h"
 #include "engine/event_search.h"
 #include "engine/state.h"
-#include "shell/formatting.h"
-#include "shell/state.h"
+#include "engine/calendar.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

@@ -10,8 +10,9 @@
 
 #include "engine/chart.h"
 #include "engine/state.h"
-#include "shell/formatting.h"
+#include "engine/calendar.h"
 #include "shell/state.h"
+#include "techniques/chart_listing.h"
 #include "techniques/lunations.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -30,6 +31,7 @@ double DayOf(int year, int month, double day) {
 // The radix instant's constants, as the listing has them after recomputing the radix.
 void SetRadix(double day) {
   engine_test::ResetEngineState();
+  InstallChartListing();
   dayNumber = day;
   radixDayNumber = day;
   ComputeChart(2, 10);

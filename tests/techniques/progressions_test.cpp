@@ -10,9 +10,10 @@
 #include "engine/chart.h"
 #include "engine/state.h"
 #include "shell/chart_state.h"
-#include "shell/formatting.h"
+#include "engine/calendar.h"
 #include "shell/state.h"
 #include "techniques/angles.h"
+#include "techniques/chart_listing.h"
 #include "techniques/houses.h"
 #include "techniques/progressions.h"
 #include "tests/engine/engine_test_support.h"
@@ -34,6 +35,7 @@ class Progressions : public ::testing::Test {
   void SetUp() override {
     swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
     engine_test::ResetEngineState();
+    InstallChartListing();
     chartClearedFlag = false;
     cancelFlag = false;
   }

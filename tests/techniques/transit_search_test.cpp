@@ -14,9 +14,11 @@
 #include "engine/event_search.h"
 #include "engine/state.h"
 #include "shell/chart_state.h"
+#include "engine/calendar.h"
 #include "shell/formatting.h"
 #include "shell/state.h"
 #include "techniques/angles.h"
+#include "techniques/chart_listing.h"
 #include "techniques/houses.h"
 #include "techniques/transit_search.h"
 #include "tables/tables.h"
@@ -39,6 +41,7 @@ double RadixDay() { return DayOf(1990, 3, 5) + (9 + 5.5 / 60) / 24; }
 
 void StoreTestRadix() {
   engine_test::ResetEngineState();
+  InstallChartListing();
   chartClearedFlag = false;
   dayNumber = RadixDay();
   chartSite(4) = 40.4167;
