@@ -302,6 +302,45 @@ TEST_F(TransitSearch, ConversePassesMirrorTheRangeAboutTheRadix) {
   EXPECT_DOUBLE_EQ(TransitPrintedDay(1, r, 2 * r - end), end);
 }
 
+// A stop between the steps (the stop button or the space key sets abortFlag; Esc sets
+// cancelFlag) ends the pass at the next evaluation: no event is reported after it, and the next
+// pass starts afresh.
+int evaluations = 0;
+int stopAfter = 0;
+bool* stopFlag = nullptr;
+void CountAndStop(double) {
+  if (++evaluations == stopAfter) *stopFlag = true;
+}
+
+TEST_F(TransitSearch, StopBetweenStepsEndsThePass) {
+  const double start = DayOf(2024, 1, 1);
+  const TransitSetup setup = Make(1, 1, 2, start, start + 120, 0.6);
+  const std::vector<TransitHit> all = Search(setup, 2);
+  ASSERT_GE(all.size(), 8u);
+  for (bool* flag : {&abortFlag, &cancelFlag}) {
+    SCOPED_TRACE(flag == &abortFlag ? "abort" : "cancel");
+    abortFlag = false;
+    cancelFlag = false;
+    evaluations = 0;
+    stopAfter = 60;  // some steps past the first events
+    stopFlag = flag;
+    eventProgressHook = CountAndStop;
+    std::vector<TransitHit> hits = Search(setup, 2);
+    eventProgressHook = nullptr;
+    EXPECT_TRUE(*flag);
+    ASSERT_LT(hits.size(), all.size());
+    for (std::size_t i = 0; i < hits.size(); ++i) EXPECT_DOUBLE_EQ(hits[i].day, all[i].day);
+    // The events found before the stop are those of the search without it.
+    if (flag == &abortFlag) {
+      // The next pass clears the stop of the previous one.
+      hits = Search(setup, 2);
+      EXPECT_EQ(hits.size(), all.size());
+    }
+  }
+  cancelFlag = false;
+  abortFlag = false;
+}
+
 TEST_F(TransitSearch, DefaultStepsByBody) {
   const struct {
     int body;
