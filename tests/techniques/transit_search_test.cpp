@@ -112,7 +112,7 @@ double Reduce(double a, double h) {
 
 // The time (seconds) by which the reference puts the event away from the found instant: the
 // searched quantity's distance from its target over its rate.
-double TimeError(const TransitSetup& setup, double target, double day) {
+double TimeError(const TransitSetup& setup, double target, double day, double* rateOut = nullptr) {
   const bool helio = setup.kind == kTransitHeliocentric;
   const int component = TransitComponent(setup.kind);
   const double F = TransitHarmonic(setup.kind);
@@ -134,6 +134,7 @@ double TimeError(const TransitSetup& setup, double target, double day) {
     residual = Reduce(F * a.value - target, 180);
     rate = F * a.rate;
   }
+  if (rateOut) *rateOut = std::fabs(rate);
   return std::fabs(residual / rate) * 86400;
 }
 
@@ -186,6 +187,7 @@ TEST_F(TransitSearch, EveryEventLiesOnItsTargetByTheReference) {
       {"Sun/Moon transit to transit", Make(1, 1, 2, start, start + 60, 0.6, true), 4, 0},
       {"Sun/Moon right ascension transit to transit", Make(7, 1, 2, start, start + 60, 0.6, true), 4, 0},
       {"Sun/Moon declination transit to transit", Make(6, 1, 2, start, start + 60, 0.6, true), 4, 0},
+      {"Mars/Venus heliocentric transit to transit", Make(9, 4, 5, start, start + 1460, 6, true), 4, 0},
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,16 +199,11 @@ TEST_F(TransitSearch, EveryEventLiesOnItsTargetByTheReference) {
     for (const TransitHit& h : hits) {
       EXPECT_GE(h.day, c.setup.start);
       EXPECT_LT(h.day, c.setup.end);
-      const double error = TimeError(c.setup, target, h.day);
+      double rate = 0;  // of the searched quantity, degrees per day
+      const double error = TimeError(c.setup, target, h.day, &rate);
       double tolerance = c.toleranceSeconds;
-      if (tolerance == 0) {
-        // 0.1 degree of the quantity over its rate (the Moon's own part is exact to 2 s).
-        const Coordinate a = Reference(c.setup.kind == kTransitHeliocentric ? 5 : 2, 1,
-                                       c.setup.kind == kTransitHeliocentric, h.day);
-        const Coordinate m = Reference(1, 1, false, h.day);
-        const double rate = c.setup.transitToTransit ? std::fabs(m.rate - a.rate) : std::fabs(a.rate);
-        tolerance = 0.1 / (TransitHarmonic(c.setup.kind) * rate) * 86400;
-      }
+      // The fast mode: 0.1 degree of the quantity over its rate (the Moon's part is exact to 2 s).
+      if (tolerance == 0) tolerance = 0.1 / rate * 86400;
       EXPECT_LT(error, tolerance) << h.day;
       worst = std::max(worst, error);
     }
