@@ -203,6 +203,16 @@ void CompactZodiac() {
   workString2 = s;
 }
 
+std::string CompactZodiacText(double longitude) {
+  std::int32_t sign;
+  std::string longText, compact;
+  FormatZodiac(0, longitude, 0, sign, longText, compact);
+  workString2 = compact;
+  signNumber = sign;
+  CompactZodiac();
+  return workString2;
+}
+
 void FormatFixed(double x, int integerDigits, int decimals, int column, std::string& text) {
   text = Fixed(x, integerDigits + decimals + 1, decimals);
   PrintIfColumn(text, column);

@@ -75,16 +75,6 @@ std::string DmsCompact(double longitude, int& sign) {
   return Left(t, 3) + abbrev + Mid(t, 5, 6);
 }
 
-std::string ShortCompact(double longitude) {
-  std::int32_t sign;
-  std::string longText, compact;
-  FormatZodiac(0, longitude, 0, sign, longText, compact);
-  workString2 = compact;
-  signNumber = sign;
-  CompactZodiac();
-  return workString2;
-}
-
 void SolarArcBlock(double direct, double converse, double precession) {
   PrintAt(siderealFlag ? "SOLAR ARC:  direct         converse"
                        : "SOLAR ARC:  direct         converse        precession",
@@ -153,7 +143,7 @@ void PrintProgressionLine(int b, int k, int L, double target) {
       bodySignTable(b, 1) = sign;
     } else {
       const int code = motionCodeTable(b);
-      PrintAt(ShortCompact(positionTable(b, 1)) + (code >= 1 && code <= 4 ? motionLabels(code) : "  "), 12);
+      PrintAt(CompactZodiacText(positionTable(b, 1)) + (code >= 1 && code <= 4 ? motionLabels(code) : "  "), 12);
     }
     std::string dec;
     FormatLatitude(positionTable(b, 5), 0, dec);

@@ -74,16 +74,6 @@ void ShowSearchProgress(double t) {
   platform::ProcessPendingEvents();
 }
 
-std::string CompactText(double longitude) {
-  std::int32_t sign;
-  std::string longText, compact;
-  FormatZodiac(0, longitude, 0, sign, longText, compact);
-  workString2 = compact;
-  signNumber = sign;
-  CompactZodiac();
-  return workString2;
-}
-
 std::string LongText(double longitude) {
   std::int32_t sign;
   std::string longText, compact;
@@ -269,7 +259,7 @@ void FormatTransitHit(const TransitSetup& setup, const TransitHit& h, std::strin
   } else if (kind == kTransitDeclinationKind) {
     FormatLatitude(h.coordinate, 0, P);
   } else if (setup.transitToTransit) {
-    P = CompactText(h.longitude) + "  " + CompactText(h.otherLongitude);
+    P = CompactZodiacText(h.longitude) + "  " + CompactZodiacText(h.otherLongitude);
   } else if (kind == kTransitUserLongitude) {
     P = LongText(h.longitude) + "  " +
         ArcText(ArcDistance(Norm360(h.longitude + chartConstants(14)), setup.userLongitude)) + "  ";

@@ -4,6 +4,7 @@
 
 #include "engine/chart.h"
 #include "engine/angles.h"
+#include "engine/calendar.h"
 #include "engine/engine_client.h"
 #include "engine/state.h"
 #include "tables/tables.h"
@@ -73,6 +74,12 @@ RecordingClient::RecordingClient() {
 RecordingClient::~RecordingClient() {
   engineClient = EngineClient{};
   recording = nullptr;
+}
+
+double DayOf(int year, int month, double day) {
+  gregorianFlag = true;
+  DateToDayNumber(static_cast<int>(day), month, year);
+  return dayNumber + (day - std::trunc(day));
 }
 
 double AngleDiff(double a, double b) {

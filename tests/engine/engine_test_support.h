@@ -27,6 +27,8 @@ struct RecordingClient {
   std::vector<int> reduced;
   int listingsDue = 0;
 };
+// Day number of a Gregorian calendar date (the fraction of `day` is the time of day, UT).
+double DayOf(int year, int month, double day);
 // Signed difference a - b of two angles in degrees, -180..180.
 double AngleDiff(double a, double b);
 

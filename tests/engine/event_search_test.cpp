@@ -18,6 +18,7 @@ namespace {
 
 using namespace tavix;
 using engine_test::AngleDiff;
+using engine_test::DayOf;
 using engine_test::Jd;
 
 class EventSearch : public ::testing::Test {
@@ -37,12 +38,6 @@ class EventSearch : public ::testing::Test {
     fastModeFlag = false;
   }
 };
-
-double DayOf(int year, int month, int day) {
-  gregorianFlag = true;
-  DateToDayNumber(day, month, year);
-  return dayNumber;
-}
 
 // Ecliptic longitude and its rate (degrees, degrees per day) by the Swiss Ephemeris at the
 // engine's dynamical time of the UT day number (delta-T as the engine has it).

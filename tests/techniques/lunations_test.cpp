@@ -20,13 +20,8 @@ namespace {
 
 using namespace tavix;
 using engine_test::AngleDiff;
+using engine_test::DayOf;
 using engine_test::Jd;
-
-double DayOf(int year, int month, double day) {
-  gregorianFlag = true;
-  DateToDayNumber(static_cast<int>(day), month, year);
-  return dayNumber + (day - std::trunc(day));
-}
 
 // The radix instant's constants, as the listing has them after recomputing the radix.
 void SetRadix(double day) {

@@ -22,13 +22,8 @@ namespace {
 
 using namespace tavix;
 using engine_test::AngleDiff;
+using engine_test::DayOf;
 using engine_test::Jd;
-
-double DayOf(int year, int month, int day) {
-  gregorianFlag = true;
-  DateToDayNumber(day, month, year);
-  return dayNumber;
-}
 
 class Progressions : public ::testing::Test {
  protected:

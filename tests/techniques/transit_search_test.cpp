@@ -28,13 +28,8 @@ namespace {
 
 using namespace tavix;
 using engine_test::AngleDiff;
+using engine_test::DayOf;
 using engine_test::Jd;
-
-double DayOf(int year, int month, int day) {
-  gregorianFlag = true;
-  DateToDayNumber(day, month, year);
-  return dayNumber;
-}
 
 // The radix of the searches: 5 March 1990, 9h05m30s UT, Madrid.
 double RadixDay() { return DayOf(1990, 3, 5) + (9 + 5.5 / 60) / 24; }
