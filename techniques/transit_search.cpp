@@ -89,7 +89,7 @@ std::string ArcText(double arc) {
 
 std::string PrefixOf(int kind) { return kind == kTransitHeliocentric ? "helio " : ""; }
 
-// The text box of the listing receives a line.
+// The text box of the listing receives a hit line, unless the lines go to a file or the printer.
 void AppendToTextBox(const std::string& text) {
   if (redirectFlag) return;
   controls.tb.AppendText(text);
@@ -311,7 +311,6 @@ void SearchTransits() {
     if (bad(setup.transiting) || bad(setup.other)) abortFlag = true;
     if (setup.transiting == 1) setup.transiting = 0;
     if (setup.other == 1) setup.other = 0;
-    if (setup.transiting == 0) std::swap(setup.transiting, setup.other);
   }
   if (setup.transiting == 97 || setup.other == 97 || setup.transiting == 0) abortFlag = true;
   if (!abortFlag) {
@@ -369,7 +368,8 @@ void SearchTransits() {
     RunTransitPass(setup, pass, target, [&](const TransitHit& h) {
       std::string rest, timeText;
       FormatTransitHit(setup, h, rest, timeText);
-      PrintAt(timeText + rest, 0);
+      // The time, a blank between it and the body's name, and the rest.
+      PrintAt(timeText + " " + rest, 0);
       NewLines(1);
       AppendToTextBox(Space(6) + rest + " " + timeText + "\r\n");
       if (lineCount >= (normalScreenFlag ? 25 : 27)) controls.tb.SetScrolling(true);
@@ -378,7 +378,8 @@ void SearchTransits() {
     });
     PrintAt(std::string(64, '_'), 0);
     NewLines(2);
-    AppendToTextBox(Space(6) + std::string(64, '_') + "\r\n\r\n");
+    // The rules reach the text box with file and printer output too.
+    controls.tb.AppendText(Space(6) + std::string(64, '_') + "\r\n\r\n");
     ++lineCount;
   }
   controls.pb.SetVisible(false);

@@ -258,7 +258,21 @@ TEST_F(Searches, TransitsAgreeWithTheReference) {
     }
     for (int p = 0; p < 3; ++p) EXPECT_GE(counts[p], c.perPass[p]) << p;
   }
+  // The searches leave the radix as they found it (no fast mode, no search state).
+  const std::string before = Text(kTransits + "/radix_before.txt");
+  EXPECT_GT(before.size(), 500u);
+  EXPECT_EQ(Text(kTransits + "/radix_after.txt"), before);
+  // With file output the hit lines go to the file only; the text box shows its name and the rules.
+  const std::string box = Text(kTransits + "/file_output.txt");
+  EXPECT_NE(box.find("WRITING TO "), std::string::npos);
+  EXPECT_NE(box.find(std::string(64, '_')), std::string::npos);
+  EXPECT_EQ(box.find(" d.  "), std::string::npos);
+  int filed = 0;
+  const std::regex fileLine("^ *\\d+h\\d\\dm Sun +\\d+,\\d\\d (Pis|Vir) +(0|180)\xc2\xb0" "00' Sun +(c1|d\\.|c2)  .*$");
+  for (const std::string& l : Lines(kTransits + "/tavixdat.txt")) filed += std::regex_match(l, fileLine);
+  EXPECT_EQ(filed, 16);  // the Sun on its radix place and its opposite: 4 + 4 + 8 in the passes
   const std::string log = Text(kTransits + "/script.log");
+  EXPECT_NE(log.find("alert \"\" buttons \" transits of Sun over radix Sun|CANCEL\""), std::string::npos);
   EXPECT_NE(log.find("buttons \" transits of Sun over radix Moon| transits of Moon over radix Sun| transits of Moon "
                      "over transitingSun|CANCEL\""),
             std::string::npos);
