@@ -220,8 +220,12 @@ TEST_F(Lunations, MeeusExamples) {
     EclipseQuantities(4, gamma, u);
     EXPECT_NEAR(gamma, c.gamma, 0.003);
     EXPECT_NEAR(u, c.u, 0.0005);
-    if (c.text) EXPECT_EQ(EclipseText(c.phase), c.text);
-    if (c.phase == 2) EXPECT_EQ(EclipseText(c.phase).substr(0, 11), " Penumbral ");
+    if (c.text) {
+      EXPECT_EQ(EclipseText(c.phase), c.text);
+    }
+    if (c.phase == 2) {
+      EXPECT_EQ(EclipseText(c.phase).substr(0, 11), " Penumbral ");
+    }
     std::printf("[ report ] Meeus %s: gamma %.4f u %.4f \"%s\"\n", c.name, gamma, u, EclipseText(c.phase).c_str());
   }
 }
