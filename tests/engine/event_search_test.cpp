@@ -199,6 +199,65 @@ TEST_F(EventSearch, WrappedAngleFindsConjunctionAndOpposition) {
   EXPECT_TRUE(abortFlag);
 }
 
+// Further kinds of the event function against the reference at the events found in 2024: the
+// rates of the distances are zero at the apsides, the Moon's declination reaches the obliquity
+// when it goes out of bounds, and two declinations are equal at a parallel.
+TEST_F(EventSearch, ApsidesBoundsAndParallelsByTheReference) {
+  const double start = DayOf(2024, 1, 1);
+  char err[256];
+  auto reference = [&](int body, int flags, double day, double x[6]) {
+    engine_test::SetInstant(day);
+    swe_calc(Jd(day) + chartConstants(6), body, SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL | flags, x, err);
+  };
+  struct Case {
+    const char* name;
+    int kind, body1, body2, component;
+    bool wrap;
+    double step, span;
+    int minimum;
+  } cases[] = {
+      {"perihelion and aphelion of Mars", kPerihelia, 5, 0, 3, false, 10, 700, 1},
+      {"perigees and apogees of the Moon", kApogeePerigee, 1, 0, 3, false, 0.6, 60, 4},
+      {"the Moon out of bounds", kOutOfBounds, 1, 0, 5, false, 0.6, 60, 4},
+      {"parallels of the Sun and the Moon", kParallel, 2, 1, 5, false, 0.6, 60, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    searchKind = c.kind;
+    wrapAngleFlag = c.wrap;
+    const std::vector<double> events = Search(start, start + c.span, c.body1, c.body2, c.component, c.step, 0);
+    EXPECT_GE(static_cast<int>(events.size()), c.minimum);
+    for (double t : events) {
+      double x[6], y[6];
+      switch (c.kind) {
+        case kPerihelia:
+          // The radius vector's rate is 0.0007 AU a day at most; the series' rate is good to
+          // 1e-8 AU a day, and the event within its bisection.
+          reference(SE_MARS, SEFLG_HELCTR | SEFLG_TRUEPOS, t, x);
+          EXPECT_LT(std::fabs(x[5]), 1e-7) << t;
+          break;
+        case kApogeePerigee:
+          // The Moon's distance changes by up to 1.7e-5 AU a day; at the apsides by none.
+          reference(SE_MOON, 0, t, x);
+          EXPECT_LT(std::fabs(x[5]), 2e-7) << t;
+          break;
+        case kOutOfBounds: {
+          // |declination| equals the true obliquity, to the Moon's 2" and the obliquity's 0.1".
+          reference(SE_MOON, SEFLG_EQUATORIAL, t, x);
+          swe_calc(Jd(t) + chartConstants(6), SE_ECL_NUT, 0, y, err);
+          EXPECT_LT(std::fabs(std::fabs(x[1]) - y[0]) * 3600, 2.5) << t;
+          break;
+        }
+        case kParallel:
+          reference(SE_SUN, SEFLG_EQUATORIAL, t, x);
+          reference(SE_MOON, SEFLG_EQUATORIAL, t, y);
+          EXPECT_LT(std::fabs(std::fabs(x[1]) - std::fabs(y[1])) * 3600, 2.5) << t;
+          break;
+      }
+    }
+  }
+}
+
 TEST(SignIngress, ChangesSignAtEveryThirtyDegrees) {
   EXPECT_DOUBLE_EQ(SignIngressFunction(10), 5);
   EXPECT_DOUBLE_EQ(SignIngressFunction(29.9), 29.9 / 2);
