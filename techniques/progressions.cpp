@@ -26,7 +26,6 @@
 
 namespace tavix {
 
-int limitingAspect = 0;
 std::string progressionLabel;
 
 namespace {

@@ -9,7 +9,6 @@
 
 namespace tavix {
 
-extern int limitingAspect;           // aspects 1..limitingAspect of the aspect table
 extern std::string progressionLabel;  // the running section's label
 
 // The progressed instant (DayNumber) of kind k (1 secondary direct, -1 converse, 2 tertiary
