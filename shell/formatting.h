@@ -23,7 +23,8 @@ void FormatZodiacDMS(double longitude, std::string& text);
 // Rebuilds workString2 (the compact text of FormatZodiac with 0 decimals) as degrees, two sign
 // letters and minutes.
 void CompactZodiac();
-// The short compact longitude: FormatZodiac with 0 decimals, then CompactZodiac ("14Pi32").
+// The short compact text of a longitude: FormatZodiac with 0 decimals (the display offset
+// chartConstants 14 added once) rebuilt by CompactZodiac, e.g. "14Pi32".
 std::string CompactZodiacText(double longitude);
 void FormatFixed(double x, int integerDigits, int decimals, int column, std::string& text);
 void FormatDate(double n, int day, int month, int year, int column, std::string& text);

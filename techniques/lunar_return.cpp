@@ -124,10 +124,10 @@ void ListProgressedLunarReturn(int s) {
     ComputeChart(0, 0);
     Vector3 moon, moonRate;
     MoonState(julianCenturies, 3, moon, moonRate);
-    PrintAt(CompactLongitude(moon(1) + chartConstants(4)), 19);
+    PrintAt(CompactZodiacText(moon(1) + chartConstants(4)), 19);
     dayNumber = moonDay;
-    PrintAt(CompactLongitude(MidheavenOfRamc(theta)), 27);
-    PrintAt(CompactLongitude(AscendantOfRamc(theta)), 34);
+    PrintAt(CompactZodiacText(MidheavenOfRamc(theta)), 27);
+    PrintAt(CompactZodiacText(AscendantOfRamc(theta)), 34);
     FormatFixed(theta, 3, 2, 41, text);
     const int last = std::min(bodyCount, 45);
     for (bodyIndex = 1; bodyIndex <= last && !abortFlag; ++bodyIndex) {

@@ -87,14 +87,4 @@ double MidheavenOfRamc(double ramcDegrees) { return Norm360(ReduceLongitude(2, r
 
 double AscendantOfRamc(double ramcDegrees) { return Norm360(AscendantOnPole(ramcDegrees, tanLatitude)); }
 
-std::string CompactLongitude(double longitude) {
-  std::int32_t sign = 0;
-  std::string longText, compact;
-  FormatZodiac(0, longitude, 0, sign, longText, compact);
-  workString2 = compact;
-  signNumber = sign;
-  CompactZodiac();
-  return workString2;
-}
-
 }  // namespace tavix

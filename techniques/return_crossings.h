@@ -44,10 +44,6 @@ void TestBodyCrossings(double ra, double dec, char group, double v, double step,
 double MidheavenOfRamc(double ramcDegrees);
 double AscendantOfRamc(double ramcDegrees);
 
-// The short compact text of a longitude: FormatZodiac with 0 decimals (the display offset
-// chartConstants 14 added once) rebuilt by CompactZodiac, e.g. "12Ar34".
-std::string CompactLongitude(double longitude);
-
 // a - b reduced into -180..180 degrees.
 double SignedAngle(double a, double b);
 

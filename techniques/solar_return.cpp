@@ -212,8 +212,8 @@ void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
     std::string ramcText, dayText;
     FormatFixed(theta, 3, 2, 0, ramcText);
     FormatFixed(day + hours / 24, 7, 6, 0, dayText);
-    listRowText += ";" + CompactLongitude(moon(1) + chartConstants(4)) + ";" + CompactLongitude(MidheavenOfRamc(theta)) +
-                   ";" + CompactLongitude(AscendantOfRamc(theta)) + ";" + ramcText + ";" + dayText + ";";
+    listRowText += ";" + CompactZodiacText(moon(1) + chartConstants(4)) + ";" + CompactZodiacText(MidheavenOfRamc(theta)) +
+                   ";" + CompactZodiacText(AscendantOfRamc(theta)) + ";" + ramcText + ";" + dayText + ";";
     int column = 0;
     const int last = std::min(bodyCount, 45);
     for (bodyIndex = 1; bodyIndex <= last && !abortFlag; ++bodyIndex) {
