@@ -318,7 +318,10 @@ void SearchTransits() {
       setup.other = 0;
     } else {
       if (setup.other == 0) setup.other = setup.transiting;
-      if (!ChooseTransitRoles(setup, prefix)) return;
+      if (!ChooseTransitRoles(setup, prefix)) {
+        cancelFlag = true;
+        return;
+      }
       if (setup.other > 102 && !setup.transitToTransit) {
         platform::SetDrawColour(kLightGrey);
         platform::DrawText(0, textLineY, "extra planets not allowed as radix yet... sorry!");

@@ -242,4 +242,64 @@ TEST(SolarArcs, CancelAndThreeListings) {
   EXPECT_EQ(r.values.at("cancel"), "0");
 }
 
+// Progressed: a cancel of the lunations page, of the aspect alert, of the target date or of a
+// section puts the radix back; a whole run ends on the radix; a target before 1582 leaves the
+// radix in its own calendar.
+TEST(Progressed, CancelsAndAWholeRunEndOnTheRadix) {
+  const std::string sections = "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
+  const struct {
+    const char* name;
+    std::string script;
+    const char* cancel;
+  } cases[] = {
+      {"lunations", "click cmdEsc\n", "1"},
+      {"aspect", "key Enter\nanswer 7\n", "0"},
+      {"date", "key Enter\nanswer 3\nkey Esc\n", "1"},
+      {"section", "key Enter\nanswer 3\ntype 15 06 2024\nkey Enter\nclick cmdEsc\n", "1"},
+      {"whole", "key Enter\nanswer 3\ntype 15 06 2024\nkey Enter\n" + sections, "0"},
+      {"julian", "key Enter\nanswer 3\ntype 15 06 1500\nkey Enter\n" + sections, "0"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunCommand(19, c.name, c.script);
+    ASSERT_EQ(r.code, 0) << c.name << "\n" << r.log;
+    ExpectRadixRestored(r, c.name);
+    EXPECT_EQ(r.values.at("chartKind"), "0") << c.name;
+    EXPECT_EQ(r.values.at("fastMode"), "0") << c.name;
+    EXPECT_EQ(r.values.at("gregorian"), "1") << c.name;
+    EXPECT_EQ(r.values.at("radixGregorian"), "1") << c.name;
+    EXPECT_EQ(r.values.at("cancel"), c.cancel) << c.name;
+    EXPECT_EQ(r.values.at("degreeSign"), "248") << c.name;
+  }
+}
+
+// Transits: a cancel at each question and dialog leaves the radix as it was; a whole search ends
+// on the radix, out of the fast mode, with cancelFlag on.
+TEST(Transits, CancelsAndAWholeSearchEndOnTheRadix) {
+  const std::string bodies = "answer 1\nclick cajita(1)\nclick cajita(2)\nclick cmdOK\n";
+  const std::string range =
+      "click Text1c\nkey Back\nkey Back\nkey Back\nkey Back\ntype 2000\nclick Text2b\nkey Back\ntype 2\n"
+      "click Text2c\nkey Back\nkey Back\nkey Back\nkey Back\ntype 2000\nkey Enter\n";
+  const struct {
+    const char* name;
+    std::string script;
+    const char* cancel;
+  } cases[] = {
+      {"kind", "answer 11\n", "0"},
+      {"user_longitude", "answer 10\nclick cmdQuit\n", "0"},
+      {"bodies", "answer 1\nclick cmdQuit\n", "1"},
+      {"roles", bodies + "answer 4\n", "1"},
+      {"range", bodies + "answer 2\nclick cmdQuit\n", "1"},
+      {"whole", bodies + "answer 2\n" + range + "key Enter\n", "1"},
+      {"harmonic", "answer 2\nclick cajita(2)\nclick cmdOK\nanswer 1\n" + range + "key Enter\n", "1"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunCommand(24, c.name, c.script);
+    ASSERT_EQ(r.code, 0) << c.name << "\n" << r.log;
+    ExpectRadixRestored(r, c.name);
+    EXPECT_EQ(r.values.at("chartKind"), "0") << c.name;
+    EXPECT_EQ(r.values.at("fastMode"), "0") << c.name;
+    EXPECT_EQ(r.values.at("cancel"), c.cancel) << c.name;
+  }
+}
+
 }  // namespace
