@@ -162,7 +162,47 @@ std::string NumberText(double x, int digits) {
 std::string Str(double x) { return NumberText(x, 15); }
 std::string StrSingle(float x) { return NumberText(static_cast<double>(x), 7); }
 
-std::int32_t RoundToInt(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }
+std::int32_t RoundToInt(double x) {
+  return static_cast<std::int32_t>(RoundWithin(x, INT32_MIN, INT32_MAX));
+}
+
+long long TruncWithin(double x, long long lo, long long hi) {
+  if (std::isnan(x) || x <= static_cast<double>(lo)) return lo;
+  if (x >= static_cast<double>(hi)) return hi;
+  return static_cast<long long>(x);
+}
+
+long long RoundWithin(double x, long long lo, long long hi) {
+  if (std::isnan(x)) return lo;
+  return TruncWithin(std::nearbyint(x), lo, hi);
+}
+
+bool WholeNumber(std::string_view s, double& value) {
+  std::size_t i = 0, n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) --n;
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  const std::size_t start = i;
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  bool digits = false;
+  while (i < n && s[i] >= '0' && s[i] <= '9') ++i, digits = true;
+  if (i < n && s[i] == '.') {
+    ++i;
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i, digits = true;
+  }
+  if (!digits) return false;
+  if (i < n && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    bool exDigits = false;
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i, exDigits = true;
+    if (!exDigits) return false;
+  }
+  if (i != n) return false;
+  const double v = Val(s.substr(start, n - start));
+  if (!std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
 
 double Trunc(double x) { return std::trunc(x); }
 

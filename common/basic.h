@@ -42,8 +42,17 @@ double Val(std::string_view s);
 std::string Str(double x);
 std::string StrSingle(float x);
 
-// Round to the nearest whole number, halves to even (the conversion to an integer type).
+// Round to the nearest whole number, halves to even (the conversion to an integer type). Safe for
+// any double: a value beyond the 32-bit range gives the nearest end of it, NaN gives 0.
 std::int32_t RoundToInt(double x);
+// The whole part of x (toward zero), or its nearest whole number (halves to even), held within
+// lo..hi; NaN gives lo. Safe for any double: every conversion of a computed or read value into a
+// table index, weekday, month or sign goes through one of these.
+long long TruncWithin(double x, long long lo, long long hi);
+long long RoundWithin(double x, long long lo, long long hi);
+// True when the whole text, blanks at its ends aside, is one finite number as Val reads it;
+// `value` is then its value.
+bool WholeNumber(std::string_view s, double& value);
 // x rounded to d decimals, halves away from zero.
 double RoundDecimals(double x, int d);
 // Drop the fraction (toward zero).

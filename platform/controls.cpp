@@ -307,7 +307,7 @@ QTextCharFormat DefaultFormat(const ControlRec* r) {
 }
 
 QString FieldDisplay(const ControlRec* r, const std::string& text) {
-  QString t = ToDisplay(text, r->code);
+  QString t = ToDisplay(text, FieldCode(r));
   if (r->multiLine) {
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace('\r', '\n');
@@ -583,22 +583,48 @@ void ActivateTop() {
 
 }  // namespace
 
-std::string FieldText(const ControlRec* r) {
+// The multi-line boxes in the OEM font hold listings and show code page 437, as the window's
+// text does; a single-line field, where a value is typed, shows the program's own code page in any
+// font, so that what it shows is what it returns.
+TextCode FieldCode(const ControlRec* r) {
+  return r->code == TextCode::Oem && !r->multiLine ? TextCode::Ansi : r->code;
+}
+
+namespace {
+
+QString ShownFieldText(const ControlRec* r) {
   QString t;
   if (auto* le = qobject_cast<QLineEdit*>(r->widget)) t = le->text();
   else if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget)) t = pe->toPlainText();
   else if (auto* te = qobject_cast<QTextEdit*>(r->widget)) t = te->toPlainText();
   if (r->multiLine) t.replace('\n', QStringLiteral("\r\n"));
-  return FromDisplay(t);
+  return t;
 }
+
+}  // namespace
+
+std::string FieldText(const ControlRec* r) { return FromDisplay(ShownFieldText(r), FieldCode(r)); }
+
+std::string FieldUtf8(const ControlRec* r) { return ShownFieldText(r).toStdString(); }
 
 void InsertTyped(ControlRec* r, const QString& text) {
   r->programmatic = true;
   if (auto* le = qobject_cast<QLineEdit*>(r->widget)) {
-    for (QChar ch : text) {
-      if (r->overwrite && !le->hasSelectedText() && le->cursorPosition() < le->text().size())
-        le->setSelection(le->cursorPosition(), 1);
-      le->insert(QString(ch));
+    // One insertion for the whole text (the line edit lays its text out again at each one): a
+    // selection takes the first character, then in overwrite mode each further character
+    // replaces the one after the caret while there is one.
+    QString rest = text;
+    if (le->hasSelectedText() && !rest.isEmpty()) {
+      le->insert(rest.left(1));
+      rest.remove(0, 1);
+    }
+    if (!rest.isEmpty()) {
+      if (r->overwrite) {
+        const qsizetype after = le->text().size() - le->cursorPosition();
+        const qsizetype replaced = std::min<qsizetype>(after, rest.size());
+        if (replaced > 0) le->setSelection(le->cursorPosition(), static_cast<int>(replaced));
+      }
+      le->insert(rest);
     }
   } else if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget)) {
     QTextCursor c = pe->textCursor();
@@ -974,6 +1000,13 @@ std::string Control::Text() const {
   if (!r) return "";
   if (IsTextField(r)) return FieldText(r);
   return r->caption;
+}
+
+std::string Control::TextUtf8() const {
+  ControlRec* r = Rec(id_);
+  if (!r) return "";
+  if (IsTextField(r)) return FieldUtf8(r);
+  return ToUtf8(r->caption);
 }
 
 void Control::AppendText(const std::string& text) {

@@ -150,9 +150,10 @@ QString ToDisplay(const std::string& text, TextCode code) {
   return out;
 }
 
-std::string FromDisplay(const QString& text) {
+std::string FromDisplay(const QString& text, TextCode code) {
   QByteArray utf8 = text.toUtf8();
-  return tavix::Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+  const std::string_view bytes(utf8.constData(), static_cast<size_t>(utf8.size()));
+  return code == TextCode::Oem ? tavix::Utf8ToCp437(bytes) : tavix::Utf8ToCp1252(bytes);
 }
 
 std::string ToUtf8(const std::string& programText) { return tavix::Cp1252ToUtf8(programText); }

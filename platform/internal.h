@@ -44,8 +44,9 @@ ResolvedFont ResolveFont(const FontChoice& choice);
 void TerminalCell(double size, int& width, int& height);
 // The 8-bit program text as shown in a font of that code page.
 QString ToDisplay(const std::string& text, TextCode code);
-// Shown text back into the program's code page (Windows-1252, "?" where there is no code).
-std::string FromDisplay(const QString& text);
+// Shown text back into the program's code page: the inverse of ToDisplay for the OEM code page,
+// Windows-1252 otherwise ("?" where there is no code).
+std::string FromDisplay(const QString& text, TextCode code = TextCode::Ansi);
 std::string ToUtf8(const std::string& programText);
 QColor ColourOf(std::int32_t bgr);
 std::int32_t BgrOf(QRgb rgb);
@@ -221,7 +222,11 @@ void ApplyStroke(int vk, ControlRec* target, bool synthesised);
 void PumpQt();
 
 // Text field helpers
+// The code page a text field shows its text in and returns it from.
+TextCode FieldCode(const ControlRec* r);
 std::string FieldText(const ControlRec* r);
+// The field's text as shown, in UTF-8.
+std::string FieldUtf8(const ControlRec* r);
 void InsertTyped(ControlRec* r, const QString& text);
 void ToggleOverwrite(ControlRec* r);
 void SetOverwrite(ControlRec* r, bool on);

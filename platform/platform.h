@@ -155,6 +155,9 @@ class Control {
   std::string Caption() const;
   void SetText(const std::string& text);     // text boxes and rich-text boxes
   std::string Text() const;
+  // The text as shown, in UTF-8: also the characters that the program's code page has no code
+  // for (Text gives "?" for them).
+  std::string TextUtf8() const;
   void AppendText(const std::string& text);
   // Rich-text box: appends text in a colour.
   void AppendColouredText(const std::string& text, std::int32_t bgr);

@@ -20,93 +20,43 @@ namespace tavix {
 
 namespace {
 
-std::string Quoted(const std::string& field) {
-  std::string q = "\"";
-  for (char c : field) {
-    q += c;
-    if (c == '"') q += '"';
-  }
-  return q + "\"";
-}
+std::string EnterButton() { return Space(17) + "ENTER" + Space(17); }
 
 }  // namespace
 
-std::string FormatChartRecord(double dayNumberValue, double latitude, double longitude, const std::string& name) {
-  return Quoted(Fixed(dayNumberValue, 14, 6)) + "," + Quoted(Fixed(latitude, 8, 4)) + "," +
-         Quoted(Fixed(longitude, 9, 4)) + "," + Quoted(name) + "\r\n";
-}
-
-bool ParseChartRecord(const std::string& line, std::vector<std::string>& fields) {
-  fields.clear();
-  std::size_t i = 0;
-  const std::size_t n = line.size();
-  for (;;) {
-    while (i < n && line[i] == ' ') ++i;
-    std::string field;
-    if (i < n && line[i] == '"') {
-      ++i;
-      bool closed = false;
-      while (i < n) {
-        if (line[i] == '"') {
-          if (i + 1 < n && line[i + 1] == '"') {
-            field += '"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          closed = true;
-          break;
-        }
-        field += line[i++];
-      }
-      if (!closed) return false;
-      while (i < n && line[i] == ' ') ++i;
-      if (i < n && line[i] != ',') {
-        // A lone quote inside a quoted field, as older files wrote it: keep it.
-        field += '"';
-        std::size_t close = line.find('"', i);
-        if (close == std::string::npos) return false;
-        field += line.substr(i, close - i);
-        i = close + 1;
-        while (i < n && line[i] == ' ') ++i;
-        if (i < n && line[i] != ',') return false;
-      }
-    } else {
-      while (i < n && line[i] != ',') field += line[i++];
-      field = Trim(field);
-    }
-    fields.push_back(field);
-    if (i >= n) break;
-    ++i;  // the comma
-  }
-  return fields.size() == 4;
-}
-
-void SaveChart(bool ask) {
+bool SaveChart(bool ask) {
   unsavedFlag = unsavedFlag && radixDayNumber != 0;
   if (ask && unsavedFlag)
     lastAnswer = platform::MessageBox("You haven't saved your data|Do you want to save it?", "         NO         |Yes!", 1);
   else
     lastAnswer = 2;
-  if (lastAnswer == 0 || !unsavedFlag || (ask && lastAnswer == 1)) return;
+  if (lastAnswer == 0 || !unsavedFlag || (ask && lastAnswer == 1)) return true;
   chartName = EnterName();
-  if (chartName.empty()) return;
-  TextChannel file;
-  if (!file.Open(programDirectory + "charts.csv", TextChannel::Mode::Append)) return;
-  file.Write(FormatChartRecord(radixDayNumber, chartSite(5), chartSite(7), chartName));
-  if (!file.Close()) return;
+  if (chartName.empty()) return true;
+  const std::string path = programDirectory + "charts.csv";
+  std::string reason;
+  if (!AppendToDatabase(path, FormatChartRecord(radixDayNumber, chartSite(5), chartSite(7), chartName), reason)) {
+    lastAnswer = platform::MessageBox("|THE CHART COULD NOT BE SAVED IN|" + path + "|" + reason + "||IT IS NOT SAVED!",
+                                      EnterButton(), 1);
+    return false;
+  }
   unsavedFlag = false;
   GrayMenuItem(12);
+  return true;
 }
 
 void BrowseChartDatabase() {
   const bool asRadix = menuCommand == 10 || menuCommand == 11;
-  if (asRadix) SaveChart(true);
+  // A radix that could not be saved is not replaced by a loaded chart.
+  if (asRadix && !SaveChart(true)) {
+    cancelFlag = true;
+    return;
+  }
   cancelFlag = false;
-  const std::string enter = Space(17) + "ENTER" + Space(17);
+  const std::string enter = EnterButton();
   const std::string path = programDirectory + (menuCommand == 10 ? "sample.csv" : "charts.csv");
-  std::vector<std::string> lines;
-  if (!FileExists(path) || !ReadTextLines(path, lines)) {
+  std::string bytes;
+  if (!FileExists(path) || !ReadWholeFile(path, bytes)) {
     lastAnswer = platform::MessageBox("|NO DATABASE FILE!", enter, 1);
     cancelFlag = true;
     return;
@@ -117,9 +67,10 @@ void BrowseChartDatabase() {
   lv.Move(lv.Left(), lv.Top(), lv.Width(), screenHeight - 55);
   lv.SetVisible(true);
   std::vector<std::string> fields;
-  for (const std::string& line : lines) {
+  ChartRecordValues record;
+  for (const std::string& line : DatabaseLines(bytes)) {
     if (Trim(line).empty()) continue;
-    if (!ParseChartRecord(line, fields)) {
+    if (!ReadChartRecord(line, fields, record)) {
       lv.SetVisible(false);
       lastAnswer = platform::MessageBox("YOUR PERSONAL|DATABASE IS|CORRUPT!", enter, 1);
       cancelFlag = true;

@@ -1,6 +1,7 @@
 #include "shell/dialog_kit.h"
 
 #include "common/basic.h"
+#include "shell/entry_fields.h"
 #include "shell/main_window.h"
 #include "shell/state.h"
 
@@ -97,16 +98,18 @@ void AddDialogButtons(const std::string& okCaption, int okX, int okY, int okW, i
   cmdQuit.SetCancel(true);
 }
 
-int DigitAt(int weight, int column) {
-  if (column < 1 || column > static_cast<int>(workString.size())) return 0;
-  char c = workString[static_cast<std::size_t>(column - 1)];
-  if (c < '0' || c > '9') return 0;
-  return (c - '0') * weight;
-}
+int DigitAt(int weight, int column) { return FieldDigit(workString, weight, column); }
 
 std::string RemoveCarriageReturns(const std::string& text) {
-  std::string s = text;
-  for (std::size_t p = s.find('\r'); p != std::string::npos; p = s.find('\r')) s.erase(p, 2);
+  // Each CR goes with the character after it (its LF), in one pass.
+  std::string s;
+  s.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r')
+      ++i;
+    else
+      s += text[i];
+  }
   return s;
 }
 

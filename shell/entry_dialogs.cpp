@@ -8,6 +8,7 @@
 #include "engine/state.h"
 #include "shell/chart_database.h"
 #include "shell/dialog_kit.h"
+#include "shell/entry_fields.h"
 #include "shell/formatting.h"
 #include "shell/state.h"
 
@@ -36,24 +37,13 @@ bool WaitForField(Control& field) {
 
 bool Empty(const std::string& s) { return Trim(s).empty(); }
 
-// A place typed as degrees, a letter, minutes and seconds, the degrees in `degreeDigits` columns;
-// the letter `negative` (either case) turns the sign.
-double PlaceValue(int degreeDigits, char negative) {
-  double degrees = 0;
-  for (int c = 1; c <= degreeDigits; ++c) degrees = degrees * 10 + DigitAt(1, c);
-  const int m = degreeDigits + 2;
-  double value = degrees + (DigitAt(10, m) + DigitAt(1, m + 1)) / 60.0 + (DigitAt(10, m + 2) + DigitAt(1, m + 3)) / 3600.0;
-  return LCase(Mid(workString, degreeDigits + 1, 1)) == std::string(1, negative) ? -value : value;
-}
-
 // Waits until the place field holds a value within the limit; the text of every OK is kept.
 bool ReadPlace(Control& field, std::string& text, int degreeDigits, char negative, double limit, bool limitAllowed,
                double& value) {
   for (;;) {
     if (!WaitForField(field)) return false;
     text = workString;
-    value = PlaceValue(degreeDigits, negative);
-    if (std::fabs(value) < limit || (limitAllowed && std::fabs(value) == limit)) return true;
+    if (ReadPlaceField(workString, degreeDigits, negative, limit, limitAllowed, value)) return true;
     ShowInputError();
     field.SetFocus();
   }
@@ -71,14 +61,6 @@ std::string TodayText() {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", now.day, now.month, now.year);
   return buf;
-}
-
-int DaysInMonth(int month, int year, bool julian) {
-  static const int days[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month != 2) return days[month];
-  int m4 = ((year % 4) + 4) % 4;
-  bool leap = julian ? m4 == 0 : (m4 == 0 && (year % 100 != 0 || year % 400 == 0));
-  return leap ? 29 : 28;
 }
 
 void ahora_Click() {
@@ -136,16 +118,7 @@ bool EnterDate() {
       accepted = true;
       break;
     }
-    day = DigitAt(10, 1) + DigitAt(1, 2);
-    month = DigitAt(10, 4) + DigitAt(1, 5);
-    year = DigitAt(1000, 7) + DigitAt(100, 8) + DigitAt(10, 9) + DigitAt(1, 10);
-    const bool bce = bceBox.Value() != 0;
-    const int astronomicalYear = bce ? 1 - year : year;
-    const bool julian = oldStyleOption.Value() != 0 || astronomicalYear < 1582;
-    bool valid = month >= 1 && month <= 12 && year <= (bce ? 4713 : 8000);
-    // A day beyond the month's length in the calendar that applies is refused (29 02 1900 too).
-    if (valid) valid = day <= DaysInMonth(month, astronomicalYear, julian);
-    if (valid) {
+    if (ReadDateField(workString, bceBox.Value() != 0, oldStyleOption.Value() != 0, day, month, year)) {
       accepted = true;
     } else {
       ShowInputError();
@@ -210,9 +183,7 @@ bool EnterTime() {
       cancelFlag = true;
       break;
     }
-    hours = DigitAt(10, 1) + DigitAt(1, 2) + (DigitAt(10, 4) + DigitAt(1, 5)) / 60.0 +
-            (DigitAt(10, 7) + DigitAt(1, 8)) / 3600.0;
-    if (hours >= 0 && hours <= 36) {
+    if (ReadTimeField(workString, hours)) {
       accepted = true;
     } else {
       ShowInputError();
@@ -304,10 +275,23 @@ std::string EnterName() {
   platform::SendKeyStroke(platform::kKeyHome);
   // The close box accepts the name as well: the dialog has nothing to cancel.
   platform::Bind("dialog", platform::EventKind::Close, [](const platform::Event&) { doneFlag = true; });
-  std::string text = field.Text();
-  while (!doneFlag && !cancelFlag && DialogOpen()) {
-    platform::WaitForEvent();
-    if (field.Valid()) text = field.Text();
+  // The text is read once, when the dialog is left, so that typing costs nothing per character.
+  std::string text = chartName;
+  for (;;) {
+    while (!doneFlag && !cancelFlag && DialogOpen()) platform::WaitForEvent();
+    if (!field.Valid()) break;
+    // A character that the program's 8-bit text cannot hold would be stored as "?": refused.
+    const int unstorable = FirstUnstorableCharacter(field.TextUtf8());
+    if (unstorable == 0) {
+      text = field.Text();
+      break;
+    }
+    lastAnswer = platform::MessageBox("|THE NAME HOLDS A CHARACTER|THAT CANNOT BE STORED|(CHARACTER " +
+                                          std::to_string(unstorable) + ")||PLEASE CHANGE IT",
+                                      Space(17) + "ENTER" + Space(17), 1);
+    doneFlag = false;
+    cancelFlag = false;
+    field.SetFocus();
   }
   CloseDialogForm();
   return RemoveCarriageReturns(text);

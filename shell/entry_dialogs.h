@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "shell/entry_fields.h"
+
 namespace tavix {
 
 bool EnterDate();
@@ -16,8 +18,6 @@ void ShowCalendar();
 void ahora_Click();
 void database_Click();
 
-// Days of a month in the calendar that applies (Julian when `julian`), astronomical years.
-int DaysInMonth(int month, int year, bool julian);
 // Today's date as the system gives it: day, month, year at columns 1-2, 4-5, 7-10.
 std::string TodayText();
 void BindEntryDialogEvents();

@@ -19,7 +19,7 @@
 
 namespace tavix {
 
-void SaveChart(bool ask);
+bool SaveChart(bool ask);
 
 void AllocateTables() {
   SetEngineStartValues();
@@ -155,7 +155,9 @@ void MainProgram() {
   ShowAbout();
   for (;;) {
     MainLoopPass();
-    SaveChart(true);
+    // A save that failed asks again, so that leaving without the chart is the user's answer.
+    while (!SaveChart(true)) {
+    }
     lastAnswer = platform::MessageBox("Are you sure you|want to exit Tavix?", "      &Yes      |      &No!      ", 1);
     if (lastAnswer == 1) Shutdown();
   }

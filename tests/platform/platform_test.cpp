@@ -341,13 +341,23 @@ TEST_F(Controls, TextFieldsConvertAtTheirEdges) {
   Control line = AddControl(form, ControlKind::RichTextBox, "rf", 0, 110, 300, 26);
   line.SetText("ab\r\ncd");
   EXPECT_EQ(line.Text(), "abcd");
-  // The listing font shows 248 as the degree sign, which reads back as Windows-1252's 176.
+  // A field one types into shows and returns the program's code page in any font, the listing
+  // font too: what it shows is what it gives back (a name with accents survives being shown).
   line.SetFont("terminal", 14);
-  line.SetText("12\xF8" "30");
-  EXPECT_EQ(line.Text(), "12\xB0" "30");
+  line.SetText("Zo\xEB \xE9 \xFC \xDF");
+  EXPECT_EQ(line.Text(), "Zo\xEB \xE9 \xFC \xDF");
+  EXPECT_EQ(line.TextUtf8(), "Zo\u00EB \u00E9 \u00FC \u00DF");
   line.SetFont("verdana", 9);
   line.SetText("caf\xE9");
   EXPECT_EQ(line.Text(), "caf\xE9");
+  // A multi-line box in the listing font shows a listing as the window does (248 the degree sign
+  // of code page 437) and returns it as it was given.
+  Control listing = AddControl(form, ControlKind::TextBox, "lst", 0, 110, 300, 60);
+  listing.SetMultiLine(true);
+  listing.SetFont("terminal", 14);
+  listing.SetText("12\xF8" "30 \xB3");
+  EXPECT_EQ(listing.Text(), "12\xF8" "30 \xB3");
+  EXPECT_EQ(listing.TextUtf8(), "12\u00B0" "30 \u2502");
   // A multi-line rich-text box keeps its lines, coloured or not.
   Control rich = AddControl(form, ControlKind::RichTextBox, "rtb", 0, 140, 300, 60);
   rich.SetMultiLine(true);
