@@ -1,7 +1,9 @@
 #include "engine/calendar.h"
 
+#include <climits>
 #include <cmath>
 
+#include "common/basic.h"
 #include "engine/state.h"
 #include "tables/tables.h"
 
@@ -42,10 +44,12 @@ void DayNumberToDate(double n, std::uint8_t& day, std::uint8_t& month, std::int3
   double C = std::trunc((B - 122.1) / 365.25);
   double D = std::trunc(365.25 * C);
   double E = std::trunc((B - D) / 30.6001);
-  day = static_cast<std::uint8_t>(std::trunc(B - D - std::trunc(30.6001 * E) + F));
-  int m = static_cast<int>(E < 14 ? E - 1 : E - 13);
+  // Held within their types for any day number: one that is not finite gives no real date, but
+  // never an undefined conversion.
+  day = static_cast<std::uint8_t>(TruncWithin(B - D - std::trunc(30.6001 * E) + F, 0, 31));
+  int m = static_cast<int>(TruncWithin(E < 14 ? E - 1 : E - 13, 1, 12));
   month = static_cast<std::uint8_t>(m);
-  year = static_cast<std::int32_t>(m > 2 ? C - 4716 : C - 4715);
+  year = static_cast<std::int32_t>(TruncWithin(m > 2 ? C - 4716 : C - 4715, INT32_MIN, INT32_MAX));
   utHours = F * 24.0;
 }
 
@@ -54,8 +58,9 @@ void DayNumberToDate(double n) { DayNumberToDate(n, dateDay, dateMonth, dateYear
 int DayNumberToWeekday(double x) {
   // Julian Day 2451545 (1 January 2000) is a Saturday, 6. The remainder is taken upwards so that
   // instants before Julian Day 0 still give 1..7.
+  // Any double gives 1..7: a day number that is not finite counts as 0 (the remainder of NaN).
   double jd = std::trunc(x + 1721089.0);
-  long r = static_cast<long>(std::fmod(jd, 7.0));
+  long r = static_cast<long>(TruncWithin(std::fmod(jd, 7.0), -6, 6));
   if (r < 0) r += 7;
   return static_cast<int>(r) + 1;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/basic.h"
 #include "common/text_file.h"
 #include "engine/frames.h"
 #include "engine/interpolation.h"
@@ -122,9 +123,10 @@ bool ReadIntegers(int channel, long long first, int count, std::int32_t* out) {
 
 // Record number n of the instant and the fraction p (-0.5..0.5) beyond it.
 void RecordOfInstant(double originDay, double step, long long& n, double& p) {
+  // Far outside every table for an instant that is not finite or absurdly far: no record is read.
   const double t = (dayNumber + chartConstants(6) - originDay) / step;
-  n = std::llround(t);
-  p = t - static_cast<double>(n);
+  n = RoundWithin(t, -1, 1000000000);
+  p = std::isfinite(t) ? t - static_cast<double>(n) : 0;
 }
 
 // Six records of x, y, z interpolated at the middle one into the work state (J2000).
@@ -230,7 +232,7 @@ bool ReadAsteroidFile(int fileBody, int channel) {
 
 bool PlutonTableCovers(double day) {
   const double t = (day - (kPlutonOriginJd - 1721089.0)) / kPlutonStep;
-  const long long n = std::llround(t);
+  const long long n = RoundWithin(t, -1, 1000000000);
   return n - 2 >= 0 && n + 3 < kPlutonRecords;
 }
 
@@ -274,7 +276,7 @@ bool InterpolateIntegration(double startDay) {
   if (!(integrationStep > 0)) return false;
   const double t = (dayNumber + chartConstants(6) - startDay) / integrationStep;
   if (!std::isfinite(t)) return false;
-  const long long n = std::llround(t);
+  const long long n = RoundWithin(t, -1, 1000000000);
   const double p = t - static_cast<double>(n);
   if (!integrationTable.HasRow(n - 2) || !integrationTable.HasRow(n + 3)) return false;
   for (int c = 1; c <= 3; ++c) {

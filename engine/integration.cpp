@@ -1,9 +1,11 @@
 #include "engine/integration.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
+#include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/kepler.h"
 #include "engine/chart.h"
@@ -141,7 +143,7 @@ bool IntegrateOrbits(double startDay, double endDay, double step) {
   long long n = 0;
   do {
     step /= 2;
-    n = std::llabs(static_cast<long long>(std::trunc((endDay - startDay) / step)));
+    n = std::llabs(TruncWithin((endDay - startDay) / step, -LLONG_MAX, LLONG_MAX));
   } while (n < 1);
   const double h = (endDay - startDay) / static_cast<double>(n);
   integrationStep = std::fabs(h);

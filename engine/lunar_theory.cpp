@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
 #include "engine/frames.h"
@@ -292,7 +293,7 @@ void ComputeMoon(double T) {
     lunarPoints(23) = FindLunarApsides(0.5, 4);
   }
   lunarPoints(1) = physicalTable(1, 1) * 100.0;
-  lunarDay = static_cast<int>(std::trunc(Norm360(lon - positionTable(2, 1)) / 360.0 * 28.0)) + 1;
+  lunarDay = static_cast<int>(TruncWithin(Norm360(lon - positionTable(2, 1)) / 360.0 * 28.0, 0, 28)) + 1;
   ComputeLunarPoints();
 }
 

@@ -23,7 +23,7 @@ constexpr int kLastTableYear = 2019;
 // The yearly table: the six-point interpolation is centred while the points exist; over the
 // last three years the same six points of 2014..2019 serve.
 double TableDeltaT(double y) {
-  int i = static_cast<int>(std::trunc(y)) - 1619;
+  int i = static_cast<int>(TruncWithin(y, -1000000000, 1000000000)) - 1619;
   double p = y - std::trunc(y);
   const int lastCentre = deltaTTable.upper - 3;
   if (i > lastCentre) {

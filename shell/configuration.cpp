@@ -5,6 +5,7 @@
 #include "common/basic.h"
 #include "common/text_file.h"
 #include "platform/platform.h"
+#include "shell/configuration_record.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 
@@ -13,43 +14,35 @@ namespace tavix {
 std::string homepageAddress;
 std::string emailAddress;
 
-namespace {
-
-// The Swiss Ephemeris folder: cut before the first ";" (a comment may follow), trimmed.
-std::string PathItem(const std::string& line) {
-  long cut = InStr(line, ";");
-  return Trim(cut > 0 ? Left(line, cut - 1) : line);
-}
-
-std::string NumberItemText(const std::string& line) { return Trim(Str(Val(line))); }
-
-}  // namespace
-
-bool ReadConfigurationFile(const std::string& path) {
-  std::vector<std::string> items;
-  if (!FileExists(path) || !ReadTextLines(path, items) || items.size() < 14) return false;
-  auto item = [&](std::size_t k) -> std::string { return k <= items.size() ? items[k - 1] : std::string(); };
-
-  clockOffsetHours = static_cast<float>(Val(item(1)));
-  homeLongitudeText = Left(item(2), 8);
-  homeLatitudeText = Left(item(3), 7);
-  geometricFlag = Val(item(4)) != 0;
-  deltaTFlag = Val(item(5)) != 0;
-  precessedFlag = Val(item(6)) != 0;
-  siderealFlag = Val(item(7)) != 0;
-  topocentricFlag = Val(item(8)) != 0;
-  lunarNodeMode = RoundToInt(Val(item(9)));
-  lunarApogeeMode = RoundToInt(Val(item(10)));
-  houseSystemPrefix = UCase(Left(Trim(item(11)), 4));
-  centaursFlag = Val(item(12)) != 0;
-  ayanamsaNumber = RoundToInt(Val(item(13)));
-  unequalFlag = Val(item(14)) != 0;
-  // Items 15..17 may be missing; they stay empty then.
-  sweEphePath = items.size() >= 15 ? PathItem(item(15)) : std::string();
-  userAyanamsaText = items.size() >= 16 ? NumberItemText(item(16)) : std::string();
-  userAyanamsaEpochText = items.size() >= 17 ? NumberItemText(item(17)) : std::string();
-  homepageAddress = items.size() >= 18 ? PathItem(item(18)) : std::string();
-  emailAddress = items.size() >= 19 ? PathItem(item(19)) : std::string();
+bool ReadConfigurationFile(const std::string& path, int* badLine) {
+  if (badLine) *badLine = 0;
+  std::vector<std::string> lines;
+  if (!FileExists(path) || !ReadTextLines(path, lines)) return false;
+  ConfigRecord record;
+  int bad = 0;
+  if (ParseConfiguration(lines, record, bad) != ConfigStatus::Read) {
+    if (badLine) *badLine = bad;
+    return false;
+  }
+  clockOffsetHours = record.clockOffsetHours;
+  homeLongitudeText = record.homeLongitudeText;
+  homeLatitudeText = record.homeLatitudeText;
+  geometricFlag = record.geometricFlag;
+  deltaTFlag = record.deltaTFlag;
+  precessedFlag = record.precessedFlag;
+  siderealFlag = record.siderealFlag;
+  topocentricFlag = record.topocentricFlag;
+  lunarNodeMode = record.lunarNodeMode;
+  lunarApogeeMode = record.lunarApogeeMode;
+  houseSystemPrefix = record.houseSystemPrefix;
+  centaursFlag = record.centaursFlag;
+  ayanamsaNumber = record.ayanamsaNumber;
+  unequalFlag = record.unequalFlag;
+  sweEphePath = record.sweEphePath;
+  userAyanamsaText = record.userAyanamsaText;
+  userAyanamsaEpochText = record.userAyanamsaEpochText;
+  homepageAddress = record.homepageAddress;
+  emailAddress = record.emailAddress;
   return true;
 }
 
@@ -57,7 +50,14 @@ void ReadConfiguration() {
   windowCaption = "TAVIX for Windows";
   programDirectory = platform::ExecutableDirectory();
   if (programDirectory.empty() || programDirectory.back() != '/') programDirectory += "/";
-  if (!ReadConfigurationFile(programDirectory + "tavix.cgf")) FatalInstallationError();
+  int badLine = 0;
+  if (ReadConfigurationFile(programDirectory + "tavix.cgf", &badLine)) return;
+  if (badLine == 0) FatalInstallationError();
+  // A number that the program cannot take: the line is named, so that it can be mended.
+  platform::MessageBox("INSTALLATION FILE|tavix.cgf, LINE " + std::to_string(badLine) +
+                           ":|NOT A VALID NUMBER|PROGRAM WILL END",
+                       Space(20) + "ENTER" + Space(20), 1);
+  Shutdown(1);
 }
 
 bool PathExists(const std::string& path) { return DirectoryExists(path); }

@@ -6,10 +6,13 @@
 namespace tavix {
 
 // Sets the caption, the program directory and the option globals from "tavix.cgf"; a missing
-// file or one of fewer than 14 lines ends the program with the installation alert.
+// file or one of fewer than 14 lines ends the program with the installation alert, a numeric item
+// that is not finite or outside its values with an alert that names its line.
 void ReadConfiguration();
-// Reads the configuration from a file of that path; false when it is missing or too short.
-bool ReadConfigurationFile(const std::string& path);
+// Reads the configuration from a file of that path into the option globals; false, with nothing
+// set, when it is missing, too short or holds a bad number (then `badLine`, when given, is its
+// line; 0 otherwise).
+bool ReadConfigurationFile(const std::string& path, int* badLine = nullptr);
 // True when the path names an existing directory.
 bool PathExists(const std::string& path);
 

@@ -1,5 +1,6 @@
 #include "shell/formatting.h"
 
+#include <climits>
 #include <cmath>
 
 #include "common/basic.h"
@@ -228,7 +229,7 @@ void FormatDate(double n, int day, int month, int year, int column, std::string&
   std::string monthName = (month >= 1 && month <= 12) ? monthNames(month) : std::string();
   std::string s = IntText(day, 2) + " " + Left(monthName, 3) + " " + IntText(year, 4);
   if (column < 0) {
-    int tenth = static_cast<int>(std::lround(utHours / 2.4));
+    int tenth = static_cast<int>(RoundWithin(utHours / 2.4, 0, 9));
     if (tenth > 9) tenth = 9;
     s = Left(s, 2) + "." + std::to_string(tenth) + Right(s, 9);
     text = s;

@@ -1,5 +1,6 @@
 #include "techniques/chart_listing.h"
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -79,9 +80,9 @@ void AddSortEntry(int body, double value) {
   if (harmonicFactor > 0) {
     const double L = Norm360(value + chartConstants(14));
     const double x = L / 30.0;
-    key = static_cast<std::int32_t>(std::lround((x - std::trunc(x)) * 300000.0));
+    key = static_cast<std::int32_t>(RoundWithin((x - std::trunc(x)) * 300000.0, INT32_MIN, INT32_MAX));
   } else {
-    key = static_cast<std::int32_t>(std::lround(value * 10000.0));
+    key = static_cast<std::int32_t>(RoundWithin(value * 10000.0, INT32_MIN, INT32_MAX));
   }
   listKeys(listCount) = key;
   listOrder(listCount) = body;
@@ -111,8 +112,8 @@ void AddSortEntry(int body, double value) {
       FormatFixed(elementsTable(k, 5) / kDeg, 3, 1, 0, t);
       row += t;
       if (body > 9)
-        row += "  " + IntText(static_cast<long>(std::floor(a * (1 - e))), 4) + "->" +
-               IntText(static_cast<long>(std::floor(a * (1 + e))), 4);
+        row += "  " + IntText(static_cast<long>(TruncWithin(std::floor(a * (1 - e)), LONG_MIN, LONG_MAX)), 4) + "->" +
+               IntText(static_cast<long>(TruncWithin(std::floor(a * (1 + e)), LONG_MIN, LONG_MAX)), 4);
     }
     listLines(body) = row;
   }
