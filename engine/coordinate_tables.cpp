@@ -17,6 +17,7 @@
 #include "engine/kepler.h"
 #include "engine/state.h"
 #include "engine/engine_client.h"
+#include "tables/data_files.h"
 #include "tables/tables.h"
 
 namespace tavix {
@@ -27,9 +28,11 @@ enum class ChannelState { Closed, Open, Missing };
 
 // The contents of a channel's file as read at an open, kept while the file is the same (same
 // device, inode, size and modification times), so that the charts of many instants read their
-// records from memory instead of the file.
+// records from memory instead of the file. `good` tells whether the bytes are those the build made
+// (the digest it wrote for the file): a file that is not is not used, as if it were missing.
 struct FileImage {
   bool valid = false;
+  bool good = false;
   dev_t device = 0;
   ino_t inode = 0;
   off_t size = 0;
@@ -41,11 +44,12 @@ struct FileImage {
            modified.tv_sec == st.st_mtim.tv_sec && modified.tv_nsec == st.st_mtim.tv_nsec &&
            changed.tv_sec == st.st_ctim.tv_sec && changed.tv_nsec == st.st_ctim.tv_nsec;
   }
-  // Reads the whole file; on a failed read, or for a file larger than any table the program
-  // writes, the image is left invalid and the records are read from the file.
-  void Load(int fd, const struct stat& st) {
+  // Reads the whole file and checks it against its digest; on a failed read, or for a file larger
+  // than any table the build makes, the image is left invalid.
+  void Load(int fd, const struct stat& st, const char* name) {
     constexpr off_t kLargestImage = 64 << 20;
     valid = false;
+    good = false;
     if (st.st_size < 0 || st.st_size > kLargestImage) {
       bytes.clear();
       bytes.shrink_to_fit();
@@ -69,6 +73,7 @@ struct FileImage {
     modified = st.st_mtim;
     changed = st.st_ctim;
     valid = true;
+    good = MatchesBuiltDigest(programDirectory, name, bytes.data(), bytes.size());
   }
 };
 
@@ -96,21 +101,9 @@ bool ReadIntegers(int channel, long long first, int count, std::int32_t* out) {
   DataChannel* c = ChannelOf(channel);
   if (!c || c->state != ChannelState::Open) return false;
   if (first < 0 || first + count > c->integers) return false;
-  unsigned char buffer[4 * 32];
-  const std::size_t length = static_cast<std::size_t>(count) * 4;
-  if (count > 32) return false;
-  const unsigned char* bytes = buffer;
-  if (c->image.valid) {
-    bytes = c->image.bytes.data() + first * 4;
-  } else {
-    std::size_t done = 0;
-    while (done < length) {
-      ssize_t got =
-          pread(c->fd, buffer + done, length - done, static_cast<off_t>(first * 4 + done));
-      if (got <= 0) return false;
-      done += static_cast<std::size_t>(got);
-    }
-  }
+  // An open channel holds the checked image of its file.
+  if (count > 32 || !c->image.valid || !c->image.good) return false;
+  const unsigned char* bytes = c->image.bytes.data() + first * 4;
   for (int i = 0; i < count; ++i) {
     const unsigned char* b = bytes + 4 * i;
     out[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) |
@@ -158,13 +151,21 @@ bool OpenDataChannel(int channel) {
   DataChannel* c = ChannelOf(channel);
   if (!c) return false;
   CloseDataChannel(channel);
-  const int fd = open(ChannelPath(*c).c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a named pipe in the file's place cannot hold the program; only a regular
+  // file whose bytes are those the build made is used, anything else counts as missing.
+  const int fd = open(ChannelPath(*c).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     c->state = ChannelState::Missing;
     return false;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    c->state = ChannelState::Missing;
+    return false;
+  }
+  if (!c->image.Matches(st)) c->image.Load(fd, st, c->fileName);
+  if (!c->image.valid || !c->image.good) {
     close(fd);
     c->state = ChannelState::Missing;
     return false;
@@ -172,7 +173,6 @@ bool OpenDataChannel(int channel) {
   c->fd = fd;
   c->integers = static_cast<long long>(st.st_size) / 4;
   c->state = ChannelState::Open;
-  if (!c->image.Matches(st)) c->image.Load(fd, st);
   return true;
 }
 
@@ -198,7 +198,13 @@ bool DataChannelFilePresent(int channel) {
     case ChannelState::Missing: return false;
     case ChannelState::Closed: break;
   }
-  return FileExists(ChannelPath(*c));
+  // Opened and closed again: the image of the file as it is now tells.
+  if (!OpenDataChannel(channel)) {
+    c->state = ChannelState::Closed;
+    return false;
+  }
+  CloseDataChannel(channel);
+  return true;
 }
 
 bool ReadLongFile(int body, double originJd, int channel, int recordsPerBody) {
@@ -296,7 +302,7 @@ bool InterpolateIntegration(double startDay) {
 bool CheckLongFileRange(double startDay, double endDay, int body) {
   if (body <= 10) return true;
   const double earlier = std::min(startDay, endDay), later = std::max(startDay, endDay);
-  if ((earlier <= 621283.5 || later > 737283.5) && !FileExists(programDirectory + "long.fle")) {
+  if ((earlier <= 621283.5 || later > 737283.5) && !DataChannelFilePresent(5)) {
     lastAnswer = EngineAlert("for dates before 6 Feb 1701 or after 10 Sep 2018,|"
                              "the file 'long.fle' must be in the program's directory.||",
                              "  OK  ", 1);

@@ -7,11 +7,13 @@
 
 namespace tavix {
 
-// Channels 5 ("long.fle") and 6 ("asteroid.fle") of the program directory.
+// Channels 5 ("long.fle") and 6 ("asteroid.fle") of the program directory. Opening fails, as for
+// a missing file, unless the file is a regular file whose bytes match the digest the build wrote
+// for it ("digests.txt"): a damaged or swapped file makes its bodies unavailable.
 bool OpenDataChannel(int channel);
 void CloseDataChannel(int channel);
 bool DataChannelOpen(int channel);
-// Whether the channel's file can be read: an open channel, or an existing file while closed.
+// Whether the channel's file can be read: an open channel, or, while closed, a file that would open.
 // A file found missing by the last opening counts as missing until the channel is closed.
 bool DataChannelFilePresent(int channel);
 

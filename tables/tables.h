@@ -140,8 +140,9 @@ extern void (*pendingEventsHook)();
 // Reads the vocabulary tables and the numeric tables, and selects the configured house system.
 void ReadDataTables();
 // Loads "vsopm.fle" and "pluton.fle", "vsop2000.fle" when present, then the catalogues, the lunar
-// series and the series tables. FALSE, with nothing further loaded, when a required file is
-// missing or of the wrong size: the caller ends the program with the installation alert.
+// series and the series tables. False, with nothing more loaded, when one of the first two is
+// missing, not a regular file, of the wrong size or not as the build made it (its digest): the
+// caller ends the program with the installation alert.
 bool LoadTheoryFilesAndTables();
 void LoadLunarSeries();
 void LoadDegreeSymbols();

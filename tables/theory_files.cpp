@@ -4,11 +4,11 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <string>
+#include <vector>
 
+#include "tables/data_files.h"
 #include "tables/tables.h"
 
 namespace tavix {
@@ -16,29 +16,27 @@ namespace tavix {
 namespace {
 
 // Reads a whole binary file of little-endian elements into elements 1..N of `table`. The file
-// must be a regular file of exactly N elements; otherwise, or when the read fails, the table is
-// left (or set back to) zero and the result is false.
+// must be a regular file of exactly N elements and, when `built`, match the digest the build
+// wrote for it; otherwise the table is left (or set back to) zero and the status says why.
 template <typename T, int N>
-bool LoadWholeFile(const std::string& path, Array1<T, N>& table) {
+DataFileStatus LoadWholeFile(const std::string& name, bool built, Array1<T, N>& table) {
   constexpr std::size_t bytes = sizeof(T) * N;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec) || ec) return false;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size != bytes) return false;
-  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> data;
+  const DataFileStatus status = built ? ReadBuiltDataFile(programDirectory, name, bytes, true, data)
+                                      : ReadDataFile(programDirectory + name, bytes, true, data);
   char* dest = reinterpret_cast<char*>(table.data() + 1);
-  if (!in || !in.read(dest, static_cast<std::streamsize>(bytes)) ||
-      in.gcount() != static_cast<std::streamsize>(bytes)) {
+  if (status != DataFileStatus::Good) {
     std::memset(dest, 0, bytes);
-    return false;
+    return status;
   }
+  std::memcpy(dest, data.data(), bytes);
   if constexpr (std::endian::native == std::endian::big) {
     for (int i = 1; i <= N; ++i) {
       auto* p = reinterpret_cast<unsigned char*>(&table(i));
       std::reverse(p, p + sizeof(T));
     }
   }
-  return true;
+  return DataFileStatus::Good;
 }
 
 void ReadSeriesTables() {
@@ -101,12 +99,13 @@ void LoadLunarSeries() {
 }
 
 bool LoadTheoryFilesAndTables() {
-  if (!LoadWholeFile(programDirectory + "vsopm.fle", vsop87Coefficients) ||
-      !LoadWholeFile(programDirectory + "pluton.fle", plutonTable))
+  if (LoadWholeFile("vsopm.fle", true, vsop87Coefficients) != DataFileStatus::Good ||
+      LoadWholeFile("pluton.fle", true, plutonTable) != DataFileStatus::Good)
     return false;
 
-  // The second series file is optional; one of another size counts as absent.
-  vsop2000Loaded = LoadWholeFile(programDirectory + "vsop2000.fle", vsop2000Coefficients);
+  // The second series file is optional and not made by the build; one of another size counts as
+  // absent.
+  vsop2000Loaded = LoadWholeFile("vsop2000.fle", false, vsop2000Coefficients) == DataFileStatus::Good;
 
   LoadDegreeSymbols();
   LoadLunarSeries();

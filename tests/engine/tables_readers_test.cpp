@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/chart.h"
+#include "common/sha256.h"
 #include "engine/coordinate_tables.h"
 #include "engine/frames.h"
 #include "engine/planetary_series.h"
@@ -61,6 +63,9 @@ class SyntheticLongFile : public ::testing::Test {
     ASSERT_NE(f, nullptr);
     std::fwrite(data.data(), 4, static_cast<std::size_t>(integers), f);
     std::fclose(f);
+    // The file as the build would have made it: its digest in the folder's list.
+    std::ofstream(folder / "digests.txt")
+        << Sha256Hex(data.data(), static_cast<std::size_t>(integers) * 4) << "  long.fle\n";
   }
   fs::path folder;
 };

@@ -3,9 +3,12 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <unistd.h>
+
+#include "common/sha256.h"
 
 namespace tables_test {
 
@@ -60,6 +63,19 @@ void WriteInt32File(const std::filesystem::path& path, long count) {
 void WriteRequiredTheoryFiles(const TempFolder& folder) {
   WriteDoubleFile(folder.Path() / "vsopm.fle", kVsop87Doubles);
   WriteInt32File(folder.Path() / "pluton.fle", kPlutonIntegers);
+  WriteDigests(folder.Path());
+}
+
+void WriteDigests(const std::filesystem::path& folder) {
+  std::string text;
+  for (const char* name : {"asteroid.fle", "long.fle", "pluton.fle", "vsopm.fle"}) {
+    const std::filesystem::path path = folder / name;
+    if (!std::filesystem::is_regular_file(path)) continue;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text += tavix::Sha256Hex(bytes) + "  " + name + "\n";
+  }
+  std::ofstream(folder / "digests.txt", std::ios::binary | std::ios::trunc) << text;
 }
 
 }  // namespace tables_test

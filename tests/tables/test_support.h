@@ -34,7 +34,9 @@ inline constexpr long kVsop87Doubles = 137496;
 inline constexpr long kPlutonIntegers = 264135;
 inline constexpr long kVsop2000Doubles = 1670328;
 
-// A program directory with both required theory files of the right size.
+// A program directory with both required theory files of the right size, and their digests.
 void WriteRequiredTheoryFiles(const TempFolder& folder);
+// "digests.txt" of the folder, as the build writes it, for the data files it holds now.
+void WriteDigests(const std::filesystem::path& folder);
 
 }  // namespace tables_test

@@ -41,6 +41,7 @@ TEST(TheoryFiles, MissingOrMisSizedRequiredFileIsFatal) {
     TempFolder folder;
     WriteSized(folder.Path() / "vsopm.fle", c.vsop87Bytes);
     WriteSized(folder.Path() / "pluton.fle", c.plutonBytes);
+    tables_test::WriteDigests(folder.Path());
     programDirectory = folder.Directory();
     EXPECT_FALSE(LoadTheoryFilesAndTables());
   }
@@ -86,7 +87,8 @@ TEST(TheoryFiles, LoadsWholeFilesAndTheOptionalOneOnlyAtItsSize) {
     b[0] = 0x01; b[1] = 0x02; b[2] = 0x03; b[3] = 0x84;
     return b;
   }());
-  LoadTheoryFilesAndTables();
+  tables_test::WriteDigests(folder.Path());
+  ASSERT_TRUE(LoadTheoryFilesAndTables());
   EXPECT_EQ(plutonTable(1), static_cast<std::int32_t>(0x84030201u));
   EXPECT_EQ(plutonTable(2), 0);
 }
