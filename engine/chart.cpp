@@ -1,7 +1,9 @@
 #include "engine/chart.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
 #include "engine/coordinate_tables.h"
@@ -141,16 +143,40 @@ bool BodyState(int body) {
 
 }  // namespace
 
+BodySet<106> unavailableBodies;
+
+std::string BodyRunsText(const BodySet<106>& bodies) {
+  std::string text;
+  for (int b = 1; b <= 106; ++b) {
+    if (!bodies.Test(b)) continue;
+    int end = b;
+    while (end < 106 && bodies.Test(end + 1)) ++end;
+    if (!text.empty()) text += ", ";
+    text += Trim(bodyNames(b));
+    if (end - b >= 2)
+      text += ".." + Trim(bodyNames(end));
+    else if (end > b)
+      text += ", " + Trim(bodyNames(end));
+    b = end;
+  }
+  return text;
+}
+
 void ComputeChart(int first, int last) {
   SetUpInstant();
   ComputeSiderealTime(dayNumber);
   ComputeObserverPosition();
   if (timeKind >= 5 && timeKind <= 7) ApplySolarTimeKind();
+  unavailableBodies.ClearAll();
   if (first + last == 0) return;
   OpenDataChannel(5);
   positionTable.Fill(0);
   elementsTable.Fill(0);
   ComputeBodies(2, 2);
+  // The bodies the chart was asked for that its instant puts beyond their data.
+  for (int b = std::max(first, 2); b <= std::min(last, 106); ++b)
+    if ((b <= 3 || bodySelected.Test(b)) && b != 97 && !(b >= 98 && b <= 102) && !BodyAvailable(b))
+      unavailableBodies.Set(b);
   ChooseBodyCount(last);
   listCount = 0;
   if (chartKind != 8) ComputeMoon(julianCenturies);

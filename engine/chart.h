@@ -2,9 +2,22 @@
 // bodies of a range into the position tables, the Sun first.
 #pragma once
 
+#include <string>
+
+#include "common/arrays.h"
+
 namespace tavix {
 
-// (2, bodyCount) a whole chart; (0, 0) the instant only; (2, 2) the Sun and the Moon.
+// The bodies of the last chart's selection (the Sun, Mercury and the selected bodies up to the
+// count the options ask for) that ComputeChart could not compute because their theory or table
+// does not reach the instant (BodyAvailable FALSE), for the listing to name.
+extern BodySet<106> unavailableBodies;
+// The names of a set of bodies 1..106 in body order, a run of three or more in a row written as
+// "first..last": "Sun..Neptune, Ceres..Vesta". Empty for an empty set.
+std::string BodyRunsText(const BodySet<106>& bodies);
+
+// (2, bodyCount) a whole chart; (0, 0) the instant only; (2, 2) the Sun and the Moon. Sets
+// unavailableBodies.
 void ComputeChart(int first, int last);
 void ComputeBodies(int first, int last);
 void ComputeBody(int& body);

@@ -8,6 +8,7 @@
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
 #include "engine/body_sets.h"
+#include "engine/chart.h"
 #include "engine/engine_client.h"
 #include "engine/stars.h"
 #include "engine/state.h"
@@ -68,6 +69,12 @@ void FinishChartListing() {
   SortResultList();
   for (int i = 1; i <= listCount; ++i) {
     PrintPositionRow(i, listOrder(i));
+    NewLines(1);
+  }
+  // The bodies of the selection that the chart's date puts beyond their data: named on one line.
+  if (!(unavailableBodies == BodySet<106>()) && listCount > 0) {
+    PrintAt(Left("    OUT OF RANGE: " + BodyRunsText(unavailableBodies), 78), 0);
+    controls.rtb.AppendColouredText("\n" + Left(lineBuffer, 78) + "\n", kLightGrey);
     NewLines(1);
   }
 }
