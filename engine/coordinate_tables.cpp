@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/basic.h"
+#include "common/sha256.h"
 #include "common/text_file.h"
 #include "engine/frames.h"
 #include "engine/interpolation.h"
@@ -28,11 +29,12 @@ enum class ChannelState { Closed, Open, Missing };
 
 // The contents of a channel's file as read at an open, kept while the file is the same (same
 // device, inode, size and modification times), so that the charts of many instants read their
-// records from memory instead of the file. `good` tells whether the bytes are those the build made
-// (the digest it wrote for the file): a file that is not is not used, as if it were missing.
+// records from memory instead of the file. Its digest is taken once; at each opening it must
+// equal the one the build wrote for the file ("digests.txt"), otherwise the file is not used, as if
+// it were missing.
 struct FileImage {
   bool valid = false;
-  bool good = false;
+  std::string digest;
   dev_t device = 0;
   ino_t inode = 0;
   off_t size = 0;
@@ -46,10 +48,10 @@ struct FileImage {
   }
   // Reads the whole file and checks it against its digest; on a failed read, or for a file larger
   // than any table the build makes, the image is left invalid.
-  void Load(int fd, const struct stat& st, const char* name) {
+  void Load(int fd, const struct stat& st) {
     constexpr off_t kLargestImage = 64 << 20;
     valid = false;
-    good = false;
+    digest.clear();
     if (st.st_size < 0 || st.st_size > kLargestImage) {
       bytes.clear();
       bytes.shrink_to_fit();
@@ -73,7 +75,7 @@ struct FileImage {
     modified = st.st_mtim;
     changed = st.st_ctim;
     valid = true;
-    good = MatchesBuiltDigest(programDirectory, name, bytes.data(), bytes.size());
+    digest = Sha256Hex(bytes.data(), bytes.size());
   }
 };
 
@@ -102,7 +104,7 @@ bool ReadIntegers(int channel, long long first, int count, std::int32_t* out) {
   if (!c || c->state != ChannelState::Open) return false;
   if (first < 0 || first + count > c->integers) return false;
   // An open channel holds the checked image of its file.
-  if (count > 32 || !c->image.valid || !c->image.good) return false;
+  if (count > 32 || !c->image.valid) return false;
   const unsigned char* bytes = c->image.bytes.data() + first * 4;
   for (int i = 0; i < count; ++i) {
     const unsigned char* b = bytes + 4 * i;
@@ -164,8 +166,8 @@ bool OpenDataChannel(int channel) {
     c->state = ChannelState::Missing;
     return false;
   }
-  if (!c->image.Matches(st)) c->image.Load(fd, st, c->fileName);
-  if (!c->image.valid || !c->image.good) {
+  if (!c->image.Matches(st)) c->image.Load(fd, st);
+  if (!c->image.valid || c->image.digest != BuiltDigest(programDirectory, c->fileName)) {
     close(fd);
     c->state = ChannelState::Missing;
     return false;

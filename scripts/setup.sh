@@ -9,6 +9,7 @@ packages=(
   libswe-dev swe-basic-data swe-standard-data
   fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${packages[@]}"; do

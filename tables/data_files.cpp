@@ -73,11 +73,15 @@ std::string DigestOf(const std::string& digestsText, const std::string& name) {
   return "";
 }
 
+std::string BuiltDigest(const std::string& directory, const std::string& name) {
+  std::vector<unsigned char> list;
+  if (ReadDataFile(directory + kDigestsFileName, kLargestDigestsFile, false, list) != DataFileStatus::Good) return "";
+  return DigestOf(std::string(list.begin(), list.end()), name);
+}
+
 bool MatchesBuiltDigest(const std::string& directory, const std::string& name, const unsigned char* bytes,
                         std::size_t length) {
-  std::vector<unsigned char> list;
-  if (ReadDataFile(directory + kDigestsFileName, kLargestDigestsFile, false, list) != DataFileStatus::Good) return false;
-  const std::string digest = DigestOf(std::string(list.begin(), list.end()), name);
+  const std::string digest = BuiltDigest(directory, name);
   return !digest.empty() && digest == Sha256Hex(bytes, length);
 }
 

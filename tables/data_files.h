@@ -30,6 +30,10 @@ DataFileStatus ReadDataFile(const std::string& path, std::size_t maxBytes, bool 
 // "" when it gives none. Lines that are not "<64 hex digits>  <name>" are passed over.
 std::string DigestOf(const std::string& digestsText, const std::string& name);
 
+// The digest that "digests.txt" in `directory` (ending with "/") gives for the file name; "" when
+// the digests file is missing, unreadable or without the name.
+std::string BuiltDigest(const std::string& directory, const std::string& name);
+
 // Whether the bytes are those of the file `name` as the build made it: the digest of the bytes
 // equals the one "digests.txt" in `directory` (ending with "/") gives for the name. A missing or
 // unreadable digests file, or one without the name, gives false.

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "common/basic.h"
 #include "engine/chart.h"
 #include "engine/engine_client.h"
 #include "engine/state.h"
@@ -45,6 +46,41 @@ TEST_F(Chart, ReportsEveryReducedBodyAndClosesAListedChart) {
   ComputeChart(2, bodyCount);
   EXPECT_EQ(positionTable(1, 1), moon);
   EXPECT_EQ(positionTable(10, 1), pluto);
+}
+
+// A chart beyond the data of bodies of its selection says which (one line) instead of leaving
+// them out silently; a chart within every range says nothing of the kind.
+TEST_F(Chart, BodiesBeyondTheirDataAreNamedOnOneLine) {
+  const struct {
+    double day;
+    bool centaurs;
+    const char* line;  // nullptr: no such line
+  } cases[] = {
+      {2921910.0, false, "    OUT OF RANGE: Sun..Pluto"},  // 31 December 7999, the dialogs' last year
+      {729000.3, false, nullptr},
+      {1400000.0, false, "    OUT OF RANGE: Pluto"},  // 3833: Pluto's table ends in 3000
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.day);
+    bodySelected.ClearAll();
+    for (int b = 1; b <= 10; ++b) bodySelected.Set(b);
+    centaursFlag = c.centaurs;
+    engine_test::SetInstant(c.day);
+    chartKind = 1;
+    textBuffer.clear();
+    ComputeChart(2, 10);
+    const std::size_t at = textBuffer.find("    OUT OF RANGE: ");
+    if (c.line) {
+      ASSERT_NE(at, std::string::npos) << textBuffer;
+      EXPECT_EQ(Trim(textBuffer.substr(at, textBuffer.find('\r', at) - at)), Trim(c.line));
+    } else {
+      EXPECT_EQ(at, std::string::npos) << textBuffer;
+    }
+  }
+  BodySet<106> set;
+  EXPECT_EQ(BodyRunsText(set), "");
+  for (int b : {2, 3, 5, 6, 7, 93, 94, 96}) set.Set(b);
+  EXPECT_EQ(BodyRunsText(set), "Sun, Mercury, Mars..Saturn, Ceres, Pallas, Vesta");
 }
 
 TEST_F(Chart, TablesOfTheChartInstant) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -142,6 +143,50 @@ TEST_F(SyntheticLongFile, MissingOrShortFileLeavesItsBodiesOut) {
   // never do.
   EXPECT_TRUE(CheckLongFileRange(700000.0, 650000.0, 11));
   EXPECT_TRUE(CheckLongFileRange(100000.0, 900000.0, 10));
+}
+
+// A "long.fle" that is not the one the build made (zero-filled, the other table in its place, a
+// pipe, a folder) is found when it is opened: its bodies are unavailable as for a missing file,
+// instead of wrong centaurs or a hang at the first chart.
+TEST_F(SyntheticLongFile, DamagedFileLeavesItsBodiesOutAsAMissingOneDoes) {
+  const struct {
+    const char* what;
+    void (*damage)(const fs::path& folder);
+  } cases[] = {
+      {"zero-filled", [](const fs::path& f) {
+         std::ofstream(f / "long.fle", std::ios::binary | std::ios::trunc) << std::string(11550L * 83 * 4, '\0');
+       }},
+      {"another table in its place", [](const fs::path& f) {
+         std::ofstream(f / "long.fle", std::ios::binary | std::ios::trunc) << std::string(140208, '\x01');
+       }},
+      {"the digest of another file", [](const fs::path& f) {
+         std::ofstream(f / "digests.txt") << std::string(64, '0') << "  long.fle\n";
+       }},
+      {"no digest", [](const fs::path& f) { fs::remove(f / "digests.txt"); }},
+      {"a named pipe", [](const fs::path& f) {
+         fs::remove(f / "long.fle");
+         ASSERT_EQ(::mkfifo((f / "long.fle").c_str(), 0644), 0);
+       }},
+      {"a folder", [](const fs::path& f) {
+         fs::remove(f / "long.fle");
+         fs::create_directory(f / "long.fle");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(11550L * 83);
+    deltaTFlag = false;
+    engine_test::SetInstant(RecordDay(1000));
+    ASSERT_TRUE(BodyAvailable(11));
+    c.damage(folder);
+    EXPECT_FALSE(OpenDataChannel(5));
+    CloseDataChannel(5);
+    EXPECT_FALSE(BodyAvailable(11));
+    EXPECT_FALSE(BodyAvailable(92));
+    EXPECT_TRUE(BodyAvailable(10));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
 }
 
 class OuterTables : public ::testing::Test {

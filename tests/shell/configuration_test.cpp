@@ -76,6 +76,40 @@ TEST(Configuration, ShortAndOddFiles) {
   EXPECT_EQ(sweEphePath, "/opt/ephe files");
 }
 
+// A numeric item that is not finite, or outside the values its meaning allows, is a bad line:
+// nothing is taken from the file and the line is named (item 9 = 1e300 was an undefined
+// conversion).
+TEST(Configuration, NumbersOutsideTheirValuesNameTheirLine) {
+  const struct {
+    int line;
+    const char* value;
+    int badLine;  // 0: read
+  } cases[] = {
+      {9, "1e300", 9},   {9, "3", 9},     {9, "-0.6", 9},  {9, "2.4 ; rounds to 2", 0},
+      {10, "-1", 10},    {13, "10", 13},  {13, "9", 0},    {13, "letters read as 0", 0},
+      {1, "1e999", 1},   {1, "25", 1},    {1, "-24", 0},   {4, "1e999", 4},
+      {4, "1e300", 0},   {16, "1e999", 16}, {17, "-1e999", 17}, {16, "1e300", 0},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    std::size_t start = 0;
+    std::string all = kFull;
+    for (int line = 1; start < all.size(); ++line) {
+      std::size_t end = all.find('\n', start);
+      text += (line == c.line ? std::string(c.value) : all.substr(start, end - start)) + "\n";
+      start = end + 1;
+    }
+    lunarNodeMode = 77;
+    int badLine = -1;
+    const bool read = ReadConfigurationFile(WriteConfig("numbers.cgf", text), &badLine);
+    EXPECT_EQ(read, c.badLine == 0) << c.line << " " << c.value;
+    EXPECT_EQ(badLine, c.badLine) << c.line << " " << c.value;
+    if (!read) {
+      EXPECT_EQ(lunarNodeMode, 77) << "nothing is set from a refused file";
+    }
+  }
+}
+
 TEST(Configuration, PathExists) {
   EXPECT_TRUE(PathExists(::testing::TempDir()));
   EXPECT_FALSE(PathExists(WriteConfig("a_file", "x")));

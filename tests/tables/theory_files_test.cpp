@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
 #include <numbers>
 #include <vector>
 
@@ -52,6 +55,66 @@ TEST(TheoryFiles, MissingOrMisSizedRequiredFileIsFatal) {
   fs::create_directory(folder.Path() / "pluton.fle");
   programDirectory = folder.Directory();
   EXPECT_FALSE(LoadTheoryFilesAndTables());
+}
+
+// Files of the right size whose bytes are not those the build made: each is found at start-up
+// (the caller's installation alert) instead of giving Sun..Mars at 0 Aries or rows of NaN. Only
+// regular files are opened: a named pipe does not hold the program.
+TEST(TheoryFiles, DamagedRequiredFilesAreFoundByTheirDigests) {
+  const struct {
+    const char* what;
+    void (*damage)(const fs::path& folder);
+  } cases[] = {
+      {"vsopm.fle zero-filled", [](const fs::path& f) {
+         tables_test::WriteBytes(f / "vsopm.fle", std::vector<unsigned char>(tables_test::kVsop87Doubles * 8, 0));
+       }},
+      {"pluton.fle random", [](const fs::path& f) {
+         std::vector<unsigned char> b(tables_test::kPlutonIntegers * 4);
+         unsigned x = 12345;
+         for (auto& c : b) c = static_cast<unsigned char>((x = x * 1103515245u + 12345u) >> 16);
+         tables_test::WriteBytes(f / "pluton.fle", b);
+       }},
+      {"one byte changed", [](const fs::path& f) {
+         std::fstream io(f / "vsopm.fle", std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(1000);
+         io.put('\x7f');
+       }},
+      {"no digests file", [](const fs::path& f) { fs::remove(f / "digests.txt"); }},
+      {"digests file without vsopm.fle", [](const fs::path& f) {
+         std::ifstream in(f / "digests.txt");
+         std::string keep, line;
+         while (std::getline(in, line))
+           if (line.find("vsopm.fle") == std::string::npos) keep += line + "\n";
+         in.close();
+         std::ofstream(f / "digests.txt") << keep;
+       }},
+      {"digests of the two files swapped", [](const fs::path& f) {
+         std::ifstream in(f / "digests.txt");
+         std::string a, b;
+         std::getline(in, a);
+         std::getline(in, b);
+         in.close();
+         std::ofstream(f / "digests.txt") << b.substr(0, 64) << a.substr(64) << "\n" << a.substr(0, 64) << b.substr(64) << "\n";
+       }},
+      {"pluton.fle a named pipe", [](const fs::path& f) {
+         fs::remove(f / "pluton.fle");
+         ASSERT_EQ(::mkfifo((f / "pluton.fle").c_str(), 0644), 0);
+       }},
+      {"digests.txt a named pipe", [](const fs::path& f) {
+         fs::remove(f / "digests.txt");
+         ASSERT_EQ(::mkfifo((f / "digests.txt").c_str(), 0644), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    tables_test::WriteRequiredTheoryFiles(folder);
+    c.damage(folder.Path());
+    programDirectory = folder.Directory();
+    EXPECT_FALSE(LoadTheoryFilesAndTables());
+    // A refused file leaves its table at zero, never half loaded.
+    EXPECT_EQ(vsop87Coefficients(1) == 0 || plutonTable(1) == 0, true);
+  }
 }
 
 TEST(TheoryFiles, LoadsWholeFilesAndTheOptionalOneOnlyAtItsSize) {

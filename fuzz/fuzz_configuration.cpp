@@ -1,0 +1,40 @@
+// The configuration file: its lines read into the items; an accepted file holds items within the
+// values their meaning allows.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/text_file.h"
+#include "shell/configuration_record.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tavix;
+  const std::string text = FileTextToProgram(std::string(reinterpret_cast<const char*>(data), size));
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += text[i];
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  ConfigRecord record;
+  int badLine = -1;
+  const ConfigStatus status = ParseConfiguration(lines, record, badLine);
+  if (status == ConfigStatus::BadNumber && (badLine < 1 || badLine > 17)) std::abort();
+  if (status == ConfigStatus::Read &&
+      (!std::isfinite(record.clockOffsetHours) || std::fabs(record.clockOffsetHours) > 24 ||
+       record.lunarNodeMode < 0 || record.lunarNodeMode > 2 || record.lunarApogeeMode < 0 ||
+       record.lunarApogeeMode > 2 || record.ayanamsaNumber < 0 || record.ayanamsaNumber > 9 ||
+       record.homeLongitudeText.size() > 8 || record.homeLatitudeText.size() > 7 ||
+       record.houseSystemPrefix.size() > 4))
+    std::abort();
+  return 0;
+}
