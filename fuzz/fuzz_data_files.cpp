@@ -25,6 +25,7 @@ const std::string& Folder() {
   static const std::string folder = [] {
     std::string f = "/tmp/tavix_fuzz_data_" + std::to_string(::getpid()) + "/";
     std::system(("mkdir -p '" + f + "'").c_str());
+    std::atexit([] { std::system(("rm -rf '" + Folder() + "'").c_str()); });
     return f;
   }();
   return folder;
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::size_t limit = static_cast<std::size_t>(body) * 16;
       const DataFileStatus status = ReadDataFile(folder + "data.fle", limit, choice & 4, read);
       if (status == DataFileStatus::Good &&
-          (read.size() != bytes.size() || std::memcmp(read.data(), bytes.data(), read.size()) != 0))
+          (read.size() != bytes.size() || (!read.empty() && std::memcmp(read.data(), bytes.data(), read.size()) != 0)))
         std::abort();
       break;
     }
