@@ -1,0 +1,86 @@
+// The cost of checking the data files against their digests, beside what start-up spends on the
+// same files without the check and beside the Swiss Ephemeris opening its own files: the digests of
+// "vsopm.fle" and "pluton.fle" (taken at every start), of "long.fle" (at the first chart that
+// needs it), the loading of the theory files and tables with the checks, and the built-in tables
+// that start-up reads next. The data files are read from the folder of this program.
+
+#include <benchmark/benchmark.h>
+#include <swephexp.h>
+
+#include <string>
+#include <vector>
+
+#include "common/sha256.h"
+#include "platform/platform.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "tables/data_files.h"
+#include "tables/tables.h"
+
+namespace {
+
+using namespace tavix;
+
+std::string Directory() {
+  std::string d = platform::ExecutableDirectory();
+  if (d.empty() || d.back() != '/') d += "/";
+  return d;
+}
+
+std::vector<unsigned char> Bytes(const char* name) {
+  std::vector<unsigned char> bytes;
+  ReadDataFile(Directory() + name, std::size_t{1} << 30, false, bytes);
+  return bytes;
+}
+
+void DigestOf(benchmark::State& state, const char* name) {
+  const std::vector<unsigned char> bytes = Bytes(name);
+  for (auto _ : state) benchmark::DoNotOptimize(Sha256Hex(bytes.data(), bytes.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  if (bytes.empty()) state.SkipWithError("the data file is missing");
+}
+
+void BM_DigestStartUpFiles(benchmark::State& state) {
+  const std::vector<unsigned char> vsop = Bytes("vsopm.fle"), pluton = Bytes("pluton.fle");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Sha256Hex(vsop.data(), vsop.size()));
+    benchmark::DoNotOptimize(Sha256Hex(pluton.data(), pluton.size()));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (vsop.size() + pluton.size())));
+}
+
+void BM_DigestLongFile(benchmark::State& state) { DigestOf(state, "long.fle"); }
+
+// What start-up does with the files: read, check, copy into the tables, and the built-in tables.
+void BM_LoadTheoryFilesAndTables(benchmark::State& state) {
+  programDirectory = Directory();
+  AllocateTables();
+  for (auto _ : state)
+    if (!LoadTheoryFilesAndTables()) state.SkipWithError("the data files do not match their digests");
+}
+
+void BM_ReadDataTables(benchmark::State& state) {
+  for (auto _ : state) ReadDataTables();
+}
+
+// The Swiss Ephemeris opening its files: a first position after the library was closed.
+void BM_SwissEphemerisOpensItsFiles(benchmark::State& state) {
+  double x[6];
+  char error[AS_MAXCH];
+  for (auto _ : state) {
+    swe_close();
+    swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
+    swe_calc_ut(2451545.0, SE_MARS, SEFLG_SWIEPH, x, error);
+    swe_calc_ut(2451545.0, SE_CHIRON, SEFLG_SWIEPH, x, error);
+    benchmark::DoNotOptimize(x[0]);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_DigestStartUpFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DigestLongFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTheoryFilesAndTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDataTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwissEphemerisOpensItsFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
