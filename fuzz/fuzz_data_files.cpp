@@ -16,8 +16,8 @@
 #include "common/sha256.h"
 #include "engine/coordinate_tables.h"
 #include "engine/state.h"
-#include "shell/state.h"
 #include "tables/data_files.h"
+#include "tables/tables.h"
 
 namespace {
 

@@ -48,34 +48,25 @@ TEST_F(Chart, ReportsEveryReducedBodyAndClosesAListedChart) {
   EXPECT_EQ(positionTable(10, 1), pluto);
 }
 
-// A chart beyond the data of bodies of its selection says which (one line) instead of leaving
-// them out silently; a chart within every range says nothing of the kind.
-TEST_F(Chart, BodiesBeyondTheirDataAreNamedOnOneLine) {
+// A chart beyond the data of bodies of its selection keeps which they were, for its listing to
+// name; a chart within every range keeps none.
+TEST_F(Chart, BodiesBeyondTheirDataAreKept) {
   const struct {
     double day;
-    bool centaurs;
-    const char* line;  // nullptr: no such line
+    const char* bodies;  // "" for none
   } cases[] = {
-      {2921910.0, false, "    OUT OF RANGE: Sun..Pluto"},  // 31 December 7999, the dialogs' last year
-      {729000.3, false, nullptr},
-      {1400000.0, false, "    OUT OF RANGE: Pluto"},  // 3833: Pluto's table ends in 3000
+      {2921910.0, "Sun..Pluto"},  // 31 December 7999, the dialogs' last year
+      {729000.3, ""},
+      {1400000.0, "Pluto"},  // 3833: Pluto's table ends in 3000
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.day);
     bodySelected.ClearAll();
     for (int b = 1; b <= 10; ++b) bodySelected.Set(b);
-    centaursFlag = c.centaurs;
     engine_test::SetInstant(c.day);
     chartKind = 1;
-    textBuffer.clear();
     ComputeChart(2, 10);
-    const std::size_t at = textBuffer.find("    OUT OF RANGE: ");
-    if (c.line) {
-      ASSERT_NE(at, std::string::npos) << textBuffer;
-      EXPECT_EQ(Trim(textBuffer.substr(at, textBuffer.find('\r', at) - at)), Trim(c.line));
-    } else {
-      EXPECT_EQ(at, std::string::npos) << textBuffer;
-    }
+    EXPECT_EQ(BodyRunsText(unavailableBodies), c.bodies);
   }
   BodySet<106> set;
   EXPECT_EQ(BodyRunsText(set), "");

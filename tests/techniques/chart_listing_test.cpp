@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "common/basic.h"
 #include "engine/chart.h"
 #include "engine/engine_client.h"
 #include "engine/state.h"
@@ -93,6 +94,36 @@ TEST_F(ChartListing, ListingDueEntersTheAnglesAndPrints) {
   for (int i = 1; i <= listCount; ++i) angles = angles || listOrder(i) == 100;
   EXPECT_TRUE(angles);
   EXPECT_NE(textBuffer.find("  =  "), std::string::npos);
+}
+
+// A chart beyond the data of bodies of its selection says which, on one line after its rows,
+// instead of leaving them out silently.
+TEST_F(ChartListing, BodiesBeyondTheirDataAreNamedOnOneLine) {
+  const struct {
+    double day;
+    const char* line;  // nullptr: no such line
+  } cases[] = {
+      {2921910.0, "    OUT OF RANGE: Sun..Pluto"},  // 31 December 7999
+      {729000.3, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.day);
+    bodySelected.ClearAll();
+    for (int b = 1; b <= 10; ++b) bodySelected.Set(b);
+    engine_test::SetInstant(c.day);
+    chartKind = 1;
+    textBuffer.clear();
+    ComputeChart(2, 10);
+    const std::size_t at = textBuffer.find("    OUT OF RANGE: ");
+    if (c.line) {
+      ASSERT_NE(at, std::string::npos) << textBuffer;
+      EXPECT_EQ(RTrim(textBuffer.substr(at, textBuffer.find('\r', at) - at)), c.line);
+      // After the rows: the Moon's row comes before it.
+      EXPECT_LT(textBuffer.find("Moon"), at);
+    } else {
+      EXPECT_EQ(at, std::string::npos) << textBuffer;
+    }
+  }
 }
 
 }  // namespace
