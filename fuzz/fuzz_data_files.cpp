@@ -21,14 +21,16 @@
 
 namespace {
 
+// The folder the files are written to, removed at the end of the run. Held on the heap so that it
+// outlives the other statics for the removal at exit.
 const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string f = "/tmp/tavix_fuzz_data_" + std::to_string(::getpid()) + "/";
-    std::system(("mkdir -p '" + f + "'").c_str());
+  static const std::string* folder = [] {
+    auto* f = new std::string("/tmp/tavix_fuzz_data_" + std::to_string(::getpid()) + "/");
+    std::system(("mkdir -p '" + *f + "'").c_str());
     std::atexit([] { std::system(("rm -rf '" + Folder() + "'").c_str()); });
     return f;
   }();
-  return folder;
+  return *folder;
 }
 
 void Write(const std::string& path, const std::string& bytes) {

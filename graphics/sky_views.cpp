@@ -311,8 +311,8 @@ void SphereView() {
   platform::DrawLine(originX, centreY, originX + screenWidth, centreY);
   platform::DrawLine(centreX, originY, centreX, originY + screenHeight);
   platform::SetTextOpaque(true);
-  const int asc = static_cast<int>(std::trunc(cuspTable(13)));
-  const int mc = static_cast<int>(std::trunc(cuspTable(14)));
+  const int asc = static_cast<int>(TruncWithin(cuspTable(13), -1, 361));
+  const int mc = static_cast<int>(TruncWithin(cuspTable(14), -1, 361));
   for (int L = 0; L <= 360; ++L) {
     double ra, dec;
     RotateSkyPoint(L, 0, ra, dec);
