@@ -74,7 +74,7 @@ void FinishChartListing() {
   // The bodies of the selection that the chart's date puts beyond their data: named on one line.
   if (!(unavailableBodies == BodySet<106>()) && listCount > 0) {
     PrintAt(Left("    OUT OF RANGE: " + BodyRunsText(unavailableBodies), 78), 0);
-    controls.rtb.AppendColouredText("\n" + Left(lineBuffer, 78) + "\n", kLightGrey);
+    AppendListingText(controls.rtb, "\n" + Left(lineBuffer, 78) + "\n", kLightGrey);
     NewLines(1);
   }
 }
