@@ -46,7 +46,7 @@ struct FileImage {
            modified.tv_sec == st.st_mtim.tv_sec && modified.tv_nsec == st.st_mtim.tv_nsec &&
            changed.tv_sec == st.st_ctim.tv_sec && changed.tv_nsec == st.st_ctim.tv_nsec;
   }
-  // Reads the whole file and checks it against its digest; on a failed read, or for a file larger
+  // Reads the whole file and takes its digest; on a failed read, or for a file larger
   // than any table the build makes, the image is left invalid.
   void Load(int fd, const struct stat& st) {
     constexpr off_t kLargestImage = 64 << 20;
