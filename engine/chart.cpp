@@ -50,11 +50,14 @@ void ApplySolarTimeKind() {
     chartSite(12) += E;
     ComputeSiderealTime(dayNumber);
   } else {
-    // The event nearest the entered time: both shifts are reduced to -180..180 degrees.
+    // The event nearest the entered time: both shifts are reduced to -180..180 degrees. An arc
+    // of sidereal time becomes solar hours at 15 degrees times the ratio of sidereal to solar
+    // time, so that the moved instant has the event's RAMC.
+    const double degreesPerHour = 15.0 * siderealRate;
     double R = EventRamc(kind, apparentSunLongitude);
-    double dt = SignedDifference(R, ramc) / 15.0 / 24.0;
+    double dt = SignedDifference(R, ramc) / degreesPerHour / 24.0;
     R = EventRamc(kind, apparentSunLongitude + dt * sunLongitudeRate);
-    dt = SignedDifference(R, ramc) / 15.0;
+    dt = SignedDifference(R, ramc) / degreesPerHour;
     utHours += dt;
     dayNumber += dt / 24.0;
     chartSite(12) -= dt;

@@ -339,14 +339,18 @@ void ComputeLunarPoints() {
   positionTable(98, 4) = ReduceLongitude(2, positionTable(98, 1), -1);
   motionCodeTable(98) = RateMotionCode(positionTable(98, 6));
 
-  // Mean apogee, reduced to the ecliptic with the Moon's osculating inclination.
+  // Mean apogee: the point of the mean orbit (node Omega_m, inclination i_m) at the argument of
+  // latitude u, carried to the ecliptic on the sphere: sin(beta) = sin(u) sin(i) and
+  // tan(lambda - Omega) = cos(i) tan(u). Its latitude and its longitude both use i_m.
   {
     const double lambda0 = Norm360(263.35324312 + Norm360(4069.01363525 * T) +
                                    (-37.1582 * T * T - 0.04497 * T * T * T +
                                     0.00018948 * T * T * T * T) / 3600.0);
     const double u = Norm360(lambda0 - Om_m);
-    const double lat = std::atan(std::sin(u * kDeg) * std::tan(im)) / kDeg;
-    const double lambdaE = Norm360(lambda0 + ReduceLongitude(1, u, -1));
+    const double lat = std::asin(std::sin(u * kDeg) * std::sin(im)) / kDeg;
+    const double reduction =
+        std::atan2(std::sin(u * kDeg) * std::cos(im), std::cos(u * kDeg)) / kDeg - u;
+    const double lambdaE = Norm360(lambda0 + reduction);
     if (lunarApogeeMode == 0 || lunarApogeeMode == 1) {
       positionTable(99, 1) = lambdaE + dpsi;
       positionTable(99, 2) = lat;
@@ -360,7 +364,8 @@ void ComputeLunarPoints() {
   {
     const double u = Norm360((varpi + M_PI - Om) / kDeg);
     const double lambda = Norm360((varpi + M_PI) / kDeg + ReduceLongitude(1, u, -1) + dpsi);
-    const double lat = std::atan(std::sin(u * kDeg) * std::tan(inc)) / kDeg;
+    // The apogee of the osculating orbit at the argument of latitude u: sin(beta) = sin(u) sin(i).
+    const double lat = std::asin(std::sin(u * kDeg) * std::sin(inc)) / kDeg;
     const double rate = LunarPointRate(23, 80) + MeanApogeeRate(T);
     if (lunarApogeeMode == 2) {
       positionTable(99, 1) = lambda;

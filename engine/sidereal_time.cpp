@@ -40,9 +40,9 @@ void ComputeSiderealTime(double x) {
   const double turns = gmst0 / 86400.0;
   chartConstants(8) = (turns - std::trunc(turns)) * 360.0 + dpsi * obliquityTable(2, 2);
   siderealRate = 1.0 + (c1 + t * (2 * c2 + t * (3 * c3 + t * (4 * c4 + t * 5 * c5)))) / 31557600000.0;
+  // The sidereal time of the instant, whatever kind of time was typed: the solar time kinds have
+  // already moved the instant itself.
   ramc = Norm360(utHours * siderealRate * 15.0 + chartConstants(8) - chartSite(6));
-  const int kind = timeKind < 0 ? -timeKind : timeKind;
-  if (kind >= 5 && kind <= 7) ramc += chartConstants(6) * sunLongitudeRate;
 }
 
 void ComputeObserverPosition() {

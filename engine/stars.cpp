@@ -34,9 +34,11 @@ void StarApparentPlace(int star, double& ra, double& dec, float& magnitude, std:
   u(1) += du1;
   u(2) += du2;
   u(3) += du3;
+  // The geocentric Sun's position and velocity are referred to the equator of date: the star is
+  // precessed to that frame first, then takes its annual parallax and aberration.
+  ApplyFrameMatrix(8, 2, u);
   for (int c = 1; c <= 3; ++c) u(c) += p * orbitVectorTable(4, c);
   for (int c = 1; c <= 3; ++c) u(c) -= kLightTime * orbitVectorTable(3, c);
-  ApplyFrameMatrix(8, 2, u);
   MatrixTimesVector(u, nutationMatrix);
   double r;
   VectorToPolar(u, ra, dec, r);

@@ -16,6 +16,7 @@
 #include "engine/body_count.h"
 #include "engine/calendar.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/engine/reference_ephemeris.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class ReferencePositions : public ::testing::Test {
  protected:
   void SetUp() override {
     engine_test::ResetEngineState();
-    swe_set_ephe_path(TAVIX_SWE_EPHE_DIR);
+    ASSERT_TRUE(engine_test::UseReferenceFiles());
     OpenEphemerisChannels(true);
   }
   void TearDown() override { OpenEphemerisChannels(false); }
@@ -61,18 +62,16 @@ bool Reference(int sweBody, Place& p, double* geometricDistance = nullptr) {
   const double jdEt = Jd(dayNumber) + chartConstants(6);
   const int flags = SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL;
   double x[6];
-  char err[256];
-  if (swe_calc(jdEt, sweBody, flags, x, err) < 0) return false;
+  if (!engine_test::ReferenceCalc(jdEt, sweBody, flags, x)) return false;
   p.lon = x[0];
   p.lat = x[1];
   p.dist = x[2];
   p.lonRate = x[3];
-  if (swe_calc(jdEt, sweBody, flags | SEFLG_EQUATORIAL, x, err) < 0) return false;
+  if (!engine_test::ReferenceCalc(jdEt, sweBody, flags | SEFLG_EQUATORIAL, x)) return false;
   p.ra = x[0];
   p.dec = x[1];
   if (geometricDistance) {
-    if (swe_calc(jdEt, sweBody, SEFLG_SWIEPH | SEFLG_TRUEPOS | SEFLG_NOGDEFL, x, err) < 0)
-      return false;
+    if (!engine_test::ReferenceCalc(jdEt, sweBody, SEFLG_TRUEPOS | SEFLG_NOGDEFL, x)) return false;
     *geometricDistance = x[2];
   }
   return true;
@@ -166,18 +165,21 @@ TEST_F(ReferencePositions, PlanetsAndSunAgreeWithTheSwissEphemeris) {
       } else {
         outside.Take(worst / kArcsec, at);
       }
-      if (modern && !table) {
+      if (modern) {
         const double refDistance = c.body == 2 ? geometric : ref.dist;
-        // 1e-7 AU for the Sun. For the planets the directions agree to 0.15" over 1800..2200,
-        // and a heliocentric error of 0.2" moves the Earth distance by up to r times that
-        // angle (1.5e-6 AU for Mars).
+        // 1e-7 AU for the Sun. For the planets of the series the directions agree to 0.15" over
+        // 1800..2200, and a heliocentric error of 0.2" moves the Earth distance by up to r times
+        // that angle (1.5e-6 AU for Mars). The outer-planet table holds heliocentric positions to
+        // 1e-7 AU whose directions agree to 1": r times 1" (2.5e-5 AU for Jupiter).
+        const double heliocentricAngle = table ? 1.0 : 0.2;
         const double distanceTolerance =
-            c.body == 2 ? 1e-7 : 1e-7 + radius * 0.2 * kArcsec * M_PI / 180;
+            c.body == 2 ? 1e-7 : 1e-7 + radius * heliocentricAngle * kArcsec * M_PI / 180;
         EXPECT_NEAR(ours.dist, refDistance, distanceTolerance) << at;
         distance.Take(ours.dist - refDistance, at);
         // The daily motion comes from the velocity at the instant itself, not at the time the
-        // light left: 1e-4 degrees per day for the Sun, Venus and Mars, up to 1.2e-3 for Mercury
-        // (its geocentric acceleration times the light time, and the rate of the light time).
+        // light left: the Earth's acceleration times the light time, over the distance, is
+        // a / c = 1e-4 degrees per day for every body; Mercury adds its own acceleration and the
+        // rate of the light time, up to 1.2e-3.
         EXPECT_NEAR(ours.lonRate, ref.lonRate, c.body == 3 ? 0.0015 : 0.001) << at;
         rate.Take(ours.lonRate - ref.lonRate, at);
       }
@@ -190,27 +192,38 @@ TEST_F(ReferencePositions, PlanetsAndSunAgreeWithTheSwissEphemeris) {
 }
 
 TEST_F(ReferencePositions, MoonFromTheTruncatedSeries) {
+  // The full lunar theory stays within 0.16" and 0.1 km of the reference over 1900..2100; the
+  // terms the truncated series leaves out sum to 4.05" in longitude, 2.30" in latitude and 4.59
+  // km in distance for |T| <= 1 (the data tool prints the bounds when it writes the series).
+  // Right ascension and declination take both angular errors: at most their root sum square.
+  constexpr double kLongitude = 4.05 + 0.5, kLatitude = 2.30 + 0.5, kDistanceKm = 4.59 + 0.5;
+  const double kEquatorial = std::hypot(kLongitude, kLatitude);
   Largest lon, lat, dist, ra, dec;
-  const std::vector<double> days = Instants(1800, 2200, 4000);
+  const std::vector<double> days = Instants(1900, 2100, 2000);
   for (double day : days) {
     const Place ours = Ours(1, day);
     Place ref;
     ASSERT_TRUE(Reference(SE_MOON, ref));
     const std::string at = DateText(day);
-    lon.Take(AngleDiff(ours.lon, ref.lon) / kArcsec, at);
-    lat.Take((ours.lat - ref.lat) / kArcsec, at);
-    ra.Take(AngleDiff(ours.ra, ref.ra) * std::cos(ref.dec * M_PI / 180) / kArcsec, at);
-    dec.Take((ours.dec - ref.dec) / kArcsec, at);
-    dist.Take((ours.dist - ref.dist) * 149597870.691, at);
+    const double dLon = AngleDiff(ours.lon, ref.lon) / kArcsec, dLat = (ours.lat - ref.lat) / kArcsec;
+    const double dRa = AngleDiff(ours.ra, ref.ra) * std::cos(ref.dec * M_PI / 180) / kArcsec;
+    const double dDec = (ours.dec - ref.dec) / kArcsec;
+    const double dKm = (ours.dist - ref.dist) * 149597870.691;
+    EXPECT_LT(std::fabs(dLon), kLongitude) << at;
+    EXPECT_LT(std::fabs(dLat), kLatitude) << at;
+    EXPECT_LT(std::fabs(dRa), kEquatorial) << at;
+    EXPECT_LT(std::fabs(dDec), kEquatorial) << at;
+    EXPECT_LT(std::fabs(dKm), kDistanceKm) << at;
+    lon.Take(dLon, at);
+    lat.Take(dLat, at);
+    ra.Take(dRa, at);
+    dec.Take(dDec, at);
+    dist.Take(dKm, at);
   }
-  std::printf("[ report ] Moon 1800..2200 (%zu instants): longitude %.2f\" (%s), latitude %.2f\" "
+  std::printf("[ report ] Moon 1900..2100 (%zu instants): longitude %.2f\" (%s), latitude %.2f\" "
               "(%s), right ascension %.2f\", declination %.2f\", distance %.2f km (%s)\n",
               days.size(), lon.value, lon.where.c_str(), lat.value, lat.where.c_str(), ra.value,
               dec.value, dist.value, dist.where.c_str());
-  // The truncated lunar series keeps the terms above a few tenths of an arcsecond; what it
-  // leaves out adds up to a few arcseconds, never to a minute of arc.
-  EXPECT_LT(lon.value, 60.0);
-  EXPECT_LT(lat.value, 60.0);
 }
 
 TEST_F(ReferencePositions, MinorBodiesFromTheirTables) {
@@ -219,7 +232,7 @@ TEST_F(ReferencePositions, MinorBodiesFromTheirTables) {
     int body;
     int sweBody;
     double firstYear, lastYear;
-    double tolerance;  // arcseconds, 0 = reported only
+    double tolerance;  // arcseconds of heliocentric direction, 0 = reported only
   } cases[] = {
       // The built-in elements are osculating elements of the reference ephemeris every 80
       // days, interpolated: 5" over their range.
@@ -227,15 +240,19 @@ TEST_F(ReferencePositions, MinorBodiesFromTheirTables) {
       {"Pallas", 94, SE_PALLAS, 1702, 2018, 5},
       {"Juno", 95, SE_JUNO, 1702, 2018, 5},
       {"Vesta", 96, SE_VESTA, 1702, 2018, 5},
-      {"Chiron", 11, SE_CHIRON, 1900, 2100, 0},
+      // Chiron and Pholus are integrated from recent osculating elements, the reference carries
+      // its own orbit solutions: two solutions that agree within 3" of heliocentric direction
+      // where both rest on observations (the data tool holds "long.fle" to that). Chiron's
+      // observations reach back to 1895; Pholus's begin in 1977, and outside 1977..2022 the
+      // reference's older Pholus orbit (8e-5 AU from the 2022 elements at its epoch) parts from
+      // ours by its own uncertainty, up to 30" by 2100: reported.
+      {"Chiron", 11, SE_CHIRON, 1900, 2100, 3},
+      {"Pholus", 12, SE_PHOLUS, 1977, 2022, 3},
       {"Pholus", 12, SE_PHOLUS, 1900, 2100, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.body <= 92 && !DataChannelOpen(5)) {
-      std::printf("[ report ] %s: no long.fle in the build folder\n", c.name);
-      continue;
-    }
+    if (c.body <= 92) ASSERT_TRUE(DataChannelOpen(5)) << "long.fle is missing from the build folder";
     Largest worst;
     for (double day : Instants(c.firstYear, c.lastYear, 60)) {
       const Place ours = Ours(c.body, day);
@@ -244,8 +261,13 @@ TEST_F(ReferencePositions, MinorBodiesFromTheirTables) {
       const double e = std::max(std::fabs(AngleDiff(ours.lon, ref.lon)) * std::cos(ref.lat * M_PI / 180),
                                 std::fabs(ours.lat - ref.lat)) / kArcsec;
       worst.Take(e, DateText(day));
-      if (c.tolerance > 0) {
+      if (c.tolerance > 0 && c.body > 92) {
         EXPECT_LT(e, c.tolerance) << DateText(day);
+      } else if (c.tolerance > 0) {
+        // A heliocentric error seen from the Earth grows by r / distance; the Earth's own place
+        // adds 0.2".
+        const double r = helioPositionTable(c.body, 3);
+        EXPECT_LT(e, c.tolerance * std::max(1.0, r / ours.dist) + 0.2) << DateText(day);
       }
     }
     std::printf("[ report ] %-6s %.0f..%.0f: %.2f\" (%s)\n", c.name, c.firstYear, c.lastYear,

@@ -12,6 +12,7 @@
 #include "engine/time_scales.h"
 #include "engine/calendar.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/engine/reference_ephemeris.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class ReferenceTime : public ::testing::Test {
  protected:
   void SetUp() override {
     engine_test::ResetEngineState();
-    swe_set_ephe_path(TAVIX_SWE_EPHE_DIR);
+    ASSERT_TRUE(engine_test::UseReferenceFiles());
   }
 };
 
@@ -35,9 +36,22 @@ double DayOf(int year, int month, double day) {
   return dayNumber + (day - std::trunc(day));
 }
 
-TEST_F(ReferenceTime, DeltaTIsReportedBesideTheReference) {
+TEST_F(ReferenceTime, DeltaTAgreesWithTheReferenceWhereBothUseTheTable) {
+  // From 1955 to the table's last year both interpolate the same yearly observed values (given to
+  // 0.01 s); their interpolation formulas part by a fraction of the table's third differences, a
+  // few thousandths of a second: 0.01 s. Before 1955 the reference takes the reconstruction of
+  // Stephenson et al. (2016) and after 2019 its own extrapolation: reported.
+  double worst = 0;
+  for (double year = 1955.0; year <= 2019.0; year += 0.25) {
+    engine_test::SetInstant(DayOf(static_cast<int>(year), static_cast<int>((year - std::trunc(year)) * 12) + 1, 1.5));
+    const double ours = chartConstants(6) * 86400.0;
+    const double ref = swe_deltat_ex(Jd(dayNumber), SEFLG_SWIEPH, nullptr) * 86400.0;
+    EXPECT_NEAR(ours, ref, 0.01) << decimalYear;
+    worst = std::max(worst, std::fabs(ours - ref));
+  }
+  std::printf("[ report ] delta-T 1955..2019: %.4f s from the reference\n", worst);
   const int years[] = {-1000, -500, 0, 500, 1000, 1500, 1600, 1650, 1700, 1800, 1900, 1950,
-                       2000, 2010, 2016, 2019, 2030, 2050, 2100, 2150, 2500, 3000};
+                       2030, 2050, 2100, 2150, 2500, 3000};
   for (int y : years) {
     engine_test::SetInstant(DayOf(y, 1, 1.5));
     const double ours = chartConstants(6) * 86400.0;
@@ -45,9 +59,6 @@ TEST_F(ReferenceTime, DeltaTIsReportedBesideTheReference) {
     std::printf("[ report ] delta-T %5d: %10.2f s, reference %10.2f s, difference %8.2f s\n", y,
                 ours, ref, ours - ref);
   }
-  // Observed values, the table's own years: 1 January 2000 is 63.83 s, 2019 is 69.22 s.
-  EXPECT_NEAR(DeltaTSeconds(2000.0), 63.83, 0.01);
-  EXPECT_NEAR(DeltaTSeconds(2019.0), 69.22, 0.01);
 }
 
 TEST_F(ReferenceTime, SiderealTimeNutationAndObliquity) {
@@ -71,15 +82,21 @@ TEST_F(ReferenceTime, SiderealTimeNutationAndObliquity) {
     } else {
       worstLongTerm = std::max(worstLongTerm, std::fabs(sidereal));
     }
-    // IAU 2000B nutation and the IAU 2006 obliquity in both: 0.01".
+    // Both sum the same IAU 2000B series (77 terms, amplitudes to 0.1 microarcsecond) on the same
+    // fundamental arguments: what remains is rounding, far below 0.1 mas; 0.5 mas. The smallest
+    // parts of the series stay visible at that level: the out-of-phase terms reach 3.3 mas and
+    // the rate of the largest obliquity term 0.9 mas per century.
     const double dpsi = (chartConstants(4) - x[2]) / kArcsec;
     const double deps = (chartConstants(5) - x[3]) / kArcsec;
     const double eps = (chartConstants(3) - x[0]) / kArcsec;
     worstNutation = std::max({worstNutation, std::fabs(dpsi), std::fabs(deps)});
     worstObliquity = std::max(worstObliquity, std::fabs(eps));
-    EXPECT_LT(std::fabs(dpsi), 0.01) << Jd(dayNumber);
-    EXPECT_LT(std::fabs(deps), 0.01) << Jd(dayNumber);
-    EXPECT_LT(std::fabs(eps), 0.01) << Jd(dayNumber);
+    EXPECT_LT(std::fabs(dpsi), 0.0005) << Jd(dayNumber);
+    EXPECT_LT(std::fabs(deps), 0.0005) << Jd(dayNumber);
+    // The mean obliquity is the IAU 2006 polynomial here and the long-term expression of
+    // Vondrak et al. (2011) in the reference, which follows it to a fraction of a milliarcsecond
+    // within two centuries of J2000: 1 mas.
+    EXPECT_LT(std::fabs(eps), 0.001) << Jd(dayNumber);
   }
   std::printf("[ report ] sidereal time 1800..2050 %.4f s, 2050..2200 %.4f s; 1800..2200 nutation "
               "%.4f\", true obliquity %.4f\"\n",
@@ -123,9 +140,19 @@ TEST_F(ReferenceTime, Ayanamsas) {
       const double ours = 360.0 - chartConstants(13);
       double ref;
       char err[256];
-      swe_get_ayanamsa_ex_ut(Jd(dayNumber), SEFLG_SWIEPH | SEFLG_NONUT, &ref, err);
+      ASSERT_GE(swe_get_ayanamsa_ex_ut(Jd(dayNumber), SEFLG_SWIEPH | SEFLG_NONUT, &ref, err), 0)
+          << err;
+      const double difference = AngleDiff(ours - chartConstants(4), ref) / kArcsec;
       std::printf("[ report ] %-22s %d: %.6f deg, reference (mean) %.6f, less nutation %+.2f\"\n",
-                  c.name, y, ours, ref, (AngleDiff(ours - chartConstants(4), ref)) / kArcsec);
+                  c.name, y, ours, ref, difference);
+      // The Galactic Centre ayanamsa of the reference puts the galactic centre itself at 0
+      // Sagittarius on each date, ours is the precession from an epoch: reported only.
+      if (c.sweMode == SE_SIDM_GALCENT_0SAG) continue;
+      // Both fix an ayanamsa by its value at an epoch (to 1e-6 degree); the reference anchors
+      // some at other epochs, and the precession between epochs differs by about 1" per thousand
+      // years (Simon et al. 1994 here, the reference's long-term model there); the Sasanian
+      // epoch lies 1436 years back: 3".
+      EXPECT_LT(std::fabs(difference), 3.0) << y;
     }
   }
   swe_set_sid_mode(SE_SIDM_FAGAN_BRADLEY, 0, 0);
@@ -150,6 +177,10 @@ TEST_F(ReferenceTime, ApparentSolarTime) {
     ComputeChart(0, 0);
     EXPECT_NEAR((dayNumber - day) * 86400.0, -ours, 0.01);
     EXPECT_EQ(timeKind, -5);
+    // The RAMC is the sidereal time of the moved instant, as for any other kind of time: the
+    // two sidereal-time formulas agree to 0.05 s of time (0.75") before 2050; 1".
+    EXPECT_LT(std::fabs(AngleDiff(ramc, swe_sidtime(Jd(dayNumber)) * 15.0)), 1.0 * kArcsec)
+        << Jd(day);
     ComputeChart(0, 0);
     EXPECT_NEAR((dayNumber - day) * 86400.0, -ours, 0.01);
     timeKind = 1;
@@ -175,7 +206,7 @@ TEST_F(ReferenceTime, SunriseAndSunsetCharts) {
           chartSite(6) = p.longitudeWest;
           timeKind = kind;
           ComputeChart(0, 0);
-          const double ours = dayNumber;
+          const double ours = dayNumber, ramcOfEvent = ramc;
           EXPECT_EQ(timeKind, -kind);
           timeKind = 1;
           double geopos[3] = {-p.longitudeWest, p.latitude, 1162};
@@ -194,10 +225,15 @@ TEST_F(ReferenceTime, SunriseAndSunsetCharts) {
           worst = std::max(worst, std::fabs(error));
           // The event nearest the entered time is taken, never one a day away.
           EXPECT_LE(std::fabs(Jd(ours) - Jd(entered)), 0.5 + 1e-9);
-          // The shift is converted at 15 degrees an hour although the RAMC turns at 15.041:
-          // 0.27% of the shift (up to 2 minutes for 12 hours); the Sun's mean-element place and
-          // its motion taken linearly add a few seconds.
-          EXPECT_LT(std::fabs(error), 0.00274 * shift * 3600.0 + 20.0)
+          // The Sun's place from mean elements (20" in longitude, 8" in declination) moves the
+          // event by a few seconds of time, up to three times that at 64 degrees of latitude, and
+          // its motion taken linearly over the shift adds a second: 20 s.
+          EXPECT_LT(std::fabs(error), 20.0)
+              << "kind " << kind << " month " << month << " hour " << hour << " shift " << shift;
+          // The chart's RAMC is the sidereal time of the moved instant: 1" (the two
+          // sidereal-time formulas agree to 0.75").
+          EXPECT_LT(std::fabs(AngleDiff(ramcOfEvent, swe_sidtime(Jd(ours)) * 15.0 - p.longitudeWest)),
+                    1.0 * kArcsec)
               << "kind " << kind << " month " << month << " hour " << hour;
         }
   }

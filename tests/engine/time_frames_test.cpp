@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
 
+#include "common/basic.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/frames.h"
@@ -36,9 +40,14 @@ TEST_F(TimeAndFrames, DeltaTPiecesJoin) {
       EXPECT_NEAR(after - before, 0, 1e-3) << joint;
     }
   }
-  // The table's years are its entries: 2017, 2018 and 2019 are used, not 0.
-  for (int year = 2014; year <= 2019; ++year)
-    EXPECT_NEAR(DeltaTSeconds(year), deltaTTable(year - 1619) * 0.01, 1e-9) << year;
+  // On 1 January of its last years the table gives the observed values (USNO and IERS, 1
+  // January of each year), to its resolution of 0.01 s: 2017, 2018 and 2019 are used, not 0.
+  const struct {
+    int year;
+    double seconds;
+  } observed[] = {{2012, 66.6030}, {2013, 66.9069}, {2014, 67.2810}, {2015, 67.6439},
+                  {2016, 68.1024}, {2017, 68.5927}, {2018, 68.9676}, {2019, 69.2202}};
+  for (const auto& o : observed) EXPECT_NEAR(DeltaTSeconds(o.year), o.seconds, 0.005) << o.year;
   // Beyond, delta-T keeps growing.
   EXPECT_GT(DeltaTSeconds(2020), DeltaTSeconds(2019));
   EXPECT_GT(DeltaTSeconds(2300), DeltaTSeconds(2100));
@@ -46,6 +55,29 @@ TEST_F(TimeAndFrames, DeltaTPiecesJoin) {
   engine_test::SetInstant(730456.0);
   EXPECT_EQ(chartConstants(6), 0);
   EXPECT_EQ(julianCenturies, 0);
+}
+
+// The user-defined ayanamsa of the shipped configuration: its epoch is a Julian Day, and the one
+// shipped is J2000, where the ayanamsa then equals the shipped value (plus the nutation).
+TEST_F(TimeAndFrames, ShippedUserAyanamsaHasItsEpochAsAJulianDay) {
+  std::ifstream file(engine_test::ProgramDirectory() + "tavix.cgf");
+  ASSERT_TRUE(file) << engine_test::ProgramDirectory() << "tavix.cgf";
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(file, l);) lines.push_back(l);
+  ASSERT_GE(lines.size(), 17u);
+  EXPECT_NE(lines[16].find("Julian Day"), std::string::npos) << lines[16];
+  const double value = Val(lines[15]), epoch = Val(lines[16]);
+  EXPECT_EQ(epoch, 2451545.0) << lines[16];
+  userAyanamsaText = std::to_string(value);
+  userAyanamsaEpochText = std::to_string(epoch);
+  ayanamsaNumber = 9;
+  engine_test::SetInstant(730456.0);
+  const auto ayanamsa = [] { return engine_test::AngleDiff(360.0 - chartConstants(13), chartConstants(4)); };
+  EXPECT_NEAR(ayanamsa(), value, 1e-9);
+  // A century later the general precession has carried it by 1.397 degrees.
+  engine_test::SetInstant(730456.0 + 36525.0);
+  EXPECT_NEAR(ayanamsa() - value, 1.3969, 0.001);
+  ayanamsaNumber = 1;
 }
 
 TEST_F(TimeAndFrames, DecimalYearGrowsWithinEveryYear) {
