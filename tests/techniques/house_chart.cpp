@@ -88,9 +88,16 @@ Horizon HorizonOf(Equatorial p, double latitude, double ramcDegrees) {
 }
 
 double SvarogichLatitude(double latitude) {
-  const double s = std::sin(latitude * kDeg), s2 = std::sin(2 * latitude * kDeg);
-  const double gravity = 9.780319 * (1 + 0.0053024 * s * s - 0.0000058 * s2 * s2);
-  return latitude - 0.0339157022547311 * s2 / (2 * gravity) / kDeg;
+  // The plumb line leans from the direction of the Earth's centre by the angle whose tangent is
+  // the horizontal part of the centrifugal acceleration, omega^2 a cos(phi) sin(phi), over the
+  // normal gravity of the place (GRS 80: Moritz 1980, Somigliana's closed formula).
+  constexpr double omega = 7.292115e-5;     // rad/s
+  constexpr double a = 6378137.0;           // m
+  constexpr double gammaE = 9.7803267715;   // m/s^2 at the equator
+  constexpr double k = 0.001931851353, e2 = 0.00669438002290;
+  const double s = std::sin(latitude * kDeg), c = std::cos(latitude * kDeg);
+  const double gravity = gammaE * (1 + k * s * s) / std::sqrt(1 - e2 * s * s);
+  return latitude - std::atan(omega * omega * a * c * s / gravity) / kDeg;
 }
 
 double AscensionalDifference(double dec, double latitude) {

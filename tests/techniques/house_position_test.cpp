@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/state.h"
@@ -28,9 +29,13 @@ class HousePosition : public ::testing::Test {
 TEST_F(HousePosition, CuspBelongsToItsHouse) {
   EXPECT_EQ(cuspOffsets(1), 0);
   EXPECT_EQ(cuspOffsets(13), 360);
+  // The offsets are the arcs from house I along the signs to each cusp: those of the Swiss
+  // Ephemeris cusps of the same sphere, within the Placidus tolerance of the reference test.
+  const SweHouses ref = SweHousesArmc(123.4, 47.5, 'P');
   for (int h = 1; h <= 12; ++h) {
     const double cusp = cuspTable(SlotOfHouse(h));
-    EXPECT_NEAR(cuspOffsets(h), std::fmod(cusp - cuspTable(4) + 360, 360), 1e-12) << h;
+    const double arc = ref.cusps[h] - ref.cusps[1];
+    EXPECT_NEAR(cuspOffsets(h), arc < 0 ? arc + 360 : arc, 0.001) << h;
     EXPECT_EQ(HouseOfLongitude(cusp), h);
     EXPECT_EQ(HouseOfLongitude(cusp - 1), h == 1 ? 12 : h - 1);
   }
@@ -75,17 +80,16 @@ class CuspTexts : public ::testing::Test {
       signAbbrevs(s) = signs[s];
       signGlyphs(s) = std::string(1, static_cast<char>(144 + s));
     }
+    degreeSign = "\xf8";
   }
-  static std::string Dms(double longitude) {
-    std::string t;
-    FormatZodiacDMS(longitude, t);
-    return t;
-  }
-  static std::string Compact(int decimals, double longitude) {
-    std::int32_t sign;
-    std::string longText, compact;
-    FormatZodiac(decimals, longitude, 0, sign, longText, compact);
-    return compact;
+  void TearDown() override { degreeSign.clear(); }
+  // The longitude a text of degrees, minutes and seconds in a sign stands for, read here.
+  static double Read(const std::string& text) {
+    static const std::string order = "AriTauGemCanLeoVirLibScoSagCapAquPis";
+    int d = 0, m = 0, sec = 0;
+    char sign[4] = {};
+    EXPECT_EQ(std::sscanf(text.c_str(), "%d\xf8%d'%d\" %3s", &d, &m, &sec, sign), 4) << text;
+    return static_cast<double>(order.find(sign) / 3 * 30) + d + m / 60.0 + sec / 3600.0;
   }
 };
 
@@ -93,30 +97,44 @@ TEST_F(CuspTexts, IndexedByHouseNumber) {
   SetChart(47.5, 123.4);
   ComputeHouses(kPlacidus);
   FormatCusps(1);
+  // The texts a reader of the house listing sees for the Placidus houses of this sphere (the
+  // Swiss Ephemeris cusps, rounded up from a ten-thousandth of a degree as the listing rounds).
+  const struct {
+    const char *dms, *compact;
+  } expected[] = {{" 24\xf8" "38'31\" Lib", "24Li38.5"}, {" 21\xf8" "47'28\" Sco", "21Sc47.5"},
+                  {" 24\xf8" "31'55\" Sag", "24Sa31.9"}, {"  1\xf8" "10'23\" Aqu", " 1Aq10.4"},
+                  {"  5\xf8" "07'38\" Pis", " 5Pi07.6"}, {"  2\xf8" "49'02\" Ari", " 2Ar49.0"},
+                  {" 24\xf8" "38'31\" Ari", "24Ar38.5"}, {" 21\xf8" "47'28\" Tau", "21Ta47.5"},
+                  {" 24\xf8" "31'55\" Gem", "24Ge31.9"}, {"  1\xf8" "10'23\" Leo", " 1Le10.4"},
+                  {"  5\xf8" "07'38\" Vir", " 5Vi07.6"}, {"  2\xf8" "49'02\" Lib", " 2Li49.0"}};
   for (int h = 1; h <= 12; ++h) {
-    const int slot = SlotOfHouse(h);
-    EXPECT_EQ(cuspDmsTexts(h), Dms(cuspTable(slot))) << h;
-    EXPECT_EQ(cuspTexts(h), Compact(1, cuspTable(slot))) << h;
-    EXPECT_EQ(cuspDmsTexts(16 + h), Dms(cuspTable(16 + slot))) << h;
-    EXPECT_EQ(cuspTexts(16 + h), Compact(1, cuspTable(16 + slot))) << h;
+    EXPECT_EQ(cuspDmsTexts(h), expected[h - 1].dms) << h;
+    EXPECT_EQ(cuspTexts(h), expected[h - 1].compact) << h;
+    // The mid-house point after house h: its text reads back as its longitude (the listing adds
+    // 0.36" before it cuts the seconds).
+    const double mid = cuspTable(16 + SlotOfHouse(h));
+    EXPECT_NEAR(Separation(Read(cuspDmsTexts(16 + h)), mid + 0.0001), 0, 1.0 / 3600) << h;
   }
-  EXPECT_EQ(cuspTexts(1), Compact(1, cuspTable(13)));
-  EXPECT_EQ(cuspTexts(10), Compact(1, cuspTable(14)));
+  // Capricorn's compact form is "Cp".
+  SetChart(0, 270);
+  ComputeHouses(kZodiacal);
+  FormatCusps(1);
+  EXPECT_EQ(cuspTexts(10), " 0Cp00.0");
+  EXPECT_EQ(cuspDmsTexts(10), "  0\xf8" "00'00\" Cap");
 }
 
 TEST_F(CuspTexts, ZodiacalCuspsOnTheDisplayedSigns) {
   SetChart(47.5, 123.4);
-  const std::string capricorn = Dms(270), aries = Dms(0), compactAries = Compact(0, 0);
-  ASSERT_NE(capricorn.find("Cap"), std::string::npos);
   chartConstants(14) = 335.7;  // a sidereal zodiac
   ComputeHouses(kZodiacal);
   FormatCusps(0);
-  EXPECT_EQ(cuspDmsTexts(10), capricorn);
-  EXPECT_EQ(cuspDmsTexts(1), aries);
-  EXPECT_EQ(cuspTexts(1), compactAries);
+  EXPECT_EQ(cuspDmsTexts(10), "  0\xf8" "00'00\" Cap");
+  EXPECT_EQ(cuspDmsTexts(1), "  0\xf8" "00'00\" Ari");
+  EXPECT_EQ(cuspTexts(1), " 0\x91" "00");  // the glyph of Aries between degrees and minutes
+  // Other systems show their cusps in the displayed zodiac: the Ascendant plus the offset.
   ComputeHouses(kEqualHouse);
   FormatCusps(0);
-  EXPECT_EQ(cuspDmsTexts(1), Dms(cuspTable(4)));
+  EXPECT_NEAR(Separation(Read(cuspDmsTexts(1)), cuspTable(4) + 335.7 + 0.0001), 0, 1.0 / 3600);
   chartConstants(14) = 0;
 }
 

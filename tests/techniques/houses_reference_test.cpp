@@ -19,12 +19,14 @@
 namespace tavix::test {
 namespace {
 
-// Both sides evaluate closed formulas, except that Placidus stops iterating when two rounds
-// differ by less than 1/3600 degree: the iteration contracts by at most f * tan(eps) * tan(phi) / 3
-// <= 0.65 for a cusp (f <= 2) at 66 degrees, so the right ascension is within
-// 0.65 / 0.35 / 3600 = 0.00052 degree, and the longitude within 1.09 times that. The reduction
-// between right ascension and longitude is a series whose first omitted term is below 1e-7 degree.
-constexpr double kTolerance = 0.001;
+// Placidus stops iterating when two rounds differ by less than 1/3600 degree: the iteration
+// contracts by at most f * tan(eps) * tan(phi) / 3 <= 0.65 for a cusp (f <= 2) at 66 degrees, so
+// the right ascension is within 0.65 / 0.35 / 3600 = 0.00052 degree, and the longitude within 1.09
+// times that.
+constexpr double kIterated = 0.001;
+// The other systems are closed formulas on both sides; the reduction between right ascension and
+// longitude is a series whose first omitted term is below 1e-7 degree.
+constexpr double kClosedForm = 1e-6;
 
 std::vector<double> Latitudes() {
   std::vector<double> v;
@@ -45,10 +47,11 @@ std::vector<double> Ramcs() {
 // Collects the cases outside the tolerance, to report a few of them.
 class Misses {
  public:
+  explicit Misses(double tolerance = kClosedForm) : tolerance_(tolerance) {}
   void Check(double ours, double theirs, double latitude, double ramcDegrees, const std::string& what) {
     ++checked_;
     const double d = Separation(ours, theirs);
-    if (d <= kTolerance) return;
+    if (d <= tolerance_) return;
     if (count_++ < 12)
       text_ << "\n  " << what << " lat " << latitude << " ramc " << ramcDegrees << ": " << ours << " vs "
             << theirs << " (" << d << ")";
@@ -58,6 +61,7 @@ class Misses {
   std::string text() const { return text_.str(); }
 
  private:
+  double tolerance_;
   int count_ = 0;
   int checked_ = 0;
   std::ostringstream text_;
@@ -90,7 +94,7 @@ class HouseSystemReference : public ::testing::TestWithParam<SystemCase> {};
 
 TEST_P(HouseSystemReference, CuspsAgreeWithTheSwissEphemeris) {
   const SystemCase c = GetParam();
-  Misses misses;
+  Misses misses(c.command == kPlacidus ? kIterated : kClosedForm);
   for (double lat : Latitudes()) {
     for (double r : Ramcs()) {
       if (!c.compared(lat, r)) continue;
@@ -156,7 +160,7 @@ TEST(SvarogichReference, TopocentricCuspsOfTheCorrectedLatitude) {
 // Geodetic: the Placidus cusps of the RAMC equal to the east longitude; the angles stay those of the
 // chart's own RAMC, and so does ramc.
 TEST(GeodeticReference, PlacidusCuspsOfTheEastLongitude) {
-  Misses misses;
+  Misses misses(kIterated);
   for (double lat : {0.0, 30.0, -45.0, 66.0}) {
     for (double west : {-13.4, 0.0, 74.0, 179.5, -90.0}) {
       const double r = 200.25;
