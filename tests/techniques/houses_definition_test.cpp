@@ -55,25 +55,82 @@ double SemiArcDivision(double p, double diurnal) {
   return p <= 3 ? p * diurnal / 3 : diurnal + (p - 3) * (180 - diurnal) / 3;
 }
 
-// Altitude (degrees) of a longitude at a RAMC and latitude; 180 when it is on the western side.
+// The house position of a slot: 0 for the cusp of house X, 3 for house I, 6 for house IV, 11 for
+// house IX; the mid-house points at the half values between.
+double PositionOfSlot(int slot) { return slot <= 12 ? slot - 1 : slot - 16.5; }
+
+// Altitude (degrees) of a longitude on the horizon of a latitude at a RAMC. Below the polar circle
+// the point must be the rising one (180 when it is on the western side); at polar latitudes the
+// circle of position of a house may cut the ecliptic on either side, and the cusp is the point
+// the quadrant repair keeps.
 double RisingResidual(double longitude, double latitude, double ramcDegrees) {
   const Horizon h = HorizonOf(EquatorialOfLongitude(longitude), latitude, ramcDegrees);
-  if (h.east <= 0) return 180;
+  if (h.east <= 0 && !polarLatitudeFlag) return 180;
   return std::asin(h.up) / kDeg;
 }
 
-// The residual of the definition of the mid-house point of slot 16 + i (i = 1..6, the points
-// 10.5 .. 3.5), in degrees, for the chart of latitude lat and RAMC r.
-using Definition = std::function<double(int i, double lat, double r)>;
+// The angle about the north-south line of the horizon (0 at the zenith, 90 at the east point).
+double AboutNorthSouth(const Equatorial& p, double latitude, double ramcDegrees) {
+  const Horizon h = HorizonOf(p, latitude, ramcDegrees);
+  return std::atan2(h.east, h.up) / kDeg;
+}
 
-double PlacidusResidual(int i, double lat, double r) {
-  const Equatorial p = EquatorialOfLongitude(cuspTable(16 + i));
-  const double diurnal = 90 + AscensionalDifference(p.dec, lat);
-  return SignedArc(p.ra - r, SemiArcDivision(i - 0.5, diurnal));
+// The residual of the definition of a system at house position p for the longitude lon, in
+// degrees, for the chart of latitude lat and RAMC r.
+using Definition = std::function<double(double p, double lon, double lat, double r)>;
+
+double PlacidusResidual(double p, double lon, double lat, double r) {
+  const Equatorial q = EquatorialOfLongitude(lon);
+  const double diurnal = 90 + AscensionalDifference(q.dec, lat);
+  return SignedArc(q.ra - r, SemiArcDivision(p, diurnal));
+}
+
+// Alchabitius: the semi-arcs of the Ascendant's degree divided in right ascension.
+double AlchabitiusResidual(double p, double lon, double lat, double r, double ascendant) {
+  const double diurnal = 90 + AscensionalDifference(EquatorialOfLongitude(ascendant).dec, lat);
+  return SignedArc(EquatorialOfLongitude(lon).ra - r, SemiArcDivision(p, diurnal));
 }
 
 // The rising point of a circle of position whose pole has the tangent t times that of the latitude.
 double PoleLatitude(double lat, double t) { return std::atan(t * std::tan(lat * kDeg)) / kDeg; }
+
+// The share of the pole of a Topocentric house circle at position p: 0 at the meridian, 1 at the
+// horizon, in thirds.
+double TopocentricShare(double p) { return (3 - std::fabs(3 - p)) / 3; }
+
+// The latitude whose tangent is the Topocentric pole unit: the chart latitude, and at polar
+// latitudes the one of tangent cot^2(eps) / tan(phi), which never passes the polar limit.
+double TopocentricUnit(double lat) {
+  if (!polarLatitudeFlag) return lat;
+  const double t = std::tan(kObliquity * kDeg);
+  return std::atan(1 / (t * t * std::tan(lat * kDeg))) / kDeg;
+}
+
+// Abenragel-APC: the house circles pass through the north and south points of the horizon and
+// through the points that divide the semi-arcs of the Ascendant's parallel in three. With the
+// Midheaven below the horizon the construction is that of the sphere turned by half a turn (RAMC
+// + 180): the parallel of that sphere's Ascendant, its points counted from the other meridian.
+double ApcResidual(double p, double lon, double lat, double r) {
+  const bool turned = polarAmbiguityFlag;
+  const double sphere = turned ? r + 180 : r;
+  const double ascendant = turned ? AscendantOnPole(sphere, tanLatitude) : cuspTable(13);
+  const double d = EquatorialOfLongitude(ascendant).dec;
+  const double diurnal = 90 + AscensionalDifference(d, lat), nocturnal = 180 - diurnal;
+  // Hour angle of the dividing point: eastward from the upper meridian through the rising point,
+  // the lower meridian and the setting point.
+  double h;
+  if (p <= 3)
+    h = -p * diurnal / 3;
+  else if (p <= 6)
+    h = -diurnal - (p - 3) * nocturnal / 3;
+  else if (p <= 9)
+    h = -180 - (p - 6) * nocturnal / 3;
+  else
+    h = -180 - nocturnal - (p - 9) * diurnal / 3;
+  const Equatorial divider{sphere - h - (turned ? 180 : 0), d};
+  return SignedHalfArc(AboutNorthSouth(EquatorialOfLongitude(lon), lat, sphere),
+                       AboutNorthSouth(divider, lat, sphere));
+}
 
 struct MidHouseCase {
   int command;
@@ -86,80 +143,81 @@ const std::vector<MidHouseCase>& MidHouseCases() {
   static const std::vector<MidHouseCase> cases = {
       {kPlacidus, "Placidus", PlacidusResidual, kPlacidusStop},
       {kGeodetic, "Geodetic",
-       [](int i, double lat, double) { return PlacidusResidual(i, lat, std::fmod(360 - chartSite(6), 360)); },
+       [](double p, double lon, double lat, double) {
+         return PlacidusResidual(p, lon, lat, std::fmod(360 - chartSite(6), 360));
+       },
        kPlacidusStop},
       {kAlchabitius, "Alchabitius",
-       [](int i, double lat, double r) {
-         const double diurnal = 90 + AscensionalDifference(EquatorialOfLongitude(cuspTable(13)).dec, lat);
-         return SignedArc(EquatorialOfLongitude(cuspTable(16 + i)).ra - r, SemiArcDivision(i - 0.5, diurnal));
+       [](double p, double lon, double lat, double r) {
+         return AlchabitiusResidual(p, lon, lat, r, cuspTable(13));
        },
        kClosedForm},
       {kKoch, "Koch",
-       [](int i, double lat, double r) {
-         // Rising at the chart latitude when the RAMC has moved back by 5/6, 3/6, 1/6 of the
-         // Midheaven's diurnal semi-arc, and on by 1/6, 3/6, 5/6 of it.
+       [](double p, double lon, double lat, double r) {
+         // Rising at the chart latitude when the RAMC has moved back by the Midheaven's diurnal
+         // semi-arc less p thirds of it.
          const double arc = 90 + AscensionalDifference(EquatorialOfLongitude(cuspTable(14)).dec, lat);
-         return RisingResidual(cuspTable(16 + i), lat, r - arc + (i - 0.5) * arc / 3);
+         return RisingResidual(lon, lat, r - arc + p * arc / 3);
        },
        kClosedForm},
       {kTopocentric, "Topocentric",
-       [](int i, double lat, double r) {
-         static constexpr double kPole[] = {0, 1.0 / 6, 3.0 / 6, 5.0 / 6, 5.0 / 6, 3.0 / 6, 1.0 / 6};
-         return RisingResidual(cuspTable(16 + i), PoleLatitude(lat, kPole[i]), r - 75 + 30 * (i - 1));
+       [](double p, double lon, double lat, double r) {
+         return RisingResidual(lon, PoleLatitude(TopocentricUnit(lat), TopocentricShare(p)), r - 90 + 30 * p);
        },
        kClosedForm},
       {kSvarogich, "Svarogich",
-       [](int i, double lat, double r) {
-         static constexpr double kPole[] = {0, 1.0 / 6, 3.0 / 6, 5.0 / 6, 5.0 / 6, 3.0 / 6, 1.0 / 6};
-         return RisingResidual(cuspTable(16 + i), PoleLatitude(SvarogichLatitude(lat), kPole[i]),
-                               r - 75 + 30 * (i - 1));
+       [](double p, double lon, double lat, double r) {
+         return RisingResidual(lon, PoleLatitude(SvarogichLatitude(lat), TopocentricShare(p)), r - 90 + 30 * p);
        },
        kClosedForm},
       {kRegiomontanus, "Regiomontanus",
-       [](int i, double lat, double r) {
-         // On the circle through the north and south points and the equator point 15 + 30(i - 1)
-         // degrees east of the meridian: the same angle about the north-south line.
-         const Horizon p = HorizonOf(EquatorialOfLongitude(cuspTable(16 + i)), lat, r);
-         const Horizon q = HorizonOf({r + 15 + 30 * (i - 1), 0}, lat, r);
-         return SignedHalfArc(std::atan2(p.east, p.up) / kDeg, std::atan2(q.east, q.up) / kDeg);
+       [](double p, double lon, double lat, double r) {
+         // On the circle through the north and south points and the equator point 30p degrees
+         // east of the meridian (west of it with the circles turned by half a turn): the same
+         // angle about the north-south line.
+         const double east = polarAmbiguityFlag ? -30 * p : 30 * p;
+         return SignedHalfArc(AboutNorthSouth(EquatorialOfLongitude(lon), lat, r),
+                              AboutNorthSouth({r + east, 0}, lat, r));
        },
        kClosedForm},
       {kCampanus, "Campanus",
-       [](int i, double lat, double r) {
-         // On the circle through the north and south points that cuts the prime vertical
-         // 15 + 30(i - 1) degrees east of the zenith.
-         const Horizon p = HorizonOf(EquatorialOfLongitude(cuspTable(16 + i)), lat, r);
-         return SignedHalfArc(std::atan2(p.east, p.up) / kDeg, 15 + 30 * (i - 1));
+       [](double p, double lon, double lat, double r) {
+         // On the circle through the north and south points that cuts the prime vertical 30p
+         // degrees east of the zenith (west with the circles turned).
+         const double east = polarAmbiguityFlag ? -30 * p : 30 * p;
+         return SignedHalfArc(AboutNorthSouth(EquatorialOfLongitude(lon), lat, r), east);
        },
        kClosedForm},
+      {kApc, "Apc", ApcResidual, kClosedForm},
       {kHorizontal, "Horizontal",
-       [](int i, double lat, double r) {
-         // On the vertical circle 15 + 30(i - 1) degrees of azimuth from the Midheaven's side of the
+       [](double p, double lon, double lat, double r) {
+         // On the vertical circle 30p degrees of azimuth from the Midheaven's side of the
          // meridian toward the east.
          const Horizon mc = HorizonOf(EquatorialOfLongitude(cuspTable(14)), lat, r);
-         Horizon p = HorizonOf(EquatorialOfLongitude(cuspTable(16 + i)), lat, r);
-         if (mc.south < 0) p.south = -p.south;
-         return SignedHalfArc(Horizontal(p), 15 + 30 * (i - 1));
+         Horizon h = HorizonOf(EquatorialOfLongitude(lon), lat, r);
+         if (mc.south < 0) h.south = -h.south;
+         return SignedHalfArc(Horizontal(h), 30 * p);
        },
        kClosedForm},
       {kMorin, "Morin",
-       [](int i, double, double r) {
-         return SignedHalfArc(cuspTable(16 + i), LongitudeOfEquatorPoint(r + 15 + 30 * (i - 1)));
+       [](double p, double lon, double, double r) {
+         return SignedHalfArc(lon, LongitudeOfEquatorPoint(r + 30 * p));
        },
        kClosedForm},
       {kMeridian, "Meridian",
-       [](int i, double, double r) {
-         return SignedHalfArc(EquatorialOfLongitude(cuspTable(16 + i)).ra, r + 15 + 30 * (i - 1));
+       [](double p, double lon, double, double r) {
+         return SignedHalfArc(EquatorialOfLongitude(lon).ra, r + 30 * p);
        },
        kClosedForm},
       {kEqualHouse, "EqualHouse",
-       [](int i, double, double) { return SignedArc(cuspTable(16 + i), cuspTable(13) - 75 + 30 * (i - 1)); },
+       [](double p, double lon, double, double) { return SignedArc(lon, cuspTable(13) - 90 + 30 * p); },
        kClosedForm},
       {kPorphyry, "Porphyry",
-       [](int i, double, double) {
-         // In the middle of its house in ecliptic degrees.
-         const double from = cuspTable(i), to = cuspTable(i + 1);
-         return SignedArc(cuspTable(16 + i), from + std::fmod(to - from + 360, 360) / 2);
+       [](double p, double lon, double, double) {
+         // The ecliptic quadrants from the Midheaven to the Ascendant and on, each in three.
+         const double mc = cuspTable(14), asc = cuspTable(13);
+         const double quadrant = Separation(asc, mc);
+         return SignedArc(lon, p <= 3 ? mc + p * quadrant / 3 : asc + (p - 3) * (180 - quadrant) / 3);
        },
        kClosedForm},
   };
@@ -168,28 +226,67 @@ const std::vector<MidHouseCase>& MidHouseCases() {
 
 void PrintTo(const MidHouseCase& c, std::ostream* os) { *os << c.name; }
 
+// The slots a system writes by its own construction: the cusps of houses XI, XII, II, III and
+// the mid-house points 10.5 .. 3.5; Abenragel-APC every cusp and point.
+std::vector<int> ConstructedSlots(int command) {
+  if (command == kApc) return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+                               17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+  return {2, 3, 5, 6, 17, 18, 19, 20, 21, 22};
+}
+
 class MidHouseDefinition : public ::testing::TestWithParam<MidHouseCase> {};
 
-TEST_P(MidHouseDefinition, PointsMeetTheirDefinition) {
-  const MidHouseCase& c = GetParam();
+// Counts and describes the cusps that miss their definition in the charts of the latitudes and
+// RAMCs given.
+void CheckDefinition(const MidHouseCase& c, const std::vector<double>& latitudes,
+                     const std::vector<double>& ramcs) {
   int misses = 0, checked = 0;
   std::ostringstream text;
-  for (double lat : Latitudes()) {
-    for (double r : Ramcs()) {
-      SetChart(lat, r);
+  for (double lat : latitudes) {
+    for (double r : ramcs) {
+      SetChart(lat, r, c.command == kGeodetic ? -r - 40 : -13.4);
       ComputeHouses(c.command);
       if (c.command == kHorizontal && ZenithOnTheEcliptic(lat)) continue;
-      for (int i = 1; i <= 6; ++i) {
+      // Placidus at a polar latitude scans (its own test below checks the scan); where it, Koch
+      // or Geodetic give way to Alchabitius, the cusps are Alchabitius cusps of their RAMC.
+      Definition residual = c.residual;
+      const double own = c.command == kGeodetic ? std::fmod(360 - chartSite(6), 360) : r;
+      const bool fellBack = c.command == kGeodetic
+                                ? polarLatitudeFlag && MidheavenBelowHorizon(tanLatitude, own * kDeg)
+                                : houseSystem == 4 && c.command != kAlchabitius;
+      if (c.command == kGeodetic && polarLatitudeFlag && !fellBack) continue;
+      if (fellBack) {
+        const double ascendant = AscendantOnPole(own, tanLatitude);
+        residual = [own, ascendant](double p, double lon, double l, double) {
+          return AlchabitiusResidual(p, lon, l, own, ascendant);
+        };
+      } else if (polarLatitudeFlag && houseSystem == 1) {
+        continue;
+      }
+      for (int slot : ConstructedSlots(c.command)) {
         ++checked;
-        const double residual = c.residual(i, lat, r);
-        if (std::fabs(residual) <= c.tolerance) continue;
+        const double p = PositionOfSlot(slot);
+        const double miss = residual(p, cuspTable(slot), lat, r);
+        if (std::fabs(miss) <= c.tolerance) continue;
         if (misses++ < 12)
-          text << "\n  point " << (i + 9 - 1) % 12 + 1 << ".5 lat " << lat << " ramc " << r << ": "
-               << cuspTable(16 + i) << " residual " << residual;
+          text << "\n  slot " << slot << " lat " << lat << " ramc " << r << ": " << cuspTable(slot)
+               << " residual " << miss;
       }
     }
   }
-  EXPECT_EQ(misses, 0) << misses << " of " << checked << " points miss:" << text.str();
+  EXPECT_EQ(misses, 0) << misses << " of " << checked << " cusps miss:" << text.str();
+}
+
+TEST_P(MidHouseDefinition, PointsMeetTheirDefinition) {
+  CheckDefinition(GetParam(), Latitudes(), Ramcs());
+}
+
+// Beyond the polar circles the same definitions hold, with the house circles turned by half a turn
+// while the Midheaven is below the horizon.
+TEST_P(MidHouseDefinition, PolarPointsMeetTheirDefinition) {
+  std::vector<double> ramcs;
+  for (double r = 3.75; r < 360; r += 15) ramcs.push_back(r);
+  CheckDefinition(GetParam(), {67.0, 70.0, 75.0, 80.0, 89.0, -67.0, -72.5, -85.0}, ramcs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, MidHouseDefinition, ::testing::ValuesIn(MidHouseCases()),
