@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/basic.h"
 #include "engine/chart.h"
@@ -61,9 +63,6 @@ TEST_F(ChartListing, RadixListingOrdersTheRowsByDegreeInTheSign) {
       if (i > 1) {
         EXPECT_LE(listKeys(i - 1), listKeys(i));
       }
-      // The key is the position within the sign.
-      const double inSign = std::fmod(positionTable(listOrder(i), 1) + chartConstants(14) + 3600, 30.0);
-      EXPECT_NEAR(listKeys(i), std::lround(inSign / 30.0 * 300000.0), 1.0) << listOrder(i);
     }
     // The Sun and Mercury always; the selected bodies; the points whose mode is not 0; the
     // three angles.
@@ -71,12 +70,22 @@ TEST_F(ChartListing, RadixListingOrdersTheRowsByDegreeInTheSign) {
     if (c.nodeMode) expected.insert(98);
     if (c.apogeeMode) expected.insert(99);
     EXPECT_EQ(listed, expected);
-    // One printed row per entry after the heading line.
-    int rows = 0;
+    // One printed row per entry after the heading line, "Name = dd,mm Sgn": the rows rise by
+    // degree within the sign, and row i shows the i-th body of the list.
+    std::vector<double> degrees;
     for (std::size_t at = textBuffer.find("  =  "); at != std::string::npos;
-         at = textBuffer.find("  =  ", at + 1))
-      ++rows;
-    EXPECT_EQ(rows, listCount);
+         at = textBuffer.find("  =  ", at + 1)) {
+      int d = -1, m = -1;
+      EXPECT_EQ(std::sscanf(textBuffer.c_str() + at + 5, "%d,%d", &d, &m), 2);
+      degrees.push_back(d + m / 60.0);
+    }
+    ASSERT_EQ(static_cast<int>(degrees.size()), listCount);
+    for (std::size_t i = 1; i < degrees.size(); ++i) EXPECT_LE(degrees[i - 1], degrees[i]) << "row " << i + 1;
+    for (int i = 1; i <= listCount; ++i) {
+      const double inSign = std::fmod(positionTable(listOrder(i), 1) + chartConstants(14) + 3600, 30.0);
+      // Shown to the minute.
+      EXPECT_NEAR(degrees[i - 1], inSign, 1.0 / 60) << "row " << i << ", body " << listOrder(i);
+    }
   }
 }
 
