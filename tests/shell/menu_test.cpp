@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/platform.h"
 #include "shell/chart_state.h"
 #include "shell/main_window.h"
@@ -64,6 +66,31 @@ TEST_F(Menu, EveryEntryReachesItsCommand) {
     EXPECT_FALSE(menuTexts(menuLayout(c)).empty()) << c;
     EXPECT_NE(menuTexts(menuLayout(c)), "-") << c;
   }
+  // Dispatching an entry runs the command of that entry. Without a chart the commands below
+  // neither ask nor open anything (the others wait for a person or open the desktop's programs;
+  // the scripted runs of the whole program cover them): each must become the running command,
+  // with the graphic flag of the graphics, the house systems' check marks and the layout switch.
+  const std::set<int> waiting = {10, 11, 12, 13, 16, 18, 28, 62, 63, 64, 65, 66, 67, 83, 88, 89, 90, 91};
+  const bool extended = extendedScreenFlag;
+  for (int c = 10; c <= 91; ++c) {
+    if (waiting.count(c)) continue;
+    menuCommand = 0;
+    DispatchMenu(menuLayout(c));
+    EXPECT_EQ(menuCommand, c) << c;
+    EXPECT_EQ(graphicFlag, (c >= 52 && c <= 61) || c == 42) << c;
+    if (c >= 68 && c <= 82) {
+      EXPECT_EQ(houseMenuCommand, c);
+      EXPECT_EQ(State(c), 8) << c;
+      EXPECT_EQ(State(c == 68 ? 69 : 68), 0) << c;
+    }
+    if (c == 14) {
+      EXPECT_NE(extendedScreenFlag, extended);
+    }
+  }
+  DispatchMenu(menuLayout(14));
+  EXPECT_EQ(extendedScreenFlag, extended);
+  DispatchMenu(menuLayout(68));
+  EXPECT_EQ(houseMenuCommand, 68);
   // Function keys without a chart: F2..F8 do nothing, Esc ends the loop.
   for (int scan : {0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x30}) {
     menuCommand = 0;
