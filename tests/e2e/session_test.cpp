@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +54,77 @@ Session RunScript(const std::string& name, const std::string& script, const std:
 const std::string kInputError =
     "alert \" your input is wrong!|  please try again...\" buttons \"                      retry                      \" default 1";
 const std::string kExit = "alert \"Are you sure you|want to exit Tavix?\" buttons \"      &Yes      |      &No!      \" default 1";
+
+// A row of a position listing as the window or the file shows it: "Sun        =    14,32 Pis ...".
+struct ListedRow {
+  std::string name;
+  int degrees = -1, minutes = -1;
+  std::string sign;
+  std::string Position() const {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d,%02d %s", degrees, minutes, sign.c_str());
+    return text;
+  }
+};
+
+std::vector<ListedRow> ListedRows(const std::string& text) {
+  std::vector<ListedRow> rows;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t equals = line.find(" = ");
+    if (equals == std::string::npos) continue;
+    ListedRow row;
+    std::istringstream name(line.substr(0, equals));
+    name >> row.name;
+    char sign[4] = {};
+    if (std::sscanf(line.c_str() + equals + 3, "%d,%d %3s", &row.degrees, &row.minutes, sign) != 3) continue;
+    row.sign = sign;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The bodies and points of a radix listing with every planet selected.
+const std::set<std::string> kRadixNames = {"Sun",     "Moon",    "Mercury", "Venus",  "Mars",
+                                           "Jupiter", "Saturn",  "Uranus",  "Neptune", "Pluto",
+                                           "Node",    "Apogee",  "Ascendant", "Midheaven", "Vertex"};
+
+// A radix listing: one row for each of the names, the rows rising by degree within the sign.
+void ExpectRadixRows(const std::string& text, const std::set<std::string>& names, const std::string& what) {
+  const std::vector<ListedRow> rows = ListedRows(text);
+  std::set<std::string> listed;
+  for (const ListedRow& r : rows) EXPECT_TRUE(listed.insert(r.name).second) << r.name << " twice in " << what;
+  EXPECT_EQ(listed, names) << what;
+  static const std::string signs = "Ari Tau Gem Can Leo Vir Lib Sco Sag Cap Aqu Pis";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_TRUE(rows[i].degrees >= 0 && rows[i].degrees < 30 && rows[i].minutes >= 0 && rows[i].minutes < 60 &&
+                signs.find(rows[i].sign) != std::string::npos)
+        << rows[i].name << " " << rows[i].Position() << " in " << what;
+    if (i > 0) {
+      EXPECT_LE(rows[i - 1].degrees * 60 + rows[i - 1].minutes, rows[i].degrees * 60 + rows[i].minutes)
+          << rows[i - 1].name << " before " << rows[i].name << " in " << what;
+    }
+  }
+}
+
+// The chart of 5 March 1990, 9h05m30s UT, 3°42' W, 40°25' N as the radix listing shows it, to the
+// minute: the places that the scripted radix run holds to the Swiss Ephemeris within 0.6'.
+const std::map<std::string, std::string> kMadrid1990 = {
+    {"Jupiter", "0,56 Can"},    {"Venus", "1,09 Aqu"},     {"Moon", "1,11 Can"},
+    {"Mercury", "2,50 Pis"},    {"Uranus", "8,56 Cap"},    {"Ascendant", "11,23 Tau"},
+    {"Apogee", "13,31 Sco"},    {"Neptune", "14,06 Cap"},  {"Sun", "14,32 Pis"},
+    {"Node", "16,13 Aqu"},      {"Pluto", "17,44 Sco"},    {"Vertex", "18,24 Lib"},
+    {"Saturn", "22,31 Cap"},    {"Midheaven", "23,40 Cap"}, {"Mars", "25,22 Cap"}};
+
+void ExpectMadrid1990(const std::string& text, const std::string& what) {
+  ExpectRadixRows(text, kRadixNames, what);
+  for (const ListedRow& r : ListedRows(text)) {
+    const auto expected = kMadrid1990.find(r.name);
+    if (expected != kMadrid1990.end()) {
+      EXPECT_EQ(r.Position(), expected->second) << r.name << " in " << what;
+    }
+  }
+}
 
 // The five entry dialogs for 5 March 1990, 9h05m30s UT, 3°42' W, 40°25' N, with a name.
 const std::string kEnterChart = R"(key Enter
@@ -121,11 +195,72 @@ answer 1
   EXPECT_EQ(r.Count(kInputError), 5);
   // The time dialog's close box cancelled the chart: nothing was listed.
   EXPECT_EQ(Text(r.dir + "/nothing.txt").find("TAVIX"), std::string::npos);
-  // The name dialog's close box accepts; the chart of 29 February 2000 + 36 hours is listed.
+  // The name dialog's close box accepts; the chart of 29 February 2000 + 36 hours is listed: 1
+  // March 2000, 12h UT, where the Swiss Ephemeris has the Sun at 11°12.6' Pisces and the Moon at
+  // 17°23.7' Capricorn.
   std::string listing = Text(r.dir + "/listing.txt");
-  EXPECT_NE(listing.find("Sun"), std::string::npos);
+  ExpectRadixRows(listing, kRadixNames, "listing.txt");
+  for (const ListedRow& row : ListedRows(listing)) {
+    if (row.name == "Sun") EXPECT_EQ(row.Position(), "11,13 Pis");
+    if (row.name == "Moon") EXPECT_EQ(row.Position(), "17,24 Cap");
+  }
   EXPECT_TRUE(r.Has("alert \"You haven't saved your data|Do you want to save it?\" buttons \"         NO         |Yes!\" default 1"));
   EXPECT_TRUE(r.Has(kExit));
+}
+
+// The date dialog takes the days of each month in the calendar that applies: the Gregorian one
+// from 1582 on unless "old style" is chosen, the Julian one before (BCE years counted
+// astronomically: 1 BCE is year 0). Each date is typed into a fresh dialog as a person types it; a
+// refused one is answered and the dialog closed, an accepted one leads to the time dialog, whose
+// close box cancels the chart.
+TEST(Sessions, DateDialogKnowsTheMonthsOfBothCalendars) {
+  const struct {
+    const char* date;
+    const char* click;  // a control clicked first, or ""
+    bool accepted;
+  } dates[] = {
+      {"31 01 2001", "", true},          {"30 04 2001", "", true},
+      {"31 04 2001", "", false},         {"31 06 2001", "", false},
+      {"31 09 2001", "", false},         {"31 11 2001", "", false},
+      {"31 12 2001", "", true},          {"29 02 2001", "", false},
+      {"29 02 2004", "", true},          {"29 02 2000", "", true},
+      {"29 02 1900", "", false},         {"29 02 1700", "", false},
+      {"29 02 1600", "", true},          {"30 02 2000", "", false},
+      // Julian: every fourth year, the centuries too.
+      {"29 02 1900", "oldstyle", true},  {"29 02 1901", "oldstyle", false},
+      {"31 09 1900", "oldstyle", false}, {"29 02 1500", "", true},
+      {"29 02 1300", "", true},          {"29 02 1301", "", false},
+      {"31 06 1300", "", false},         {"29 02 0001", "BCE", true},
+      {"29 02 0002", "BCE", false},      {"29 02 0005", "BCE", true},
+      {"31 04 0005", "BCE", false},
+  };
+  std::string script = "key Enter\n";
+  int refused = 0;
+  for (const auto& d : dates) {
+    script += "menu 16\n";
+    if (*d.click) script += std::string("click ") + d.click + "\n";
+    script += std::string("type ") + d.date + "\nkey Enter\n";
+    if (!d.accepted) {
+      script += "answer 1\n";
+      ++refused;
+    }
+    script += "close\n";
+  }
+  script += "key Esc\nanswer 1\n";
+  Session r = RunScript("calendars", script);
+  // A date taken the other way derails the script (an answer without an alert, or a close that
+  // leaves the date dialog open): the log says which.
+  ASSERT_EQ(r.code, 0) << r.dir;
+  EXPECT_EQ(r.Count(kInputError), refused);
+  // Each typed date is followed by the refusal or by the time dialog, as the table says.
+  std::size_t at = 0;
+  for (const auto& d : dates) {
+    const std::string typed = std::string("action type ") + d.date;
+    while (at < r.log.size() && r.log[at] != typed) ++at;
+    ASSERT_LT(at + 2, r.log.size()) << d.date;
+    EXPECT_EQ(r.log[at + 2] == kInputError, !d.accepted) << d.date << " " << d.click;
+    ++at;
+  }
 }
 
 TEST(Sessions, ChartDatabaseRoundTripKeepsCommasAndQuotes) {
@@ -135,6 +270,9 @@ key Enter
 menu 12
 key Enter
 menu 28
+answer 1
+menu 63
+key Enter
 answer 1
 menu 11
 select 1
@@ -154,8 +292,14 @@ answer 1
   // Loaded charts are saved: no save question at the exit, and the erase question came once.
   EXPECT_FALSE(r.HasPrefix("alert \"You haven't saved"));
   EXPECT_TRUE(r.Has("alert \"Do you really want to erase your|data and start a new radix?\" buttons \"          Yes          |No!\" default 1"));
-  EXPECT_NE(Text(r.dir + "/loaded.txt").find("Sun"), std::string::npos);
-  EXPECT_NE(Text(r.dir + "/sample.txt").find("Sun"), std::string::npos);
+  // The record read back is the chart entered, under its own name with the commas and quotes
+  // (the file output heads the listing with the name in capitals).
+  ExpectMadrid1990(Text(r.dir + "/loaded.txt"), "loaded.txt");
+  bool named = false;
+  for (const std::string& line : Lines(r.dir + "/tavixdat.txt"))
+    named = named || line.find("SMITH, \"JACK\" O\"NEIL") != std::string::npos;
+  EXPECT_TRUE(named) << Text(r.dir + "/tavixdat.txt");
+  ExpectRadixRows(Text(r.dir + "/sample.txt"), kRadixNames, "sample.txt");
 }
 
 TEST(Sessions, ACorruptDatabaseIsReportedAndLoadsNothing) {
@@ -271,9 +415,10 @@ answer 1
 answer 1
 )");
   ASSERT_EQ(r.code, 0) << r.dir;
-  EXPECT_NE(Text(r.dir + "/cancelled.txt").find("Venus"), std::string::npos);
-  EXPECT_EQ(Text(r.dir + "/chosen.txt").find("Venus"), std::string::npos);
-  EXPECT_NE(Text(r.dir + "/chosen.txt").find("Mars"), std::string::npos);
+  ExpectMadrid1990(Text(r.dir + "/cancelled.txt"), "cancelled.txt");
+  std::set<std::string> withoutVenus = kRadixNames;
+  withoutVenus.erase("Venus");
+  ExpectRadixRows(Text(r.dir + "/chosen.txt"), withoutVenus, "chosen.txt");
 }
 
 TEST(Sessions, DateDialogButtonsAndTheCalendar) {
@@ -308,9 +453,9 @@ answer 1
   EXPECT_TRUE(r.Has("file calendar.png"));
   // The chart picked through DATABASE is computed after OK of the date dialog alone.
   std::string picked = Text(r.dir + "/from_database.txt");
-  EXPECT_NE(picked.find("Sun        =    14,32 Pis"), std::string::npos) << picked;
+  ExpectMadrid1990(picked, "from_database.txt");
   // HERE NOW proposes today at home; the chart is listed under the name "--<today>--".
-  EXPECT_NE(Text(r.dir + "/here_now.txt").find("Sun"), std::string::npos);
+  ExpectRadixRows(Text(r.dir + "/here_now.txt"), kRadixNames, "here_now.txt");
 }
 
 TEST(Sessions, RadixQuestionHouseStepsAndTheSavedInstant) {
