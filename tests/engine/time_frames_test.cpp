@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/basic.h"
-#include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/frames.h"
 #include "engine/sidereal_time.h"
