@@ -129,16 +129,12 @@ void ExpectMadrid1990(const std::string& text, const std::string& what) {
 // The five entry dialogs for 5 March 1990, 9h05m30s UT, 3°42' W, 40°25' N, with a name.
 const std::string kEnterChart = R"(key Enter
 menu 16
-key Home
 type 05 03 1990
 key Enter
-key Home
 type 09 05 30
 key Enter
-key Home
 type 003w4200
 key Enter
-key Home
 type 40n2500
 key Enter
 )";
@@ -146,18 +142,14 @@ key Enter
 TEST(Sessions, EntryDialogsRefuseBadValuesAndCancel) {
   Session r = RunScript("dialogs", R"(key Enter
 menu 16
-key Home
 type 29 02 1900
 key Enter
 answer 1
-key Home
 type 12 13 2000
 key Enter
 answer 1
-key Home
 type 29 02 2000
 key Enter
-key Home
 type 36 00 01
 key Enter
 answer 1
@@ -165,21 +157,16 @@ close
 text nothing.txt
 menu 16
 key Enter
-key Home
 type 36 00 00
 key Enter
-key Home
 type 181w0000
 key Enter
 answer 1
-key Home
 type 180e0000
 key Enter
-key Home
 type 90n0000
 key Enter
 answer 1
-key Home
 type 89n5959
 key Enter
 type Leap day
@@ -356,10 +343,8 @@ answer 1
 TEST(Sessions, TableOfHousesHasARowPerDegreeOfSiderealTime) {
   Session r = RunScript("table_of_houses", R"(key Enter
 menu 83
-key Home
 type 01 01 2000
 key Enter
-key Home
 type 51n3000
 key Enter
 answer 4
@@ -463,7 +448,6 @@ TEST(Sessions, RadixQuestionHouseStepsAndTheSavedInstant) {
 key Enter
 key Enter
 menu 83
-key Home
 type 01 01 2000
 key Enter
 key Enter
