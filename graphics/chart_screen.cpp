@@ -1,5 +1,7 @@
 #include "graphics/chart_screen.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "common/basic.h"
@@ -92,11 +94,21 @@ std::string WheelLabel(const Array2<double, 106, 12>& table, int b) {
 
 }  // namespace
 
+namespace {
+
+// The glyph font of the wheels: "tavix" 12 with CENTAUR GLYPHS, else "tavix32" 8.
+void WheelGlyphFont(std::string& name, double& size) {
+  name = centaurGlyphsFlag ? "tavix" : "tavix32";
+  size = centaurGlyphsFlag ? 12 : 8;
+}
+
+}  // namespace
+
 void SelectWheelGlyphFont() {
-  if (centaurGlyphsFlag)
-    platform::SetSurfaceFont("tavix", 12);
-  else
-    platform::SetSurfaceFont("tavix32", 8);
+  std::string name;
+  double size;
+  WheelGlyphFont(name, size);
+  platform::SetSurfaceFont(name, size);
 }
 
 void OpenChartScreen() {
@@ -280,69 +292,416 @@ void PrepareWheelObjects(const Array2<double, 106, 12>& table, std::int32_t& n) 
   SortWheelObjects(n, 100);
 }
 
+namespace {
+
+// Spreads the keys listKeys(order[0]), listKeys(order[1]), .. (sorted descending) as the label
+// spreading does: a forward pass holding each key below 3600000 - hold and pushing the next one
+// down to `need` below it, then a backward pass holding each key above `hold` and pushing the one
+// before it up to `need` above it. need(upper, lower, fromUpper) gives the separation in key units
+// of two neighbours, the upper one placed at its key (fromUpper) or the lower one at its key.
+template <typename Need>
+void SpreadKeys(const std::vector<int>& order, std::int32_t hold, const Need& need) {
+  const int m = static_cast<int>(order.size());
+  for (int j = 0; j + 1 < m; ++j) {
+    std::int32_t& upper = listKeys(order[j]);
+    std::int32_t& lower = listKeys(order[j + 1]);
+    if (upper > 3600000 - hold) upper = 3600000 - hold;
+    const std::int32_t g = need(order[j], order[j + 1], true);
+    if (upper - lower < g) lower = upper - g;
+  }
+  for (int j = m - 1; j >= 1; --j) {
+    std::int32_t& lower = listKeys(order[j]);
+    std::int32_t& upper = listKeys(order[j - 1]);
+    if (lower < hold) lower = hold;
+    const std::int32_t g = need(order[j - 1], order[j], false);
+    if (upper - lower < g) upper = lower + g;
+  }
+}
+
+// A text box on the screen, [x1, x2) by [y1, y2) pixels.
+struct TextBox {
+  int x1, y1, x2, y2;
+};
+
+// Two boxes with less than `across` pixels of paper between them side by side and less than
+// `down` pixels one above the other (a negative `down`: overlapping by more than that).
+bool BoxesMeet(const TextBox& a, const TextBox& b, int across, int down) {
+  return a.x1 < b.x2 + across && b.x1 < a.x2 + across && a.y1 < b.y2 + down && b.y1 < a.y2 + down;
+}
+
+// The five parts of a label (glyph, degrees, sign, minutes, motion) with their widths in the
+// label font; a blank part is not drawn and has no box.
+struct LabelParts {
+  std::string text[5];
+  int width[5] = {0, 0, 0, 0, 0};
+  bool drawn[5] = {false, false, false, false, false};
+};
+
+// What the labels of one wheel share: the label ring's radius, the step in to the second ring,
+// whether the motion line is written, and in the label font the height of a text line and the
+// width of a blank (the least paper beside a text, so that two texts side by side never read as
+// one; a text line's height holds its own space above and below).
+struct LabelFrame {
+  double r = 0;
+  double ringStep = 0;
+  bool motionLine = true;
+  int textHeight = 0;
+  int blank = 2;
+};
+
+LabelParts PartsOfLabel(const std::string& label, bool motionLine) {
+  LabelParts p;
+  p.text[0] = Mid(label, 1, 1);
+  p.text[1] = Mid(label, 2, 2);
+  p.text[2] = Mid(label, 4, 1);
+  p.text[3] = Mid(label, 5, 2);
+  if (motionLine) p.text[4] = Mid(label, 7, 2);
+  for (int k = 0; k < 5; ++k) {
+    // A blank part (the motion label of a body in direct motion) shows nothing.
+    p.drawn[k] = !Trim(p.text[k]).empty();
+    if (p.drawn[k]) p.width[k] = platform::TextWidth(p.text[k]);
+  }
+  return p;
+}
+
+// Top-left corners of the five parts of a label at wheel angle a (degrees) on ring `ring`: written
+// inward along the object's direction, the first line pushed out by the clock sector, each next
+// line a text line further in, or as much further as keeps its box off the box of the line before
+// (a glyph wider than the step, a slant that brings the lines together).
+void LabelPartCorners(const LabelFrame& f, const LabelParts& p, double a, int ring, std::int32_t x[5],
+                      std::int32_t y[5]) {
+  const int s = 12 - Round(Round(a) / 30.0);
+  const double cosA = std::cos(a * kDeg);
+  const double r = f.r - ring * f.ringStep;
+  double r1 = r;
+  if (s >= 9 && s <= 11) r1 = r + 3 + 6 * std::fabs(cosA);
+  else if (s == 0 || s == 12) r1 = r + 12;
+  else if (s == 1 || s == 2) r1 = r + 14;
+  else if (s == 3 || s == 4) r1 = r + 10;
+  else if (s == 5) r1 = r + 5;
+  else if (s == 6) r1 = r + 2;
+  const double steps[4] = {cosA + lineHeight, static_cast<double>(lineHeight), static_cast<double>(lineHeight),
+                           lineHeight - 1.0};
+  auto corner = [&](int k, double radius) {
+    PolarToScreen(a, radius, x[k], y[k]);
+    if (k > 0) x[k] -= 4;
+    y[k] -= charWidth;
+  };
+  // Two lines of the label are too close when they stand less than a blank apart side by side and
+  // their boxes overlap by more than the two pixels of space a text line holds above and below.
+  auto overlap = [&](int k, int j) {
+    return BoxesMeet({x[k], y[k], x[k] + p.width[k], y[k] + f.textHeight},
+                     {x[j], y[j], x[j] + p.width[j], y[j] + f.textHeight}, f.blank, -2);
+  };
+  double radius = r1;
+  corner(0, radius);
+  int last = p.drawn[0] ? 0 : -1;
+  for (int k = 1; k < 5; ++k) {
+    double next = radius - steps[k - 1];
+    corner(k, next);
+    if (p.drawn[k] && last >= 0)
+      for (int more = 0; more < 4 * lineHeight && overlap(k, last); ++more) corner(k, --next);
+    radius = next;
+    if (p.drawn[k]) last = k;
+  }
+}
+
+int LabelBoxes(const LabelFrame& f, const LabelParts& p, double a, int ring, TextBox boxes[5]) {
+  std::int32_t x[5], y[5];
+  LabelPartCorners(f, p, a, ring, x, y);
+  int count = 0;
+  for (int k = 0; k < 5; ++k)
+    if (p.drawn[k]) boxes[count++] = {x[k], y[k], x[k] + p.width[k], y[k] + f.textHeight};
+  return count;
+}
+
+bool LabelsMeet(const LabelFrame& f, const LabelParts& p, double a, int ringP, const LabelParts& q, double b,
+                int ringQ) {
+  TextBox bp[5], bq[5];
+  const int np = LabelBoxes(f, p, a, ringP, bp), nq = LabelBoxes(f, q, b, ringQ, bq);
+  for (int i = 0; i < np; ++i)
+    for (int j = 0; j < nq; ++j)
+      if (BoxesMeet(bp[i], bq[j], f.blank, 1)) return true;
+  return false;
+}
+
+// The least separation in degrees, at least `minimum`, at which label `lower` stands clear of
+// label `upper` on the same ring: the upper one at wheel angle `anchor` and the lower one that far
+// below it (fromUpper), or the lower one at `anchor` and the upper one that far above it.
+double LabelSeparation(const LabelFrame& f, const LabelParts& upper, const LabelParts& lower, int ring,
+                       double anchor, bool fromUpper, double minimum) {
+  auto meet = [&](double d) {
+    return fromUpper ? LabelsMeet(f, upper, anchor, ring, lower, anchor - d, ring)
+                     : LabelsMeet(f, upper, anchor + d, ring, lower, anchor, ring);
+  };
+  if (!meet(minimum)) return minimum;
+  // Quarter-degree steps out to the first clear place, then halvings back to 0.01 degree.
+  constexpr double kStep = 0.25, kFurthest = 90;
+  double clear = minimum;
+  while (clear < kFurthest && meet(clear)) clear += kStep;
+  if (clear >= kFurthest) return kFurthest;
+  double blocked = std::max(minimum, clear - kStep);
+  while (clear - blocked > 0.01) {
+    const double mid = (clear + blocked) / 2;
+    (meet(mid) ? blocked : clear) = mid;
+  }
+  return clear;
+}
+
+// One arrangement of the labels: the true keys spread on `ringCount` rings with the label parts
+// measured in the current font, each neighbours' separation multiplied by `share` (1, or less
+// when the labels are squeezed evenly round a circle too small for them). Leaves the spread keys
+// in listKeys and each label's ring in `rings`; tells whether every ring's labels fit between the
+// holds at its ends.
+bool ArrangeLabels(std::int32_t n, const std::vector<std::int32_t>& trueKeys, const LabelFrame& frame,
+                   const std::vector<LabelParts>& parts, std::int32_t gap, int ringCount, double share,
+                   std::vector<int>& rings) {
+  rings.assign(n, 0);
+  if (ringCount == 2) {
+    // The inner ring takes its share of the labels by its circumference (at the minutes line):
+    // label i goes in when floor(i p) steps up.
+    const double outer = frame.r - 3 * lineHeight, inner = outer - frame.ringStep;
+    const double p = inner / (outer + inner);
+    for (int i = 1; i <= n; ++i)
+      if (std::floor(i * p) > std::floor((i - 1) * p)) rings[i - 1] = 1;
+  }
+  for (int i = 1; i <= n; ++i) listKeys(i) = trueKeys[i];
+  bool fits = true;
+  for (int ring = 0; ring < ringCount; ++ring) {
+    std::vector<int> order;
+    for (int i = 1; i <= n; ++i)
+      if (rings[i - 1] == ring) order.push_back(i);
+    if (order.empty()) continue;
+    // The gap, or where more labels stand on the ring than the gap lets go round it (over 90 on
+    // the outer wheel, over 60 on the inner), the circle's share of each.
+    const std::int32_t ringGap = std::min<std::int32_t>(gap, 3600000 / static_cast<std::int32_t>(order.size()));
+    const double minimum = ringGap / 10000.0;
+    const LabelParts& first = parts[order.front()];
+    const LabelParts& last = parts[order.back()];
+    // The holds at 0 and 360 degrees: half of what the last and the first label need across the
+    // cusp of house I, as the two halves of the gap.
+    double across = minimum;
+    while (across < 90 && LabelsMeet(frame, last, across / 2, ring, first, -across / 2, ring)) across += 0.25;
+    const std::int32_t hold = static_cast<std::int32_t>(std::ceil(across * share * 10000 / 2));
+    auto need = [&](int upper, int lower, bool fromUpper) {
+      // A pair already clear of each other stays as it is.
+      const std::int32_t apart = listKeys(upper) - listKeys(lower);
+      if (apart >= ringGap && !LabelsMeet(frame, parts[upper], listKeys(upper) / 10000.0, ring, parts[lower],
+                                      listKeys(lower) / 10000.0, ring))
+        return apart;
+      const double anchor = listKeys(fromUpper ? upper : lower) / 10000.0;
+      const double d = LabelSeparation(frame, parts[upper], parts[lower], ring, anchor, fromUpper, minimum);
+      return static_cast<std::int32_t>(std::ceil(d * share * 10000));
+    };
+    // A neighbour's need depends on where the pair stands, so one pass each way may leave the
+    // first label a little past its hold: the passes run again until the ring settles.
+    bool settled = false;
+    for (int round = 0; round < 4 && !settled; ++round) {
+      SpreadKeys(order, hold, need);
+      settled = order.size() < 2 || listKeys(order.front()) <= 3600000 - hold;
+    }
+    if (!settled) fits = false;
+  }
+  return fits;
+}
+
+// A box that reaches into the middle of the wheel: into the inner wheel (the disc of its ring 86,
+// whose band would cover it) for the outer labels of a double wheel, else into the header block.
+bool BoxInTheMiddle(const TextBox& b) {
+  if (doubleWheelFlag && !innerWheelFlag) {
+    const double r = RingRadius(86 - 30);
+    // The point of the box nearest the centre, in the wheel's unstretched measure.
+    const double dx = (std::clamp(centreX, b.x1, b.x2 - 1) - centreX) / scaleX;
+    const double dy = std::clamp(centreY, b.y1, b.y2 - 1) - centreY;
+    return dx * dx + dy * dy < r * r;
+  }
+  return BoxesMeet(b, {centreX - 60, centreY - 50, centreX + 61, centreY + 56}, 1, 1);
+}
+
+// How an arrangement stands: no two labels meet (apart), and none reaches into the middle of the
+// wheel (clear).
+struct Standing {
+  bool apart = true, clear = true;
+};
+
+Standing HowLabelsStand(std::int32_t n, const LabelFrame& frame, const std::vector<LabelParts>& parts,
+                        const std::vector<int>& rings) {
+  Standing st;
+  std::vector<std::array<TextBox, 5>> boxes(n + 1);
+  std::vector<int> counts(n + 1, 0);
+  for (int i = 1; i <= n; ++i) {
+    counts[i] = LabelBoxes(frame, parts[i], listKeys(i) / 10000.0, rings[i - 1], boxes[i].data());
+    for (int k = 0; k < counts[i]; ++k) st.clear = st.clear && !BoxInTheMiddle(boxes[i][k]);
+  }
+  for (int i = 1; i <= n && st.apart; ++i)
+    for (int j = i + 1; j <= n && st.apart; ++j)
+      for (int k = 0; k < counts[i] && st.apart; ++k)
+        for (int l = 0; l < counts[j] && st.apart; ++l)
+          st.apart = !BoxesMeet(boxes[i][k], boxes[j][l], frame.blank, 1);
+  return st;
+}
+
+// The wheel's label ring, by mode and wheel.
+LabelFrame FrameOfLabels() {
+  LabelFrame f;
+  f.r = RingRadius(76 - (unequalFlag ? 1 : 0) - (innerWheelFlag ? 3 : 0));
+  f.motionLine = menuCommand != 58 && !doubleWheelFlag;
+  f.ringStep = (f.motionLine ? 5 : 4) * lineHeight;
+  return f;
+}
+
+}  // namespace
+
 void SpreadLabelKeys(std::int32_t n, std::int32_t gap) {
-  const std::int32_t h = gap / 2;
-  for (int i = 1; i <= n - 1; ++i) {
-    if (listKeys(i) > 3600000 - h) listKeys(i) = 3600000 - h;
-    if (listKeys(i) - listKeys(i + 1) < gap) listKeys(i + 1) = listKeys(i) - gap;
+  std::vector<int> order;
+  for (int i = 1; i <= n; ++i) order.push_back(i);
+  SpreadKeys(order, gap / 2, [gap](int, int, bool) { return gap; });
+}
+
+LabelLayout LayOutWheelLabels(std::int32_t n) {
+  LabelLayout layout;
+  WheelGlyphFont(layout.fontName, layout.fontSize);
+  layout.rings.assign(n, 0);
+  if (n <= 0) return layout;
+  const std::int32_t gap = innerWheelFlag ? 60000 : 40000;
+  std::vector<std::int32_t> trueKeys(n + 1);
+  for (int i = 1; i <= n; ++i) trueKeys[i] = listKeys(i);
+  // The smallest listing font sets the least height of a label line.
+  platform::SetSurfaceFont("terminal", 9);
+  const int leastHeight = platform::TextHeight();
+  LabelFrame frame = FrameOfLabels();
+  std::vector<LabelParts> parts(n + 1);
+  auto measure = [&](double size) {
+    platform::SetSurfaceFont(layout.fontName, size);
+    frame.textHeight = platform::TextHeight();
+    frame.blank = std::max(2, platform::TextWidth(" "));
+    for (int i = 1; i <= n; ++i) parts[i] = PartsOfLabel(listLines(i), frame.motionLine);
+  };
+  // The wheel's font, then one pixel smaller at a time (0.75 point) down to the least height.
+  std::vector<double> sizes = {layout.fontSize};
+  for (double size = layout.fontSize - 0.75; size > 1; size -= 0.75) {
+    platform::SetSurfaceFont(layout.fontName, size);
+    if (platform::TextHeight() < leastHeight) break;
+    sizes.push_back(size);
   }
-  for (int i = n; i >= 2; --i) {
-    if (listKeys(i) < h) listKeys(i) = h;
-    if (listKeys(i - 1) - listKeys(i) < gap) listKeys(i - 1) = listKeys(i) + gap;
+  // The first arrangement whose labels stand apart though one of them reaches into the middle of
+  // the wheel (a wide glyph on a small window), kept in case no other serves.
+  struct Kept {
+    bool valid = false;
+    double size = 0, ringStep = 0;
+    std::vector<int> rings;
+    std::vector<std::int32_t> keys;
+  } kept;
+  auto keep = [&](double size) {
+    if (kept.valid) return;
+    kept = {true, size, frame.ringStep, layout.rings, std::vector<std::int32_t>(n + 1)};
+    for (int i = 1; i <= n; ++i) kept.keys[i] = listKeys(i);
+  };
+  // Tells whether the arrangement serves as it is; keeps it when its labels stand apart.
+  auto serves = [&](int ringCount, double size) {
+    if (!ArrangeLabels(n, trueKeys, frame, parts, gap, ringCount, 1.0, layout.rings)) return false;
+    const Standing st = HowLabelsStand(n, frame, parts, layout.rings);
+    if (st.apart && !st.clear) keep(size);
+    return st.apart && st.clear;
+  };
+  bool done = false;
+  for (double size : sizes) {
+    measure(size);
+    layout.fontSize = size;
+    if ((done = serves(1, size))) break;
   }
+  // At the smallest font, on a single wheel (which has room inward), a second ring a label's
+  // length further in, or a little more where a wide glyph of it reaches out to the last line of
+  // the ring outside.
+  const double firstStep = frame.ringStep;
+  if (!doubleWheelFlag)
+    for (double step = firstStep; !done && step <= firstStep + lineHeight; step += 3) {
+      frame.ringStep = step;
+      done = serves(2, layout.fontSize);
+    }
+  if (!done && kept.valid) {
+    if (kept.size != layout.fontSize) measure(kept.size);
+    layout.fontSize = kept.size;
+    frame.ringStep = kept.ringStep;
+    layout.rings = kept.rings;
+    for (int i = 1; i <= n; ++i) listKeys(i) = kept.keys[i];
+    done = true;
+  }
+  if (!done) {
+    // No room for them all: the separations shrink together until the labels go round the
+    // circle once, so that they stand evenly and in order.
+    layout.apart = false;
+    frame.ringStep = firstStep;
+    const int ringCount = doubleWheelFlag ? 1 : 2;
+    // The largest share that fits, to a hundredth, by halving.
+    double fitting = 0, failing = 1;
+    if (ArrangeLabels(n, trueKeys, frame, parts, gap, ringCount, 1, layout.rings)) fitting = failing = 1;
+    while (failing - fitting > 0.01) {
+      const double share = (fitting + failing) / 2;
+      (ArrangeLabels(n, trueKeys, frame, parts, gap, ringCount, share, layout.rings) ? fitting : failing) = share;
+    }
+    ArrangeLabels(n, trueKeys, frame, parts, gap, ringCount, fitting, layout.rings);
+  }
+  layout.ringStep = frame.ringStep;
+  SelectWheelGlyphFont();
+  return layout;
 }
 
 void DrawObjectGlyphs(std::int32_t n) {
   platform::SetFillStyle(1);
   platform::SetDrawColour(kDotBlue);
   platform::SetFillColour(kDotBlue);
-  double r = RingRadius(innerWheelFlag ? 80 : 83);
   if (unequalFlag) {
+    const double r = RingRadius(innerWheelFlag ? 80 : 83);
     for (int i = 1; i <= n; ++i) {
       std::int32_t x, y;
       PolarToScreen(listKeys(i) / 10000.0, r, x, y);
       platform::DrawEllipse(x, y, 2, 2, true);
     }
   }
-  SpreadLabelKeys(n, innerWheelFlag ? 60000 : 40000);
+  const LabelLayout layout = LayOutWheelLabels(n);
   platform::SetDrawStyle(1);
   platform::SetDrawWidth(16);
-  r = RingRadius(76 - (unequalFlag ? 1 : 0) - (innerWheelFlag ? 3 : 0));
   platform::SetDrawMode(15);
   platform::SetDrawColour(0);
   platform::SetTextBackColour(whiteBackgroundFlag ? kWhite : kLabelGrey);
-  const bool motionLine = menuCommand != 58 && !doubleWheelFlag;
+  platform::SetSurfaceFont(layout.fontName, layout.fontSize);
+  LabelFrame frame = FrameOfLabels();
+  frame.ringStep = layout.ringStep;
+  frame.textHeight = platform::TextHeight();
+  frame.blank = std::max(2, platform::TextWidth(" "));
+  // The outer wheel's labels stand on their grey boxes, the inner wheel's on the wheel itself. A
+  // label's boxes go down before its texts, so that where its lines come close (a wide glyph at a
+  // slant) no box covers the text of the line before.
+  const bool boxed = !innerWheelFlag;
+  const std::int32_t labelBack = whiteBackgroundFlag ? kWhite : kLabelGrey;
   for (int i = 1; i <= n; ++i) {
-    const double a = listKeys(i) / 10000.0;
-    const int s = 12 - Round(Round(a) / 30.0);
-    const double cosA = std::cos(a * kDeg);
-    double r1 = r;
-    if (s >= 9 && s <= 11) r1 = r + 3 + 6 * std::fabs(cosA);
-    else if (s == 0 || s == 12) r1 = r + 12;
-    else if (s == 1 || s == 2) r1 = r + 14;
-    else if (s == 3 || s == 4) r1 = r + 10;
-    else if (s == 5) r1 = r + 5;
-    else if (s == 6) r1 = r + 2;
-    const std::string& label = listLines(i);
-    auto line = [&](double radius, int dx, const std::string& text) {
-      // A blank part (the motion label of a body in direct motion) shows nothing.
-      if (Trim(text).empty()) return;
-      std::int32_t x, y;
-      PolarToScreen(a, radius, x, y);
-      platform::DrawText(x + dx, y - charWidth, text);
-    };
-    line(r1, 0, Mid(label, 1, 1));
-    double radius = r1 - (cosA + lineHeight);
-    line(radius, -4, Mid(label, 2, 2));
-    radius -= lineHeight;
-    line(radius, -4, Mid(label, 4, 1));
-    radius -= lineHeight;
-    line(radius, -4, Mid(label, 5, 2));
-    if (motionLine) {
-      radius -= lineHeight - 1;
-      line(radius, -4, Mid(label, 7, 2));
+    const LabelParts parts = PartsOfLabel(listLines(i), frame.motionLine);
+    TextBox boxes[5];
+    const int count = LabelBoxes(frame, parts, listKeys(i) / 10000.0, layout.rings[i - 1], boxes);
+    if (boxed) {
+      platform::SetDrawMode(13);
+      platform::SetDrawStyle(0);
+      platform::SetDrawWidth(1);
+      platform::SetFillStyle(0);
+      platform::SetDrawColour(labelBack);
+      platform::SetFillColour(labelBack);
+      for (int k = 0; k < count; ++k)
+        platform::DrawBox(boxes[k].x1, boxes[k].y1, boxes[k].x2 - 1, boxes[k].y2 - 1, true);
+      platform::SetFillStyle(1);
+      platform::SetDrawStyle(1);
+      platform::SetDrawWidth(16);
+      platform::SetDrawMode(15);
+      platform::SetDrawColour(0);
     }
+    platform::SetTextOpaque(false);
+    std::int32_t x[5], y[5];
+    LabelPartCorners(frame, parts, listKeys(i) / 10000.0, layout.rings[i - 1], x, y);
+    for (int k = 0; k < 5; ++k)
+      if (parts.drawn[k]) platform::DrawText(x[k], y[k], parts.text[k]);
   }
+  platform::SetTextOpaque(boxed);
+  SelectWheelGlyphFont();
   platform::SetDrawMode(13);
   platform::SetDrawStyle(0);
   platform::SetDrawWidth(1);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/arrays.h"
 
@@ -67,8 +68,30 @@ void SortWheelObjects(std::int32_t n, std::int32_t stage);
 // a forward pass holding them below 3600000 - gap / 2, then a backward pass holding them above
 // gap / 2.
 void SpreadLabelKeys(std::int32_t n, std::int32_t gap);
-// Draws the n prepared objects: the dots at the true angles (UNEQUAL mode), then the labels
-// spread 4 degrees apart (6 on the inner wheel) and written inward in up to five lines.
+
+// Where DrawObjectGlyphs writes the labels of the n prepared objects.
+struct LabelLayout {
+  // The glyph font of the labels: the wheel's own, or a smaller size of it when the labels do not
+  // fit around the circle in it (never smaller than the smallest listing font).
+  std::string fontName;
+  double fontSize = 0;
+  // Per label (index i - 1 for label i): 0 on the label ring, 1 on a second ring one label's
+  // length further in (only on a single wheel whose labels fit on no single ring).
+  std::vector<int> rings;
+  // How far in the second ring stands, pixels.
+  double ringStep = 0;
+  // No text of one label meets a text of another; false only when the labels cannot stand apart
+  // at the smallest font in the room the wheel has (they are then spread evenly).
+  bool apart = true;
+};
+// Spreads the label keys listKeys(1..n) (sorted descending, the true wheel angles x 10000) so that
+// no label's texts meet another's: neighbours on a ring of labels at least 4 degrees apart (6 on
+// the inner wheel), or as far as their text boxes need at their radius and direction; then, only
+// when they do not fit around the circle, a smaller label font, and at the smallest one a second
+// ring of labels. Leaves the spread keys in listKeys and the wheel's glyph font selected.
+LabelLayout LayOutWheelLabels(std::int32_t n);
+// Draws the n prepared objects: the dots at the true angles (UNEQUAL mode), then the labels laid
+// out by LayOutWheelLabels and written inward in up to five lines.
 void DrawObjectGlyphs(std::int32_t n);
 // The zodiac band: sign shading on ring 88 (default mode) or degree ticks and the cusp texts
 // (UNEQUAL mode).
