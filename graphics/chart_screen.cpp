@@ -415,14 +415,20 @@ int LabelBoxes(const LabelFrame& f, const LabelParts& p, double a, int ring, Tex
   return count;
 }
 
+// The boxes of two labels meet: less than a blank of paper between them side by side, or less
+// than a pixel one above the other.
+bool BoxSetsMeet(const LabelFrame& f, const TextBox* a, int na, const TextBox* b, int nb) {
+  for (int i = 0; i < na; ++i)
+    for (int j = 0; j < nb; ++j)
+      if (BoxesMeet(a[i], b[j], f.blank, 1)) return true;
+  return false;
+}
+
 bool LabelsMeet(const LabelFrame& f, const LabelParts& p, double a, int ringP, const LabelParts& q, double b,
                 int ringQ) {
   TextBox bp[5], bq[5];
   const int np = LabelBoxes(f, p, a, ringP, bp), nq = LabelBoxes(f, q, b, ringQ, bq);
-  for (int i = 0; i < np; ++i)
-    for (int j = 0; j < nq; ++j)
-      if (BoxesMeet(bp[i], bq[j], f.blank, 1)) return true;
-  return false;
+  return BoxSetsMeet(f, bp, np, bq, nq);
 }
 
 // The least separation in degrees, at least `minimum`, at which label `lower` stands clear of
@@ -430,9 +436,11 @@ bool LabelsMeet(const LabelFrame& f, const LabelParts& p, double a, int ringP, c
 // below it (fromUpper), or the lower one at `anchor` and the upper one that far above it.
 double LabelSeparation(const LabelFrame& f, const LabelParts& upper, const LabelParts& lower, int ring,
                        double anchor, bool fromUpper, double minimum) {
+  TextBox fixed[5], moving[5];
+  const int nFixed = LabelBoxes(f, fromUpper ? upper : lower, anchor, ring, fixed);
   auto meet = [&](double d) {
-    return fromUpper ? LabelsMeet(f, upper, anchor, ring, lower, anchor - d, ring)
-                     : LabelsMeet(f, upper, anchor + d, ring, lower, anchor, ring);
+    const int nMoving = LabelBoxes(f, fromUpper ? lower : upper, fromUpper ? anchor - d : anchor + d, ring, moving);
+    return BoxSetsMeet(f, fixed, nFixed, moving, nMoving);
   };
   if (!meet(minimum)) return minimum;
   // Quarter-degree steps out to the first clear place, then halvings back to 0.01 degree.
@@ -535,9 +543,7 @@ Standing HowLabelsStand(std::int32_t n, const LabelFrame& frame, const std::vect
   }
   for (int i = 1; i <= n && st.apart; ++i)
     for (int j = i + 1; j <= n && st.apart; ++j)
-      for (int k = 0; k < counts[i] && st.apart; ++k)
-        for (int l = 0; l < counts[j] && st.apart; ++l)
-          st.apart = !BoxesMeet(boxes[i][k], boxes[j][l], frame.blank, 1);
+      st.apart = !BoxSetsMeet(frame, boxes[i].data(), counts[i], boxes[j].data(), counts[j]);
   return st;
 }
 

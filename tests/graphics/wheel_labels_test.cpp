@@ -110,6 +110,7 @@ DrawnLabels Analyse(const Recording& rec, std::int32_t n, bool motionLine) {
     if (c.op == Op::Ellipse && c.filled && c.x2 == 2 && c.y2 == 2) out.dotAngles.push_back(AngleOfPoint(c.x1, c.y1));
   }
   std::size_t next = 0;
+  std::string font;
   for (int i = 1; i <= n; ++i) {
     const std::string& label = listLines(i);
     const std::string parts[5] = {Mid(label, 1, 1), Mid(label, 2, 2), Mid(label, 4, 1), Mid(label, 5, 2),
@@ -121,9 +122,12 @@ DrawnLabels Analyse(const Recording& rec, std::int32_t n, bool motionLine) {
       if (next >= texts.size()) return out;
       const auto& c = texts[next++];
       EXPECT_EQ(c.text, part) << "label " << i;
-      platform::SetSurfaceFont(c.font, c.fontSize);
-      out.fontSize = c.fontSize;
-      out.textHeight = platform::TextHeight();
+      if (c.font != font || c.fontSize != out.fontSize) {
+        font = c.font;
+        out.fontSize = c.fontSize;
+        platform::SetSurfaceFont(c.font, c.fontSize);
+        out.textHeight = platform::TextHeight();
+      }
       boxes.push_back({c.x1, c.y1, c.x1 + platform::TextWidth(c.text), c.y1 + platform::TextHeight()});
     }
     out.boxes.push_back(boxes);
