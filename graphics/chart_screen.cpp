@@ -547,6 +547,12 @@ Standing HowLabelsStand(std::int32_t n, const LabelFrame& frame, const std::vect
   return st;
 }
 
+// The text height and the blank of the current font, for the labels drawn in it.
+void MeasureLabelFont(LabelFrame& f) {
+  f.textHeight = platform::TextHeight();
+  f.blank = std::max(2, platform::TextWidth(" "));
+}
+
 // The wheel's label ring, by mode and wheel.
 LabelFrame FrameOfLabels() {
   LabelFrame f;
@@ -579,8 +585,7 @@ LabelLayout LayOutWheelLabels(std::int32_t n) {
   std::vector<LabelParts> parts(n + 1);
   auto measure = [&](double size) {
     platform::SetSurfaceFont(layout.fontName, size);
-    frame.textHeight = platform::TextHeight();
-    frame.blank = std::max(2, platform::TextWidth(" "));
+    MeasureLabelFont(frame);
     for (int i = 1; i <= n; ++i) parts[i] = PartsOfLabel(listLines(i), frame.motionLine);
   };
   // The wheel's font, then one pixel smaller at a time (0.75 point) down to the least height.
@@ -674,8 +679,7 @@ void DrawObjectGlyphs(std::int32_t n) {
   platform::SetSurfaceFont(layout.fontName, layout.fontSize);
   LabelFrame frame = FrameOfLabels();
   frame.ringStep = layout.ringStep;
-  frame.textHeight = platform::TextHeight();
-  frame.blank = std::max(2, platform::TextWidth(" "));
+  MeasureLabelFont(frame);
   // The outer wheel's labels stand on their grey boxes, the inner wheel's on the wheel itself. A
   // label's boxes go down before its texts, so that where its lines come close (a wide glyph at a
   // slant) no box covers the text of the line before.
@@ -683,8 +687,8 @@ void DrawObjectGlyphs(std::int32_t n) {
   const std::int32_t labelBack = whiteBackgroundFlag ? kWhite : kLabelGrey;
   for (int i = 1; i <= n; ++i) {
     const LabelParts parts = PartsOfLabel(listLines(i), frame.motionLine);
-    TextBox boxes[5];
-    const int count = LabelBoxes(frame, parts, listKeys(i) / 10000.0, layout.rings[i - 1], boxes);
+    std::int32_t x[5], y[5];
+    LabelPartCorners(frame, parts, listKeys(i) / 10000.0, layout.rings[i - 1], x, y);
     if (boxed) {
       platform::SetDrawMode(13);
       platform::SetDrawStyle(0);
@@ -692,8 +696,9 @@ void DrawObjectGlyphs(std::int32_t n) {
       platform::SetFillStyle(0);
       platform::SetDrawColour(labelBack);
       platform::SetFillColour(labelBack);
-      for (int k = 0; k < count; ++k)
-        platform::DrawBox(boxes[k].x1, boxes[k].y1, boxes[k].x2 - 1, boxes[k].y2 - 1, true);
+      for (int k = 0; k < 5; ++k)
+        if (parts.drawn[k] && parts.width[k] > 0)
+          platform::DrawBox(x[k], y[k], x[k] + parts.width[k] - 1, y[k] + frame.textHeight - 1, true);
       platform::SetFillStyle(1);
       platform::SetDrawStyle(1);
       platform::SetDrawWidth(16);
@@ -701,8 +706,6 @@ void DrawObjectGlyphs(std::int32_t n) {
       platform::SetDrawColour(0);
     }
     platform::SetTextOpaque(false);
-    std::int32_t x[5], y[5];
-    LabelPartCorners(frame, parts, listKeys(i) / 10000.0, layout.rings[i - 1], x, y);
     for (int k = 0; k < 5; ++k)
       if (parts.drawn[k]) platform::DrawText(x[k], y[k], parts.text[k]);
   }

@@ -84,14 +84,20 @@ struct LabelLayout {
   // at the smallest font in the room the wheel has (they are then spread evenly).
   bool apart = true;
 };
-// Spreads the label keys listKeys(1..n) (sorted descending, the true wheel angles x 10000) so that
-// no label's texts meet another's: neighbours on a ring of labels at least 4 degrees apart (6 on
-// the inner wheel), or as far as their text boxes need at their radius and direction; then, only
-// when they do not fit around the circle, a smaller label font, and at the smallest one a second
-// ring of labels. Leaves the spread keys in listKeys and the wheel's glyph font selected.
+// Spreads the label keys listKeys(1..n) (sorted descending, the true wheel angles x 10000) as
+// SpreadLabelKeys does, so that no label's texts meet another's (a blank of paper between texts
+// side by side, a pixel above and below): neighbours on a ring of labels at least 4 degrees apart
+// (6 on the inner wheel; the circle's share where a ring holds more labels than that lets go
+// round), or as far as their text boxes need at their radius and direction. Only when they do not
+// fit around the circle, a smaller label font; at the smallest one, on a single wheel, a second
+// ring of labels further in. A label's own lines step further in where a wide glyph or a slant
+// would bring them together. No label reaches into the header block (on a double wheel, the
+// outer labels into the inner wheel) unless the wheel has no other room for them. Leaves the
+// spread keys in listKeys and the wheel's glyph font selected.
 LabelLayout LayOutWheelLabels(std::int32_t n);
 // Draws the n prepared objects: the dots at the true angles (UNEQUAL mode), then the labels laid
-// out by LayOutWheelLabels and written inward in up to five lines.
+// out by LayOutWheelLabels, written inward in up to five lines, each on its box (grey, white on
+// white paper; none on the inner wheel).
 void DrawObjectGlyphs(std::int32_t n);
 // The zodiac band: sign shading on ring 88 (default mode) or degree ticks and the cusp texts
 // (UNEQUAL mode).
