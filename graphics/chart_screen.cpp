@@ -58,15 +58,6 @@ void RingCircle(double k) {
   platform::DrawEllipse(centreX, centreY, Round(r * scaleX), Round(r), false);
 }
 
-// A filled disc of ring k in one colour and fill style.
-void RingDisc(double k, std::int32_t colour, int fillStyle) {
-  const double r = RingRadius(k);
-  platform::SetDrawColour(colour);
-  platform::SetFillColour(colour);
-  platform::SetFillStyle(fillStyle);
-  platform::DrawEllipse(centreX, centreY, Round(r * scaleX), Round(r), true);
-  platform::SetFillStyle(1);
-}
 
 // A line from the centre to ring k at a wheel angle.
 void Spoke(double angle, double k) {
@@ -169,6 +160,15 @@ void CloseChartScreen() {
 
 double RingRadius(double k) {
   return (k + 3 - (innerWheelFlag ? 30 : 0)) * screenHeight / 100.0 * 0.5;
+}
+
+void RingDisc(double k, std::int32_t colour, int fillStyle) {
+  const double r = RingRadius(k);
+  platform::SetDrawColour(colour);
+  platform::SetFillColour(colour);
+  platform::SetFillStyle(fillStyle);
+  platform::DrawEllipse(centreX, centreY, Round(r * scaleX), Round(r), true);
+  platform::SetFillStyle(1);
 }
 
 void PolarToScreen(double angle, double radius, std::int32_t& x, std::int32_t& y) {

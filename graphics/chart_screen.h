@@ -42,6 +42,8 @@ void CloseChartScreen();
 // Radius in pixels of ring k of the wheel (k + 3, less 30 on the inner wheel, times
 // screenHeight / 200).
 double RingRadius(double k);
+// A filled disc of ring k in one colour and fill style (the fill style is solid again after it).
+void RingDisc(double k, std::int32_t colour, int fillStyle);
 // Screen point at wheel angle `angle` (degrees) and radius `radius` (pixels), the x stretched by
 // scaleX; rounding to nearest, ties to even.
 void PolarToScreen(double angle, double radius, std::int32_t& x, std::int32_t& y);

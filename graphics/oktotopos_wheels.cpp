@@ -37,14 +37,6 @@ void SpokeTo(double angle, double k) {
   platform::DrawLine(centreX, centreY, x, y);
 }
 
-void FilledRing(double k, std::int32_t colour, int fillStyle) {
-  const double r = RingRadius(k);
-  platform::SetDrawColour(colour);
-  platform::SetFillColour(colour);
-  platform::SetFillStyle(fillStyle);
-  platform::DrawEllipse(centreX, centreY, Round(r * scaleX), Round(r), true);
-  platform::SetFillStyle(1);
-}
 
 }  // namespace
 
@@ -101,8 +93,8 @@ void OktotoposWheel() {
   OpenChartScreen();
   platform::SetTextOpaque(true);
   platform::SetDrawMode(13);
-  FilledRing(90, 0xa000, 5);
-  FilledRing(86, 0xffffff, whiteBackgroundFlag ? 8 : 38);
+  RingDisc(90, 0xa000, 5);
+  RingDisc(86, 0xffffff, whiteBackgroundFlag ? 8 : 38);
   platform::SetDrawStyle(2);
   platform::SetDrawWidth(1);
   platform::SetDrawColour(0xaa00aa);

@@ -22,36 +22,13 @@ namespace fs = std::filesystem;
 using e2e::Lines;
 using e2e::Text;
 
-struct Session {
-  int code = -1;
-  std::string dir;
-  std::vector<std::string> log;
-  int Count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
-  bool Has(const std::string& line) const { return Count(line) > 0; }
-  int CountPrefix(const std::string& prefix) const {
-    return static_cast<int>(
-        std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
-  }
-};
+using e2e::Session;
 
 // Runs the program under the script in a fresh copy of its folder, after `setup` has changed the
 // copy (its path given).
 Session RunSession(const std::string& name, const std::string& script,
-            const std::function<void(const fs::path&)>& setup = nullptr) {
-  Session r;
-  r.dir = std::string(TAVIX_E2E_WORK) + "/robust_" + name;
-  fs::remove_all(r.dir);
-  fs::create_directories(r.dir);
-  fs::copy(TAVIX_E2E_PROGRAM, r.dir + "/program", fs::copy_options::recursive);
-  if (setup) setup(r.dir + "/program");
-  std::ofstream(r.dir + "/session.script") << script;
-  const std::string command = "cd '" + r.dir + "' && QT_QPA_PLATFORM=offscreen TAVIX_SCRIPT='" + r.dir +
-                              "/session.script' TAVIX_SCRIPT_LOG='" + r.dir +
-                              "/script.log' timeout 120 ./program/tavix >'" + r.dir + "/output.txt' 2>&1";
-  const int status = std::system(command.c_str());
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.log = Lines(r.dir + "/script.log");
-  return r;
+                   const std::function<void(const fs::path&)>& setup = nullptr) {
+  return e2e::RunSession(TAVIX_E2E_PROGRAM, std::string(TAVIX_E2E_WORK) + "/robust_" + name, script, setup);
 }
 
 void Put(const fs::path& path, const std::string& bytes) {

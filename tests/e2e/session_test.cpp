@@ -22,33 +22,14 @@ namespace {
 using e2e::Lines;
 using e2e::Text;
 
-struct Session {
-  int code = -1;
-  std::string dir;
-  std::vector<std::string> log;
-  int Count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
-  bool Has(const std::string& line) const { return Count(line) > 0; }
-  bool HasPrefix(const std::string& prefix) const {
-    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
-  }
-};
+using e2e::Session;
 
 // Runs the program in a fresh copy of its folder, with a script and an optional charts.csv.
 Session RunScript(const std::string& name, const std::string& script, const std::string& charts = "") {
-  Session r;
-  r.dir = std::string(TAVIX_E2E_WORK) + "/" + name;
-  std::string setup = "rm -rf '" + r.dir + "' && mkdir -p '" + r.dir + "' && cp -r '" + TAVIX_E2E_PROGRAM + "' '" +
-                      r.dir + "/program'";
-  if (std::system(setup.c_str()) != 0) return r;
-  std::ofstream(r.dir + "/session.script") << script;
-  if (!charts.empty()) std::ofstream(r.dir + "/program/charts.csv", std::ios::binary) << charts;
-  std::string command = "cd '" + r.dir + "' && QT_QPA_PLATFORM=offscreen TAVIX_SCRIPT='" + r.dir +
-                        "/session.script' TAVIX_SCRIPT_LOG='" + r.dir + "/script.log' timeout 300 ./program/tavix " +
-                        ">'" + r.dir + "/output.txt' 2>&1";
-  int status = std::system(command.c_str());
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.log = Lines(r.dir + "/script.log");
-  return r;
+  return e2e::RunSession(TAVIX_E2E_PROGRAM, std::string(TAVIX_E2E_WORK) + "/" + name, script,
+                         [&](const std::filesystem::path& program) {
+                           if (!charts.empty()) std::ofstream(program / "charts.csv", std::ios::binary) << charts;
+                         });
 }
 
 const std::string kInputError =
