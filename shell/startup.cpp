@@ -135,9 +135,7 @@ void MainLoopPass() {
   } while (menuCommand != 15);
 }
 
-void MainProgram() {
-  ReadConfiguration();
-  platform::ProcessPendingEvents();
+void PrepareProgram() {
   AllocateTables();
   InstallEngineNotices();
   InstallChartListing();
@@ -152,6 +150,12 @@ void MainProgram() {
   SetColour(kLightGrey);
   InstallMenuBar();
   ClearChart();
+}
+
+void MainProgram() {
+  ReadConfiguration();
+  platform::ProcessPendingEvents();
+  PrepareProgram();
   ShowAbout();
   for (;;) {
     MainLoopPass();

@@ -4,6 +4,10 @@
 namespace tavix {
 
 void MainProgram();
+// Start-up after the configuration has been read: the tables allocated and loaded (the
+// installation alert when a theory file fails), the engine's client installed, the main window
+// with its controls, events and menu bar, no chart.
+void PrepareProgram();
 void MainLoopPass();
 bool SetKeyboardRate();
 // Clears the window, pauses, closes every file and window and ends the program (with a non-zero

@@ -11,14 +11,11 @@
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "shell/chart_state.h"
-#include "shell/event_table.h"
-#include "shell/engine_notices.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "tables/tables.h"
 #include "techniques/angles.h"
-#include "techniques/chart_listing.h"
 #include "techniques/houses.h"
 
 namespace tavix::graphics_test {
@@ -66,16 +63,9 @@ void StartProgram() {
   static char* argv[] = {name, nullptr};
   platform::Initialise(argc, argv);
   programDirectory = TAVIX_TEST_PROGRAM_DIR;
-  AllocateTables();
   houseSystemPrefix = "PLAC";
-  ReadDataTables();
-  InstallEngineNotices();
-  InstallChartListing();
-  LoadTheoryFilesAndTables();
   windowCaption = "tavix";
-  CreateMainControls();
-  BindEventTable();
-  ClearChart();
+  PrepareProgram();
 }
 
 std::vector<std::string> ScriptLog() {

@@ -9,9 +9,7 @@
 #include "platform/platform.h"
 #include "research/state.h"
 #include "shell/end_of_output.h"
-#include "shell/engine_notices.h"
 #include "shell/list_pages.h"
-#include "shell/event_table.h"
 #include "shell/main_window.h"
 #include "shell/menu.h"
 #include "shell/option_dialogs.h"
@@ -19,7 +17,6 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "tables/tables.h"
-#include "techniques/chart_listing.h"
 
 using namespace tavix;
 
@@ -28,14 +25,7 @@ int main(int argc, char** argv) {
   const std::string dialog = argv[1];
   std::ofstream out(argv[2]);
   programDirectory = platform::ExecutableDirectory() + "/";
-  AllocateTables();
-  InstallEngineNotices();
-  InstallChartListing();
-  LoadTheoryFilesAndTables();
-  ReadDataTables();
-  BindEventTable();
-  CreateMainControls();
-  InstallMenuBar();
+  PrepareProgram();
   if (dialog == "range") {
     double start = -1, end = -1;
     float step = -1;

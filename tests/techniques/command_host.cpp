@@ -12,8 +12,6 @@
 #include "platform/platform.h"
 #include "shell/chart_state.h"
 #include "shell/commands.h"
-#include "shell/engine_notices.h"
-#include "shell/event_table.h"
 #include "shell/formatting.h"
 #include "shell/main_window.h"
 #include "shell/menu.h"
@@ -21,7 +19,6 @@
 #include "shell/state.h"
 #include "tables/tables.h"
 #include "techniques/angles.h"
-#include "techniques/chart_listing.h"
 #include "techniques/state.h"
 
 using namespace tavix;
@@ -32,15 +29,7 @@ int main(int argc, char** argv) {
   std::ofstream out(argv[2]);
   const bool noRadix = argc > 3 && std::string(argv[3]) == "noradix";
   programDirectory = platform::ExecutableDirectory() + "/";
-  AllocateTables();
-  InstallEngineNotices();
-  InstallChartListing();
-  LoadTheoryFilesAndTables();
-  ReadDataTables();
-  BindEventTable();
-  CreateMainControls();
-  InstallMenuBar();
-  ClearChart();
+  PrepareProgram();
   centaursFlag = false;
   bodyCount = 10;
   degreeSign = Chr(248);
