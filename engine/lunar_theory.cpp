@@ -1,11 +1,8 @@
 #include "engine/lunar_theory.h"
 
-#include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <map>
+#include <vector>
 
 #include "common/basic.h"
 #include "engine/angles.h"
@@ -60,105 +57,104 @@ void MakeTopocentric(int body) {
   positionTable(body, 2) = lat;
 }
 
-// The angles of the lunar rows at one instant with their sines and cosines. Many rows share
-// their multipliers, and so their angle: each row names the first row with its multipliers, and
-// the library's sine and cosine of that angle, taken once for all of them before the sums, serve
-// them all. A row whose angle is not bit for bit its first row's (after the tables were read
-// again) takes its own, and the rows are named anew at the next instant.
-class LunarAngleSet {
- public:
-  static constexpr int kMainRows = decltype(lunarMainTerms)::upper1;
-  static constexpr int kRows = kMainRows + decltype(lunarExtraTerms)::upper1;
+// The rates of the lunar series arguments 1..14 (degrees per Julian century), set with the
+// arguments; the precession from J2000 counts as fixed, as for the planets' velocities.
+double lunarArgumentRates[15] = {};
 
-  // The angles of every row, and the sines and cosines that the sums of the coordinates 1..n
-  // take.
-  void Begin(const double* args, int n) {
-    if (!named_) Name();
-    LunarMainAngles(&lunarMainTerms(1, 0), kMainRows, args, angle_);
-    LunarExtraAngles(&lunarExtraTerms(1, 0), kRows - kMainRows, args, angle_ + kMainRows);
-    for (int row = 0; row < kRows; ++row) {
-      const int f = first_[row];
-      if (f == row || std::memcmp(&angle_[f], &angle_[row], sizeof(double)) == 0) {
-        source_[row] = f;
-      } else {
-        source_[row] = row;
-        named_ = false;
-      }
-    }
-    const unsigned char* needs = needs_[n < 0 ? 0 : (n > 3 ? 3 : n)];
-    for (int f = 0; f < kRows; ++f) {
-      switch (needs[f]) {
-        case 1: sine_[f] = std::sin(angle_[f]); break;
-        case 2: cosine_[f] = std::cos(angle_[f]); break;
-        case 3: {
-          const double a = angle_[f];
-          sine_[f] = std::sin(a);
-          cosine_[f] = std::cos(a);
-          break;
-        }
-        default: break;
-      }
-      have_[f] = needs[f];
-    }
-  }
-  double Sine(int row) {
-    const int f = source_[row];
-    if (!(have_[f] & 1)) {
-      sine_[f] = std::sin(angle_[f]);
-      have_[f] |= 1;
-    }
-    return sine_[f];
-  }
-  double Cosine(int row) {
-    const int f = source_[row];
-    if (!(have_[f] & 2)) {
-      cosine_[f] = std::cos(angle_[f]);
-      have_[f] |= 2;
-    }
-    return cosine_[f];
-  }
+constexpr int kLunarMainRows = decltype(lunarMainTerms)::upper1;
+constexpr int kLunarRows = kLunarMainRows + decltype(lunarExtraTerms)::upper1;
 
- private:
-  // The first row of each row's multipliers (compared bit for bit), and which of the sine (1)
-  // and cosine (2) of each first row the sums of the coordinates 1..n take (none for n = 0).
-  void Name() {
-    std::map<std::array<std::uint64_t, 13>, int> seen;
-    for (int row = 0; row < kRows; ++row) {
-      std::array<std::uint64_t, 13> m{};
-      if (row < kMainRows)
-        for (int j = 1; j <= 4; ++j)
-          m[j - 1] = std::bit_cast<std::uint64_t>(lunarMainTerms(row + 1, j));
-      else
-        for (int j = 1; j <= 13; ++j)
-          m[j - 1] = std::bit_cast<std::uint64_t>(lunarExtraTerms(row - kMainRows + 1, j));
-      first_[row] = seen.emplace(m, row).first->second;
-    }
-    std::memset(needs_, 0, sizeof needs_);
-    int mainRow = 0, extraRow = kMainRows;
-    for (int c = 1; c <= 3; ++c) {
-      const int mainCount = vsop87Index(1, c, 1);
-      for (int k = 0; k < mainCount && mainRow < kMainRows; ++k, ++mainRow)
-        for (int n = c; n <= 3; ++n) needs_[n][first_[mainRow]] |= c == 3 ? 2 : 1;
-      for (int s = 2; s <= 5; ++s) {
-        const int count = vsop87Index(1, c, s);
-        for (int k = 0; k < count && extraRow < kRows; ++k, ++extraRow)
-          for (int n = c; n <= 3; ++n) needs_[n][first_[extraRow]] |= 3;
-      }
-    }
-    named_ = true;
-  }
-
-  bool named_ = false;
-  int first_[kRows] = {};
-  unsigned char needs_[4][kRows] = {};
-  int source_[kRows] = {};
-  double angle_[kRows] = {};
-  double sine_[kRows] = {};
-  double cosine_[kRows] = {};
-  unsigned char have_[kRows] = {};
+// The angles of every lunar row at one instant, their rates, sines and cosines.
+struct LunarRowAngles {
+  double angle[kLunarRows];
+  double rate[kLunarRows];
+  double sine[kLunarRows];
+  double cosine[kLunarRows];
 };
+LunarRowAngles lunarRows;
 
-LunarAngleSet lunarAngles;
+// The multipliers of the two lunar tables by column, each column padded to a whole number of
+// vectors, made anew whenever the tables were loaded again.
+struct LunarColumns {
+  static constexpr int kMainStride = (kLunarMainRows + 7) / 8 * 8;
+  static constexpr int kExtraStride = (kLunarRows - kLunarMainRows + 7) / 8 * 8;
+  std::uint32_t version = 0;
+  bool made = false;
+  std::vector<double> main, extra;
+
+  void Make() {
+    if (made && version == lunarSeriesVersion) return;
+    main.assign(4 * kMainStride, 0.0);
+    extra.assign(13 * kExtraStride, 0.0);
+    for (int j = 1; j <= 4; ++j)
+      for (int r = 1; r <= kLunarMainRows; ++r) main[(j - 1) * kMainStride + r - 1] = lunarMainTerms(r, j);
+    for (int j = 1; j <= 13; ++j)
+      for (int r = 1; r <= kLunarRows - kLunarMainRows; ++r)
+        extra[(j - 1) * kExtraStride + r - 1] = lunarExtraTerms(r, j);
+    version = lunarSeriesVersion;
+    made = true;
+  }
+};
+LunarColumns lunarColumns;
+
+// The sum of the lunar series for the coordinates 1..n (the others 0) and its derivative by T:
+// longitude and latitude in seconds of arc, the distance in km less its constant, without the
+// mean longitude. The rows of coordinates past n are not evaluated.
+void SumLunarRows(double T, int n, double* total, double* rate) {
+  int mainRows = 0, extraRows = 0;
+  for (int c = 1; c <= 3 && c <= n; ++c) {
+    mainRows += vsop87Index(1, c, 1);
+    for (int s = 2; s <= 5; ++s) extraRows += vsop87Index(1, c, s);
+  }
+  LunarRowAngles& r = lunarRows;
+  const double* args = lunarSeriesArguments.data();
+  LunarColumns& m = lunarColumns;
+  m.Make();
+  LunarAngles(m.main.data(), LunarColumns::kMainStride, 4, mainRows, args, lunarArgumentRates,
+              r.angle, r.rate);
+  LunarAngles(m.extra.data(), LunarColumns::kExtraStride, 13, extraRows, args,
+              lunarArgumentRates, r.angle + kLunarMainRows, r.rate + kLunarMainRows);
+  SinCosArray(r.angle, mainRows, r.sine, r.cosine);
+  SinCosArray(r.angle + kLunarMainRows, extraRows, r.sine + kLunarMainRows,
+              r.cosine + kLunarMainRows);
+  int mainRow = 1, extraRow = 1;
+  for (int c = 1; c <= 3; ++c) {
+    total[c] = rate[c] = 0;
+    if (c > n) continue;
+    double sum = 0, derivative = 0;
+    const int mainCount = vsop87Index(1, c, 1);
+    for (int k = 0; k < mainCount; ++k, ++mainRow) {
+      const int row = mainRow - 1;
+      const double A = lunarMainTerms(mainRow, 5);
+      if (c == 3) {
+        sum += A * r.cosine[row];
+        derivative -= A * r.sine[row] * r.rate[row];
+      } else {
+        sum += A * r.sine[row];
+        derivative += A * r.cosine[row] * r.rate[row];
+      }
+    }
+    double power = 1.0, lowerPower = 0.0;
+    for (int s = 2; s <= 5; ++s) {
+      const int count = vsop87Index(1, c, s);
+      double slot = 0, slotRate = 0;
+      for (int k = 0; k < count; ++k, ++extraRow) {
+        const int row = kLunarMainRows + extraRow - 1;
+        const double A = lunarExtraTerms(extraRow, 14), B = lunarExtraTerms(extraRow, 15);
+        slot += A * r.sine[row] + B * r.cosine[row];
+        slotRate += (A * r.cosine[row] - B * r.sine[row]) * r.rate[row];
+      }
+      // d/dT (slot T^a) = slot' T^a + a T^(a-1) slot.
+      sum += slot * power;
+      derivative += slotRate * power + (s - 2) * lowerPower * slot;
+      lowerPower = power;
+      power *= T;
+    }
+    total[c] = sum;
+    rate[c] = derivative;
+  }
+}
+
 
 }  // namespace
 
@@ -188,6 +184,32 @@ void ComputeFundamentalArguments(double T) {
   lunarSeriesArguments(12) = Norm360(304.3491134364 + 218.48552694444444 * T);
   lunarSeriesArguments(13) = W1 + 1.3968880416666667 * T;
   lunarSeriesArguments(14) = W1;
+  // The derivatives of the polynomials above, degrees per Julian century.
+  const double dW1 = 481266.4842736056 + T * (2 * -0.0019016194444444444 +
+                     T * (3 * 1.7820416666666666e-06 + T * 4 * -1.1647222222222223e-08));
+  const double dW2 = 4067.6167770194443 + T * (2 * -0.01062733166111111 +
+                     T * (3 * -1.2583091666666667e-05 + T * 4 * 5.916944444444444e-08));
+  const double dW3 = -1935.533217075 + T * (2 * 0.0017656636944444444 +
+                     T * (3 * 2.0883e-06 + T * 4 * -9.961111111111112e-09));
+  const double dE = 35999.3728612 + T * (2 * -5.611111111111111e-06 +
+                    T * (3 * 2.5e-09 + T * 4 * 4.1666666666666665e-11));
+  const double dP = 0.32256761666666667 + T * (2 * 0.00014701805555555555 +
+                    T * (3 * -3.2816666666666666e-08 + T * 4 * 3.1608333333333334e-09));
+  double* rates = lunarArgumentRates;
+  rates[1] = dW1 - dE;
+  rates[2] = dW1 - dW3;
+  rates[3] = dW1 - dW2;
+  rates[4] = dE - dP;
+  rates[5] = 149472.67463024444;
+  rates[6] = 58517.81568271389;
+  rates[7] = 35999.3728612;
+  rates[8] = 19140.299349822224;
+  rates[9] = 3034.9057148194443;
+  rates[10] = 1222.1137045333332;
+  rates[11] = 428.46738290277773;
+  rates[12] = 218.48552694444444;
+  rates[13] = dW1 + 1.3968880416666667;
+  rates[14] = dW1;
 
   const double p = PrecessionBetweenEpochs(730456.0, dayNumber + chartConstants(6));
   chartConstants(11) = W1 + p;
@@ -199,60 +221,30 @@ void ComputeFundamentalArguments(double T) {
   chartConstants(9) = e;
   chartConstants(12) = Norm360(Poly4(125.04453500273333, -1934.13633, 0.0020735, 2.139e-06,
                                      -1.65e-08, T));
-  const double dW1 = 481266.4842736056 + T * (2 * -0.0019016194444444444 +
-                     T * (3 * 1.7820416666666666e-06 + T * 4 * -1.1647222222222223e-08));
   gravityFactor(1) = (dW1 + chartConstants(15)) * kDeg / 36525.0;
   moonLongitudeCorrection = (0.013161669 - 0.368119776 * T - 0.065 * T * T) / 3600.0;
 }
 
 void SumLunarSeries(double T, int n) {
-  const double* args = lunarSeriesArguments.data();
-  LunarAngleSet& set = lunarAngles;
-  set.Begin(args, n);
-  int mainRow = 1, extraRow = 1;
-  for (int c = 1; c <= 3; ++c) {
-    double total = 0;
-    const int mainCount = vsop87Index(1, c, 1);
-    for (int k = 0; k < mainCount; ++k, ++mainRow) {
-      if (c > n) continue;
-      const int row = mainRow - 1;
-      total += lunarMainTerms(mainRow, 5) * (c == 3 ? set.Cosine(row) : set.Sine(row));
-    }
-    double power = 1.0;
-    for (int s = 2; s <= 5; ++s) {
-      const int count = vsop87Index(1, c, s);
-      double slot = 0;
-      for (int k = 0; k < count; ++k, ++extraRow) {
-        if (c > n) continue;
-        const int row = LunarAngleSet::kMainRows + extraRow - 1;
-        slot += lunarExtraTerms(extraRow, 14) * set.Sine(row) +
-                lunarExtraTerms(extraRow, 15) * set.Cosine(row);
-      }
-      total += slot * power;
-      power *= T;
-    }
-    if (c > n)
-      auxPosition(c) = 0;
-    else if (c == 1)
-      auxPosition(1) = total / 3600.0 + chartConstants(11);
-    else if (c == 2)
-      auxPosition(2) = total / 3600.0;
-    else
-      auxPosition(3) = (total + 385000.56) / kAu;
-  }
+  double total[4], rate[4];
+  SumLunarRows(T, n, total, rate);
+  auxPosition(1) = n >= 1 ? total[1] / 3600.0 + chartConstants(11) : 0;
+  auxPosition(2) = n >= 2 ? total[2] / 3600.0 : 0;
+  auxPosition(3) = n >= 3 ? (total[3] + 385000.56) / kAu : 0;
 }
 
 void MoonState(double T, int n, Vector3& position, Vector3& velocity) {
-  const double step = 2.7378507871321016e-09;
-  ComputeFundamentalArguments(T + step);
-  SumLunarSeries(T + step, n);
-  Vector3 later = auxPosition;
   ComputeFundamentalArguments(T);
-  SumLunarSeries(T, n);
-  for (int c = 1; c <= 3; ++c) {
-    position(c) = auxPosition(c);
-    velocity(c) = (later(c) - auxPosition(c)) * 10000.0;
-  }
+  double total[4], rate[4];
+  SumLunarRows(T, n, total, rate);
+  auxPosition(1) = n >= 1 ? total[1] / 3600.0 + chartConstants(11) : 0;
+  auxPosition(2) = n >= 2 ? total[2] / 3600.0 : 0;
+  auxPosition(3) = n >= 3 ? (total[3] + 385000.56) / kAu : 0;
+  position = auxPosition;
+  // Rates per Julian century to rates per day; the longitude moves with the mean longitude W1.
+  velocity(1) = n >= 1 ? (rate[1] / 3600.0 + lunarArgumentRates[14]) / 36525.0 : 0;
+  velocity(2) = n >= 2 ? rate[2] / 3600.0 / 36525.0 : 0;
+  velocity(3) = n >= 3 ? rate[3] / kAu / 36525.0 : 0;
 }
 
 void ComputeMoon(double T) {

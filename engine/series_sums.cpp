@@ -151,33 +151,59 @@ inline __attribute__((always_inline)) void CosineSeriesLanes(const double* term,
   D = LaneSum<W>(d);
 }
 
-// The angle sum of M multipliers of each of W rows (elements 1..M of rows `stride` apart),
-// reduced to 0..360 degrees and converted to radians.
-template <int W, int M>
-inline __attribute__((always_inline)) void LunarAngles(const double* rows, int stride, int used,
-                                                       const double* args,
-                                                       typename Lanes<W>::Real& radians) {
+// The angles and rates of the rows k..k+W-1 from the multipliers stored by column.
+template <int W>
+inline __attribute__((always_inline)) void LunarAngleColumns(const double* columns, int stride,
+                                                             int M, int count, const double* args,
+                                                             const double* rates, double* radians,
+                                                             double* radianRates) {
   using Real = typename Lanes<W>::Real;
-  Real angle = {};
-  for (int j = 1; j <= M; ++j) {
-    Real m = {};
-    for (int i = 0; i < used; ++i) m[i] = rows[i * stride + j];
-    angle += m * args[j];
+  for (int k = 0; k < count; k += W) {
+    Real angle = {}, rate = {};
+    for (int j = 1; j <= M; ++j) {
+      Real m;
+      __builtin_memcpy(&m, columns + (j - 1) * stride + k, sizeof m);
+      angle += m * args[j];
+      rate += m * rates[j];
+    }
+    Real reduced;
+    Norm360Lanes<W>(angle, reduced);
+    reduced *= kDeg;
+    rate *= kDeg;
+    const int used = count - k < W ? count - k : W;
+    if (used == W) {
+      __builtin_memcpy(radians + k, &reduced, sizeof reduced);
+      __builtin_memcpy(radianRates + k, &rate, sizeof rate);
+    } else {
+      for (int i = 0; i < used; ++i) {
+        radians[k + i] = reduced[i];
+        radianRates[k + i] = rate[i];
+      }
+    }
   }
-  Real reduced;
-  Norm360Lanes<W>(angle, reduced);
-  radians = reduced * kDeg;
 }
 
-template <int W, int M>
-inline __attribute__((always_inline)) void LunarAngleRows(const double* rows, int stride, int count,
-                                                          const double* args, double* radians) {
+// Sine and cosine of the angles W at a time, the last ones with the unused lanes zero.
+template <int W>
+inline __attribute__((always_inline)) void SinCosRows(const double* x, int count, double* sine,
+                                                      double* cosine) {
   using Real = typename Lanes<W>::Real;
-  for (int k = 0; k < count; k += W, rows += W * stride) {
-    const int used = count - k < W ? count - k : W;
-    Real angle;
-    LunarAngles<W, M>(rows, stride, used, args, angle);
-    for (int i = 0; i < used; ++i) radians[k + i] = angle[i];
+  int k = 0;
+  for (; k + W <= count; k += W) {
+    Real a, sn, cs;
+    __builtin_memcpy(&a, x + k, sizeof a);
+    SinCosLanes<W>(a, sn, cs);
+    __builtin_memcpy(sine + k, &sn, sizeof sn);
+    __builtin_memcpy(cosine + k, &cs, sizeof cs);
+  }
+  if (k < count) {
+    Real a = {}, sn, cs;
+    for (int i = 0; k + i < count; ++i) a[i] = x[k + i];
+    SinCosLanes<W>(a, sn, cs);
+    for (int i = 0; k + i < count; ++i) {
+      sine[k + i] = sn[i];
+      cosine[k + i] = cs[i];
+    }
   }
 }
 
@@ -370,15 +396,28 @@ __attribute__((target("avx512f"))) void CosineSeries8(const double* term, int co
   AddLanes<8>(sv, dv, S, D);
 }
 
-// The lunar angles four rows at a time: no fused operations, so that each angle is the one
-// computed row by row.
-__attribute__((target("avx2"))) void LunarMainAnglesWide(const double* rows, int count,
-                                                         const double* args, double* radians) {
-  LunarAngleRows<4, 4>(rows, 6, count, args, radians);
+// The lunar angles eight or four rows at a time: no fused operations, so that each angle is the
+// one computed row by row.
+__attribute__((target("avx512f"))) void LunarAngleColumns8(const double* columns, int stride,
+                                                          int M, int count, const double* args,
+                                                          const double* rates, double* radians,
+                                                          double* radianRates) {
+  LunarAngleColumns<8>(columns, stride, M, count, args, rates, radians, radianRates);
 }
-__attribute__((target("avx2"))) void LunarExtraAnglesWide(const double* rows, int count,
-                                                          const double* args, double* radians) {
-  LunarAngleRows<4, 13>(rows, 16, count, args, radians);
+__attribute__((target("avx2"))) void LunarAngleColumns4(const double* columns, int stride, int M,
+                                                       int count, const double* args,
+                                                       const double* rates, double* radians,
+                                                       double* radianRates) {
+  LunarAngleColumns<4>(columns, stride, M, count, args, rates, radians, radianRates);
+}
+
+__attribute__((target("avx512f"))) void SinCosRows8(const double* x, int count, double* sine,
+                                                   double* cosine) {
+  SinCosRows<8>(x, count, sine, cosine);
+}
+__attribute__((target("avx2"))) void SinCosRows4(const double* x, int count, double* sine,
+                                                double* cosine) {
+  SinCosRows<4>(x, count, sine, cosine);
 }
 #endif
 
@@ -415,18 +454,23 @@ void SumCosineSeries(const double* terms, int count, double t, double& S, double
   CosineSeriesLanes<2>(terms, count, t, S, D);
 }
 
-void LunarMainAngles(const double* rows, int count, const double* args, double* radians) {
+void LunarAngles(const double* columns, int stride, int M, int count, const double* args,
+                 const double* rates, double* radians, double* radianRates) {
 #ifdef TAVIX_WIDE_LANES
-  if (HasAvx2()) return LunarMainAnglesWide(rows, count, args, radians);
+  if (HasAvx512())
+    return LunarAngleColumns8(columns, stride, M, count, args, rates, radians, radianRates);
+  if (HasAvx2())
+    return LunarAngleColumns4(columns, stride, M, count, args, rates, radians, radianRates);
 #endif
-  LunarAngleRows<2, 4>(rows, 6, count, args, radians);
+  LunarAngleColumns<2>(columns, stride, M, count, args, rates, radians, radianRates);
 }
 
-void LunarExtraAngles(const double* rows, int count, const double* args, double* radians) {
+void SinCosArray(const double* angles, int count, double* sine, double* cosine) {
 #ifdef TAVIX_WIDE_LANES
-  if (HasAvx2()) return LunarExtraAnglesWide(rows, count, args, radians);
+  if (HasAvx512()) return SinCosRows8(angles, count, sine, cosine);
+  if (HasAvx2()) return SinCosRows4(angles, count, sine, cosine);
 #endif
-  LunarAngleRows<2, 13>(rows, 16, count, args, radians);
+  SinCosRows<2>(angles, count, sine, cosine);
 }
 
 }  // namespace tavix

@@ -18,11 +18,15 @@ bool SeriesLanesAvailable(SeriesLanes lanes);
 void SumCosineSeriesWith(SeriesLanes lanes, const double* terms, int count, double t, double& S,
                          double& D);
 
-// The angle of each of `count` rows of the main lunar table (element 0 of the first row; the
-// multipliers of the arguments 1..4 in elements 1..4): Norm360 of the sum of multiplier *
-// args[j], in radians.
-void LunarMainAngles(const double* rows, int count, const double* args, double* radians);
-// The same for the rows of the additional lunar table, multipliers of the arguments 1..13.
-void LunarExtraAngles(const double* rows, int count, const double* args, double* radians);
+// The angles of `count` rows of a lunar table from its multipliers stored by column: column j
+// (1..M) of the multipliers at columns + (j - 1) * stride. Each angle is Norm360 of the sum of
+// multiplier * args[j] in the order of j, in radians, and its rate the sum of multiplier *
+// rates[j] (the arguments' rates in degrees per unit of time) in radians per unit of time.
+void LunarAngles(const double* columns, int stride, int M, int count, const double* args,
+                 const double* rates, double* radians, double* radianRates);
+
+// The sine and cosine of each of `count` angles (radians), by the polynomials of the cosine
+// series, several angles at a time.
+void SinCosArray(const double* angles, int count, double* sine, double* cosine);
 
 }  // namespace tavix

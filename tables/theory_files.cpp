@@ -96,6 +96,7 @@ void LoadLunarSeries() {
     ReadDataInt32();  // the row's running number
     for (int j = 1; j <= 15; ++j) lunarExtraTerms(r, j) = ReadDataDouble();
   }
+  ++lunarSeriesVersion;
 }
 
 bool LoadTheoryFilesAndTables() {
