@@ -172,7 +172,7 @@ void ComputeChart(int first, int last) {
   if (timeKind >= 5 && timeKind <= 7) ApplySolarTimeKind();
   unavailableBodies.ClearAll();
   if (first + last == 0) return;
-  OpenDataChannel(5);
+  HoldDataChannel(5);
   positionTable.Fill(0);
   elementsTable.Fill(0);
   ComputeBodies(2, 2);
@@ -184,7 +184,6 @@ void ComputeChart(int first, int last) {
   listCount = 0;
   if (chartKind != 8) ComputeMoon(julianCenturies);
   ComputeBodies(first == 2 ? 3 : first, last);
-  CloseDataChannel(5);
 }
 
 void ComputeBodies(int first, int last) {

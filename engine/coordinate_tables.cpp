@@ -82,6 +82,7 @@ struct FileImage {
 struct DataChannel {
   explicit DataChannel(const char* name) : fileName(name) {}
   const char* fileName;
+  std::string path;  // the file of the opening, while open
   int fd = -1;
   ChannelState state = ChannelState::Closed;
   long long integers = 0;  // length of the file in 4-byte integers
@@ -173,6 +174,7 @@ bool OpenDataChannel(int channel) {
     return false;
   }
   c->fd = fd;
+  c->path = ChannelPath(*c);
   c->integers = static_cast<long long>(st.st_size) / 4;
   c->state = ChannelState::Open;
   return true;
@@ -183,8 +185,18 @@ void CloseDataChannel(int channel) {
   if (!c) return;
   if (c->fd >= 0) close(c->fd);
   c->fd = -1;
+  c->path.clear();
   c->integers = 0;
   c->state = ChannelState::Closed;
+}
+
+bool HoldDataChannel(int channel) {
+  DataChannel* c = ChannelOf(channel);
+  if (!c) return false;
+  if (c->state == ChannelState::Open && c->path.size() == programDirectory.size() + std::strlen(c->fileName) &&
+      c->path.compare(0, programDirectory.size(), programDirectory) == 0)
+    return true;
+  return OpenDataChannel(channel);
 }
 
 bool DataChannelOpen(int channel) {

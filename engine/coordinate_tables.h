@@ -12,6 +12,9 @@ namespace tavix {
 // for it ("digests.txt"): a damaged or swapped file makes its bodies unavailable.
 bool OpenDataChannel(int channel);
 void CloseDataChannel(int channel);
+// Opens the channel unless its file of the program directory is open already; it stays open
+// until CloseDataChannel, so that the charts of many instants share one opening.
+bool HoldDataChannel(int channel);
 bool DataChannelOpen(int channel);
 // Whether the channel's file can be read: an open channel, or, while closed, a file that would open.
 // A file found missing by the last opening counts as missing until the channel is closed.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/angles.h"
+#include "engine/series_sums.h"
 #include "engine/state.h"
 #include "tables/tables.h"
 
@@ -43,11 +44,16 @@ void ComputeNutation() {
   const double T = julianCenturies;
   const double l = delaunayArguments(3), lp = delaunayArguments(4), F = delaunayArguments(2);
   const double D = delaunayArguments(1), Om = chartConstants(12);
-  double dpsi = 0, deps = 0;
-  for (int i = 1; i <= nutationTerms.upper1; ++i) {
-    double arg = (nutationTerms(i, 1) * l + nutationTerms(i, 2) * lp + nutationTerms(i, 3) * F +
+  // The arguments of all the terms first, then their sines and cosines several at a time.
+  constexpr int kTerms = decltype(nutationTerms)::upper1;
+  double arg[kTerms], sine[kTerms], cosine[kTerms];
+  for (int i = 1; i <= kTerms; ++i)
+    arg[i - 1] = (nutationTerms(i, 1) * l + nutationTerms(i, 2) * lp + nutationTerms(i, 3) * F +
                   nutationTerms(i, 4) * D + nutationTerms(i, 5) * Om) * kDeg;
-    double s = std::sin(arg), c = std::cos(arg);
+  SinCosArray(arg, kTerms, sine, cosine);
+  double dpsi = 0, deps = 0;
+  for (int i = 1; i <= kTerms; ++i) {
+    const double s = sine[i - 1], c = cosine[i - 1];
     dpsi += (nutationTerms(i, 6) + nutationTerms(i, 7) * T) * s + nutationTerms(i, 8) * c;
     deps += (nutationTerms(i, 9) + nutationTerms(i, 10) * T) * c + nutationTerms(i, 11) * s;
   }

@@ -393,12 +393,21 @@ void ComputeLunarPoints() {
 
 double LunarPointRate(int first, int last) {
   const double T = julianCenturies;
-  double sum = 0;
+  // The arguments first, then their cosines several at a time.
+  constexpr int kTerms = decltype(lunarRateTerms)::upper1;
+  double arg[kTerms], sine[kTerms], cosine[kTerms];
+  const int count = last - first + 1;
   for (int k = first; k <= last; ++k) {
     const double c0 = lunarRateTerms(k, 2), c1 = lunarRateTerms(k, 3), c2 = lunarRateTerms(k, 4);
     const double c3 = lunarRateTerms(k, 5), c4 = lunarRateTerms(k, 6);
-    const double arg = c0 + T * (c1 + T * (c2 + T * (c3 + T * c4)));
-    sum += lunarRateTerms(k, 1) * std::cos(arg) * (c1 + T * (2 * c2 + T * (3 * c3 + T * 4 * c4)));
+    arg[k - first] = c0 + T * (c1 + T * (c2 + T * (c3 + T * c4)));
+  }
+  SinCosArray(arg, count, sine, cosine);
+  double sum = 0;
+  for (int k = first; k <= last; ++k) {
+    const double c1 = lunarRateTerms(k, 3), c2 = lunarRateTerms(k, 4);
+    const double c3 = lunarRateTerms(k, 5), c4 = lunarRateTerms(k, 6);
+    sum += lunarRateTerms(k, 1) * cosine[k - first] * (c1 + T * (2 * c2 + T * (3 * c3 + T * 4 * c4)));
   }
   if (first == 23)
     sum += 15.80582597350339 * T * std::cos((103.2 + 377336.3 * T) * kDeg);

@@ -65,6 +65,35 @@ std::string AtLeast(const std::string& s, std::size_t width) {
   return s.substr(start);
 }
 
+// Whole degrees and minutes of d (0 <= d < 30), the minutes rounded as DegToDM rounds them, by
+// integer arithmetic: FALSE, with nothing decided, where the minutes lie within 1e-9 of a half,
+// so that the decimal rounding of DegToDM decides there.
+bool WholeDegreesMinutes(double d, int& degrees, int& minutes) {
+  if (!(d >= 0 && d < 30)) return false;
+  const double D = std::trunc(d);
+  const double y = (d - D) * 60.0;
+  const double whole = std::floor(y);
+  const double fraction = y - whole;
+  if (std::fabs(fraction - 0.5) < 1e-9) return false;
+  int m = static_cast<int>(whole) + (fraction > 0.5 ? 1 : 0);
+  int g = static_cast<int>(D);
+  if (m >= 60) {
+    m = 0;
+    g += 1;
+  }
+  degrees = g;
+  minutes = m;
+  return true;
+}
+
+// The text of Fixed(degrees + minutes / 100, 5, 2) for 0 <= degrees < 100, 0 <= minutes < 100.
+std::string DegreesMinutesText(int degrees, int minutes) {
+  char t[5] = {degrees >= 10 ? static_cast<char>('0' + degrees / 10) : ' ',
+               static_cast<char>('0' + degrees % 10), '.', static_cast<char>('0' + minutes / 10),
+               static_cast<char>('0' + minutes % 10)};
+  return std::string(t, 5);
+}
+
 }  // namespace
 
 void DegToDM(double& x, int decimals) {
@@ -152,16 +181,20 @@ void FormatZodiac(int decimals, double longitude, int column, std::int32_t& sign
   if (!std::isfinite(v)) v = 0;  // a longitude that is not a number has no sign: shown as 0 Aries
   int s = static_cast<int>(std::trunc(v / 30.0)) + 1;
   double d = v - 30.0 * std::trunc(v / 30.0);
-  DegToDM(d, decimals);
-  if (d >= 30.0) {
+  int degrees = 0, minutes = 0;
+  // Whole minutes by integer arithmetic where that gives the decimal rounding's result.
+  const bool whole = decimals == 0 && WholeDegreesMinutes(d, degrees, minutes);
+  if (!whole) DegToDM(d, decimals);
+  if (whole ? degrees >= 30 : d >= 30.0) {
     d = 0;
+    degrees = minutes = 0;
     s += 1;
   }
   if (s > 12) s -= 12;
   std::string compact;
   std::string lng;
   if (decimals == 0) {
-    compact = Fixed(d, 5, 2);
+    compact = whole ? DegreesMinutesText(degrees, minutes) : Fixed(d, 5, 2);
     lng = compact + " " + signAbbrevs(s);
     compact = Left(compact, 2) + signGlyphs(s) + Right(compact, 2);
   } else {

@@ -1,0 +1,8 @@
+#pragma once
+namespace tavix {
+class RepeatedEvaluation {
+ public:
+  RepeatedEvaluation() {}
+  ~RepeatedEvaluation() {}
+};
+}  // namespace tavix
