@@ -46,7 +46,7 @@ void ComputeNutation() {
   const double D = delaunayArguments(1), Om = chartConstants(12);
   // The arguments of all the terms first, then their sines and cosines several at a time.
   constexpr int kTerms = decltype(nutationTerms)::upper1;
-  double arg[kTerms], sine[kTerms], cosine[kTerms];
+  double arg[kTerms] = {}, sine[kTerms], cosine[kTerms];
   for (int i = 1; i <= kTerms; ++i)
     arg[i - 1] = (nutationTerms(i, 1) * l + nutationTerms(i, 2) * lp + nutationTerms(i, 3) * F +
                   nutationTerms(i, 4) * D + nutationTerms(i, 5) * Om) * kDeg;

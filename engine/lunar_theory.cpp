@@ -395,7 +395,7 @@ double LunarPointRate(int first, int last) {
   const double T = julianCenturies;
   // The arguments first, then their cosines several at a time.
   constexpr int kTerms = decltype(lunarRateTerms)::upper1;
-  double arg[kTerms], sine[kTerms], cosine[kTerms];
+  double arg[kTerms] = {}, sine[kTerms], cosine[kTerms];
   const int count = last - first + 1;
   for (int k = first; k <= last; ++k) {
     const double c0 = lunarRateTerms(k, 2), c1 = lunarRateTerms(k, 3), c2 = lunarRateTerms(k, 4);

@@ -6,6 +6,7 @@
 #include "engine/frames.h"
 #include "engine/chart.h"
 #include "engine/kepler.h"
+#include "engine/series_cache.h"
 #include "engine/series_sums.h"
 #include "engine/state.h"
 #include "tables/tables.h"
@@ -43,11 +44,29 @@ void SumSeries(const Array1<double, N>& coefficients, const Array3<std::int32_t,
   }
 }
 
+// The terms of one body's series by coordinate and power, for their reuse across instants.
+template <int N, int Slots>
+SeriesTerms TermsOf(const Array1<double, N>& coefficients,
+                    const Array3<std::int32_t, 10, 3, Slots>& index, int body, int lastSlot) {
+  SeriesTerms s;
+  s.powers = lastSlot - 1;
+  const double* term = coefficients.data() + 3 * index(body, 1, 1) - 2;
+  for (int c = 1; c <= 3; ++c)
+    for (int j = 2; j <= lastSlot; ++j) {
+      s.terms[c][j - 2] = term;
+      s.counts[c][j - 2] = index(body, c, j);
+      term += 3 * index(body, c, j);
+    }
+  return s;
+}
+
 }  // namespace
 
 void EvaluateVsop87(int body, Vector3& p, Vector3& v) {
   const double tau = julianCenturies / 10.0;
-  SumSeries(vsop87Coefficients, vsop87Index, body, 7, tau, millenniumPowers, p, v);
+  if (!SeriesReuseActive() ||
+      !SeriesFromSegments(0, body, tau, TermsOf(vsop87Coefficients, vsop87Index, body, 7), p, v))
+    SumSeries(vsop87Coefficients, vsop87Index, body, 7, tau, millenniumPowers, p, v);
   for (int c = 1; c <= 3; ++c) v(c) /= 365250.0;
   if (body == 2)
     for (int c = 1; c <= 3; ++c) {
@@ -61,7 +80,10 @@ void EvaluateVsop87(int body, Vector3& p, Vector3& v) {
 
 void EvaluateVsop2000(int body, Vector3& p, Vector3& v) {
   const double years = 100.0 * julianCenturies;
-  SumSeries(vsop2000Coefficients, vsop2000Index, body, 11, years, yearPowers, p, v);
+  if (!SeriesReuseActive() ||
+      !SeriesFromSegments(1, body, years, TermsOf(vsop2000Coefficients, vsop2000Index, body, 11),
+                          p, v))
+    SumSeries(vsop2000Coefficients, vsop2000Index, body, 11, years, yearPowers, p, v);
   for (int c = 1; c <= 3; ++c) v(c) *= 0.0027378507871321013;
   if (body == 2)
     for (int c = 1; c <= 3; ++c) {

@@ -1,0 +1,270 @@
+// What the program does for a chart, for its houses and for a long ephemeris, beside the Swiss
+// Ephemeris doing the same work in the same run. A chart is ComputeChart(2, n) followed by
+// ComputeAngles, as the chart state computes it, with the chart listing installed as the engine's
+// client, so the zodiac texts of every reduced body and of the angles are made and counted in the
+// figure; the peer computes the same bodies with its own files and SEFLG_SPEED. The run ends with
+// one line per comparison: "compare NAME PROGRAM_US PEER_US RATIO". The program's data files are
+// read from the folder of this program.
+
+#include <benchmark/benchmark.h>
+#include <swephexp.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "engine/chart.h"
+#include "engine/series_cache.h"
+#include "engine/state.h"
+#include "shell/state.h"
+#include "tables/tables.h"
+#include "techniques/angles.h"
+#include "techniques/chart_listing.h"
+#include "techniques/houses.h"
+#include "techniques/state.h"
+
+namespace {
+
+using namespace tavix;
+
+constexpr double kDeg = M_PI / 180.0;
+
+void SetUpProgram() {
+  programDirectory = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
+  SetEngineStartValues();
+  ReadDataTables();
+  LoadTheoryFilesAndTables();
+  InstallChartListing();
+  degreeSign = Chr(248);
+  harmonicFactor = 1;
+  deltaTFlag = true;
+  chartClearedFlag = true;
+  gregorianFlag = true;
+  chartKind = 0;
+  timeKind = 1;
+  menuCommand = 0;
+  houseMenuCommand = 68;
+  lunarNodeMode = 1;
+  lunarApogeeMode = 1;
+  chartSite(4) = 48.85;
+  chartSite(6) = -2.35;
+  swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
+}
+
+// Instants spread over 1990..2010, a different one at every call, so that no cache of either
+// side helps.
+double Instant(long i) { return 726832.0 + (i % 7300) * 1.0007; }
+double JulianDay(double day) { return day + 1721089.0; }
+
+const int kMainBodies[] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,  SE_MARS,
+                           SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
+const int kMoreBodies[] = {SE_MEAN_NODE, SE_MEAN_APOG, SE_CHIRON, SE_PHOLUS,
+                           SE_CERES,     SE_PALLAS,    SE_JUNO,   SE_VESTA};
+// The minor bodies whose files the peer has.
+const int kPeerMinorBodies[] = {SE_CHIRON, SE_PHOLUS, SE_CERES, SE_PALLAS, SE_JUNO, SE_VESTA};
+
+void PeerBodies(double jd, const int* bodies, int count, double* x) {
+  char err[256];
+  for (int k = 0; k < count; ++k) swe_calc_ut(jd, bodies[k], SEFLG_SWIEPH | SEFLG_SPEED, x, err);
+}
+
+// The chart of the program: the Sun, the Moon with its node and apogee, Mercury..Pluto.
+void ProgramChart10(benchmark::State& state) {
+  long i = 0;
+  for (auto _ : state) {
+    dayNumber = Instant(i++);
+    centaursFlag = false;
+    ComputeChart(2, 10);
+    ComputeAngles();
+    benchmark::DoNotOptimize(positionTable(10, 1));
+  }
+}
+void PeerChart10(benchmark::State& state) {
+  long i = 0;
+  double x[6];
+  for (auto _ : state) {
+    PeerBodies(JulianDay(Instant(i++)), kMainBodies, 10, x);
+    benchmark::DoNotOptimize(x[0]);
+  }
+}
+
+// 18 bodies: the ten, Chiron and Pholus from "long.fle", Ceres..Vesta.
+void ProgramChart18(benchmark::State& state) {
+  long i = 0;
+  for (auto _ : state) {
+    dayNumber = Instant(i++);
+    centaursFlag = false;
+    ComputeChart(2, 10);
+    ComputeBodies(11, 12);
+    ComputeBodies(93, 96);
+    ComputeAngles();
+    benchmark::DoNotOptimize(positionTable(96, 1));
+  }
+}
+void PeerChart18(benchmark::State& state) {
+  long i = 0;
+  double x[6];
+  for (auto _ : state) {
+    const double jd = JulianDay(Instant(i++));
+    PeerBodies(jd, kMainBodies, 10, x);
+    PeerBodies(jd, kMoreBodies, 8, x);
+    benchmark::DoNotOptimize(x[0]);
+  }
+}
+
+// Every body of the program.
+void ProgramChart96(benchmark::State& state) {
+  long i = 0;
+  for (auto _ : state) {
+    dayNumber = Instant(i++);
+    centaursFlag = true;
+    ComputeChart(2, 96);
+    ComputeAngles();
+    benchmark::DoNotOptimize(positionTable(96, 1));
+  }
+  centaursFlag = false;
+  state.SetLabel("bodyCount " + std::to_string(bodyCount));
+}
+// One minor body of the peer (taken in turn from those whose files it has).
+void PeerMinorBody(benchmark::State& state) {
+  long i = 0;
+  double x[6];
+  for (auto _ : state) {
+    const int body = kPeerMinorBodies[i % 6];
+    PeerBodies(JulianDay(Instant(i / 6)), &body, 1, x);
+    ++i;
+    benchmark::DoNotOptimize(x[0]);
+  }
+}
+
+// The twelve house systems both compute: the angles (with their texts) and the cusps of each.
+const int kSharedCommands[] = {68, 69, 70, 71, 73, 74, 75, 76, 77, 78, 79, 80};
+const char kSharedSystems[] = {'P', 'C', 'R', 'B', 'Y', 'K', 'T', 'O', 'M', 'X', 'H', 'E'};
+constexpr double kObliquity = 23.4376, kLatitude = 48.2, kRamc = 123.4;
+
+void SetUpHouseChart() {
+  chartConstants(1) = std::sin(kObliquity * kDeg);
+  chartConstants(2) = std::cos(kObliquity * kDeg);
+  chartConstants(3) = kObliquity;
+  chartConstants(14) = 0;
+  obliquityTable(1, 1) = chartConstants(1);
+  obliquityTable(1, 2) = chartConstants(2);
+  chartSite(4) = kLatitude;
+  chartSite(6) = -16.4;
+  chartSite(9) = std::sin(kLatitude * kDeg);
+  chartSite(10) = std::cos(kLatitude * kDeg);
+  menuCommand = 0;
+}
+void ProgramHouses12(benchmark::State& state) {
+  SetUpHouseChart();
+  long i = 0;
+  for (auto _ : state) {
+    const double r = kRamc + 0.01 * static_cast<double>(i++ % 100);
+    for (int command : kSharedCommands) {
+      ramc = r;
+      houseMenuCommand = command;
+      ComputeAngles();
+      ComputeHouseCusps();
+    }
+    benchmark::DoNotOptimize(cuspTable.data());
+  }
+  houseMenuCommand = 68;
+}
+void PeerHouses12(benchmark::State& state) {
+  double cusps[13], ascmc[10];
+  long i = 0;
+  for (auto _ : state) {
+    const double r = kRamc + 0.01 * static_cast<double>(i++ % 100);
+    for (char system : kSharedSystems) swe_houses_armc(r, kLatitude, kObliquity, system, cusps, ascmc);
+    benchmark::DoNotOptimize(cusps);
+  }
+}
+
+// 100 years of daily charts of the ten main bodies from 1 Jan 1950, as an ephemeris command asks
+// for them: the instants in order, the series reused across them.
+constexpr int kEphemerisDays = 36525;
+constexpr double kEphemerisStart = 712224.0;  // 1 Jan 1950 0h as a day number
+
+void ProgramEphemeris100y(benchmark::State& state) {
+  for (auto _ : state) {
+    RepeatedEvaluation reuse;
+    centaursFlag = false;
+    for (int d = 0; d < kEphemerisDays; ++d) {
+      dayNumber = kEphemerisStart + d;
+      ComputeChart(2, 10);
+      benchmark::DoNotOptimize(positionTable(10, 1));
+    }
+  }
+}
+void PeerEphemeris100y(benchmark::State& state) {
+  double x[6];
+  for (auto _ : state) {
+    for (int d = 0; d < kEphemerisDays; ++d)
+      PeerBodies(JulianDay(kEphemerisStart + d), kMainBodies, 10, x);
+    benchmark::DoNotOptimize(x[0]);
+  }
+}
+
+constexpr double kChartTime = 0.4;
+BENCHMARK(ProgramChart10)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
+BENCHMARK(PeerChart10)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
+BENCHMARK(ProgramChart18)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
+BENCHMARK(PeerChart18)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
+BENCHMARK(ProgramChart96)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
+BENCHMARK(PeerMinorBody)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
+BENCHMARK(ProgramHouses12)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
+BENCHMARK(PeerHouses12)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
+BENCHMARK(ProgramEphemeris100y)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(PeerEphemeris100y)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// Keeps each figure (the median of repetitions where there are several) and ends the run with
+// the comparisons.
+class CompareReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate) continue;
+      const double us = r.GetAdjustedRealTime() *
+                        (r.time_unit == benchmark::kMillisecond ? 1000.0 : 1.0);
+      samples_[r.run_name.function_name].push_back(us);
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const double peer18 = Median("PeerChart18"), minor = Median("PeerMinorBody");
+    Compare("chart10", Median("ProgramChart10"), Median("PeerChart10"));
+    Compare("chart18", Median("ProgramChart18"), peer18);
+    Compare("chart96", Median("ProgramChart96"), peer18 + 78 * minor);
+    Compare("houses12", Median("ProgramHouses12"), Median("PeerHouses12"));
+    Compare("ephemeris100y", Median("ProgramEphemeris100y"), Median("PeerEphemeris100y"));
+  }
+
+ private:
+  double Median(const std::string& name) {
+    std::vector<double>& v = samples_[name];
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+  static void Compare(const char* name, double ours, double peer) {
+    if (ours <= 0 || peer <= 0) return;
+    std::printf("compare %s %.0f %.0f %.2f\n", name, ours, peer, ours / peer);
+  }
+  std::map<std::string, std::vector<double>> samples_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  SetUpProgram();
+  CompareReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

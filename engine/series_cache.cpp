@@ -1,0 +1,222 @@
+#include "engine/series_cache.h"
+
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/series_sums.h"
+
+namespace tavix {
+
+namespace {
+
+int reuseDepth = 0;
+
+// Days per unit of each series' time argument, and the largest |t| the segments take (four
+// millennia from J2000): the terms' amplitudes count with |t|^alpha up to there.
+constexpr double kDaysPerUnit[2] = {365250.0, 365.25};
+constexpr double kLargestTime[2] = {4.0, 4000.0};
+// The bound each slow term may add, AU and AU per day.
+constexpr double kTermBound = 1e-17;
+// Segments kept per body before all are dropped at once.
+constexpr std::size_t kMaxSegments = 4096;
+// The segment lengths tried (days) and the coefficients of a segment.
+constexpr double kCandidateDays[] = {8, 16, 32, 64, 128, 256, 512};
+constexpr int kCoefficients = 24;
+
+// Six Chebyshev series on one segment: x, y, z and their rates.
+struct Segment {
+  double c[6][kCoefficients];
+};
+
+// The terms of one coordinate and power, split into slow and fast, each as (A, B, C) triples.
+struct Group {
+  std::vector<double> slow, fast;
+};
+
+struct BodySeries {
+  bool made = false;
+  bool used = false;  // whether the split pays at all
+  double days = 0, length = 0;  // segment length in days and in units of t
+  int slowTerms = 0, fastTerms = 0;
+  int powers = 0;
+  Group groups[4][11];
+  std::unordered_map<long long, Segment> segments;
+};
+
+BodySeries cache[2][11];
+
+// Whether a term of amplitude |A| |t|^alpha and frequency C stays within the bound on a segment of
+// half-length `half` with kCoefficients coefficients (the Chebyshev coefficients of cos(C t)
+// beyond m are 2 |J_m(|C| half)|).
+bool SlowTerm(double A, double C, int alpha, double half, int theory) {
+  const int m = kCoefficients - alpha;
+  if (m < 2) return false;
+  const double amplitude = std::fabs(A) * std::pow(kLargestTime[theory], alpha);
+  if (amplitude == 0) return true;
+  const double x = std::fabs(C) * half;
+  if (x == 0) return true;
+  const double logBound = std::log(2 * amplitude) + m * std::log(x / 2) - std::lgamma(m + 1.0);
+  const double rateFactor = (std::fabs(C) + alpha / kLargestTime[theory]) / kDaysPerUnit[theory];
+  const double limit = std::log(kTermBound);
+  return logBound < limit && logBound + std::log(rateFactor) < limit;
+}
+
+// The split of a body's series for the segment length that costs least per evaluation at a
+// daily step: the slow terms' fits amortised over the days of a segment, plus the fast terms.
+void MakeSplit(int theory, const SeriesTerms& terms, BodySeries& b) {
+  b.made = true;
+  b.used = false;
+  b.powers = terms.powers;
+  int total = 0;
+  for (int c = 1; c <= 3; ++c)
+    for (int a = 0; a < terms.powers; ++a) total += terms.counts[c][a];
+  double bestCost = total, bestDays = 0;
+  for (double days : kCandidateDays) {
+    const double half = 0.5 * days / kDaysPerUnit[theory];
+    int slow = 0;
+    for (int c = 1; c <= 3; ++c)
+      for (int a = 0; a < terms.powers; ++a)
+        for (int k = 0; k < terms.counts[c][a]; ++k) {
+          const double* t = terms.terms[c][a] + 3 * k;
+          if (SlowTerm(t[0], t[2], a, half, theory)) ++slow;
+        }
+    const double cost = slow * kCoefficients / days + (total - slow);
+    if (cost < bestCost) {
+      bestCost = cost;
+      bestDays = days;
+    }
+  }
+  if (bestDays == 0) return;
+  b.used = true;
+  b.days = bestDays;
+  b.length = bestDays / kDaysPerUnit[theory];
+  b.slowTerms = b.fastTerms = 0;
+  const double half = 0.5 * b.length;
+  for (int c = 1; c <= 3; ++c)
+    for (int a = 0; a < terms.powers; ++a) {
+      Group& g = b.groups[c][a];
+      g.slow.clear();
+      g.fast.clear();
+      for (int k = 0; k < terms.counts[c][a]; ++k) {
+        const double* t = terms.terms[c][a] + 3 * k;
+        const bool slow = SlowTerm(t[0], t[2], a, half, theory);
+        std::vector<double>& to = slow ? g.slow : g.fast;
+        to.insert(to.end(), t, t + 3);
+        ++(slow ? b.slowTerms : b.fastTerms);
+      }
+    }
+}
+
+// The sum of one half (slow or fast) of a body's series at t: position and rate by t.
+void SumHalf(const BodySeries& b, bool slow, double t, double position[3], double rate[3]) {
+  for (int c = 1; c <= 3; ++c) {
+    double value = 0, derivative = 0, power = 1, lower = 0;
+    for (int a = 0; a < b.powers; ++a) {
+      const std::vector<double>& terms = slow ? b.groups[c][a].slow : b.groups[c][a].fast;
+      if (!terms.empty()) {
+        double S, D;
+        SumCosineSeries(terms.data(), static_cast<int>(terms.size() / 3), t, S, D);
+        value += S * power;
+        derivative += D * power + a * lower * S;
+      }
+      lower = power;
+      power *= t;
+    }
+    position[c - 1] = value;
+    rate[c - 1] = derivative;
+  }
+}
+
+// The coefficients of a segment from the slow terms at the Chebyshev nodes of start..start+length.
+void Fit(const BodySeries& b, double start, Segment& s) {
+  constexpr int n = kCoefficients;
+  double values[6][n];
+  for (int j = 0; j < n; ++j) {
+    const double x = std::cos(M_PI * (j + 0.5) / n);
+    double p[3], r[3];
+    SumHalf(b, true, start + 0.5 * b.length * (x + 1), p, r);
+    for (int c = 0; c < 3; ++c) {
+      values[c][j] = p[c];
+      values[c + 3][j] = r[c];
+    }
+  }
+  for (int k = 0; k < n; ++k) {
+    double sum[6] = {};
+    for (int j = 0; j < n; ++j) {
+      const double w = std::cos(M_PI * k * (j + 0.5) / n);
+      for (int q = 0; q < 6; ++q) sum[q] += values[q][j] * w;
+    }
+    for (int q = 0; q < 6; ++q) s.c[q][k] = 2.0 * sum[q] / n;
+  }
+}
+
+// c0 / 2 + sum c_k T_k(x) by Clenshaw's recurrence.
+double Clenshaw(const double* c, double x) {
+  double b1 = 0, b2 = 0;
+  const double x2 = 2 * x;
+  for (int k = kCoefficients - 1; k >= 1; --k) {
+    const double v = x2 * b1 - b2 + c[k];
+    b2 = b1;
+    b1 = v;
+  }
+  return x * b1 - b2 + 0.5 * c[0];
+}
+
+}  // namespace
+
+RepeatedEvaluation::RepeatedEvaluation() { ++reuseDepth; }
+
+RepeatedEvaluation::~RepeatedEvaluation() {
+  if (--reuseDepth > 0) return;
+  reuseDepth = 0;
+  // The splits are made anew in the next one, so that they follow the series loaded then.
+  for (auto& theory : cache)
+    for (BodySeries& b : theory) {
+      b.segments.clear();
+      b.made = false;
+    }
+}
+
+bool SeriesReuseActive() { return reuseDepth > 0; }
+
+bool SegmentShape(int theory, int body, double& days, int& coefficients, int& slowTerms,
+                  int& fastTerms) {
+  if (theory < 0 || theory > 1 || body < 0 || body > 10) return false;
+  const BodySeries& b = cache[theory][body];
+  if (!b.made) return false;
+  days = b.used ? b.days : 0;
+  coefficients = b.used ? kCoefficients : 0;
+  slowTerms = b.used ? b.slowTerms : 0;
+  fastTerms = b.used ? b.fastTerms : 0;
+  return true;
+}
+
+bool SeriesFromSegments(int theory, int body, double t, const SeriesTerms& terms,
+                        Vector3& position, Vector3& rate) {
+  if (reuseDepth <= 0 || theory < 0 || theory > 1 || body < 2 || body > 10) return false;
+  if (!(std::fabs(t) <= kLargestTime[theory])) return false;
+  BodySeries& b = cache[theory][body];
+  if (!b.made) MakeSplit(theory, terms, b);
+  if (!b.used) return false;
+  const double q = std::floor(t / b.length);
+  const long long key = static_cast<long long>(q);
+  const double start = q * b.length;
+  auto found = b.segments.find(key);
+  if (found == b.segments.end()) {
+    if (b.segments.size() >= kMaxSegments) b.segments.clear();
+    found = b.segments.emplace(key, Segment{}).first;
+    Fit(b, start, found->second);
+  }
+  const Segment& s = found->second;
+  const double x = 2 * (t - start) / b.length - 1;
+  double p[3], r[3];
+  SumHalf(b, false, t, p, r);
+  for (int c = 0; c < 3; ++c) {
+    position(c + 1) = Clenshaw(s.c[c], x) + p[c];
+    rate(c + 1) = Clenshaw(s.c[c + 3], x) + r[c];
+  }
+  return true;
+}
+
+}  // namespace tavix

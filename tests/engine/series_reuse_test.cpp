@@ -1,0 +1,208 @@
+// The work the engine saves between instants must not change its results: the Chebyshev
+// segments of the planetary series against the full series, a chart with the series reused
+// against one without, and the lunar series with its rates from the derivative against the same
+// series summed term by term with the library's sine and cosine.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/angles.h"
+#include "engine/chart.h"
+#include "engine/lunar_theory.h"
+#include "engine/planetary_series.h"
+#include "engine/series_cache.h"
+#include "engine/state.h"
+#include "engine/time_scales.h"
+#include "tables/tables.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+using namespace tavix;
+
+constexpr double kDeg = M_PI / 180.0;
+
+class SeriesReuse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine_test::ResetEngineState();
+    centaursFlag = false;
+    chartSite(4) = 40.42;
+    chartSite(6) = 3.7;
+  }
+};
+
+// Instants from 2000 BC to AD 6000 at an irregular step, and runs of days, so that they fall
+// anywhere within the segments.
+std::vector<double> Instants() {
+  std::vector<double> days;
+  for (double d = -730000; d < 2190000; d += 7919.37) days.push_back(d);
+  for (double start : {712224.0, 730455.5, 740000.25})
+    for (int k = 0; k < 600; ++k) days.push_back(start + k * 1.0);
+  return days;
+}
+
+void Vsop87At(double day, int body, Vector3& p, Vector3& v) {
+  dayNumber = day;
+  SetUpInstant();
+  EvaluateVsop87(body, p, v);
+}
+
+// Each segment, fitted to the slow terms, with the fast terms summed at the instant, stays within
+// 1e-12 AU and 1e-12 AU per day of the full series (the bound of the split is 1e-13) over five
+// centuries from J2000. Beyond, the full series itself rounds the phases C t of its largest terms
+// (C up to 26,088 radians per millennium, A up to 0.39 AU for Mercury) to a unit in the last
+// place, 3.6e-12 radians at 26,000 radians: there the bound is 1e-11.
+TEST_F(SeriesReuse, SegmentsAgreeWithTheFullSeries) {
+  deltaTFlag = false;
+  const std::vector<double> days = Instants();
+  std::vector<std::array<Vector3, 2>> full(days.size() * 11);
+  for (int body = 2; body <= 10; ++body)
+    for (std::size_t i = 0; i < days.size(); ++i) {
+      auto& f = full[i * 11 + body];
+      Vsop87At(days[i], body, f[0], f[1]);
+    }
+  RepeatedEvaluation reuse;
+  for (int body = 2; body <= 10; ++body) {
+    double worst[2][2] = {};  // [near, far][position, rate]
+    for (std::size_t i = 0; i < days.size(); ++i) {
+      Vector3 p, v;
+      Vsop87At(days[i], body, p, v);
+      const auto& f = full[i * 11 + body];
+      const int far = std::fabs(days[i] - 730456.0) > 182625 ? 1 : 0;
+      for (int c = 1; c <= 3; ++c) {
+        worst[far][0] = std::max(worst[far][0], std::fabs(p(c) - f[0](c)));
+        worst[far][1] = std::max(worst[far][1], std::fabs(v(c) - f[1](c)));
+      }
+    }
+    double length;
+    int n, slow, fast;
+    ASSERT_TRUE(SegmentShape(0, body, length, n, slow, fast));
+    std::printf("body %d: %g days, %d slow and %d fast terms; near %.1e AU %.1e AU/day, far "
+                "%.1e AU %.1e AU/day\n",
+                body, length, slow, fast, worst[0][0], worst[0][1], worst[1][0], worst[1][1]);
+    EXPECT_LT(worst[0][0], 1e-12) << "body " << body;
+    EXPECT_LT(worst[0][1], 1e-12) << "body " << body;
+    EXPECT_LT(worst[1][0], 1e-11) << "body " << body;
+    EXPECT_LT(worst[1][1], 1e-11) << "body " << body;
+  }
+}
+
+// Without a RepeatedEvaluation alive, the full series again, bit for bit.
+TEST_F(SeriesReuse, EndsWithItsScope) {
+  Vector3 p, v, pc, vc, after, afterRate;
+  Vsop87At(729000.3, 3, p, v);
+  {
+    RepeatedEvaluation outer;
+    {
+      RepeatedEvaluation inner;
+    }
+    EXPECT_TRUE(SeriesReuseActive());
+    Vsop87At(729000.3, 3, pc, vc);
+  }
+  Vsop87At(729000.3, 3, after, afterRate);
+  for (int c = 1; c <= 3; ++c) {
+    EXPECT_EQ(after(c), p(c));
+    EXPECT_EQ(afterRate(c), v(c));
+  }
+}
+
+// A run of charts with the series reused gives the positions and rates of charts computed one by
+// one, within 1e-12 (radians, radians per day, AU).
+TEST_F(SeriesReuse, ChartsOfAnEphemerisAreUnchanged) {
+  constexpr int kDays = 400;
+  std::vector<std::array<double, 4>> single(kDays * 11);
+  for (int d = 0; d < kDays; ++d) {
+    dayNumber = 712224.0 + d * 1.25;
+    ComputeChart(2, 10);
+    for (int b = 1; b <= 10; ++b)
+      single[d * 11 + b] = {positionTable(b, 1), positionTable(b, 2), positionTable(b, 3),
+                            positionTable(b, 6)};
+  }
+  RepeatedEvaluation reuse;
+  for (int d = 0; d < kDays; ++d) {
+    dayNumber = 712224.0 + d * 1.25;
+    ComputeChart(2, 10);
+    for (int b = 1; b <= 10; ++b) {
+      SCOPED_TRACE(testing::Message() << "day " << d << " body " << b);
+      const auto& s = single[d * 11 + b];
+      EXPECT_NEAR(engine_test::AngleDiff(positionTable(b, 1), s[0]) * kDeg, 0, 1e-12);
+      EXPECT_NEAR((positionTable(b, 2) - s[1]) * kDeg, 0, 1e-12);
+      EXPECT_NEAR(positionTable(b, 3), s[2], 1e-12);
+      EXPECT_NEAR((positionTable(b, 6) - s[3]) * kDeg, 0, 1e-12);
+    }
+  }
+}
+
+// The lunar series term by term with the library's sine and cosine, as written in its tables:
+// longitude and latitude in degrees (the longitude without its mean part), distance in AU.
+void LunarSeriesByTerms(double T, double out[4]) {
+  ComputeFundamentalArguments(T);
+  const double* args = lunarSeriesArguments.data();
+  int mainRow = 1, extraRow = 1;
+  for (int c = 1; c <= 3; ++c) {
+    double total = 0;
+    for (int k = 0; k < vsop87Index(1, c, 1); ++k, ++mainRow) {
+      double a = 0;
+      for (int j = 1; j <= 4; ++j) a += lunarMainTerms(mainRow, j) * args[j];
+      a = Norm360(a) * M_PI / 180;
+      total += lunarMainTerms(mainRow, 5) * (c == 3 ? std::cos(a) : std::sin(a));
+    }
+    double power = 1;
+    for (int s = 2; s <= 5; ++s) {
+      double slot = 0;
+      for (int k = 0; k < vsop87Index(1, c, s); ++k, ++extraRow) {
+        double a = 0;
+        for (int j = 1; j <= 13; ++j) a += lunarExtraTerms(extraRow, j) * args[j];
+        a = Norm360(a) * M_PI / 180;
+        slot += lunarExtraTerms(extraRow, 14) * std::sin(a) + lunarExtraTerms(extraRow, 15) * std::cos(a);
+      }
+      total += slot * power;
+      power *= T;
+    }
+    out[c] = c == 3 ? (total + 385000.56) / 149597870.691 : total / 3600.0;
+  }
+  out[1] += chartConstants(11);
+}
+
+// The Moon from one evaluation agrees with the series term by term within 1e-12 (radians, AU) at
+// any instant. Its rates agree with the five-point difference of the series over h = 0.02 day,
+// off by f^(5) h^4 / 30 (f^(5) below 0.004 degrees per day^5: 2e-11 degrees per day) plus the
+// rounding of the mean longitude (481,266 T degrees, a unit in the last place 2.3e-10 degrees at
+// T = 3) over the stencil: 3e-8 degrees per day for the longitude, 1e-9 for the latitude, 1e-14
+// AU per day for the distance. A term left out of the rates would be off by more than 1e-6.
+TEST_F(SeriesReuse, MoonFromOneEvaluationOfTheSeries) {
+  for (double day : {-700000.3, 100000.7, 620000.4, 700000.0, 712224.5, 729000.3, 738000.9,
+                     839000.2, 900000.1}) {
+    SCOPED_TRACE(day);
+    dayNumber = day;
+    SetUpInstant();
+    const double T = julianCenturies;
+    Vector3 p, v;
+    MoonState(T, 3, p, v);
+    double ref[4];
+    LunarSeriesByTerms(T, ref);
+    EXPECT_NEAR(engine_test::AngleDiff(p(1), ref[1]) * M_PI / 180, 0, 1e-12);
+    EXPECT_NEAR((p(2) - ref[2]) * M_PI / 180, 0, 1e-12);
+    EXPECT_NEAR(p(3), ref[3], 1e-12);
+    if (std::fabs(T) > 3) continue;
+    const double h = 0.02 / 36525.0;
+    const double at[4] = {T - 2 * h, T - h, T + h, T + 2 * h};
+    double f[4][4];
+    for (int k = 0; k < 4; ++k) LunarSeriesByTerms(at[k], f[k]);
+    const double step = (at[2] - at[1]) * 36525.0 / 2;  // days, as rounded
+    for (int c = 1; c <= 3; ++c) {
+      double g[4];
+      for (int k = 0; k < 4; ++k) g[k] = c == 1 ? engine_test::AngleDiff(f[k][c], ref[c]) : f[k][c] - ref[c];
+      const double derivative = (g[0] - 8 * g[1] + 8 * g[2] - g[3]) / (12 * step);
+      EXPECT_NEAR(v(c), derivative, c == 1 ? 3e-8 : (c == 2 ? 1e-9 : 1e-14)) << "coordinate " << c;
+    }
+  }
+}
+
+}  // namespace
