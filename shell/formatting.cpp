@@ -191,10 +191,24 @@ void FormatZodiac(int decimals, double longitude, int column, std::int32_t& sign
     s += 1;
   }
   if (s > 12) s -= 12;
+  if (whole) {
+    // The texts written in place: "dd,mm Sgn" and "dd" glyph "mm".
+    const std::string number = DegreesMinutesText(degrees, minutes);
+    longText.assign(number);
+    longText += ' ';
+    longText += signAbbrevs(s);
+    longText[2] = ',';
+    compactText.assign(number, 0, 2);
+    compactText += signGlyphs(s);
+    compactText.append(number, 3, 2);
+    sign = s;
+    PrintIfColumn(longText, column);
+    return;
+  }
   std::string compact;
   std::string lng;
   if (decimals == 0) {
-    compact = whole ? DegreesMinutesText(degrees, minutes) : Fixed(d, 5, 2);
+    compact = Fixed(d, 5, 2);
     lng = compact + " " + signAbbrevs(s);
     compact = Left(compact, 2) + signGlyphs(s) + Right(compact, 2);
   } else {

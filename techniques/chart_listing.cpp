@@ -45,11 +45,12 @@ void BodyReduced(int body) {
 
 void MakePositionTexts(int body) {
   std::int32_t sign = 0;
-  std::string longText, compactText;
+  // Kept from call to call, so that the texts reuse their storage.
+  static std::string longText, compactText;
   FormatZodiac(0, positionTable(body, 1), 0, sign, longText, compactText);
   const std::string& label = motionLabels(motionCodeTable(body));
-  positionTextTable(body) = longText + " " + label;
-  bodyZodiacTexts(body) = compactText + label;
+  positionTextTable(body).assign(longText).append(" ").append(label);
+  bodyZodiacTexts(body).assign(compactText).append(label);
   bodySignTable(body, 1) = sign;
 }
 
