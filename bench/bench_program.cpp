@@ -209,7 +209,7 @@ void PeerEphemeris100y(benchmark::State& state) {
   }
 }
 
-constexpr double kChartTime = 0.4;
+constexpr double kChartTime = 0.1;
 BENCHMARK(ProgramChart10)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
 BENCHMARK(PeerChart10)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
 BENCHMARK(ProgramChart18)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
@@ -218,11 +218,10 @@ BENCHMARK(ProgramChart96)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
 BENCHMARK(PeerMinorBody)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
 BENCHMARK(ProgramHouses12)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
 BENCHMARK(PeerHouses12)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
-BENCHMARK(ProgramEphemeris100y)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(PeerEphemeris100y)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(ProgramEphemeris100y)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PeerEphemeris100y)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Keeps each figure (the median of repetitions where there are several) and ends the run with
-// the comparisons.
+// Keeps each round's figure and ends the run with the comparisons of the medians.
 class CompareReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -260,8 +259,18 @@ class CompareReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+// The rounds of all benchmarks alternate in a random order, five of each, so that a change in
+// the machine's load falls on the program and the peer alike; the figures are their medians.
+// Flags given on the command line come after these and take precedence.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args = {argv[0]};
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char repetitions[] = "--benchmark_repetitions=5";
+  args.push_back(interleave);
+  args.push_back(repetitions);
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   SetUpProgram();
   CompareReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -74,28 +74,66 @@ struct LunarRowAngles {
 LunarRowAngles lunarRows;
 
 // The multipliers of the two lunar tables by column, each column padded to a whole number of
-// vectors, made anew whenever the tables were loaded again.
+// vectors, with the columns used by each block of eight rows (bit j - 1 for column j), and the
+// amplitudes one after another; made anew whenever the tables were loaded again.
 struct LunarColumns {
+  static constexpr int kExtraRows = kLunarRows - kLunarMainRows;
   static constexpr int kMainStride = (kLunarMainRows + 7) / 8 * 8;
-  static constexpr int kExtraStride = (kLunarRows - kLunarMainRows + 7) / 8 * 8;
+  static constexpr int kExtraStride = (kExtraRows + 7) / 8 * 8;
   std::uint32_t version = 0;
   bool made = false;
   std::vector<double> main, extra;
+  std::vector<std::uint16_t> mainBlocks, extraBlocks;
+  double mainAmplitude[kLunarMainRows], extraSine[kExtraRows], extraCosine[kExtraRows];
+  double zeros[kLunarMainRows] = {};
+
+  template <typename Table>
+  static void ByColumn(const Table& table, int rows, int columns, int stride,
+                       std::vector<double>& out, std::vector<std::uint16_t>& blocks) {
+    out.assign(static_cast<std::size_t>(columns) * stride, 0.0);
+    blocks.assign(static_cast<std::size_t>(stride / 8), 0);
+    for (int j = 1; j <= columns; ++j)
+      for (int r = 1; r <= rows; ++r) {
+        out[(j - 1) * stride + r - 1] = table(r, j);
+        if (table(r, j) != 0) blocks[(r - 1) / 8] |= static_cast<std::uint16_t>(1u << (j - 1));
+      }
+  }
 
   void Make() {
     if (made && version == lunarSeriesVersion) return;
-    main.assign(4 * kMainStride, 0.0);
-    extra.assign(13 * kExtraStride, 0.0);
-    for (int j = 1; j <= 4; ++j)
-      for (int r = 1; r <= kLunarMainRows; ++r) main[(j - 1) * kMainStride + r - 1] = lunarMainTerms(r, j);
-    for (int j = 1; j <= 13; ++j)
-      for (int r = 1; r <= kLunarRows - kLunarMainRows; ++r)
-        extra[(j - 1) * kExtraStride + r - 1] = lunarExtraTerms(r, j);
+    ByColumn(lunarMainTerms, kLunarMainRows, 4, kMainStride, main, mainBlocks);
+    ByColumn(lunarExtraTerms, kExtraRows, 13, kExtraStride, extra, extraBlocks);
+    for (int r = 1; r <= kLunarMainRows; ++r) mainAmplitude[r - 1] = lunarMainTerms(r, 5);
+    for (int r = 1; r <= kExtraRows; ++r) {
+      extraSine[r - 1] = lunarExtraTerms(r, 14);
+      extraCosine[r - 1] = lunarExtraTerms(r, 15);
+    }
     version = lunarSeriesVersion;
     made = true;
   }
 };
 LunarColumns lunarColumns;
+
+// Sums of A sin + B cos and of its derivative over rows first..first+count-1, in four running
+// sums.
+void SumRows(const double* A, const double* B, const double* sine, const double* cosine,
+             const double* rate, int count, double& sum, double& derivative) {
+  double s[4] = {}, d[4] = {};
+  int k = 0;
+  for (; k + 4 <= count; k += 4)
+    for (int i = 0; i < 4; ++i) {
+      const double a = A[k + i], b = B[k + i];
+      s[i] += a * sine[k + i] + b * cosine[k + i];
+      d[i] += (a * cosine[k + i] - b * sine[k + i]) * rate[k + i];
+    }
+  for (; k < count; ++k) {
+    const double a = A[k], b = B[k];
+    s[0] += a * sine[k] + b * cosine[k];
+    d[0] += (a * cosine[k] - b * sine[k]) * rate[k];
+  }
+  sum = (s[0] + s[1]) + (s[2] + s[3]);
+  derivative = (d[0] + d[1]) + (d[2] + d[3]);
+}
 
 // The sum of the lunar series for the coordinates 1..n (the others 0) and its derivative by T:
 // longitude and latitude in seconds of arc, the distance in km less its constant, without the
@@ -110,40 +148,32 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
   const double* args = lunarSeriesArguments.data();
   LunarColumns& m = lunarColumns;
   m.Make();
-  LunarAngles(m.main.data(), LunarColumns::kMainStride, 4, mainRows, args, lunarArgumentRates,
-              r.angle, r.rate);
-  LunarAngles(m.extra.data(), LunarColumns::kExtraStride, 13, extraRows, args,
-              lunarArgumentRates, r.angle + kLunarMainRows, r.rate + kLunarMainRows);
+  LunarAngles(m.main.data(), LunarColumns::kMainStride, 4, mainRows, m.mainBlocks.data(), args,
+              lunarArgumentRates, r.angle, r.rate);
+  LunarAngles(m.extra.data(), LunarColumns::kExtraStride, 13, extraRows, m.extraBlocks.data(),
+              args, lunarArgumentRates, r.angle + kLunarMainRows, r.rate + kLunarMainRows);
   SinCosArray(r.angle, mainRows, r.sine, r.cosine);
   SinCosArray(r.angle + kLunarMainRows, extraRows, r.sine + kLunarMainRows,
               r.cosine + kLunarMainRows);
-  int mainRow = 1, extraRow = 1;
+  int mainRow = 0, extraRow = 0;
   for (int c = 1; c <= 3; ++c) {
     total[c] = rate[c] = 0;
     if (c > n) continue;
-    double sum = 0, derivative = 0;
+    // The main rows: A sin for the longitude and latitude, A cos for the distance.
     const int mainCount = vsop87Index(1, c, 1);
-    for (int k = 0; k < mainCount; ++k, ++mainRow) {
-      const int row = mainRow - 1;
-      const double A = lunarMainTerms(mainRow, 5);
-      if (c == 3) {
-        sum += A * r.cosine[row];
-        derivative -= A * r.sine[row] * r.rate[row];
-      } else {
-        sum += A * r.sine[row];
-        derivative += A * r.cosine[row] * r.rate[row];
-      }
-    }
+    double sum, derivative;
+    const double* A = m.mainAmplitude + mainRow;
+    SumRows(c == 3 ? m.zeros : A, c == 3 ? A : m.zeros, r.sine + mainRow, r.cosine + mainRow,
+            r.rate + mainRow, mainCount, sum, derivative);
+    mainRow += mainCount;
     double power = 1.0, lowerPower = 0.0;
     for (int s = 2; s <= 5; ++s) {
       const int count = vsop87Index(1, c, s);
-      double slot = 0, slotRate = 0;
-      for (int k = 0; k < count; ++k, ++extraRow) {
-        const int row = kLunarMainRows + extraRow - 1;
-        const double A = lunarExtraTerms(extraRow, 14), B = lunarExtraTerms(extraRow, 15);
-        slot += A * r.sine[row] + B * r.cosine[row];
-        slotRate += (A * r.cosine[row] - B * r.sine[row]) * r.rate[row];
-      }
+      const int row = kLunarMainRows + extraRow;
+      double slot, slotRate;
+      SumRows(m.extraSine + extraRow, m.extraCosine + extraRow, r.sine + row, r.cosine + row,
+              r.rate + row, count, slot, slotRate);
+      extraRow += count;
       // d/dT (slot T^a) = slot' T^a + a T^(a-1) slot.
       sum += slot * power;
       derivative += slotRate * power + (s - 2) * lowerPower * slot;
@@ -154,7 +184,6 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
     rate[c] = derivative;
   }
 }
-
 
 }  // namespace
 

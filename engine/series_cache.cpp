@@ -20,13 +20,14 @@ constexpr double kLargestTime[2] = {4.0, 4000.0};
 constexpr double kTermBound = 1e-17;
 // Segments kept per body before all are dropped at once.
 constexpr std::size_t kMaxSegments = 4096;
-// The segment lengths tried (days) and the coefficients of a segment.
-constexpr double kCandidateDays[] = {8, 16, 32, 64, 128, 256, 512};
-constexpr int kCoefficients = 24;
+// The segment lengths (days) and numbers of coefficients tried.
+constexpr double kCandidateDays[] = {8, 16, 32, 64, 128, 256, 512, 1024};
+constexpr int kCandidateCoefficients[] = {16, 24, 32, 40};
+constexpr int kMaxCoefficients = 40;
 
 // Six Chebyshev series on one segment: x, y, z and their rates.
 struct Segment {
-  double c[6][kCoefficients];
+  double c[6][kMaxCoefficients];
 };
 
 // The terms of one coordinate and power, split into slow and fast, each as (A, B, C) triples.
@@ -38,7 +39,11 @@ struct BodySeries {
   bool made = false;
   bool used = false;  // whether the split pays at all
   double days = 0, length = 0;  // segment length in days and in units of t
+  int coefficients = 0;
   int slowTerms = 0, fastTerms = 0;
+  // The segment found last, which the next instant of a run mostly falls in.
+  long long lastKey = 0;
+  const Segment* last = nullptr;
   int powers = 0;
   Group groups[4][11];
   std::unordered_map<long long, Segment> segments;
@@ -47,10 +52,10 @@ struct BodySeries {
 BodySeries cache[2][11];
 
 // Whether a term of amplitude |A| |t|^alpha and frequency C stays within the bound on a segment of
-// half-length `half` with kCoefficients coefficients (the Chebyshev coefficients of cos(C t)
-// beyond m are 2 |J_m(|C| half)|).
-bool SlowTerm(double A, double C, int alpha, double half, int theory) {
-  const int m = kCoefficients - alpha;
+// half-length `half` with n coefficients (the Chebyshev coefficients of cos(C t) beyond m are
+// 2 |J_m(|C| half)|).
+bool SlowTerm(double A, double C, int alpha, double half, int n, int theory) {
+  const int m = n - alpha;
   if (m < 2) return false;
   const double amplitude = std::fabs(A) * std::pow(kLargestTime[theory], alpha);
   if (amplitude == 0) return true;
@@ -72,23 +77,28 @@ void MakeSplit(int theory, const SeriesTerms& terms, BodySeries& b) {
   for (int c = 1; c <= 3; ++c)
     for (int a = 0; a < terms.powers; ++a) total += terms.counts[c][a];
   double bestCost = total, bestDays = 0;
-  for (double days : kCandidateDays) {
-    const double half = 0.5 * days / kDaysPerUnit[theory];
-    int slow = 0;
-    for (int c = 1; c <= 3; ++c)
-      for (int a = 0; a < terms.powers; ++a)
-        for (int k = 0; k < terms.counts[c][a]; ++k) {
-          const double* t = terms.terms[c][a] + 3 * k;
-          if (SlowTerm(t[0], t[2], a, half, theory)) ++slow;
-        }
-    const double cost = slow * kCoefficients / days + (total - slow);
-    if (cost < bestCost) {
-      bestCost = cost;
-      bestDays = days;
+  int bestCoefficients = 0;
+  for (double days : kCandidateDays)
+    for (int n : kCandidateCoefficients) {
+      const double half = 0.5 * days / kDaysPerUnit[theory];
+      int slow = 0;
+      for (int c = 1; c <= 3; ++c)
+        for (int a = 0; a < terms.powers; ++a)
+          for (int k = 0; k < terms.counts[c][a]; ++k) {
+            const double* t = terms.terms[c][a] + 3 * k;
+            if (SlowTerm(t[0], t[2], a, half, n, theory)) ++slow;
+          }
+      // The Clenshaw sums of six series count as terms too.
+      const double cost = slow * static_cast<double>(n) / days + (total - slow) + 6.0 * n / 8;
+      if (cost < bestCost) {
+        bestCost = cost;
+        bestDays = days;
+        bestCoefficients = n;
+      }
     }
-  }
   if (bestDays == 0) return;
   b.used = true;
+  b.coefficients = bestCoefficients;
   b.days = bestDays;
   b.length = bestDays / kDaysPerUnit[theory];
   b.slowTerms = b.fastTerms = 0;
@@ -100,7 +110,7 @@ void MakeSplit(int theory, const SeriesTerms& terms, BodySeries& b) {
       g.fast.clear();
       for (int k = 0; k < terms.counts[c][a]; ++k) {
         const double* t = terms.terms[c][a] + 3 * k;
-        const bool slow = SlowTerm(t[0], t[2], a, half, theory);
+        const bool slow = SlowTerm(t[0], t[2], a, half, b.coefficients, theory);
         std::vector<double>& to = slow ? g.slow : g.fast;
         to.insert(to.end(), t, t + 3);
         ++(slow ? b.slowTerms : b.fastTerms);
@@ -130,8 +140,8 @@ void SumHalf(const BodySeries& b, bool slow, double t, double position[3], doubl
 
 // The coefficients of a segment from the slow terms at the Chebyshev nodes of start..start+length.
 void Fit(const BodySeries& b, double start, Segment& s) {
-  constexpr int n = kCoefficients;
-  double values[6][n];
+  const int n = b.coefficients;
+  double values[6][kMaxCoefficients];
   for (int j = 0; j < n; ++j) {
     const double x = std::cos(M_PI * (j + 0.5) / n);
     double p[3], r[3];
@@ -152,10 +162,10 @@ void Fit(const BodySeries& b, double start, Segment& s) {
 }
 
 // c0 / 2 + sum c_k T_k(x) by Clenshaw's recurrence.
-double Clenshaw(const double* c, double x) {
+double Clenshaw(const double* c, int n, double x) {
   double b1 = 0, b2 = 0;
   const double x2 = 2 * x;
-  for (int k = kCoefficients - 1; k >= 1; --k) {
+  for (int k = n - 1; k >= 1; --k) {
     const double v = x2 * b1 - b2 + c[k];
     b2 = b1;
     b1 = v;
@@ -174,6 +184,7 @@ RepeatedEvaluation::~RepeatedEvaluation() {
   for (auto& theory : cache)
     for (BodySeries& b : theory) {
       b.segments.clear();
+      b.last = nullptr;
       b.made = false;
     }
 }
@@ -186,7 +197,7 @@ bool SegmentShape(int theory, int body, double& days, int& coefficients, int& sl
   const BodySeries& b = cache[theory][body];
   if (!b.made) return false;
   days = b.used ? b.days : 0;
-  coefficients = b.used ? kCoefficients : 0;
+  coefficients = b.used ? b.coefficients : 0;
   slowTerms = b.used ? b.slowTerms : 0;
   fastTerms = b.used ? b.fastTerms : 0;
   return true;
@@ -202,19 +213,23 @@ bool SeriesFromSegments(int theory, int body, double t, const SeriesTerms& terms
   const double q = std::floor(t / b.length);
   const long long key = static_cast<long long>(q);
   const double start = q * b.length;
-  auto found = b.segments.find(key);
-  if (found == b.segments.end()) {
-    if (b.segments.size() >= kMaxSegments) b.segments.clear();
-    found = b.segments.emplace(key, Segment{}).first;
-    Fit(b, start, found->second);
+  if (!b.last || b.lastKey != key) {
+    auto found = b.segments.find(key);
+    if (found == b.segments.end()) {
+      if (b.segments.size() >= kMaxSegments) b.segments.clear();
+      found = b.segments.emplace(key, Segment{}).first;
+      Fit(b, start, found->second);
+    }
+    b.last = &found->second;
+    b.lastKey = key;
   }
-  const Segment& s = found->second;
+  const Segment& s = *b.last;
   const double x = 2 * (t - start) / b.length - 1;
   double p[3], r[3];
   SumHalf(b, false, t, p, r);
   for (int c = 0; c < 3; ++c) {
-    position(c + 1) = Clenshaw(s.c[c], x) + p[c];
-    rate(c + 1) = Clenshaw(s.c[c + 3], x) + r[c];
+    position(c + 1) = Clenshaw(s.c[c], b.coefficients, x) + p[c];
+    rate(c + 1) = Clenshaw(s.c[c + 3], b.coefficients, x) + r[c];
   }
   return true;
 }

@@ -154,13 +154,17 @@ inline __attribute__((always_inline)) void CosineSeriesLanes(const double* term,
 // The angles and rates of the rows k..k+W-1 from the multipliers stored by column.
 template <int W>
 inline __attribute__((always_inline)) void LunarAngleColumns(const double* columns, int stride,
-                                                             int M, int count, const double* args,
+                                                             int M, int count,
+                                                             const std::uint16_t* blockColumns,
+                                                             const double* args,
                                                              const double* rates, double* radians,
                                                              double* radianRates) {
   using Real = typename Lanes<W>::Real;
   for (int k = 0; k < count; k += W) {
     Real angle = {}, rate = {};
+    const unsigned columnsUsed = blockColumns[k / 8];
     for (int j = 1; j <= M; ++j) {
+      if (!(columnsUsed & (1u << (j - 1)))) continue;
       Real m;
       __builtin_memcpy(&m, columns + (j - 1) * stride + k, sizeof m);
       angle += m * args[j];
@@ -399,16 +403,22 @@ __attribute__((target("avx512f"))) void CosineSeries8(const double* term, int co
 // The lunar angles eight or four rows at a time: no fused operations, so that each angle is the
 // one computed row by row.
 __attribute__((target("avx512f"))) void LunarAngleColumns8(const double* columns, int stride,
-                                                          int M, int count, const double* args,
+                                                          int M, int count,
+                                                          const std::uint16_t* blockColumns,
+                                                          const double* args,
                                                           const double* rates, double* radians,
                                                           double* radianRates) {
-  LunarAngleColumns<8>(columns, stride, M, count, args, rates, radians, radianRates);
+  LunarAngleColumns<8>(columns, stride, M, count, blockColumns, args, rates, radians,
+                       radianRates);
 }
 __attribute__((target("avx2"))) void LunarAngleColumns4(const double* columns, int stride, int M,
-                                                       int count, const double* args,
+                                                       int count,
+                                                       const std::uint16_t* blockColumns,
+                                                       const double* args,
                                                        const double* rates, double* radians,
                                                        double* radianRates) {
-  LunarAngleColumns<4>(columns, stride, M, count, args, rates, radians, radianRates);
+  LunarAngleColumns<4>(columns, stride, M, count, blockColumns, args, rates, radians,
+                       radianRates);
 }
 
 __attribute__((target("avx512f"))) void SinCosRows8(const double* x, int count, double* sine,
@@ -454,15 +464,19 @@ void SumCosineSeries(const double* terms, int count, double t, double& S, double
   CosineSeriesLanes<2>(terms, count, t, S, D);
 }
 
-void LunarAngles(const double* columns, int stride, int M, int count, const double* args,
-                 const double* rates, double* radians, double* radianRates) {
+void LunarAngles(const double* columns, int stride, int M, int count,
+                 const std::uint16_t* blockColumns, const double* args, const double* rates,
+                 double* radians, double* radianRates) {
 #ifdef TAVIX_WIDE_LANES
   if (HasAvx512())
-    return LunarAngleColumns8(columns, stride, M, count, args, rates, radians, radianRates);
+    return LunarAngleColumns8(columns, stride, M, count, blockColumns, args, rates, radians,
+                              radianRates);
   if (HasAvx2())
-    return LunarAngleColumns4(columns, stride, M, count, args, rates, radians, radianRates);
+    return LunarAngleColumns4(columns, stride, M, count, blockColumns, args, rates, radians,
+                              radianRates);
 #endif
-  LunarAngleColumns<2>(columns, stride, M, count, args, rates, radians, radianRates);
+  LunarAngleColumns<2>(columns, stride, M, count, blockColumns, args, rates, radians,
+                       radianRates);
 }
 
 void SinCosArray(const double* angles, int count, double* sine, double* cosine) {

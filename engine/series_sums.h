@@ -4,6 +4,8 @@
 // last place. The lunar angles are computed operation for operation as row by row.
 #pragma once
 
+#include <cstdint>
+
 namespace tavix {
 
 // Terms (A, B, C) stored one after another: S = sum A cos(B + C t) and D = -sum A C sin(B + C t),
@@ -22,8 +24,11 @@ void SumCosineSeriesWith(SeriesLanes lanes, const double* terms, int count, doub
 // (1..M) of the multipliers at columns + (j - 1) * stride. Each angle is Norm360 of the sum of
 // multiplier * args[j] in the order of j, in radians, and its rate the sum of multiplier *
 // rates[j] (the arguments' rates in degrees per unit of time) in radians per unit of time.
-void LunarAngles(const double* columns, int stride, int M, int count, const double* args,
-                 const double* rates, double* radians, double* radianRates);
+// blockColumns holds, for each block of eight rows, the columns with a multiplier other than 0
+// (bit j - 1 for column j); the others add nothing and are skipped.
+void LunarAngles(const double* columns, int stride, int M, int count,
+                 const std::uint16_t* blockColumns, const double* args, const double* rates,
+                 double* radians, double* radianRates);
 
 // The sine and cosine of each of `count` angles (radians), by the polynomials of the cosine
 // series, several angles at a time.

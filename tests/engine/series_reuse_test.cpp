@@ -83,9 +83,9 @@ TEST_F(SeriesReuse, SegmentsAgreeWithTheFullSeries) {
     double length;
     int n, slow, fast;
     ASSERT_TRUE(SegmentShape(0, body, length, n, slow, fast));
-    std::printf("body %d: %g days, %d slow and %d fast terms; near %.1e AU %.1e AU/day, far "
+    std::printf("body %d: %g days, %d coefficients, %d slow and %d fast terms; near %.1e AU %.1e AU/day, far "
                 "%.1e AU %.1e AU/day\n",
-                body, length, slow, fast, worst[0][0], worst[0][1], worst[1][0], worst[1][1]);
+                body, length, n, slow, fast, worst[0][0], worst[0][1], worst[1][0], worst[1][1]);
     EXPECT_LT(worst[0][0], 1e-12) << "body " << body;
     EXPECT_LT(worst[0][1], 1e-12) << "body " << body;
     EXPECT_LT(worst[1][0], 1e-11) << "body " << body;
