@@ -175,6 +175,7 @@ void ComputeChart(int first, int last) {
   HoldDataChannel(5);
   positionTable.Fill(0);
   elementsTable.Fill(0);
+  ClearDeferredElements();
   ComputeBodies(2, 2);
   // The bodies the chart was asked for that its instant puts beyond their data.
   for (int b = std::max(first, 2); b <= std::min(last, 106); ++b)

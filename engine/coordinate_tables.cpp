@@ -139,7 +139,7 @@ void InterpolateRecords(const std::int32_t* records, double p, double unit, doub
 
 // The J2000 state: its elements for `body`, then the state rotated to the ecliptic of date.
 void FinishTableState(int body) {
-  if (body > 0) StateToElements(body, workPosition, workVelocity);
+  if (body > 0) DeferElements(body, workPosition, workVelocity);
   ApplyFrameMatrix(8, 1, workPosition);
   ApplyFrameMatrix(8, 1, workVelocity);
 }

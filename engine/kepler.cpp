@@ -39,31 +39,60 @@ double OrbitPointEnd(double helioLongitude, double rho) {
 
 // u0: the perihelion longitude with the argument of perihelion reduced to the ecliptic.
 double PerihelionDirection(int body) {
+  CompleteElements(body);
   const double w = (elementsTable(body, 4) - elementsTable(body, 6)) / kDeg;
   return elementsTable(body, 4) / kDeg + ReduceLongitude(body, w, -1);
 }
 
-}  // namespace
+// The vectors of an orbit from a state: eccentricity vector times mu, angular momentum, and the
+// semi-major axis and eccentricity they give.
+struct OrbitVectors {
+  double mu, rl, rv, me[4], h[4], hxy, hl, mel, a, e;
+};
 
-void StateToElements(int body, const Vector3& r, const Vector3& v) {
+void MakeOrbitVectors(int body, const Vector3& r, const Vector3& v, OrbitVectors& o) {
   const double mu = GravitationalParameter(body);
   const double rl = VectorLength(r);
   const double rv = r(1) * v(1) + r(2) * v(2) + r(3) * v(3);
   const double vv = v(1) * v(1) + v(2) * v(2) + v(3) * v(3);
-  double me[4], h[4];
+  double* me = o.me;
+  double* h = o.h;
   for (int c = 1; c <= 3; ++c) me[c] = (vv - mu / rl) * r(c) - rv * v(c);
   h[1] = r(2) * v(3) - r(3) * v(2);
   h[2] = r(3) * v(1) - r(1) * v(3);
   h[3] = r(1) * v(2) - r(2) * v(1);
-  const double hxy = std::sqrt(h[1] * h[1] + h[2] * h[2]);
-  const double hl = std::sqrt(hxy * hxy + h[3] * h[3]);
-  const double mel = std::sqrt(me[1] * me[1] + me[2] * me[2] + me[3] * me[3]);
+  o.hxy = std::sqrt(h[1] * h[1] + h[2] * h[2]);
+  o.hl = std::sqrt(o.hxy * o.hxy + h[3] * h[3]);
+  o.mel = std::sqrt(me[1] * me[1] + me[2] * me[2] + me[3] * me[3]);
+  o.a = o.hl * o.hl * mu / (mu * mu - o.mel * o.mel);
+  o.e = o.mel / mu;
+  o.mu = mu;
+  o.rl = rl;
+  o.rv = rv;
+}
+
+// A state kept for the elements of a body, with its instant and the two elements stored at once.
+struct DeferredState {
+  bool pending = false;
+  Vector3 r, v;
+  double day = 0, a = 0, e = 0;
+};
+DeferredState deferredStates[107];
+
+}  // namespace
+
+void StateToElements(int body, const Vector3& r, const Vector3& v) {
+  OrbitVectors o;
+  MakeOrbitVectors(body, r, v, o);
+  const double mu = o.mu, rl = o.rl, rv = o.rv, hxy = o.hxy, hl = o.hl, mel = o.mel;
+  const double* me = o.me;
+  const double* h = o.h;
   const double i = std::atan2(hxy, h[3]);
   const double node = Norm2Pi(std::atan2(h[1], -h[2]));
   const double w = std::atan2(me[3] * hl / (mel * hxy), (me[2] * h[1] - me[1] * h[2]) / (mel * hxy));
   const double peri = Norm2Pi(w + node);
-  const double a = hl * hl * mu / (mu * mu - mel * mel);
-  const double e = mel / mu;
+  const double a = o.a;
+  const double e = o.e;
   const double eSinE = rv / std::sqrt(mu * a);
   const double eCosE = 1.0 - rl / a;
   const double E = std::atan2(eSinE, eCosE);
@@ -77,7 +106,56 @@ void StateToElements(int body, const Vector3& r, const Vector3& v) {
   StoreWorkCells(body);
 }
 
+void DeferElements(int body, const Vector3& r, const Vector3& v) {
+  if (body < 1 || body > 106 || body == 1 || body == 97) {
+    StateToElements(body, r, v);
+    return;
+  }
+  OrbitVectors o;
+  MakeOrbitVectors(body, r, v, o);
+  elementsTable(body, 1) = o.a;
+  elementsTable(body, 3) = o.e;
+  DeferredState& d = deferredStates[body];
+  d.pending = true;
+  d.r = r;
+  d.v = v;
+  d.day = dayNumber;
+  d.a = o.a;
+  d.e = o.e;
+  PrecessionBetweenEpochs(730456.0, dayNumber);
+}
+
+void CompleteElements(int body) {
+  if (body < 1 || body > 106) return;
+  DeferredState& d = deferredStates[body];
+  if (!d.pending) return;
+  d.pending = false;
+  if (!(elementsTable(body, 1) == d.a && elementsTable(body, 3) == d.e)) return;
+  const double cells[6] = {oscSemiMajorAxis, oscMeanLongitude, oscEccentricity,
+                           oscPerihelionLongitude, oscInclination, oscNode};
+  const double day = dayNumber, pl = precessionLongitude, pi = precessionInclination;
+  const double pn = precessionNodeLongitude, rate = chartConstants(15);
+  dayNumber = d.day;
+  StateToElements(body, d.r, d.v);
+  dayNumber = day;
+  precessionLongitude = pl;
+  precessionInclination = pi;
+  precessionNodeLongitude = pn;
+  chartConstants(15) = rate;
+  oscSemiMajorAxis = cells[0];
+  oscMeanLongitude = cells[1];
+  oscEccentricity = cells[2];
+  oscPerihelionLongitude = cells[3];
+  oscInclination = cells[4];
+  oscNode = cells[5];
+}
+
+void ClearDeferredElements() {
+  for (DeferredState& d : deferredStates) d.pending = false;
+}
+
 bool ElementsToState(int body, Vector3& r, Vector3& v) {
+  CompleteElements(body);
   oscSemiMajorAxis = elementsTable(body, 1);
   oscMeanLongitude = elementsTable(body, 2);
   oscEccentricity = elementsTable(body, 3);
@@ -166,6 +244,7 @@ void MoonElementsFromPolar(double lon, double lat, double r, double dlon, double
 }
 
 double AnomalyPointLongitude(int body, double nu) {
+  CompleteElements(body);
   if (elementsTable(body, 1) == 0) return 0;
   const double a = elementsTable(body, 1), e = elementsTable(body, 3);
   const double rho = a * (1.0 - e * e) / (1.0 + e * std::cos(nu * kDeg));
@@ -173,12 +252,14 @@ double AnomalyPointLongitude(int body, double nu) {
 }
 
 double EmptyFocusLongitude(int body, double angle) {
+  CompleteElements(body);
   if (elementsTable(body, 1) == 0) return 0;
   const double a = elementsTable(body, 1), e = elementsTable(body, 3);
   return OrbitPointEnd(angle + PerihelionDirection(body), 2.0 * a * e);
 }
 
 double LatitudePointLongitude(int body, double u) {
+  CompleteElements(body);
   if (elementsTable(body, 1) == 0) return 0;
   const double a = elementsTable(body, 1), e = elementsTable(body, 3);
   const double nu = u + (elementsTable(body, 6) - elementsTable(body, 4)) / kDeg;

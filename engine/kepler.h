@@ -12,8 +12,20 @@ inline constexpr double kGauss = 0.01720209895;
 // Heliocentric state (J2000 ecliptic; the Moon's geocentric and of date) to the osculating work
 // cells and elementsTable column `body`, referred to the ecliptic of date.
 void StateToElements(int body, const Vector3& position, const Vector3& velocity);
-// elementsTable column `body` to a state in the frame of the elements; FALSE, with the state
-// untouched, when the orbit has no elliptic solution.
+// The same for a body whose angles may never be read: the semi-major axis and eccentricity go to
+// elementsTable column `body` at once (with the precession side results StateToElements leaves);
+// the other elements and the work cells follow from the state kept here when CompleteElements is
+// called for the body. Body 2..96 or 103..106.
+void DeferElements(int body, const Vector3& position, const Vector3& velocity);
+// Completes elementsTable column `body` from a deferred state, as StateToElements would have
+// made it at the instant of the state; the work cells, the instant and the precession side
+// results are left as they were. Nothing for a body without a deferred state, or whose column
+// was written since (its semi-major axis or eccentricity changed).
+void CompleteElements(int body);
+// Drops the deferred states (the columns were cleared).
+void ClearDeferredElements();
+// elementsTable column `body` (completed first) to a state in the frame of the elements; FALSE,
+// with the state untouched, when the orbit has no elliptic solution.
 bool ElementsToState(int body, Vector3& position, Vector3& velocity);
 // Eccentric anomaly of the orbit in the work cells; FALSE when e is not below 1 or the
 // iteration does not settle.

@@ -114,27 +114,6 @@ struct LunarColumns {
 };
 LunarColumns lunarColumns;
 
-// Sums of A sin + B cos and of its derivative over rows first..first+count-1, in four running
-// sums.
-void SumRows(const double* A, const double* B, const double* sine, const double* cosine,
-             const double* rate, int count, double& sum, double& derivative) {
-  double s[4] = {}, d[4] = {};
-  int k = 0;
-  for (; k + 4 <= count; k += 4)
-    for (int i = 0; i < 4; ++i) {
-      const double a = A[k + i], b = B[k + i];
-      s[i] += a * sine[k + i] + b * cosine[k + i];
-      d[i] += (a * cosine[k + i] - b * sine[k + i]) * rate[k + i];
-    }
-  for (; k < count; ++k) {
-    const double a = A[k], b = B[k];
-    s[0] += a * sine[k] + b * cosine[k];
-    d[0] += (a * cosine[k] - b * sine[k]) * rate[k];
-  }
-  sum = (s[0] + s[1]) + (s[2] + s[3]);
-  derivative = (d[0] + d[1]) + (d[2] + d[3]);
-}
-
 // The sum of the lunar series for the coordinates 1..n (the others 0) and its derivative by T:
 // longitude and latitude in seconds of arc, the distance in km less its constant, without the
 // mean longitude. The rows of coordinates past n are not evaluated.
@@ -163,7 +142,7 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
     const int mainCount = vsop87Index(1, c, 1);
     double sum, derivative;
     const double* A = m.mainAmplitude + mainRow;
-    SumRows(c == 3 ? m.zeros : A, c == 3 ? A : m.zeros, r.sine + mainRow, r.cosine + mainRow,
+    SumSineCosineRows(c == 3 ? m.zeros : A, c == 3 ? A : m.zeros, r.sine + mainRow, r.cosine + mainRow,
             r.rate + mainRow, mainCount, sum, derivative);
     mainRow += mainCount;
     double power = 1.0, lowerPower = 0.0;
@@ -171,7 +150,7 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
       const int count = vsop87Index(1, c, s);
       const int row = kLunarMainRows + extraRow;
       double slot, slotRate;
-      SumRows(m.extraSine + extraRow, m.extraCosine + extraRow, r.sine + row, r.cosine + row,
+      SumSineCosineRows(m.extraSine + extraRow, m.extraCosine + extraRow, r.sine + row, r.cosine + row,
               r.rate + row, count, slot, slotRate);
       extraRow += count;
       // d/dT (slot T^a) = slot' T^a + a T^(a-1) slot.

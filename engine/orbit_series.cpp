@@ -18,6 +18,7 @@ double ReduceLongitude(int kind, double x, int direction) {
     const double c = chartConstants(2);
     y = (1.0 - c) / (1.0 + c);
   } else {
+    CompleteElements(kind);
     const double t = std::tan(elementsTable(kind, 5) / 2.0);
     y = t * t;
   }
@@ -54,6 +55,7 @@ double EquationOfCentre(int kind, double anomaly, int direction) {
 
 double FlightPathAngle(int body) {
   const int b = body < 0 ? -body : body;
+  CompleteElements(b);
   if (elementsTable(b, 1) == 0) return 0;
   oscMeanLongitude = elementsTable(b, 2);
   oscPerihelionLongitude = elementsTable(b, 4);

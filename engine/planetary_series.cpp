@@ -73,7 +73,7 @@ void EvaluateVsop87(int body, Vector3& p, Vector3& v) {
       p(c) = -p(c);
       v(c) = -v(c);
     }
-  if (body >= 2 && body <= 9) StateToElements(body, p, v);
+  if (body >= 2 && body <= 9) DeferElements(body, p, v);
   ApplyFrameMatrix(8, 1, p);
   ApplyFrameMatrix(8, 1, v);
 }
@@ -105,7 +105,7 @@ void EvaluateVsop2000(int body, Vector3& p, Vector3& v) {
     for (int c = 1; c <= 3; ++c) v(c) *= 2.7378507871321012e-05;
     return;
   }
-  StateToElements(body, p, v);
+  DeferElements(body, p, v);
   ApplyFrameMatrix(8, 1, p);
   ApplyFrameMatrix(8, 1, v);
 }

@@ -25,9 +25,9 @@ constexpr double kCandidateDays[] = {8, 16, 32, 64, 128, 256, 512, 1024};
 constexpr int kCandidateCoefficients[] = {16, 24, 32, 40};
 constexpr int kMaxCoefficients = 40;
 
-// Six Chebyshev series on one segment: x, y, z and their rates.
+// Six Chebyshev series on one segment, coefficient k of x, y, z and their rates side by side.
 struct Segment {
-  double c[6][kMaxCoefficients];
+  double c[kMaxCoefficients][6];
 };
 
 // The terms of one coordinate and power, split into slow and fast, each as (A, B, C) triples.
@@ -157,20 +157,21 @@ void Fit(const BodySeries& b, double start, Segment& s) {
       const double w = std::cos(M_PI * k * (j + 0.5) / n);
       for (int q = 0; q < 6; ++q) sum[q] += values[q][j] * w;
     }
-    for (int q = 0; q < 6; ++q) s.c[q][k] = 2.0 * sum[q] / n;
+    for (int q = 0; q < 6; ++q) s.c[k][q] = 2.0 * sum[q] / n;
   }
 }
 
-// c0 / 2 + sum c_k T_k(x) by Clenshaw's recurrence.
-double Clenshaw(const double* c, int n, double x) {
-  double b1 = 0, b2 = 0;
+// c0 / 2 + sum c_k T_k(x) of the six series by Clenshaw's recurrence.
+void Clenshaw(const Segment& s, int n, double x, double out[6]) {
+  double b1[6] = {}, b2[6] = {};
   const double x2 = 2 * x;
-  for (int k = n - 1; k >= 1; --k) {
-    const double v = x2 * b1 - b2 + c[k];
-    b2 = b1;
-    b1 = v;
-  }
-  return x * b1 - b2 + 0.5 * c[0];
+  for (int k = n - 1; k >= 1; --k)
+    for (int q = 0; q < 6; ++q) {
+      const double v = x2 * b1[q] - b2[q] + s.c[k][q];
+      b2[q] = b1[q];
+      b1[q] = v;
+    }
+  for (int q = 0; q < 6; ++q) out[q] = x * b1[q] - b2[q] + 0.5 * s.c[0][q];
 }
 
 }  // namespace
@@ -225,11 +226,12 @@ bool SeriesFromSegments(int theory, int body, double t, const SeriesTerms& terms
   }
   const Segment& s = *b.last;
   const double x = 2 * (t - start) / b.length - 1;
-  double p[3], r[3];
+  double p[3], r[3], slow[6];
   SumHalf(b, false, t, p, r);
+  Clenshaw(s, b.coefficients, x, slow);
   for (int c = 0; c < 3; ++c) {
-    position(c + 1) = Clenshaw(s.c[c], b.coefficients, x) + p[c];
-    rate(c + 1) = Clenshaw(s.c[c + 3], b.coefficients, x) + r[c];
+    position(c + 1) = slow[c] + p[c];
+    rate(c + 1) = slow[c + 3] + r[c];
   }
   return true;
 }

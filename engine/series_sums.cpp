@@ -187,6 +187,35 @@ inline __attribute__((always_inline)) void LunarAngleColumns(const double* colum
   }
 }
 
+// The sums of SumSineCosineRows, W rows at a time, the lanes added in order at the end.
+template <int W>
+inline __attribute__((always_inline)) void SineCosineRows(const double* A, const double* B,
+                                                          const double* sine,
+                                                          const double* cosine,
+                                                          const double* rate, int count,
+                                                          double& sum, double& derivative) {
+  using Real = typename Lanes<W>::Real;
+  Real s = {}, d = {};
+  int k = 0;
+  for (; k + W <= count; k += W) {
+    Real a, b, sn, cs, r;
+    __builtin_memcpy(&a, A + k, sizeof a);
+    __builtin_memcpy(&b, B + k, sizeof b);
+    __builtin_memcpy(&sn, sine + k, sizeof sn);
+    __builtin_memcpy(&cs, cosine + k, sizeof cs);
+    __builtin_memcpy(&r, rate + k, sizeof r);
+    s += a * sn + b * cs;
+    d += (a * cs - b * sn) * r;
+  }
+  double total = LaneSum<W>(s), totalRate = LaneSum<W>(d);
+  for (; k < count; ++k) {
+    total += A[k] * sine[k] + B[k] * cosine[k];
+    totalRate += (A[k] * cosine[k] - B[k] * sine[k]) * rate[k];
+  }
+  sum = total;
+  derivative = totalRate;
+}
+
 // Sine and cosine of the angles W at a time, the last ones with the unused lanes zero.
 template <int W>
 inline __attribute__((always_inline)) void SinCosRows(const double* x, int count, double* sine,
@@ -421,6 +450,20 @@ __attribute__((target("avx2"))) void LunarAngleColumns4(const double* columns, i
                        radianRates);
 }
 
+__attribute__((target("avx512f"))) void SineCosineRows8(const double* A, const double* B,
+                                                       const double* sine, const double* cosine,
+                                                       const double* rate, int count,
+                                                       double& sum, double& derivative) {
+  SineCosineRows<8>(A, B, sine, cosine, rate, count, sum, derivative);
+}
+
+__attribute__((target("avx2"))) void SineCosineRows4(const double* A, const double* B,
+                                                    const double* sine, const double* cosine,
+                                                    const double* rate, int count, double& sum,
+                                                    double& derivative) {
+  SineCosineRows<4>(A, B, sine, cosine, rate, count, sum, derivative);
+}
+
 __attribute__((target("avx512f"))) void SinCosRows8(const double* x, int count, double* sine,
                                                    double* cosine) {
   SinCosRows<8>(x, count, sine, cosine);
@@ -477,6 +520,15 @@ void LunarAngles(const double* columns, int stride, int M, int count,
 #endif
   LunarAngleColumns<2>(columns, stride, M, count, blockColumns, args, rates, radians,
                        radianRates);
+}
+
+void SumSineCosineRows(const double* A, const double* B, const double* sine, const double* cosine,
+                       const double* rate, int count, double& sum, double& derivative) {
+#ifdef TAVIX_WIDE_LANES
+  if (HasAvx512()) return SineCosineRows8(A, B, sine, cosine, rate, count, sum, derivative);
+  if (HasAvx2()) return SineCosineRows4(A, B, sine, cosine, rate, count, sum, derivative);
+#endif
+  SineCosineRows<2>(A, B, sine, cosine, rate, count, sum, derivative);
 }
 
 void SinCosArray(const double* angles, int count, double* sine, double* cosine) {

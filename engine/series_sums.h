@@ -30,6 +30,11 @@ void LunarAngles(const double* columns, int stride, int M, int count,
                  const std::uint16_t* blockColumns, const double* args, const double* rates,
                  double* radians, double* radianRates);
 
+// Over `count` rows: sum = sum of A sin + B cos, and derivative = sum of (A cos - B sin) rate,
+// several rows at a time.
+void SumSineCosineRows(const double* A, const double* B, const double* sine, const double* cosine,
+                       const double* rate, int count, double& sum, double& derivative);
+
 // The sine and cosine of each of `count` angles (radians), by the polynomials of the cosine
 // series, several angles at a time.
 void SinCosArray(const double* angles, int count, double* sine, double* cosine);

@@ -27,6 +27,8 @@ extern Array2<double, 106, 3> helioVelocityTable;
 extern Array2<double, 106, 5> helioPositionTable;
 extern Array2<double, 96, 5> physicalTable;
 extern Array2<double, 4, 3> orbitVectorTable;
+// Osculating elements by body (a AU, then radians). Columns 2 and 4..6 of a body whose state a
+// theory or table gave are made when CompleteElements (engine/kepler.h) is called for it.
 extern Array2<double, 106, 8> elementsTable;
 extern Array2<double, 3, 3> eclipticPrecessionMatrix;
 extern Array2<double, 3, 3> nutationMatrix;

@@ -10,6 +10,7 @@
 #include "engine/body_sets.h"
 #include "engine/chart.h"
 #include "engine/engine_client.h"
+#include "engine/kepler.h"
 #include "engine/stars.h"
 #include "engine/state.h"
 #include "shell/formatting.h"
@@ -112,6 +113,7 @@ void AddSortEntry(int body, double value) {
     ConstellationOf(positionTable(k, 4), positionTable(k, 5), abbreviation);
     row += abbreviation;
     if ((body >= 1 && body <= 96) || body > 102) {
+      CompleteElements(k);
       const double a = elementsTable(k, 1), e = elementsTable(k, 3);
       FormatFixed(helioPositionTable(k, 3), 3, 1, 0, t);
       row += "   " + t + " ";
