@@ -10,19 +10,6 @@ namespace {
 constexpr double kDeg = M_PI / 180.0;
 }
 
-double Norm360(double x) {
-  double r = (x / 360.0 - std::trunc(x / 360.0)) * 360.0;
-  if (x < 0) r += 360.0;
-  return r;
-}
-
-double Norm2Pi(double x) {
-  const double twoPi = 2.0 * M_PI;
-  double r = (x / twoPi - std::trunc(x / twoPi)) * twoPi;
-  if (x < 0) r += twoPi;
-  return r;
-}
-
 double ArcDistance(double a, double b) {
   double d = Norm360(a - b);
   return d > 180.0 ? 360.0 - d : d;

@@ -2,14 +2,25 @@
 // a name says radians).
 #pragma once
 
+#include <cmath>
+
 #include "common/sexagesimal.h"
 
 namespace tavix {
 
 // Degrees reduced into 0..360 by truncation: a negative exact multiple of 360 gives 360.
-double Norm360(double x);
+inline double Norm360(double x) {
+  double r = (x / 360.0 - std::trunc(x / 360.0)) * 360.0;
+  if (x < 0) r += 360.0;
+  return r;
+}
 // The same with 2 pi, radians.
-double Norm2Pi(double x);
+inline double Norm2Pi(double x) {
+  const double twoPi = 2.0 * M_PI;
+  double r = (x / twoPi - std::trunc(x / twoPi)) * twoPi;
+  if (x < 0) r += twoPi;
+  return r;
+}
 
 // The shorter arc between two longitudes, 0..180.
 double ArcDistance(double a, double b);

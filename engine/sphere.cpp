@@ -42,8 +42,10 @@ void SemiArcs(double a, double d, double& arcFromHorizon, double& currentSemiArc
   if (belowHorizonFlag) arcFromHorizon -= 2.0 * diurnalSemiArc;
 }
 
-bool MidheavenBelowHorizon(double t, double r) {
-  const double q = -chartConstants(2) / (chartConstants(1) * std::sin(r) + 1e-13);
+bool MidheavenBelowHorizon(double t, double r) { return MidheavenBelowHorizonOfSine(t, std::sin(r)); }
+
+bool MidheavenBelowHorizonOfSine(double t, double sineOfRamc) {
+  const double q = -chartConstants(2) / (chartConstants(1) * sineOfRamc + 1e-13);
   return q < 0 ? t <= q : t >= q;
 }
 

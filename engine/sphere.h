@@ -11,5 +11,7 @@ void SemiArcs(double position, double declination, double& arcFromHorizon,
               bool& belowHorizonFlag);
 // Whether the Midheaven of RAMC r (radians) lies below the horizon of pole tangent t.
 bool MidheavenBelowHorizon(double t, double r);
+// The same from sin r.
+bool MidheavenBelowHorizonOfSine(double t, double sineOfRamc);
 
 }  // namespace tavix

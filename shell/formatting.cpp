@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "common/basic.h"
 #include "engine/angles.h"
@@ -84,14 +85,6 @@ bool WholeDegreesMinutes(double d, int& degrees, int& minutes) {
   degrees = g;
   minutes = m;
   return true;
-}
-
-// The text of Fixed(degrees + minutes / 100, 5, 2) for 0 <= degrees < 100, 0 <= minutes < 100.
-std::string DegreesMinutesText(int degrees, int minutes) {
-  char t[5] = {degrees >= 10 ? static_cast<char>('0' + degrees / 10) : ' ',
-               static_cast<char>('0' + degrees % 10), '.', static_cast<char>('0' + minutes / 10),
-               static_cast<char>('0' + minutes % 10)};
-  return std::string(t, 5);
 }
 
 }  // namespace
@@ -193,14 +186,20 @@ void FormatZodiac(int decimals, double longitude, int column, std::int32_t& sign
   if (s > 12) s -= 12;
   if (whole) {
     // The texts written in place: "dd,mm Sgn" and "dd" glyph "mm".
-    const std::string number = DegreesMinutesText(degrees, minutes);
-    longText.assign(number);
-    longText += ' ';
-    longText += signAbbrevs(s);
-    longText[2] = ',';
-    compactText.assign(number, 0, 2);
-    compactText += signGlyphs(s);
-    compactText.append(number, 3, 2);
+    const char number[5] = {degrees >= 10 ? static_cast<char>('0' + degrees / 10) : ' ',
+                            static_cast<char>('0' + degrees % 10), ',',
+                            static_cast<char>('0' + minutes / 10),
+                            static_cast<char>('0' + minutes % 10)};
+    const std::string& abbreviation = signAbbrevs(s);
+    const std::string& glyph = signGlyphs(s);
+    longText.resize(6 + abbreviation.size());
+    std::memcpy(longText.data(), number, 5);
+    longText[5] = ' ';
+    std::memcpy(longText.data() + 6, abbreviation.data(), abbreviation.size());
+    compactText.resize(4 + glyph.size());
+    std::memcpy(compactText.data(), number, 2);
+    std::memcpy(compactText.data() + 2, glyph.data(), glyph.size());
+    std::memcpy(compactText.data() + 2 + glyph.size(), number + 3, 2);
     sign = s;
     PrintIfColumn(longText, column);
     return;

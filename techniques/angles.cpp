@@ -58,8 +58,9 @@ double AscendantOnPole(double x, double t) {
   const double se = chartConstants(1), ce = chartConstants(2);
   // The full-circle arctangent: the quadrant rule on the sign of the cosine gave the opposite
   // point at RAMC exactly 90 or 270, where the computed cosine is not exactly 0.
-  double a = std::atan2(std::cos(x * kDeg), -(std::sin(x * kDeg) * ce + t * se)) / kDeg;
-  if (MidheavenBelowHorizon(t, x * kDeg)) a += 180.0;
+  const double sine = std::sin(x * kDeg);
+  double a = std::atan2(std::cos(x * kDeg), -(sine * ce + t * se)) / kDeg;
+  if (MidheavenBelowHorizonOfSine(t, sine)) a += 180.0;
   return Norm360(a);
 }
 

@@ -48,6 +48,9 @@ std::uint32_t polarAlertSystems = 0;
 // Degrees into 0..360 like Norm360 (a negative whole turn gives 360), by the exact remainder, so
 // that sign boundaries and opposite points stay exact.
 double Reduce360(double x) {
+  // Where the remainder is x itself or x - 360, both exact, it is taken without the division.
+  if (x >= 0 && x < 360.0) return x;
+  if (x >= 360.0 && x < 720.0) return x - 360.0;
   double r = std::fmod(x, 360.0);
   if (x < 0) r += 360.0;
   return r;
