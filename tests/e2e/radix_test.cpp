@@ -141,6 +141,14 @@ TEST_F(Radix, HouseCuspsAgreeWithTheSwissEphemeris) {
   ExpectCuspsAgree(kWork + "/houses.txt", jdUt, latitude, eastLongitude);
 }
 
+// The listings of the chart and of its houses are, byte for byte, the reference listings that the
+// program wrote for the same script (tests/e2e/expected): faster computations change no figure.
+TEST_F(Radix, ListingsAreByteForByteTheReference) {
+  ASSERT_EQ(runStatus, 0);
+  EXPECT_EQ(Text(kWork + "/radix.txt"), Text(TAVIX_E2E_EXPECTED "/radix_positions.txt"));
+  EXPECT_EQ(Text(kWork + "/houses.txt"), Text(TAVIX_E2E_EXPECTED "/radix_houses.txt"));
+}
+
 TEST_F(Radix, TheSavedRecordHoldsTheRadix) {
   ASSERT_EQ(runStatus, 0);
   std::vector<std::string> lines = Lines(kWork + "/program/charts.csv");
@@ -212,6 +220,12 @@ TEST_F(RadixEast, HouseCuspsShowThePlaceAndComeBackAfterTheTableOfHouses) {
   const std::string table = Text(kEastWork + "/table.txt");
   EXPECT_NE(table.find("24:04:00"), std::string::npos);
   EXPECT_TRUE(std::ifstream(kEastWork + "/table_end.png").good());
+}
+
+TEST_F(RadixEast, ListingsAreByteForByteTheReference) {
+  ASSERT_EQ(runStatus, 0);
+  EXPECT_EQ(Text(kEastWork + "/radix.txt"), Text(TAVIX_E2E_EXPECTED "/radix_east_positions.txt"));
+  EXPECT_EQ(Text(kEastWork + "/houses.txt"), Text(TAVIX_E2E_EXPECTED "/radix_east_houses.txt"));
 }
 
 TEST_F(RadixEast, TheWindowShowsTheRowsWrittenToTheFile) {

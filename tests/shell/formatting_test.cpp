@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "common/basic.h"
+#include "engine/angles.h"
 #include "engine/state.h"
 #include "shell/state.h"
 #include "tables/tables.h"
@@ -256,6 +259,59 @@ TEST_F(Formatting, Zodiac) {
   FormatZodiac(0, 95.25, 0, signNumber, workString, workString2);
   CompactZodiac();
   EXPECT_EQ(workString2, " 5Ca15");
+}
+
+// The zodiac text with 0 decimals as DegToDM and Fixed write it: the minutes rounded on their
+// decimal text.
+void ZodiacByDecimalText(double longitude, std::int32_t& sign, std::string& lng,
+                         std::string& compact) {
+  double v = Norm360(longitude + chartConstants(14));
+  if (!std::isfinite(v)) v = 0;
+  int s = static_cast<int>(std::trunc(v / 30.0)) + 1;
+  double d = v - 30.0 * std::trunc(v / 30.0);
+  DegToDM(d, 0);
+  if (d >= 30.0) {
+    d = 0;
+    s += 1;
+  }
+  if (s > 12) s -= 12;
+  const std::string c = Fixed(d, 5, 2);
+  lng = c + " " + signAbbrevs(s);
+  lng[2] = ',';
+  compact = Left(c, 2) + signGlyphs(s) + Right(c, 2);
+  sign = s;
+}
+
+// Whole minutes are written by integer arithmetic: the texts are those of the decimal rounding
+// at every minute, half minute and sign boundary, just below and above them, and anywhere.
+TEST_F(Formatting, ZodiacTextsOfWholeMinutesAsTheDecimalRounding) {
+  std::vector<double> longitudes;
+  for (int minute = 0; minute <= 360 * 60; ++minute)
+    for (double edge : {0.0, 0.5})
+      for (double eps : {0.0, 1e-13, -1e-13, 1e-9, -1e-9, 3e-9, -3e-9})
+        longitudes.push_back((minute + edge) / 60.0 + eps);
+  std::uint64_t state = 88172645463325252ULL;
+  for (int k = 0; k < 50000; ++k) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    longitudes.push_back(static_cast<double>(state >> 11) / 9007199254740992.0 * 1440.0 - 720.0);
+  }
+  for (double x : {-0.0, -1e-300, 1e-300, 720.0, -360.0, 1e7 + 1.0 / 120, std::nan(""), HUGE_VAL})
+    longitudes.push_back(x);
+  for (double offset : {0.0, 23.853}) {
+    chartConstants(14) = offset;
+    for (double x : longitudes) {
+      std::int32_t sign = 0, expectedSign = 0;
+      std::string lng, compact, expectedLong, expectedCompact;
+      FormatZodiac(0, x, 0, sign, lng, compact);
+      ZodiacByDecimalText(x, expectedSign, expectedLong, expectedCompact);
+      ASSERT_EQ(lng, expectedLong) << x << " offset " << offset;
+      ASSERT_EQ(compact, expectedCompact) << x << " offset " << offset;
+      ASSERT_EQ(sign, expectedSign) << x << " offset " << offset;
+    }
+  }
+  chartConstants(14) = 0;
 }
 
 TEST_F(Formatting, NumbersAndDates) {

@@ -13,8 +13,10 @@
 #include "engine/chart.h"
 #include "engine/engine_client.h"
 #include "engine/state.h"
+#include "shell/formatting.h"
 #include "shell/state.h"
 #include "techniques/chart_listing.h"
+#include "techniques/state.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
@@ -133,6 +135,55 @@ TEST_F(ChartListing, BodiesBeyondTheirDataAreNamedOnOneLine) {
       EXPECT_EQ(at, std::string::npos) << textBuffer;
     }
   }
+}
+
+// The texts of a body are those of the zodiac formatter with the motion label, made anew when
+// any of their inputs changed (longitude, offset, motion, the sign abbreviations and labels) and
+// kept while none did.
+TEST_F(ChartListing, PositionTextsFollowTheirInputs) {
+  const auto expect = [](int body) {
+    std::int32_t sign = 0;
+    std::string lng, compact;
+    FormatZodiac(0, positionTable(body, 1), 0, sign, lng, compact);
+    const std::string& label = motionLabels(motionCodeTable(body));
+    EXPECT_EQ(positionTextTable(body), lng + " " + label);
+    EXPECT_EQ(bodyZodiacTexts(body), compact + label);
+    EXPECT_EQ(bodySignTable(body, 1), sign);
+  };
+  const int body = 5;
+  positionTable(body, 1) = 100.25;
+  motionCodeTable(body) = 3;
+  MakePositionTexts(body);
+  expect(body);
+  EXPECT_EQ(positionTextTable(body).substr(0, 9), "10,15 " + signAbbrevs(4));
+  MakePositionTexts(body);
+  expect(body);
+  positionTable(body, 1) = 100.27;
+  MakePositionTexts(body);
+  expect(body);
+  motionCodeTable(body) = 1;
+  MakePositionTexts(body);
+  expect(body);
+  chartConstants(14) = 31.0;
+  MakePositionTexts(body);
+  expect(body);
+  EXPECT_EQ(bodySignTable(body, 1), 5);
+  chartConstants(14) = 0;
+  const std::string kept = signAbbrevs(4);
+  signAbbrevs(4) = "Xyz";
+  MakePositionTexts(body);
+  expect(body);
+  EXPECT_NE(positionTextTable(body).find("Xyz"), std::string::npos);
+  signAbbrevs(4) = kept;
+  MakePositionTexts(body);
+  expect(body);
+  const std::string label = motionLabels(1);
+  motionLabels(1) = "R!";
+  MakePositionTexts(body);
+  expect(body);
+  motionLabels(1) = label;
+  MakePositionTexts(body);
+  expect(body);
 }
 
 }  // namespace
