@@ -185,12 +185,14 @@ void PeerHouses12(benchmark::State& state) {
 }
 
 // 100 years of daily charts of the ten main bodies from 1 Jan 1950, as an ephemeris command asks
-// for them: the instants in order, the series reused across them.
+// for them: the instants in order, the series reused across them, from no segment at all (each
+// round starts as the program does).
 constexpr int kEphemerisDays = 36525;
 constexpr double kEphemerisStart = 712224.0;  // 1 Jan 1950 0h as a day number
 
 void ProgramEphemeris100y(benchmark::State& state) {
   for (auto _ : state) {
+    ReleaseSeriesSegments();
     RepeatedEvaluation reuse;
     centaursFlag = false;
     for (int d = 0; d < kEphemerisDays; ++d) {

@@ -4,6 +4,7 @@
 
 #include "engine/angles.h"
 #include "engine/chart.h"
+#include "engine/series_cache.h"
 #include "engine/frames.h"
 #include "engine/planetary_series.h"
 #include "engine/stars.h"
@@ -268,6 +269,8 @@ double EvaluateEventFunction(double t, int body1, int body2, int component, doub
 }
 
 double FindEventRoot(double t, int body1, int body2, int component, double h, double target) {
+  // The same bodies at many instants: the planetary series are reused across them.
+  RepeatedEvaluation reuse;
   auto F = [&](double x) { return EvaluateEventFunction(x, body1, body2, component, target); };
   t += h;
   if (t + h > searchEndDay) {

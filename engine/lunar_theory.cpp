@@ -12,6 +12,7 @@
 #include "engine/kepler.h"
 #include "engine/orbit_series.h"
 #include "engine/planetary_series.h"
+#include "engine/series_cache.h"
 #include "engine/series_sums.h"
 #include "engine/state.h"
 #include "tables/tables.h"
@@ -100,7 +101,7 @@ struct LunarColumns {
   }
 
   void Make() {
-    if (made && version == lunarSeriesVersion) return;
+    if (made && version == seriesTablesVersion) return;
     ByColumn(lunarMainTerms, kLunarMainRows, 4, kMainStride, main, mainBlocks);
     ByColumn(lunarExtraTerms, kExtraRows, 13, kExtraStride, extra, extraBlocks);
     for (int r = 1; r <= kLunarMainRows; ++r) mainAmplitude[r - 1] = lunarMainTerms(r, 5);
@@ -108,7 +109,7 @@ struct LunarColumns {
       extraSine[r - 1] = lunarExtraTerms(r, 14);
       extraCosine[r - 1] = lunarExtraTerms(r, 15);
     }
-    version = lunarSeriesVersion;
+    version = seriesTablesVersion;
     made = true;
   }
 };
@@ -162,6 +163,12 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
     total[c] = sum;
     rate[c] = derivative;
   }
+}
+
+// The full sums at T, for the fits of the lunar segments.
+void FullLunarSums(double T, double total[4], double rate[4]) {
+  ComputeFundamentalArguments(T);
+  SumLunarRows(T, 3, total, rate);
 }
 
 }  // namespace
@@ -242,9 +249,12 @@ void SumLunarSeries(double T, int n) {
 }
 
 void MoonState(double T, int n, Vector3& position, Vector3& velocity) {
-  ComputeFundamentalArguments(T);
   double total[4], rate[4];
-  SumLunarRows(T, n, total, rate);
+  // Under a RepeatedEvaluation the sums of an instant refined many times come from a segment;
+  // its fit leaves the arguments elsewhere, so they are set for T after it.
+  const bool fromSegment = n >= 3 && LunarSeriesFromSegments(T, &FullLunarSums, total, rate);
+  ComputeFundamentalArguments(T);
+  if (!fromSegment) SumLunarRows(T, n, total, rate);
   auxPosition(1) = n >= 1 ? total[1] / 3600.0 + chartConstants(11) : 0;
   auxPosition(2) = n >= 2 ? total[2] / 3600.0 : 0;
   auxPosition(3) = n >= 3 ? (total[3] + 385000.56) / kAu : 0;

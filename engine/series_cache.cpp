@@ -1,10 +1,12 @@
 #include "engine/series_cache.h"
 
+#include <climits>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/series_sums.h"
+#include "tables/tables.h"
 
 namespace tavix {
 
@@ -18,8 +20,8 @@ constexpr double kDaysPerUnit[2] = {365250.0, 365.25};
 constexpr double kLargestTime[2] = {4.0, 4000.0};
 // The bound each slow term may add, AU and AU per day.
 constexpr double kTermBound = 1e-17;
-// Segments kept per body before all are dropped at once.
-constexpr std::size_t kMaxSegments = 4096;
+// Segments kept per body (about 2 kB each) before all are dropped at once.
+constexpr std::size_t kMaxSegments = 512;
 // The segment lengths (days) and numbers of coefficients tried.
 constexpr double kCandidateDays[] = {8, 16, 32, 64, 128, 256, 512, 1024};
 constexpr int kCandidateCoefficients[] = {16, 24, 32, 40};
@@ -37,6 +39,7 @@ struct Group {
 
 struct BodySeries {
   bool made = false;
+  std::uint32_t version = 0;  // seriesTablesVersion of the split
   bool used = false;  // whether the split pays at all
   double days = 0, length = 0;  // segment length in days and in units of t
   int coefficients = 0;
@@ -50,6 +53,20 @@ struct BodySeries {
 };
 
 BodySeries cache[2][11];
+
+// The lunar segments: one day each, the last eight days used.
+constexpr double kLunarSegment = 1.0 / 36525.0;  // Julian centuries
+constexpr int kLunarCoefficients = 12;
+constexpr int kLunarFitAfter = 4;
+struct LunarSegment {
+  long long key = LLONG_MIN;
+  std::uint32_t version = 0;
+  int uses = 0;
+  bool fitted = false;
+  double c[kLunarCoefficients][6];
+};
+LunarSegment lunarSegments[8];
+int nextLunarSegment = 0;
 
 // Whether a term of amplitude |A| |t|^alpha and frequency C stays within the bound on a segment of
 // half-length `half` with n coefficients (the Chebyshev coefficients of cos(C t) beyond m are
@@ -71,6 +88,9 @@ bool SlowTerm(double A, double C, int alpha, double half, int n, int theory) {
 // daily step: the slow terms' fits amortised over the days of a segment, plus the fast terms.
 void MakeSplit(int theory, const SeriesTerms& terms, BodySeries& b) {
   b.made = true;
+  b.version = seriesTablesVersion;
+  b.segments.clear();
+  b.last = nullptr;
   b.used = false;
   b.powers = terms.powers;
   int total = 0;
@@ -138,59 +158,67 @@ void SumHalf(const BodySeries& b, bool slow, double t, double position[3], doubl
   }
 }
 
+// c0 / 2 + sum c_k T_k(x) of six series by Clenshaw's recurrence (coefficient k of the six at
+// c[k]).
+void Clenshaw(const double (*c)[6], int n, double x, double out[6]) {
+  double b1[6] = {}, b2[6] = {};
+  const double x2 = 2 * x;
+  for (int k = n - 1; k >= 1; --k)
+    for (int q = 0; q < 6; ++q) {
+      const double v = x2 * b1[q] - b2[q] + c[k][q];
+      b2[q] = b1[q];
+      b1[q] = v;
+    }
+  for (int q = 0; q < 6; ++q) out[q] = x * b1[q] - b2[q] + 0.5 * c[0][q];
+}
+
+// The n Chebyshev coefficients of six series from their values at the nodes j = 0..n-1.
+void Coefficients(const double (*values)[6], int n, double (*c)[6]) {
+  for (int k = 0; k < n; ++k) {
+    double sum[6] = {};
+    for (int j = 0; j < n; ++j) {
+      const double w = std::cos(M_PI * k * (j + 0.5) / n);
+      for (int q = 0; q < 6; ++q) sum[q] += values[j][q] * w;
+    }
+    for (int q = 0; q < 6; ++q) c[k][q] = 2.0 * sum[q] / n;
+  }
+}
+
 // The coefficients of a segment from the slow terms at the Chebyshev nodes of start..start+length.
 void Fit(const BodySeries& b, double start, Segment& s) {
   const int n = b.coefficients;
-  double values[6][kMaxCoefficients];
+  double values[kMaxCoefficients][6];
   for (int j = 0; j < n; ++j) {
     const double x = std::cos(M_PI * (j + 0.5) / n);
     double p[3], r[3];
     SumHalf(b, true, start + 0.5 * b.length * (x + 1), p, r);
     for (int c = 0; c < 3; ++c) {
-      values[c][j] = p[c];
-      values[c + 3][j] = r[c];
+      values[j][c] = p[c];
+      values[j][c + 3] = r[c];
     }
   }
-  for (int k = 0; k < n; ++k) {
-    double sum[6] = {};
-    for (int j = 0; j < n; ++j) {
-      const double w = std::cos(M_PI * k * (j + 0.5) / n);
-      for (int q = 0; q < 6; ++q) sum[q] += values[q][j] * w;
-    }
-    for (int q = 0; q < 6; ++q) s.c[k][q] = 2.0 * sum[q] / n;
-  }
+  Coefficients(values, n, s.c);
 }
 
-// c0 / 2 + sum c_k T_k(x) of the six series by Clenshaw's recurrence.
-void Clenshaw(const Segment& s, int n, double x, double out[6]) {
-  double b1[6] = {}, b2[6] = {};
-  const double x2 = 2 * x;
-  for (int k = n - 1; k >= 1; --k)
-    for (int q = 0; q < 6; ++q) {
-      const double v = x2 * b1[q] - b2[q] + s.c[k][q];
-      b2[q] = b1[q];
-      b1[q] = v;
-    }
-  for (int q = 0; q < 6; ++q) out[q] = x * b1[q] - b2[q] + 0.5 * s.c[0][q];
-}
 
 }  // namespace
 
 RepeatedEvaluation::RepeatedEvaluation() { ++reuseDepth; }
 
 RepeatedEvaluation::~RepeatedEvaluation() {
-  if (--reuseDepth > 0) return;
-  reuseDepth = 0;
-  // The splits are made anew in the next one, so that they follow the series loaded then.
+  if (--reuseDepth < 0) reuseDepth = 0;
+}
+
+bool SeriesReuseActive() { return reuseDepth > 0; }
+
+void ReleaseSeriesSegments() {
   for (auto& theory : cache)
     for (BodySeries& b : theory) {
       b.segments.clear();
       b.last = nullptr;
-      b.made = false;
     }
+  for (LunarSegment& s : lunarSegments) s = LunarSegment{};
 }
-
-bool SeriesReuseActive() { return reuseDepth > 0; }
 
 bool SegmentShape(int theory, int body, double& days, int& coefficients, int& slowTerms,
                   int& fastTerms) {
@@ -209,7 +237,7 @@ bool SeriesFromSegments(int theory, int body, double t, const SeriesTerms& terms
   if (reuseDepth <= 0 || theory < 0 || theory > 1 || body < 2 || body > 10) return false;
   if (!(std::fabs(t) <= kLargestTime[theory])) return false;
   BodySeries& b = cache[theory][body];
-  if (!b.made) MakeSplit(theory, terms, b);
+  if (!b.made || b.version != seriesTablesVersion) MakeSplit(theory, terms, b);
   if (!b.used) return false;
   const double q = std::floor(t / b.length);
   const long long key = static_cast<long long>(q);
@@ -228,11 +256,52 @@ bool SeriesFromSegments(int theory, int body, double t, const SeriesTerms& terms
   const double x = 2 * (t - start) / b.length - 1;
   double p[3], r[3], slow[6];
   SumHalf(b, false, t, p, r);
-  Clenshaw(s, b.coefficients, x, slow);
+  Clenshaw(s.c, b.coefficients, x, slow);
   for (int c = 0; c < 3; ++c) {
     position(c + 1) = slow[c] + p[c];
     rate(c + 1) = slow[c + 3] + r[c];
   }
+  return true;
+}
+
+bool LunarSeriesFromSegments(double T, LunarSeriesSums full, double total[4], double rate[4]) {
+  if (reuseDepth <= 0 || !(std::fabs(T) <= 40)) return false;
+  const double q = std::floor(T / kLunarSegment);
+  const long long key = static_cast<long long>(q);
+  const double start = q * kLunarSegment;
+  LunarSegment* s = nullptr;
+  for (LunarSegment& candidate : lunarSegments)
+    if (candidate.key == key && candidate.version == seriesTablesVersion) s = &candidate;
+  if (!s) {
+    s = &lunarSegments[nextLunarSegment];
+    nextLunarSegment = (nextLunarSegment + 1) % 8;
+    s->key = key;
+    s->version = seriesTablesVersion;
+    s->uses = 0;
+    s->fitted = false;
+  }
+  if (!s->fitted) {
+    if (++s->uses < kLunarFitAfter) return false;
+    double values[kLunarCoefficients][6];
+    for (int j = 0; j < kLunarCoefficients; ++j) {
+      const double x = std::cos(M_PI * (j + 0.5) / kLunarCoefficients);
+      double t[4], r[4];
+      full(start + 0.5 * kLunarSegment * (x + 1), t, r);
+      for (int c = 0; c < 3; ++c) {
+        values[j][c] = t[c + 1];
+        values[j][c + 3] = r[c + 1];
+      }
+    }
+    Coefficients(values, kLunarCoefficients, s->c);
+    s->fitted = true;
+  }
+  double out[6];
+  Clenshaw(s->c, kLunarCoefficients, 2 * (T - start) / kLunarSegment - 1, out);
+  for (int c = 1; c <= 3; ++c) {
+    total[c] = out[c - 1];
+    rate[c] = out[c + 2];
+  }
+  total[0] = rate[0] = 0;
   return true;
 }
 

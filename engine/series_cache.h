@@ -15,7 +15,8 @@
 
 namespace tavix {
 
-// While one lives the planetary series are reused; the last one to end frees the segments.
+// While one lives the planetary series are reused. The segments stay for the next one (at most
+// 512 a body, about 1 MB) until the series tables are loaded again.
 class RepeatedEvaluation {
  public:
   RepeatedEvaluation();
@@ -25,6 +26,9 @@ class RepeatedEvaluation {
 };
 
 bool SeriesReuseActive();
+
+// Frees every segment (planetary and lunar): the next use fits anew, as at start-up.
+void ReleaseSeriesSegments();
 
 // The terms of one series of a body: its (A, B, C) triples for coordinate c (1..3) and power
 // alpha of the time argument (0..), and how many.
@@ -42,8 +46,19 @@ struct SeriesTerms {
 bool SeriesFromSegments(int theory, int body, double t, const SeriesTerms& terms,
                         Vector3& position, Vector3& rate);
 
-// The shape chosen for a body's segments in the running RepeatedEvaluation: length in days, the
-// number of coefficients, and how many of its terms are slow and fast; FALSE before its first use.
+// The periodic sums of the lunar series (longitude, latitude, distance; their rates by T) at T in
+// Julian centuries, given by `full`, which may leave the series arguments at another instant.
+using LunarSeriesSums = void (*)(double T, double total[4], double rate[4]);
+
+// The same sums from one-day segments of 12 Chebyshev coefficients, fitted to `full` once four
+// instants fell within the same day (a search refining an instant; a run of single instants per
+// day sums the full series): within 1e-13 of the full sums (the fastest rows, six times the
+// Moon's mean motion, leave 2 (x/2)^12 / 12! < 1e-16 of their amplitude at x = 0.7). FALSE, with
+// nothing written, while no RepeatedEvaluation lives or before the fit: the caller sums itself.
+bool LunarSeriesFromSegments(double T, LunarSeriesSums full, double total[4], double rate[4]);
+
+// The shape chosen for a body's segments: length in days, the number of coefficients, and how
+// many of its terms are slow and fast; FALSE before its first use.
 bool SegmentShape(int theory, int body, double& days, int& coefficients, int& slowTerms,
                   int& fastTerms);
 

@@ -50,7 +50,7 @@ Array2<double, 8, 10> perturbCosL;
 Array2<double, 8, 10> perturbSinL;
 Array2<double, 80, 6> lunarRateTerms;
 Array2<double, 560, 5> lunarMainTerms;
-std::uint32_t lunarSeriesVersion = 0;
+std::uint32_t seriesTablesVersion = 0;
 Array2<double, 883, 15> lunarExtraTerms;
 
 Array1<std::int32_t, 17501> asteroidNumbers;

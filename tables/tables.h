@@ -102,8 +102,9 @@ extern Array2<double, 8, 10> perturbSinL;
 extern Array2<double, 80, 6> lunarRateTerms;
 extern Array2<double, 560, 5> lunarMainTerms;
 extern Array2<double, 883, 15> lunarExtraTerms;
-// Counts the loads of the two lunar tables, so that forms made from them are made anew.
-extern std::uint32_t lunarSeriesVersion;
+// Counts the loads of the series tables (the planetary series files and the two lunar tables), so
+// that forms made from them are made anew.
+extern std::uint32_t seriesTablesVersion;
 
 // ---------------------------------------------------------------------------------------------
 // Catalogues

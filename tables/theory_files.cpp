@@ -96,10 +96,11 @@ void LoadLunarSeries() {
     ReadDataInt32();  // the row's running number
     for (int j = 1; j <= 15; ++j) lunarExtraTerms(r, j) = ReadDataDouble();
   }
-  ++lunarSeriesVersion;
+  ++seriesTablesVersion;
 }
 
 bool LoadTheoryFilesAndTables() {
+  ++seriesTablesVersion;
   if (LoadWholeFile("vsopm.fle", true, vsop87Coefficients) != DataFileStatus::Good ||
       LoadWholeFile("pluton.fle", true, plutonTable) != DataFileStatus::Good)
     return false;

@@ -205,4 +205,44 @@ TEST_F(SeriesReuse, MoonFromOneEvaluationOfTheSeries) {
   }
 }
 
+// An instant refined many times within a day, as a search does, takes the Moon from a segment
+// once four instants fell in its day: within 1e-12 of the full series (radians, AU, and their
+// rates per day), and as much again as the full series itself is off by rounding the phases of
+// its rows, twice a unit in the last place of 481,266 T degrees times the 0.11 radian main
+// term (3e-13 radians near J2000, 7e-12 at T = -34).
+TEST_F(SeriesReuse, MoonOfARefinedInstantFromItsSegment) {
+  for (double day : {-500000.5, 620000.0, 712224.75, 729000.3, 738000.9, 900000.1}) {
+    SCOPED_TRACE(day);
+    std::vector<double> centuries;
+    for (int k = 0; k < 24; ++k)
+      centuries.push_back((day - 730456.0 + 0.04 * k + 0.0013 * k * k) / 36525.0);
+    std::vector<std::array<Vector3, 2>> full(centuries.size());
+    for (std::size_t i = 0; i < centuries.size(); ++i)
+      MoonState(centuries[i], 3, full[i][0], full[i][1]);
+    RepeatedEvaluation reuse;
+    double worst[6] = {};
+    for (std::size_t i = 0; i < centuries.size(); ++i) {
+      Vector3 p, v;
+      MoonState(centuries[i], 3, p, v);
+      // The arguments are those of the instant, whatever the fit evaluated.
+      const double mean = chartConstants(11);
+      double ref[4];
+      LunarSeriesByTerms(centuries[i], ref);
+      EXPECT_EQ(chartConstants(11), mean);
+      worst[0] = std::max(worst[0], std::fabs(engine_test::AngleDiff(p(1), full[i][0](1))) * kDeg);
+      worst[1] = std::max(worst[1], std::fabs(p(2) - full[i][0](2)) * kDeg);
+      worst[2] = std::max(worst[2], std::fabs(p(3) - full[i][0](3)));
+      worst[3] = std::max(worst[3], std::fabs(v(1) - full[i][1](1)) * kDeg);
+      worst[4] = std::max(worst[4], std::fabs(v(2) - full[i][1](2)) * kDeg);
+      worst[5] = std::max(worst[5], std::fabs(v(3) - full[i][1](3)));
+    }
+    std::printf("Moon from segments, day %.2f: %.1e %.1e rad, %.1e AU; rates %.1e %.1e rad/day, "
+                "%.1e AU/day\n",
+                day, worst[0], worst[1], worst[2], worst[3], worst[4], worst[5]);
+    const double phase = 481266.0 * std::max(std::fabs(centuries[0]), 1.0);
+    const double bound = 1e-12 + 2 * 0.11 * (std::nextafter(phase, 2 * phase) - phase) * kDeg;
+    for (double w : worst) EXPECT_LT(w, bound);
+  }
+}
+
 }  // namespace
