@@ -261,13 +261,13 @@ class CompareReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-// The rounds of all benchmarks alternate in a random order, five of each, so that a change in
+// The rounds of all benchmarks alternate in a random order, nine of each, so that a change in
 // the machine's load falls on the program and the peer alike; the figures are their medians.
 // Flags given on the command line come after these and take precedence.
 int main(int argc, char** argv) {
   std::vector<char*> args = {argv[0]};
   char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char repetitions[] = "--benchmark_repetitions=5";
+  char repetitions[] = "--benchmark_repetitions=9";
   args.push_back(interleave);
   args.push_back(repetitions);
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);

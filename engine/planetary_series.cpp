@@ -1,6 +1,8 @@
 #include "engine/planetary_series.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/angles.h"
 #include "engine/frames.h"
@@ -17,19 +19,46 @@ namespace {
 
 // Sums the series of one object: slots 2..lastSlot hold the term counts of the powers 0.. of
 // each coordinate; t is the time argument and powers its powers (element k + 2 = t^k).
+// The terms of a series file by column (A, B and C each one after another), made anew whenever the
+// series tables were loaded again, so that the sums load whole vectors.
+struct SeriesColumns {
+  bool made = false;
+  std::uint32_t version = 0;
+  std::vector<double> A, B, C;
+
+  void Make(const double* terms, std::size_t count) {
+    if (made && version == seriesTablesVersion && A.size() == count) return;
+    A.resize(count);
+    B.resize(count);
+    C.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+      A[k] = terms[3 * k];
+      B[k] = terms[3 * k + 1];
+      C[k] = terms[3 * k + 2];
+    }
+    version = seriesTablesVersion;
+    made = true;
+  }
+};
+SeriesColumns seriesColumns[2];
+
 template <int N, int Slots>
 void SumSeries(const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index,
                int body, int lastSlot, double t, const Array1<double, 14>& powers,
                Vector3& position, Vector3& velocity) {
-  const double* term = coefficients.data() + 3 * index(body, 1, 1) - 2;
+  SeriesColumns& columns = seriesColumns[Slots == 7 ? 0 : 1];
+  columns.Make(coefficients.data() + 1, static_cast<std::size_t>(N) / 3);
+  std::size_t term = static_cast<std::size_t>(index(body, 1, 1) - 1);
   for (int c = 1; c <= 3; ++c) {
     double value = 0, rate = 0;
     for (int j = 2; j <= lastSlot; ++j) {
       const int alpha = j - 2;
       double S = 0, D = 0;
       const int count = index(body, c, j);
-      SumCosineSeries(term, count, t, S, D);
-      term += 3 * count;
+      if (count > 0)
+        SumCosineColumns(columns.A.data() + term, columns.B.data() + term, columns.C.data() + term,
+                         count, t, S, D);
+      term += static_cast<std::size_t>(count);
       seriesSums(j) = S;
       seriesRates(j) = D;
       if (alpha > 0) {

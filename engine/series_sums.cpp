@@ -429,6 +429,55 @@ __attribute__((target("avx512f"))) void CosineSeries8(const double* term, int co
   AddLanes<8>(sv, dv, S, D);
 }
 
+// The cosine series from terms stored by column, with the lanes and rounding of the series above.
+__attribute__((target("avx2,fma"))) void CosineColumns4(const double* A, const double* B,
+                                                       const double* C, int count, double t,
+                                                       double& S, double& D) {
+  const __m256d tv = _mm256_set1_pd(t);
+  __m256d s = _mm256_setzero_pd(), d = _mm256_setzero_pd();
+  int k = 0;
+  for (; k + 4 <= count; k += 4)
+    AddTerms_mm256(_mm256_loadu_pd(A + k), _mm256_loadu_pd(B + k), _mm256_loadu_pd(C + k), tv, s,
+                   d);
+  if (k < count) {
+    double a[4] = {}, b[4] = {}, c[4] = {};
+    for (int i = 0; k + i < count; ++i) {
+      a[i] = A[k + i];
+      b[i] = B[k + i];
+      c[i] = C[k + i];
+    }
+    AddTerms_mm256(_mm256_loadu_pd(a), _mm256_loadu_pd(b), _mm256_loadu_pd(c), tv, s, d);
+  }
+  double sv[4], dv[4];
+  _mm256_storeu_pd(sv, s);
+  _mm256_storeu_pd(dv, d);
+  AddLanes<4>(sv, dv, S, D);
+}
+
+__attribute__((target("avx512f"))) void CosineColumns8(const double* A, const double* B,
+                                                      const double* C, int count, double t,
+                                                      double& S, double& D) {
+  const __m512d tv = _mm512_set1_pd(t);
+  __m512d s = _mm512_setzero_pd(), d = _mm512_setzero_pd();
+  int k = 0;
+  for (; k + 8 <= count; k += 8)
+    AddTerms_mm512(_mm512_loadu_pd(A + k), _mm512_loadu_pd(B + k), _mm512_loadu_pd(C + k), tv, s,
+                   d);
+  if (k < count) {
+    double a[8] = {}, b[8] = {}, c[8] = {};
+    for (int i = 0; k + i < count; ++i) {
+      a[i] = A[k + i];
+      b[i] = B[k + i];
+      c[i] = C[k + i];
+    }
+    AddTerms_mm512(_mm512_loadu_pd(a), _mm512_loadu_pd(b), _mm512_loadu_pd(c), tv, s, d);
+  }
+  double sv[8], dv[8];
+  _mm512_storeu_pd(sv, s);
+  _mm512_storeu_pd(dv, d);
+  AddLanes<8>(sv, dv, S, D);
+}
+
 // The lunar angles eight or four rows at a time: no fused operations, so that each angle is the
 // one computed row by row.
 __attribute__((target("avx512f"))) void LunarAngleColumns8(const double* columns, int stride,
@@ -505,6 +554,31 @@ void SumCosineSeries(const double* terms, int count, double t, double& S, double
   if (HasAvx2Fma()) return CosineSeries4(terms, count, t, S, D);
 #endif
   CosineSeriesLanes<2>(terms, count, t, S, D);
+}
+
+void SumCosineColumns(const double* A, const double* B, const double* C, int count, double t,
+                      double& S, double& D) {
+#ifdef TAVIX_WIDE_LANES
+  if (HasAvx512()) return CosineColumns8(A, B, C, count, t, S, D);
+  if (HasAvx2Fma()) return CosineColumns4(A, B, C, count, t, S, D);
+#endif
+  // Two lanes: the terms gathered into triples as the series above takes them.
+  using Real = Lanes<2>::Real;
+  Real s = {}, d = {};
+  for (int k = 0; k < count; k += 2) {
+    Real a = {}, b = {}, c = {};
+    for (int i = 0; i < 2 && k + i < count; ++i) {
+      a[i] = A[k + i];
+      b[i] = B[k + i];
+      c[i] = C[k + i];
+    }
+    Real sn, cs;
+    SinCosLanes<2>(b + c * t, sn, cs);
+    s += a * cs;
+    d -= a * c * sn;
+  }
+  S = LaneSum<2>(s);
+  D = LaneSum<2>(d);
 }
 
 void LunarAngles(const double* columns, int stride, int M, int count,

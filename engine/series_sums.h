@@ -12,6 +12,11 @@ namespace tavix {
 // the derivative of S by t.
 void SumCosineSeries(const double* terms, int count, double t, double& S, double& D);
 
+// The same with the terms stored by column: A, B and C each one after another. The sums are
+// those of SumCosineSeries, bit for bit.
+void SumCosineColumns(const double* A, const double* B, const double* C, int count, double t,
+                      double& S, double& D);
+
 // The vector widths of the cosine series: 8 and 4 lanes where the processor has them (512-bit,
 // or 256-bit registers with fused multiply-add), 2 everywhere. SumCosineSeries takes the widest;
 // SumCosineSeriesWith takes the one asked for, 2 lanes when the processor lacks it.
