@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "engine/chart.h"
 #include "engine/coordinate_tables.h"
 #include "engine/series_sums.h"
@@ -21,22 +22,7 @@ namespace {
 
 using namespace tavix;
 
-void SetUpProgram() {
-  programDirectory = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
-  SetEngineStartValues();
-  ReadDataTables();
-  LoadTheoryFilesAndTables();
-  deltaTFlag = true;
-  chartClearedFlag = true;
-  gregorianFlag = true;
-  chartKind = 0;
-  timeKind = 1;
-  lunarNodeMode = 1;
-  lunarApogeeMode = 1;
-  chartSite(4) = 48.85;
-  chartSite(6) = -2.35;
-  swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
-}
+void SetUpProgram() { bench::SetUpEngine(48.85, -2.35); }
 
 // Instants spread over 1990..2010, a different one at every call, so that no cache helps.
 double Instant(long i) { return 726832.0 + (i % 7300) * 1.0007; }

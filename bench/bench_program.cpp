@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "common/basic.h"
 #include "engine/chart.h"
 #include "engine/series_cache.h"
@@ -34,25 +35,12 @@ using namespace tavix;
 constexpr double kDeg = M_PI / 180.0;
 
 void SetUpProgram() {
-  programDirectory = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
-  SetEngineStartValues();
-  ReadDataTables();
-  LoadTheoryFilesAndTables();
+  bench::SetUpEngine(48.85, -2.35);
   InstallChartListing();
   degreeSign = Chr(248);
   harmonicFactor = 1;
-  deltaTFlag = true;
-  chartClearedFlag = true;
-  gregorianFlag = true;
-  chartKind = 0;
-  timeKind = 1;
   menuCommand = 0;
   houseMenuCommand = 68;
-  lunarNodeMode = 1;
-  lunarApogeeMode = 1;
-  chartSite(4) = 48.85;
-  chartSite(6) = -2.35;
-  swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
 }
 
 // Instants spread over 1990..2010, a different one at every call, so that no cache of either

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "engine/angles.h"
 #include "engine/chart.h"
 #include "engine/event_search.h"
@@ -34,23 +35,10 @@ const int kSweBodies[] = {0, SE_MOON, SE_SUN, SE_MERCURY, SE_VENUS, SE_MARS, SE_
 double radixPoints[11];
 
 void SetUpProgram() {
-  programDirectory = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
-  SetEngineStartValues();
-  ReadDataTables();
-  LoadTheoryFilesAndTables();
-  deltaTFlag = true;
-  chartClearedFlag = true;
-  gregorianFlag = true;
-  chartKind = 0;
-  timeKind = 1;
-  lunarNodeMode = 1;
-  lunarApogeeMode = 1;
-  chartSite(4) = 40.4167;
-  chartSite(6) = 3.7;
+  bench::SetUpEngine(40.4167, 3.7);
   dayNumber = kRadixDay;
   ComputeChart(2, 10);
   for (int b = 1; b <= 10; ++b) radixPoints[b] = positionTable(b, 1);
-  swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
 }
 
 // The engine: the transit search's state for conjunction and opposition, one direct pass per
