@@ -1,5 +1,6 @@
 #include "engine/event_search.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/angles.h"
@@ -32,8 +33,11 @@ constexpr int kTransitCommand = 24;
 constexpr int kBodyOnlyCommand = 29;
 // The forward-difference interval of the rate kinds: 1/24000 day (3.6 s).
 constexpr double kRateInterval = 1.0 / 24000.0;
-// Bisection ends below this half-width, days.
+// Refinement ends below this width of the bracket, days.
 constexpr double kRootTolerance = 1e-10;
+// The longest step (days) of a search whose instants fill the 16-day segments of the quantities
+// of time: eight of them a segment or more, a pass.
+constexpr double kDenseStep = 2.0;
 
 void ComputeOne(int body) { ComputeBody(body); }
 
@@ -217,6 +221,68 @@ double StarLongitude(int star) {
   return lon;
 }
 
+// Narrows the bracket of a sign change, `low` (value fLow, not positive) and `high` (fHigh,
+// positive, before or after `low`), until the two lie less than kRootTolerance apart or a value
+// is 0 (`low` is then there); the instant evaluated last lies within the final bracket. The next
+// instant is where the chord between the ends meets 0, the value of an end that stayed twice in
+// a row being halved (the Illinois method: Dowell and Jarratt, BIT 11, 1971, 168-174), kept
+// 0.4 tolerance inside the bracket (or the next day number that can be told from the end), so
+// that a chord's root within the tolerance of an end is closed in by one more value; it ends too
+// where no day number lies between the ends. A step that leaves more than half of the bracket of two steps
+// before is followed by a halving, so the bracket shrinks at least as fast as by bisection every
+// second step, also at a jump of the function. Where the angle wraps and the ends differ by more
+// than 180, the sign change is the jump from +180 to -180: the chord is taken of the values
+// shifted by 180 towards 0, which meet there. A stop request (abortFlag, cancelFlag) ends it at
+// once.
+template <typename Function>
+void RefineEventRoot(Function F, double& low, double& high, double fLow, double fHigh) {
+  double weightLow = 1, weightHigh = 1;
+  int lastMoved = 0;  // the end moved by the last step: +1 low, -1 high
+  double widthBefore = std::fabs(high - low), widthBeforeThat = 2 * widthBefore;
+  bool halve = false;
+  for (int n = 1; n <= 400; ++n) {
+    if (abortFlag || cancelFlag) break;
+    const double width = high - low;
+    double x = low + 0.5 * width;
+    if (!halve) {
+      const bool jump = wrapAngleFlag && fHigh - fLow > 180;
+      const double a = weightLow * (jump ? fLow + 180 : fLow);
+      const double b = weightHigh * (jump ? fHigh - 180 : fHigh);
+      const double u = a / (a - b);
+      if (std::isfinite(u)) {
+        const double margin = 0.4 * kRootTolerance;
+        const double a0 = std::min(low, high), b0 = std::max(low, high);
+        const double first = std::max(a0 + margin, std::nextafter(a0, b0));
+        const double last = std::min(b0 - margin, std::nextafter(b0, a0));
+        x = std::clamp(low + u * width, first, last);
+      }
+    }
+    // Past the resolution of the day number the bracket is as narrow as it can be.
+    if (x == low || x == high) x = low + 0.5 * width;
+    if (x == low || x == high) break;
+    const double fx = F(x);
+    if (abortFlag || cancelFlag) break;
+    if (fx <= 0) {
+      low = x;
+      fLow = fx;
+      weightLow = 1;
+      if (lastMoved == 1) weightHigh *= 0.5;
+      lastMoved = 1;
+    } else {
+      high = x;
+      fHigh = fx;
+      weightHigh = 1;
+      if (lastMoved == -1) weightLow *= 0.5;
+      lastMoved = -1;
+    }
+    const double now = std::fabs(high - low);
+    if (fx == 0 || now < kRootTolerance) break;
+    halve = !halve && now > 0.5 * widthBeforeThat;
+    widthBeforeThat = widthBefore;
+    widthBefore = now;
+  }
+}
+
 }  // namespace
 
 void ClearSearchState() {
@@ -269,8 +335,10 @@ double EvaluateEventFunction(double t, int body1, int body2, int component, doub
 }
 
 double FindEventRoot(double t, int body1, int body2, int component, double h, double target) {
-  // The same bodies at many instants: the planetary series are reused across them.
-  RepeatedEvaluation reuse;
+  // The same bodies at many instants: the series are reused across them. A search stepping at
+  // most kDenseStep comes back to each stretch of time many times (its steps and bisections), so
+  // that the segments of the quantities of time pay at once.
+  RepeatedEvaluation reuse(std::fabs(h) <= kDenseStep ? kSearch : kSteps);
   auto F = [&](double x) { return EvaluateEventFunction(x, body1, body2, component, target); };
   t += h;
   if (t + h > searchEndDay) {
@@ -287,23 +355,12 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     f0 = f1;
     f1 = F(t + h);
   }
-  double base, d;
-  if (f0 < 0) {
-    base = t;
-    d = h;
-  } else {
-    base = t + h;
-    d = -h;
-  }
-  for (int n = 1; n <= 100; ++n) {
-    if (abortFlag || cancelFlag) break;
-    d /= 2;
-    const double m = base + d;
-    const double fm = F(m);
-    if (fm <= 0) base = m;
-    if (fm == 0 || std::fabs(d) < kRootTolerance) break;
-  }
-  return base;
+  // The sign change lies between `low`, where the function is not positive, and `high`, where
+  // it is positive (in either order in time).
+  double low = f0 < 0 ? t : t + h, high = f0 < 0 ? t + h : t;
+  double fLow = f0 < 0 ? f0 : f1, fHigh = f0 < 0 ? f1 : f0;
+  RefineEventRoot(F, low, high, fLow, fHigh);
+  return low;
 }
 
 }  // namespace tavix

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/angles.h"
+#include "engine/lunar_theory.h"
+#include "engine/series_cache.h"
 #include "engine/series_sums.h"
 #include "engine/state.h"
 #include "tables/tables.h"
@@ -35,15 +37,12 @@ void ApparentEclipticOfDirection(Vector3& v, double& lon, double& lat) {
 
 }  // namespace
 
-void ComputeNutation() {
-  if (siderealFlag) {
-    chartConstants(4) = 0;
-    chartConstants(5) = 0;
-    return;
-  }
-  const double T = julianCenturies;
-  const double l = delaunayArguments(3), lp = delaunayArguments(4), F = delaunayArguments(2);
-  const double D = delaunayArguments(1), Om = chartConstants(12);
+namespace {
+
+// Nutation in longitude and obliquity (degrees) at T from the arguments l, l', F, D and the mean
+// node (degrees), by the terms of the table.
+void NutationSums(double T, const double args[5], double& dpsiOut, double& depsOut) {
+  const double l = args[0], lp = args[1], F = args[2], D = args[3], Om = args[4];
   // The arguments of all the terms first, then their sines and cosines several at a time.
   constexpr int kTerms = decltype(nutationTerms)::upper1;
   double arg[kTerms] = {}, sine[kTerms], cosine[kTerms];
@@ -57,8 +56,34 @@ void ComputeNutation() {
     dpsi += (nutationTerms(i, 6) + nutationTerms(i, 7) * T) * s + nutationTerms(i, 8) * c;
     deps += (nutationTerms(i, 9) + nutationTerms(i, 10) * T) * c + nutationTerms(i, 11) * s;
   }
-  chartConstants(4) = dpsi * 1e-7 / 3600.0;
-  chartConstants(5) = deps * 1e-7 / 3600.0;
+  dpsiOut = dpsi * 1e-7 / 3600.0;
+  depsOut = deps * 1e-7 / 3600.0;
+}
+
+// Nutation at T with its own arguments, for the fits of its segments.
+void FullNutation(double T, double* values) {
+  double args[5];
+  NutationArguments(T, args);
+  NutationSums(T, args, values[0], values[1]);
+}
+
+}  // namespace
+
+void ComputeNutation() {
+  if (siderealFlag) {
+    chartConstants(4) = 0;
+    chartConstants(5) = 0;
+    return;
+  }
+  const double T = julianCenturies;
+  double values[2];
+  if (!TimeQuantityFromSegments(kNutation, T, &FullNutation, 2, values)) {
+    const double args[5] = {delaunayArguments(3), delaunayArguments(4), delaunayArguments(2),
+                            delaunayArguments(1), chartConstants(12)};
+    NutationSums(T, args, values[0], values[1]);
+  }
+  chartConstants(4) = values[0];
+  chartConstants(5) = values[1];
 }
 
 void BuildEpochMatrices(int, int) {

@@ -165,25 +165,59 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
   }
 }
 
-// The full sums at T, for the fits of the lunar segments.
-void FullLunarSums(double T, double total[4], double rate[4]) {
+// The full sums at T, for the fits of the lunar segments: longitude, latitude, distance, then
+// their rates.
+void FullLunarSums(double T, double* values) {
   ComputeFundamentalArguments(T);
+  double total[4], rate[4];
   SumLunarRows(T, 3, total, rate);
+  for (int c = 1; c <= 3; ++c) {
+    values[c - 1] = total[c];
+    values[c + 2] = rate[c];
+  }
+}
+
+// The mean longitude of the Moon W1, of its perigee W2 and node W3, of the Earth-Moon barycentre E
+// and of its perihelion P at T (degrees, 0..360).
+void MeanLunarArguments(double T, double& W1, double& W2, double& W3, double& E, double& P) {
+  W1 = Norm360(Poly4(218.31663528333334, 481266.4842736056, -0.0019016194444444444,
+                     1.7820416666666666e-06, -1.1647222222222223e-08, T));
+  W2 = Norm360(Poly4(83.35330074721111, 4067.6167770194443, -0.01062733166111111,
+                     -1.2583091666666667e-05, 5.916944444444444e-08, T));
+  W3 = Norm360(Poly4(125.04453500273333, -1935.533217075, 0.0017656636944444444, 2.0883e-06,
+                     -9.961111111111112e-09, T));
+  E = Norm360(Poly4(100.46642736663334, 35999.3728612, -5.611111111111111e-06, 2.5e-09,
+                    4.1666666666666665e-11, T));
+  P = Norm360(Poly4(102.93734726944444, 0.32256761666666667, 0.00014701805555555555,
+                    -3.2816666666666666e-08, 3.1608333333333334e-09, T));
+}
+
+double MeanNodeLongitude(double T) {
+  return Norm360(Poly4(125.04453500273333, -1934.13633, 0.0020735, 2.139e-06, -1.65e-08, T));
+}
+
+// The rates of the true node (bits 1..22 of the rate table) and of the osculating apogee (23..80)
+// at T, for the fits of their segments.
+void FullPointRates(double T, double* values) {
+  values[0] = LunarPointRateAt(T, 1, 22);
+  values[1] = LunarPointRateAt(T, 23, 80);
 }
 
 }  // namespace
 
+void NutationArguments(double T, double args[5]) {
+  double W1, W2, W3, E, P;
+  MeanLunarArguments(T, W1, W2, W3, E, P);
+  args[0] = Norm360(W1 - W2);
+  args[1] = Norm360(E - P);
+  args[2] = Norm360(W1 - W3);
+  args[3] = Norm360(W1 - E + 180.0);
+  args[4] = MeanNodeLongitude(T);
+}
+
 void ComputeFundamentalArguments(double T) {
-  const double W1 = Norm360(Poly4(218.31663528333334, 481266.4842736056, -0.0019016194444444444,
-                                  1.7820416666666666e-06, -1.1647222222222223e-08, T));
-  const double W2 = Norm360(Poly4(83.35330074721111, 4067.6167770194443, -0.01062733166111111,
-                                  -1.2583091666666667e-05, 5.916944444444444e-08, T));
-  const double W3 = Norm360(Poly4(125.04453500273333, -1935.533217075, 0.0017656636944444444,
-                                  2.0883e-06, -9.961111111111112e-09, T));
-  const double E = Norm360(Poly4(100.46642736663334, 35999.3728612, -5.611111111111111e-06,
-                                 2.5e-09, 4.1666666666666665e-11, T));
-  const double P = Norm360(Poly4(102.93734726944444, 0.32256761666666667, 0.00014701805555555555,
-                                 -3.2816666666666666e-08, 3.1608333333333334e-09, T));
+  double W1, W2, W3, E, P;
+  MeanLunarArguments(T, W1, W2, W3, E, P);
   delaunayArguments(1) = Norm360(W1 - E + 180.0);
   delaunayArguments(2) = Norm360(W1 - W3);
   delaunayArguments(3) = Norm360(W1 - W2);
@@ -234,8 +268,7 @@ void ComputeFundamentalArguments(double T) {
   double e = meanElementPolys(2, 3, 8);
   for (int k = 7; k >= 2; --k) e = e * tau + meanElementPolys(2, 3, k);
   chartConstants(9) = e;
-  chartConstants(12) = Norm360(Poly4(125.04453500273333, -1934.13633, 0.0020735, 2.139e-06,
-                                     -1.65e-08, T));
+  chartConstants(12) = MeanNodeLongitude(T);
   gravityFactor(1) = (dW1 + chartConstants(15)) * kDeg / 36525.0;
   moonLongitudeCorrection = (0.013161669 - 0.368119776 * T - 0.065 * T * T) / 3600.0;
 }
@@ -249,12 +282,20 @@ void SumLunarSeries(double T, int n) {
 }
 
 void MoonState(double T, int n, Vector3& position, Vector3& velocity) {
-  double total[4], rate[4];
-  // Under a RepeatedEvaluation the sums of an instant refined many times come from a segment;
-  // its fit leaves the arguments elsewhere, so they are set for T after it.
-  const bool fromSegment = n >= 3 && LunarSeriesFromSegments(T, &FullLunarSums, total, rate);
+  double total[4] = {}, rate[4] = {};
+  // Under a RepeatedEvaluation the sums may come from a segment; its fit leaves the arguments
+  // elsewhere, so they are set for T after it.
+  double values[6];
+  const bool fromSegment = n >= 3 && TimeQuantityFromSegments(kLunarSums, T, &FullLunarSums, 6, values);
   ComputeFundamentalArguments(T);
-  if (!fromSegment) SumLunarRows(T, n, total, rate);
+  if (fromSegment) {
+    for (int c = 1; c <= 3; ++c) {
+      total[c] = values[c - 1];
+      rate[c] = values[c + 2];
+    }
+  } else {
+    SumLunarRows(T, n, total, rate);
+  }
   auxPosition(1) = n >= 1 ? total[1] / 3600.0 + chartConstants(11) : 0;
   auxPosition(2) = n >= 2 ? total[2] / 3600.0 : 0;
   auxPosition(3) = n >= 3 ? (total[3] + 385000.56) / kAu : 0;
@@ -309,6 +350,12 @@ void ComputeMoon(double T) {
 
 void ComputeLunarPoints() {
   const double T = julianCenturies;
+  // The rates of the true node and of the osculating apogee, from their segments where reused.
+  double pointRates[2];
+  if (!TimeQuantityFromSegments(kLunarPointRates, T, &FullPointRates, 2, pointRates)) {
+    pointRates[0] = LunarPointRateAt(T, 1, 22);
+    pointRates[1] = LunarPointRateAt(T, 23, 80);
+  }
   const double Om_m = chartConstants(12), dpsi = chartConstants(4);
   const double a = elementsTable(1, 1), e = elementsTable(1, 3), inc = elementsTable(1, 5);
   const double Om = elementsTable(1, 6), varpi = elementsTable(1, 4);
@@ -330,7 +377,7 @@ void ComputeLunarPoints() {
   {
     const double lambda = Om / kDeg + dpsi;
     const double r = a * (1 - e * e) / (1 + e * std::cos(Om - varpi));
-    const double rate = LunarPointRate(1, 22) + MeanNodeRate(T);
+    const double rate = pointRates[0] + MeanNodeRate(T);
     if (lunarNodeMode == 2) {
       positionTable(98, 1) = lambda;
       positionTable(98, 3) = r;
@@ -376,7 +423,7 @@ void ComputeLunarPoints() {
     const double lambda = Norm360((varpi + M_PI) / kDeg + ReduceLongitude(1, u, -1) + dpsi);
     // The apogee of the osculating orbit at the argument of latitude u: sin(beta) = sin(u) sin(i).
     const double lat = std::asin(std::sin(u * kDeg) * std::sin(inc)) / kDeg;
-    const double rate = LunarPointRate(23, 80) + MeanApogeeRate(T);
+    const double rate = pointRates[1] + MeanApogeeRate(T);
     if (lunarApogeeMode == 2) {
       positionTable(99, 1) = lambda;
       positionTable(99, 2) = lat;
@@ -409,8 +456,9 @@ void ComputeLunarPoints() {
   }
 }
 
-double LunarPointRate(int first, int last) {
-  const double T = julianCenturies;
+double LunarPointRate(int first, int last) { return LunarPointRateAt(julianCenturies, first, last); }
+
+double LunarPointRateAt(double T, int first, int last) {
   // The arguments first, then their cosines several at a time.
   constexpr int kTerms = decltype(lunarRateTerms)::upper1;
   double arg[kTerms] = {}, sine[kTerms], cosine[kTerms];

@@ -7,6 +7,10 @@
 namespace tavix {
 
 void ComputeFundamentalArguments(double T);
+// The arguments of nutation at T in Julian centuries, as ComputeFundamentalArguments sets them
+// (degrees): the Moon's mean anomaly l, the Sun's l', the argument of latitude F, the elongation
+// D and the mean longitude of the node (chartConstants(12)); nothing global changes.
+void NutationArguments(double T, double args[5]);
 // Longitude (degrees, mean equinox of date), latitude (degrees) and distance (AU) of the first
 // n coordinates into auxPosition; the others stay 0.
 void SumLunarSeries(double T, int n);
@@ -15,6 +19,9 @@ void MoonState(double T, int n, Vector3& position, Vector3& velocity);
 void ComputeMoon(double T);
 void ComputeLunarPoints();
 double LunarPointRate(int first, int last);
+// The same at T in Julian centuries: the sum of rows first..last of the rate table, degrees per
+// day.
+double LunarPointRateAt(double T, int first, int last);
 void TopocentricVector(double lon, double lat, double r, double& lonOut, double& latOut,
                        double& rOut);
 double FindLunarApsides(double offset, int column);

@@ -13,6 +13,8 @@ namespace tavix {
 namespace {
 
 int reuseDepth = 0;
+// How many of the living RepeatedEvaluations are searches.
+int searchDepth = 0;
 
 // Days per unit of each series' time argument, and the largest |t| the segments take (four
 // millennia from J2000): the terms' amplitudes count with |t|^alpha up to there.
@@ -54,19 +56,35 @@ struct BodySeries {
 
 BodySeries cache[2][11];
 
-// The lunar segments: one day each, the last eight days used.
-constexpr double kLunarSegment = 1.0 / 36525.0;  // Julian centuries
-constexpr int kLunarCoefficients = 12;
-constexpr int kLunarFitAfter = 4;
-struct LunarSegment {
-  long long key = LLONG_MIN;
-  std::uint32_t version = 0;
-  int uses = 0;
-  bool fitted = false;
-  double c[kLunarCoefficients][6];
+// The segments of the quantities of time alone (the lunar series' sums, nutation, the rates of
+// the lunar points): 16 days of 32 coefficients each (the fit costs two evaluations of the full
+// quantity a day). A segment is fitted on its first use under a search, whose passes and
+// bisections come back to the same days, and otherwise once as many instants fell within it as
+// the fit costs, so that a run of single instants (an ephemeris at a step of a day or more) takes
+// the full quantity and pays for no fit. At most kMaxTimeSegments are kept of each quantity
+// (about 6 MB, 180 years), and as many counts of uses, before all of them are dropped at once.
+constexpr double kTimeSegment = 16.0 / 36525.0;  // Julian centuries
+constexpr int kTimeCoefficients = 32;
+constexpr int kTimeFitAfter = kTimeCoefficients;
+constexpr std::size_t kMaxTimeSegments = 4096;
+struct TimeSegment {
+  double c[kTimeCoefficients][6];
 };
-LunarSegment lunarSegments[8];
-int nextLunarSegment = 0;
+struct TimeStore {
+  std::uint32_t version = 0;
+  std::unordered_map<long long, TimeSegment> fitted;
+  std::unordered_map<long long, int> uses;
+  // The segment found last, which the next instant of a run mostly falls in.
+  long long lastKey = 0;
+  const TimeSegment* last = nullptr;
+
+  void Clear() {
+    fitted.clear();
+    uses.clear();
+    last = nullptr;
+  }
+};
+TimeStore timeStores[kTimeQuantities];
 
 // Whether a term of amplitude |A| |t|^alpha and frequency C stays within the bound on a segment of
 // half-length `half` with n coefficients (the Chebyshev coefficients of cos(C t) beyond m are
@@ -158,18 +176,19 @@ void SumHalf(const BodySeries& b, bool slow, double t, double position[3], doubl
   }
 }
 
-// c0 / 2 + sum c_k T_k(x) of six series by Clenshaw's recurrence (coefficient k of the six at
-// c[k]).
+// c0 / 2 + sum c_k T_k(x) of the first `Count` of six series by Clenshaw's recurrence
+// (coefficient k of the six at c[k]).
+template <int Count = 6>
 void Clenshaw(const double (*c)[6], int n, double x, double out[6]) {
-  double b1[6] = {}, b2[6] = {};
+  double b1[Count] = {}, b2[Count] = {};
   const double x2 = 2 * x;
   for (int k = n - 1; k >= 1; --k)
-    for (int q = 0; q < 6; ++q) {
+    for (int q = 0; q < Count; ++q) {
       const double v = x2 * b1[q] - b2[q] + c[k][q];
       b2[q] = b1[q];
       b1[q] = v;
     }
-  for (int q = 0; q < 6; ++q) out[q] = x * b1[q] - b2[q] + 0.5 * c[0][q];
+  for (int q = 0; q < Count; ++q) out[q] = x * b1[q] - b2[q] + 0.5 * c[0][q];
 }
 
 // The n Chebyshev coefficients of six series from their values at the nodes j = 0..n-1.
@@ -203,10 +222,14 @@ void Fit(const BodySeries& b, double start, Segment& s) {
 
 }  // namespace
 
-RepeatedEvaluation::RepeatedEvaluation() { ++reuseDepth; }
+RepeatedEvaluation::RepeatedEvaluation(EvaluationPattern pattern) : search_(pattern == kSearch) {
+  ++reuseDepth;
+  if (search_) ++searchDepth;
+}
 
 RepeatedEvaluation::~RepeatedEvaluation() {
   if (--reuseDepth < 0) reuseDepth = 0;
+  if (search_ && --searchDepth < 0) searchDepth = 0;
 }
 
 bool SeriesReuseActive() { return reuseDepth > 0; }
@@ -217,7 +240,7 @@ void ReleaseSeriesSegments() {
       b.segments.clear();
       b.last = nullptr;
     }
-  for (LunarSegment& s : lunarSegments) s = LunarSegment{};
+  for (TimeStore& store : timeStores) store.Clear();
 }
 
 bool SegmentShape(int theory, int body, double& days, int& coefficients, int& slowTerms,
@@ -264,44 +287,46 @@ bool SeriesFromSegments(int theory, int body, double t, const SeriesTerms& terms
   return true;
 }
 
-bool LunarSeriesFromSegments(double T, LunarSeriesSums full, double total[4], double rate[4]) {
-  if (reuseDepth <= 0 || !(std::fabs(T) <= 40)) return false;
-  const double q = std::floor(T / kLunarSegment);
-  const long long key = static_cast<long long>(q);
-  const double start = q * kLunarSegment;
-  LunarSegment* s = nullptr;
-  for (LunarSegment& candidate : lunarSegments)
-    if (candidate.key == key && candidate.version == seriesTablesVersion) s = &candidate;
-  if (!s) {
-    s = &lunarSegments[nextLunarSegment];
-    nextLunarSegment = (nextLunarSegment + 1) % 8;
-    s->key = key;
-    s->version = seriesTablesVersion;
-    s->uses = 0;
-    s->fitted = false;
+bool TimeQuantityFromSegments(TimeQuantity quantity, double T, TimeQuantityValues full, int count,
+                              double* values) {
+  if (reuseDepth <= 0 || !(std::fabs(T) <= 40) || quantity < 0 || quantity >= kTimeQuantities ||
+      count < 1 || count > 6)
+    return false;
+  TimeStore& store = timeStores[quantity];
+  if (store.version != seriesTablesVersion) {
+    store.Clear();
+    store.version = seriesTablesVersion;
   }
-  if (!s->fitted) {
-    if (++s->uses < kLunarFitAfter) return false;
-    double values[kLunarCoefficients][6];
-    for (int j = 0; j < kLunarCoefficients; ++j) {
-      const double x = std::cos(M_PI * (j + 0.5) / kLunarCoefficients);
-      double t[4], r[4];
-      full(start + 0.5 * kLunarSegment * (x + 1), t, r);
-      for (int c = 0; c < 3; ++c) {
-        values[j][c] = t[c + 1];
-        values[j][c + 3] = r[c + 1];
+  const double q = std::floor(T / kTimeSegment);
+  const long long key = static_cast<long long>(q);
+  const double start = q * kTimeSegment;
+  if (!store.last || store.lastKey != key) {
+    auto found = store.fitted.find(key);
+    if (found == store.fitted.end()) {
+      if (searchDepth <= 0) {
+        if (store.uses.size() >= kMaxTimeSegments) store.uses.clear();
+        if (++store.uses[key] < kTimeFitAfter) return false;
       }
+      if (store.fitted.size() >= kMaxTimeSegments) store.Clear();
+      store.uses.erase(key);
+      double nodes[kTimeCoefficients][6] = {};
+      for (int j = 0; j < kTimeCoefficients; ++j) {
+        const double x = std::cos(M_PI * (j + 0.5) / kTimeCoefficients);
+        full(start + 0.5 * kTimeSegment * (x + 1), nodes[j]);
+      }
+      found = store.fitted.emplace(key, TimeSegment{}).first;
+      Coefficients(nodes, kTimeCoefficients, found->second.c);
     }
-    Coefficients(values, kLunarCoefficients, s->c);
-    s->fitted = true;
+    store.last = &found->second;
+    store.lastKey = key;
   }
   double out[6];
-  Clenshaw(s->c, kLunarCoefficients, 2 * (T - start) / kLunarSegment - 1, out);
-  for (int c = 1; c <= 3; ++c) {
-    total[c] = out[c - 1];
-    rate[c] = out[c + 2];
-  }
-  total[0] = rate[0] = 0;
+  const double x = 2 * (T - start) / kTimeSegment - 1;
+  if (count <= 2)
+    Clenshaw<2>(store.last->c, kTimeCoefficients, x, out);
+  else
+    Clenshaw(store.last->c, kTimeCoefficients, x, out);
+  for (int k = 0; k < count; ++k) values[k] = out[k];
   return true;
 }
 

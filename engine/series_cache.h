@@ -15,14 +15,23 @@
 
 namespace tavix {
 
-// While one lives the planetary series are reused. The segments stay for the next one (at most
-// 512 a body, about 1 MB) until the series tables are loaded again.
+// How the instants of a RepeatedEvaluation fall: a run of instants, each evaluated once or a few
+// times (an ephemeris, a table), or a search, whose passes and bisections come back to the same
+// stretches of time again and again.
+enum EvaluationPattern { kSteps, kSearch };
+
+// While one lives the planetary and lunar series are reused. The segments stay for the next one
+// (at most 512 a body, about 1 MB, and 4096 lunar ones, about 6 MB) until the series tables are
+// loaded again.
 class RepeatedEvaluation {
  public:
-  RepeatedEvaluation();
+  explicit RepeatedEvaluation(EvaluationPattern pattern = kSteps);
   ~RepeatedEvaluation();
   RepeatedEvaluation(const RepeatedEvaluation&) = delete;
   RepeatedEvaluation& operator=(const RepeatedEvaluation&) = delete;
+
+ private:
+  bool search_;
 };
 
 bool SeriesReuseActive();
@@ -46,16 +55,25 @@ struct SeriesTerms {
 bool SeriesFromSegments(int theory, int body, double t, const SeriesTerms& terms,
                         Vector3& position, Vector3& rate);
 
-// The periodic sums of the lunar series (longitude, latitude, distance; their rates by T) at T in
-// Julian centuries, given by `full`, which may leave the series arguments at another instant.
-using LunarSeriesSums = void (*)(double T, double total[4], double rate[4]);
+// The quantities of the time argument alone that are reused: the periodic sums of the lunar
+// series and their rates (six values), nutation in longitude and obliquity (two), the rates of
+// the true node and of the osculating apogee (two).
+enum TimeQuantity { kLunarSums, kNutation, kLunarPointRates, kTimeQuantities };
 
-// The same sums from one-day segments of 12 Chebyshev coefficients, fitted to `full` once four
-// instants fell within the same day (a search refining an instant; a run of single instants per
-// day sums the full series): within 1e-13 of the full sums (the fastest rows, six times the
-// Moon's mean motion, leave 2 (x/2)^12 / 12! < 1e-16 of their amplitude at x = 0.7). FALSE, with
-// nothing written, while no RepeatedEvaluation lives or before the fit: the caller sums itself.
-bool LunarSeriesFromSegments(double T, LunarSeriesSums full, double total[4], double rate[4]);
+// The values (at most six) of a quantity at T in Julian centuries, as the full computation gives
+// them; it may leave the engine's arguments at another instant.
+using TimeQuantityValues = void (*)(double T, double* values);
+
+// The same values from segments of 16 days of 32 Chebyshev coefficients, fitted to `full` on
+// first use under a search and otherwise once 32 instants fell within the same segment (a run of
+// single instants a day or more apart takes the full quantity). The lunar sums stay within 1e-13
+// radians and 1e-16 AU of the full sums (the rows that matter, up to four times the Moon's
+// elongation at 0.85 radians a day, give x = 6.8 over the half-length; 28 coefficients already
+// reach the rounding of the sums, 24 leave 2e-12). FALSE, with nothing written, while no
+// RepeatedEvaluation lives, for |T| beyond 40 centuries or before the fit: the caller computes the
+// quantity itself.
+bool TimeQuantityFromSegments(TimeQuantity quantity, double T, TimeQuantityValues full, int count,
+                              double* values);
 
 // The shape chosen for a body's segments: length in days, the number of coefficients, and how
 // many of its terms are slow and fast; FALSE before its first use.

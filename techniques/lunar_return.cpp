@@ -9,6 +9,7 @@
 #include "engine/angles.h"
 #include "engine/chart.h"
 #include "engine/lunar_theory.h"
+#include "engine/series_cache.h"
 #include "engine/state.h"
 #include "platform/platform.h"
 #include "shell/chart_state.h"
@@ -90,6 +91,9 @@ void ListProgressedLunarReturn(int s) {
   controls.pb.SetMaximum(28);
   controls.pb.SetValue(0);
   controls.pb.SetVisible(true);
+  // The Moon every two hours and at progressed instants close together: the series are reused
+  // across them.
+  RepeatedEvaluation reuse;
   // The Moon's advance in right ascension at every row and at the row after the last, so that
   // each row's crossings run up to the next row's angle.
   const int rows = static_cast<int>(std::floor(tropicalMonth / kRowStep + 1e-9)) + 1;

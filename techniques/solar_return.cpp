@@ -11,6 +11,7 @@
 #include "engine/chart.h"
 #include "engine/lunar_theory.h"
 #include "engine/sidereal_time.h"
+#include "engine/series_cache.h"
 #include "engine/state.h"
 #include "graphics/natal_wheel.h"
 #include "platform/platform.h"
@@ -178,6 +179,9 @@ QuotidianSetUp PrepareSolarQuotidian(int kind, int s, int sidereal, double targe
 void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
                                const std::function<void(int day, const std::string& row)>& addRow) {
   constexpr int kDays = 366;
+  // The same bodies day after day, and the Moon at progressed instants close together: the
+  // series are reused across them.
+  RepeatedEvaluation reuse;
   // The Sun's advance in right ascension since the return, at 0h of each day and of the day
   // after the last, so that each row's crossings run up to the next row's angle.
   std::vector<double> advance(kDays + 1);

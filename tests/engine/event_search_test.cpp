@@ -6,10 +6,12 @@
 #include <swephexp.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/chart.h"
 #include "engine/event_search.h"
+#include "engine/series_cache.h"
 #include "engine/state.h"
 #include "engine/calendar.h"
 #include "tests/engine/engine_test_support.h"
@@ -267,3 +269,99 @@ TEST(SignIngress, ChangesSignAtEveryThirtyDegrees) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stepping and plain bisection of the event function, halving until the half-width is below
+// 1e-10 day and keeping the side where the function is not positive: what the root finder
+// narrows faster. Returns the root and the instant evaluated last; abortFlag past the end.
+std::pair<double, double> BisectedRoot(double t, int body1, int body2, int component, double h, double target) {
+  // The series reused as by the root finder.
+  RepeatedEvaluation reuse(h <= 2 ? kSearch : kSteps);
+  auto F = [&](double x) { return EvaluateEventFunction(x, body1, body2, component, target); };
+  t += h;
+  if (t + h > searchEndDay) {
+    abortFlag = true;
+    return {t, t};
+  }
+  double f1 = F(t + h), f0 = F(t);
+  while (f0 * f1 >= 0) {
+    t += h;
+    if (t > searchEndDay) abortFlag = true;
+    if (abortFlag) return {t, t};
+    f0 = f1;
+    f1 = F(t + h);
+  }
+  double base = f0 < 0 ? t : t + h, d = f0 < 0 ? h : -h, last = t;
+  for (int n = 1; n <= 100; ++n) {
+    d /= 2;
+    last = base + d;
+    const double fm = F(last);
+    if (fm <= 0) base = last;
+    if (fm == 0 || std::fabs(d) < 1e-10) break;
+  }
+  return {base, last};
+}
+
+}  // namespace
+
+// The root finder finds the events of plain bisection, each within 3e-10 day of it: both lie
+// within 1e-10 day of the same sign change on its non-positive side, and a day number near
+// 730,000 is resolved to 1.2e-10 day. The instant left evaluated (which the transit listing
+// prints) lies as close. The cases: the Moon's conjunctions and oppositions (the opposition is
+// the jump of the wrapped angle from +180 to -180), the Sun's and Mercury's with the fast mode
+// of the searches, Mercury's stations (a rate crossing zero, slow near the root), the Moon's
+// declination (no wrap) and the Moon's sign ingresses (a saw-tooth function). A station is the
+// root of a forward difference over 1/24000 day: a few units in the last place of the longitude
+// (2e-13 degree) make it uncertain by 5e-9 degree per day, and Mercury's rate changes by 0.1
+// degree per day and day or more there, so that its root is defined to 5e-8 day: 1e-7 day.
+TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
+  struct Case {
+    const char* name;
+    int command, kind, body, component;
+    bool wrap, fast;
+    double step, target, days, tolerance;
+  };
+  const Case cases[] = {
+      {"Moon over 123.4 degrees", 24, 1, 1, 1, true, true, 0.6, 123.4, 400, 3e-10},
+      {"Sun over 300 degrees", 24, 1, 2, 1, true, true, 3, 300.0, 3000, 3e-10},
+      {"Mercury over 15 degrees", 24, 1, 3, 1, true, true, 3, 15.0, 1500, 3e-10},
+      {"Mercury's stations", 0, kStationary, 3, 1, false, false, 3, 0, 1500, 1e-7},
+      {"Moon's declination 10 degrees", 24, 6, 1, 5, false, true, 0.6, 10.0, 300, 3e-10},
+      {"Moon's sign ingresses", 0, kSignIngress, 1, 1, false, false, 0.6, 0, 200, 3e-10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double start = DayOf(2021, 3, 1), end = start + c.days;
+    auto setUp = [&] {
+      ClearSearchState();
+      menuCommand = c.command;
+      searchKind = c.kind;
+      wrapAngleFlag = c.wrap;
+      harmonicFactor = 1;
+      fastModeFlag = c.fast;
+      searchEndDay = end;
+      abortFlag = false;
+    };
+    std::vector<std::pair<double, double>> expected;
+    setUp();
+    for (double t = start;;) {
+      const auto [root, last] = BisectedRoot(t, c.body, 0, c.component, c.step, c.target);
+      if (abortFlag || root >= end) break;
+      expected.emplace_back(root, last);
+      t = root;
+    }
+    ASSERT_GT(expected.size(), 4u);
+    setUp();
+    std::size_t k = 0;
+    for (double t = start;; ++k) {
+      t = FindEventRoot(t, c.body, 0, c.component, c.step, c.target);
+      if (abortFlag || t >= end) break;
+      ASSERT_LT(k, expected.size()) << "an event more at " << t;
+      EXPECT_NEAR(t, expected[k].first, c.tolerance) << "event " << k;
+      EXPECT_NEAR(dayNumber, expected[k].second, c.tolerance) << "event " << k;
+    }
+    EXPECT_EQ(k, expected.size());
+  }
+  menuCommand = 0;
+}

@@ -205,21 +205,22 @@ TEST_F(SeriesReuse, MoonFromOneEvaluationOfTheSeries) {
   }
 }
 
-// An instant refined many times within a day, as a search does, takes the Moon from a segment
-// once four instants fell in its day: within 1e-12 of the full series (radians, AU, and their
-// rates per day), and as much again as the full series itself is off by rounding the phases of
-// its rows, twice a unit in the last place of 481,266 T degrees times the 0.11 radian main
-// term (3e-13 radians near J2000, 7e-12 at T = -34).
-TEST_F(SeriesReuse, MoonOfARefinedInstantFromItsSegment) {
+// Under a search every instant takes the Moon from its 16-day segment: within 1e-12 of the full
+// series (radians, AU, and their rates per day), and as much again as the full series itself is
+// off by rounding the phases of its rows, twice a unit in the last place of 481,266 T degrees
+// times the 0.11 radian main term (3e-13 radians near J2000, 7e-12 at T = -34). The instants run
+// over three segments and more, at an irregular step.
+TEST_F(SeriesReuse, MoonUnderASearchFromItsSegments) {
   for (double day : {-500000.5, 620000.0, 712224.75, 729000.3, 738000.9, 900000.1}) {
     SCOPED_TRACE(day);
     std::vector<double> centuries;
-    for (int k = 0; k < 24; ++k)
-      centuries.push_back((day - 730456.0 + 0.04 * k + 0.0013 * k * k) / 36525.0);
+    for (int k = 0; k < 60; ++k)
+      centuries.push_back((day - 730456.0 + 0.37 * k + 0.0113 * k * k) / 36525.0);
     std::vector<std::array<Vector3, 2>> full(centuries.size());
     for (std::size_t i = 0; i < centuries.size(); ++i)
       MoonState(centuries[i], 3, full[i][0], full[i][1]);
-    RepeatedEvaluation reuse;
+    ReleaseSeriesSegments();
+    RepeatedEvaluation reuse(kSearch);
     double worst[6] = {};
     for (std::size_t i = 0; i < centuries.size(); ++i) {
       Vector3 p, v;
@@ -243,6 +244,85 @@ TEST_F(SeriesReuse, MoonOfARefinedInstantFromItsSegment) {
     const double bound = 1e-12 + 2 * 0.11 * (std::nextafter(phase, 2 * phase) - phase) * kDeg;
     for (double w : worst) EXPECT_LT(w, bound);
   }
+}
+
+// Outside a search, a run of single instants a day apart (an ephemeris) never pays for a fit:
+// the Moon and nutation are those of the full series, bit for bit; a run of instants two hours
+// apart takes the Moon from its segments once 32 instants fell in one, within the bound above
+// (near J2000: 1e-12 plus 3e-13 radians).
+TEST_F(SeriesReuse, RunsOfInstantsFitOnlyWherePaid) {
+  ReleaseSeriesSegments();
+  std::vector<std::array<double, 5>> single;
+  for (int d = 0; d < 100; ++d) {
+    dayNumber = 729000.3 + d;
+    SetUpInstant();
+    Vector3 p, v;
+    MoonState(julianCenturies, 3, p, v);
+    single.push_back({p(1), p(2), p(3), chartConstants(4), chartConstants(5)});
+  }
+  {
+    RepeatedEvaluation reuse;
+    for (int d = 0; d < 100; ++d) {
+      dayNumber = 729000.3 + d;
+      SetUpInstant();
+      Vector3 p, v;
+      MoonState(julianCenturies, 3, p, v);
+      const std::array<double, 5> now = {p(1), p(2), p(3), chartConstants(4), chartConstants(5)};
+      EXPECT_EQ(now, single[static_cast<std::size_t>(d)]) << "day " << d;
+    }
+  }
+  std::vector<std::array<double, 3>> hourly;
+  for (int k = 0; k < 400; ++k) {
+    dayNumber = 729000.3 + k / 12.0;
+    SetUpInstant();
+    Vector3 p, v;
+    MoonState(julianCenturies, 3, p, v);
+    hourly.push_back({p(1), p(2), p(3)});
+  }
+  RepeatedEvaluation reuse;
+  double worst = 0;
+  for (int k = 0; k < 400; ++k) {
+    dayNumber = 729000.3 + k / 12.0;
+    SetUpInstant();
+    Vector3 p, v;
+    MoonState(julianCenturies, 3, p, v);
+    const std::array<double, 3>& f = hourly[static_cast<std::size_t>(k)];
+    worst = std::max({worst, std::fabs(engine_test::AngleDiff(p(1), f[0])) * kDeg, std::fabs(p(2) - f[1]) * kDeg,
+                      std::fabs(p(3) - f[2])});
+  }
+  // Some instants came from segments, all within the bound.
+  EXPECT_GT(worst, 0);
+  EXPECT_LT(worst, 1.3e-12);
+  EXPECT_LT(worst, 1.3e-12);
+}
+
+// Nutation and the rates of the true node and the osculating apogee from their segments under a
+// search agree with their full sums within 1e-12 radians and radians per day (the fastest
+// nutation rows, 2F + 2 Omega and 2F - D + 2 Omega, 0.46 and 0.23 radians a day, and the rate
+// rows' frequencies leave far less at 32 coefficients), over ±5 centuries.
+TEST_F(SeriesReuse, NutationAndPointRatesFromTheirSegments) {
+  lunarNodeMode = 2;
+  lunarApogeeMode = 2;
+  std::vector<double> days;
+  for (double d = 547831.0; d < 912456.0; d += 3651.37) days.push_back(d);
+  for (int k = 0; k < 200; ++k) days.push_back(730400.0 + 0.61 * k);
+  auto at = [](double day) {
+    dayNumber = day;
+    ComputeChart(2, 2);
+    return std::array<double, 4>{chartConstants(4), chartConstants(5), positionTable(98, 6), positionTable(99, 6)};
+  };
+  std::vector<std::array<double, 4>> full;
+  for (double d : days) full.push_back(at(d));
+  ReleaseSeriesSegments();
+  RepeatedEvaluation reuse(kSearch);
+  double worst[4] = {};
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    const std::array<double, 4> now = at(days[i]);
+    for (int q = 0; q < 4; ++q) worst[q] = std::max(worst[q], std::fabs(now[q] - full[i][q]) * kDeg);
+  }
+  std::printf("from segments: nutation %.1e %.1e rad, node and apogee rates %.1e %.1e rad/day\n", worst[0],
+              worst[1], worst[2], worst[3]);
+  for (double w : worst) EXPECT_LT(w, 1e-12);
 }
 
 }  // namespace
