@@ -165,6 +165,41 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
   }
 }
 
+// The topocentric lunar points (4, 5, 12, 13, 14) of the last ComputeLunarPoints, made by
+// CompleteLunarPoints where a caller reads them: the geocentric places and the instant's
+// obliquity and observer.
+struct PendingPoints {
+  struct Point {
+    int index = 0;
+    double lon = 0, lat = 0, r = 0;
+  };
+  bool pending = false;
+  double sine = 0, cosine = 1, site[3] = {};
+  Point points[5];
+};
+PendingPoints pendingPoints;
+
+void DeferTopocentricPoint(int slot, int index, double lon, double lat, double r) {
+  pendingPoints.points[slot] = {index, lon, lat, r};
+}
+
+// TopocentricVector with the obliquity's sine and cosine and the observer given (the same
+// arithmetic as the rotations by obliquityTable row 1).
+void TopocentricWith(double s, double c, const double site[3], double lon, double lat, double r,
+                     double& lonOut, double& latOut, double& rOut) {
+  Vector3 v;
+  PolarToVector(lon, lat, r, v);
+  double y = v(2), z = v(3);
+  v(2) = c * y - s * z;
+  v(3) = s * y + c * z;
+  for (int k = 1; k <= 3; ++k) v(k) -= site[k - 1];
+  y = v(2);
+  z = v(3);
+  v(2) = c * y + s * z;
+  v(3) = c * z - s * y;
+  VectorToPolar(v, lonOut, latOut, rOut);
+}
+
 // The full sums at T, for the fits of the lunar segments: longitude, latitude, distance, then
 // their rates.
 void FullLunarSums(double T, double* values) {
@@ -350,6 +385,11 @@ void ComputeMoon(double T) {
 
 void ComputeLunarPoints() {
   const double T = julianCenturies;
+  // The topocentric points wait for a reader, with the obliquity and the observer of the instant.
+  pendingPoints.pending = true;
+  pendingPoints.sine = obliquityTable(1, 1);
+  pendingPoints.cosine = obliquityTable(1, 2);
+  for (int c = 1; c <= 3; ++c) pendingPoints.site[c - 1] = chartSite(c);
   // The rates of the true node and of the osculating apogee, from their segments where reused.
   double pointRates[2];
   if (!TimeQuantityFromSegments(kLunarPointRates, T, &FullPointRates, 2, pointRates)) {
@@ -384,12 +424,9 @@ void ComputeLunarPoints() {
       positionTable(98, 6) = rate;
     }
     lunarPoints(3) = lambda;
-    double l2, b2, r2;
-    TopocentricVector(lambda, 0, r, l2, b2, r2);
-    lunarPoints(4) = l2;
-    TopocentricVector(Norm360(lambda + 180.0), 0,
-                      a * (1 - e * e) / (1 + e * std::cos(Om - varpi + M_PI)), l2, b2, r2);
-    lunarPoints(5) = l2;
+    DeferTopocentricPoint(0, 4, lambda, 0, r);
+    DeferTopocentricPoint(1, 5, Norm360(lambda + 180.0), 0,
+                          a * (1 - e * e) / (1 + e * std::cos(Om - varpi + M_PI)));
   }
   positionTable(98, 2) = 0;
   positionTable(98, 5) = EclipticDeclination(positionTable(98, 1), 1);
@@ -431,13 +468,9 @@ void ComputeLunarPoints() {
       positionTable(99, 6) = rate;
     }
     lunarPoints(11) = lambda;
-    double l2, b2, r2;
-    TopocentricVector(lambda, lat, a * (1 + e), l2, b2, r2);
-    lunarPoints(12) = l2;
-    TopocentricVector(lambda, lat, 2 * a * e, l2, b2, r2);
-    lunarPoints(14) = l2;
-    TopocentricVector(Norm360(lambda + 180.0), -lat, a * (1 - e), l2, b2, r2);
-    lunarPoints(13) = l2;
+    DeferTopocentricPoint(2, 12, lambda, lat, a * (1 + e));
+    DeferTopocentricPoint(3, 14, lambda, lat, 2 * a * e);
+    DeferTopocentricPoint(4, 13, Norm360(lambda + 180.0), -lat, a * (1 - e));
   }
   {
     Vector3 v;
@@ -486,12 +519,19 @@ double LunarPointRateAt(double T, int first, int last) {
 
 void TopocentricVector(double lon, double lat, double r, double& lonOut, double& latOut,
                        double& rOut) {
-  Vector3 v;
-  PolarToVector(lon, lat, r, v);
-  RotateByObliquity(1, v);
-  for (int c = 1; c <= 3; ++c) v(c) -= chartSite(c);
-  RotateByObliquity(-1, v);
-  VectorToPolar(v, lonOut, latOut, rOut);
+  const double site[3] = {chartSite(1), chartSite(2), chartSite(3)};
+  TopocentricWith(obliquityTable(1, 1), obliquityTable(1, 2), site, lon, lat, r, lonOut, latOut, rOut);
+}
+
+void CompleteLunarPoints() {
+  PendingPoints& p = pendingPoints;
+  if (!p.pending) return;
+  p.pending = false;
+  for (const PendingPoints::Point& q : p.points) {
+    double lon, lat, r;
+    TopocentricWith(p.sine, p.cosine, p.site, q.lon, q.lat, q.r, lon, lat, r);
+    lunarPoints(q.index) = lon;
+  }
 }
 
 double FindLunarApsides(double offset, int column) {

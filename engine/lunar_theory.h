@@ -17,7 +17,13 @@ void SumLunarSeries(double T, int n);
 // Position (the series) and velocity per day at T; leaves the fundamental arguments set for T.
 void MoonState(double T, int n, Vector3& position, Vector3& velocity);
 void ComputeMoon(double T);
+// The lunar points of the instant; the topocentric ones (lunarPoints 4, 5, 12, 13, 14) wait for
+// CompleteLunarPoints.
 void ComputeLunarPoints();
+// Makes the topocentric lunar points of the last ComputeLunarPoints, with that instant's
+// obliquity and observer, as it would have made them; a reader of those points calls it first.
+// Nothing when they are made already.
+void CompleteLunarPoints();
 double LunarPointRate(int first, int last);
 // The same at T in Julian centuries: the sum of rows first..last of the rate table, degrees per
 // day.

@@ -19,6 +19,7 @@ extern Array1<double, 3> auxVelocity;
 extern Array1<double, 15> chartConstants;
 extern Array1<double, 4> delaunayArguments;
 extern Array1<double, 14> lunarSeriesArguments;
+// The lunar points; the topocentric ones (4, 5, 12, 13, 14) are made by CompleteLunarPoints.
 extern Array1<double, 25> lunarPoints;
 extern Array1<double, 12> chartSite;
 extern Array1<double, 4> siteData;

@@ -326,3 +326,33 @@ TEST_F(SeriesReuse, NutationAndPointRatesFromTheirSegments) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tavix;
+
+// The topocentric lunar points wait for their reader: made later, after another instant and
+// observer were set up, they are those of their own instant bit for bit, the osculating apogee's
+// as TopocentricVector gives it there.
+TEST_F(SeriesReuse, TopocentricLunarPointsMadeWhereRead) {
+  lunarApogeeMode = 2;
+  chartSite(4) = 40.42;
+  chartSite(6) = 3.7;
+  dayNumber = 729000.3;
+  ComputeChart(2, 2);
+  CompleteLunarPoints();
+  double apogee, lat, r;
+  TopocentricVector(positionTable(99, 1), positionTable(99, 2), positionTable(99, 3), apogee, lat, r);
+  const std::array<double, 5> now = {lunarPoints(4), lunarPoints(5), lunarPoints(12), lunarPoints(13),
+                                     lunarPoints(14)};
+  EXPECT_EQ(lunarPoints(12), apogee);
+  dayNumber = 729000.3;
+  ComputeChart(2, 2);
+  engine_test::SetInstant(735000.7, -33.9, -151.2);
+  CompleteLunarPoints();
+  const std::array<double, 5> later = {lunarPoints(4), lunarPoints(5), lunarPoints(12), lunarPoints(13),
+                                       lunarPoints(14)};
+  EXPECT_EQ(later, now);
+}
+
+}  // namespace
