@@ -21,12 +21,12 @@
 #include "engine/chart.h"
 #include "engine/series_cache.h"
 #include "engine/state.h"
-#include "shell/state.h"
+#include "output/state.h"
 #include "tables/tables.h"
-#include "techniques/angles.h"
-#include "techniques/chart_listing.h"
-#include "techniques/houses.h"
-#include "techniques/state.h"
+#include "chart/chart_angles.h"
+#include "chart/chart_listing.h"
+#include "chart/houses.h"
+#include "chart/state.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "common/sha256.h"
 #include "platform/platform.h"
 #include "shell/startup.h"
-#include "shell/state.h"
+#include "output/state.h"
 #include "tables/data_files.h"
 #include "tables/tables.h"
 

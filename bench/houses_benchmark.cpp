@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "engine/state.h"
-#include "shell/state.h"
-#include "techniques/angles.h"
-#include "techniques/houses.h"
-#include "techniques/state.h"
+#include "output/state.h"
+#include "chart/chart_angles.h"
+#include "chart/houses.h"
+#include "chart/state.h"
 
 namespace tavix {
 namespace {

@@ -10,11 +10,11 @@
 #include "engine/chart.h"
 #include "engine/state.h"
 #include "platform/platform.h"
-#include "shell/chart_state.h"
+#include "interaction/chart_state.h"
 #include "shell/startup.h"
-#include "shell/state.h"
+#include "output/state.h"
 #include "tables/tables.h"
-#include "techniques/angles.h"
+#include "chart/chart_angles.h"
 #include "techniques/solar_return.h"
 
 namespace {

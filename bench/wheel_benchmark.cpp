@@ -12,14 +12,14 @@
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "platform/platform.h"
-#include "shell/engine_notices.h"
-#include "shell/main_window.h"
+#include "output/engine_notices.h"
+#include "output/main_window.h"
 #include "shell/startup.h"
-#include "shell/state.h"
+#include "output/state.h"
 #include "tables/tables.h"
-#include "techniques/angles.h"
-#include "techniques/chart_listing.h"
-#include "techniques/houses.h"
+#include "chart/chart_angles.h"
+#include "chart/chart_listing.h"
+#include "chart/houses.h"
 
 namespace tavix {
 namespace {

@@ -1,4 +1,4 @@
-#include "techniques/angles.h"
+#include "chart/chart_angles.h"
 
 #include <cmath>
 #include <string>
@@ -8,8 +8,8 @@
 #include "engine/orbit_series.h"
 #include "engine/state.h"
 #include "tables/tables.h"
-#include "techniques/chart_listing.h"
-#include "techniques/state.h"
+#include "chart/chart_listing.h"
+#include "chart/state.h"
 
 namespace tavix {
 

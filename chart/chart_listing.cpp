@@ -1,4 +1,4 @@
-#include "techniques/chart_listing.h"
+#include "chart/chart_listing.h"
 
 #include <bit>
 #include <climits>
@@ -15,13 +15,13 @@
 #include "engine/kepler.h"
 #include "engine/stars.h"
 #include "engine/state.h"
-#include "shell/formatting.h"
-#include "shell/main_window.h"
-#include "shell/state.h"
-#include "shell/writer.h"
+#include "output/formatting.h"
+#include "output/main_window.h"
+#include "output/state.h"
+#include "output/writer.h"
 #include "tables/tables.h"
-#include "techniques/angles.h"
-#include "techniques/state.h"
+#include "chart/chart_angles.h"
+#include "chart/state.h"
 
 namespace tavix {
 

@@ -1,4 +1,4 @@
-#include "techniques/houses.h"
+#include "chart/houses.h"
 
 #include <cmath>
 #include <string>
@@ -9,12 +9,12 @@
 #include "engine/orbit_series.h"
 #include "engine/state.h"
 #include "platform/platform.h"
-#include "shell/formatting.h"
-#include "shell/state.h"
-#include "shell/writer.h"
+#include "output/formatting.h"
+#include "output/state.h"
+#include "output/writer.h"
 #include "tables/tables.h"
-#include "techniques/angles.h"
-#include "techniques/state.h"
+#include "chart/chart_angles.h"
+#include "chart/state.h"
 
 namespace tavix {
 

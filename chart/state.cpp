@@ -1,4 +1,4 @@
-#include "techniques/state.h"
+#include "chart/state.h"
 
 namespace tavix {
 

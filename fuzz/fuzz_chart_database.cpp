@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/chart_records.h"
+#include "readers/chart_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavix;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/text_file.h"
-#include "shell/configuration_record.h"
+#include "readers/configuration_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavix;

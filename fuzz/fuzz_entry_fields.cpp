@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/entry_fields.h"
+#include "readers/entry_fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavix;

@@ -9,15 +9,15 @@
 #include "engine/apparent_place.h"
 #include "engine/state.h"
 #include "platform/platform.h"
-#include "shell/end_of_output.h"
-#include "shell/formatting.h"
-#include "shell/main_window.h"
-#include "shell/menu_bar.h"
-#include "shell/state.h"
-#include "shell/writer.h"
+#include "interaction/end_of_output.h"
+#include "output/formatting.h"
+#include "output/main_window.h"
+#include "output/menu_bar.h"
+#include "output/state.h"
+#include "output/writer.h"
 #include "tables/tables.h"
-#include "techniques/houses.h"
-#include "techniques/state.h"
+#include "chart/houses.h"
+#include "chart/state.h"
 
 namespace tavix {
 

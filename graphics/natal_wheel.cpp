@@ -7,9 +7,9 @@
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "platform/platform.h"
-#include "shell/state.h"
-#include "techniques/angles.h"
-#include "techniques/houses.h"
+#include "output/state.h"
+#include "chart/chart_angles.h"
+#include "chart/houses.h"
 
 namespace tavix {
 

@@ -9,12 +9,12 @@
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "platform/platform.h"
-#include "shell/formatting.h"
-#include "shell/state.h"
+#include "output/formatting.h"
+#include "output/state.h"
 #include "tables/tables.h"
-#include "techniques/angles.h"
-#include "techniques/houses.h"
-#include "techniques/state.h"
+#include "chart/chart_angles.h"
+#include "chart/houses.h"
+#include "chart/state.h"
 
 namespace tavix {
 

@@ -11,11 +11,11 @@
 #include "engine/vectors.h"
 #include "graphics/chart_screen.h"
 #include "platform/platform.h"
-#include "shell/end_of_output.h"
-#include "shell/option_dialogs.h"
-#include "shell/state.h"
+#include "interaction/end_of_output.h"
+#include "interaction/option_dialogs.h"
+#include "output/state.h"
 #include "tables/tables.h"
-#include "techniques/state.h"
+#include "chart/state.h"
 
 namespace tavix {
 

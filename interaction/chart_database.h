@@ -1,7 +1,7 @@
 // The personal chart database "charts.csv" and the sample charts "sample.csv".
 #pragma once
 
-#include "shell/chart_records.h"
+#include "readers/chart_records.h"
 
 namespace tavix {
 

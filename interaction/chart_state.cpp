@@ -1,19 +1,19 @@
-#include "shell/chart_state.h"
+#include "interaction/chart_state.h"
 
 #include <cmath>
 
 #include "engine/chart.h"
 #include "engine/state.h"
 #include "engine/body_count.h"
-#include "shell/end_of_output.h"
-#include "shell/entry_dialogs.h"
-#include "shell/formatting.h"
-#include "shell/menu_bar.h"
-#include "shell/state.h"
-#include "shell/writer.h"
-#include "techniques/angles.h"
-#include "techniques/houses.h"
-#include "techniques/state.h"
+#include "interaction/end_of_output.h"
+#include "interaction/entry_dialogs.h"
+#include "output/formatting.h"
+#include "output/menu_bar.h"
+#include "output/state.h"
+#include "output/writer.h"
+#include "chart/chart_angles.h"
+#include "chart/houses.h"
+#include "chart/state.h"
 
 namespace tavix {
 

@@ -1,9 +1,9 @@
-#include "shell/dialog_kit.h"
+#include "interaction/dialog_kit.h"
 
 #include "common/basic.h"
-#include "shell/entry_fields.h"
-#include "shell/main_window.h"
-#include "shell/state.h"
+#include "readers/entry_fields.h"
+#include "output/main_window.h"
+#include "output/state.h"
 
 namespace tavix {
 

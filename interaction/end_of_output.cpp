@@ -1,11 +1,11 @@
-#include "shell/end_of_output.h"
+#include "interaction/end_of_output.h"
 
 #include "common/basic.h"
 #include "platform/platform.h"
-#include "shell/list_pages.h"
-#include "shell/main_window.h"
-#include "shell/state.h"
-#include "shell/writer.h"
+#include "interaction/list_pages.h"
+#include "output/main_window.h"
+#include "output/state.h"
+#include "output/writer.h"
 
 namespace tavix {
 

@@ -1,4 +1,4 @@
-#include "shell/entry_dialogs.h"
+#include "interaction/entry_dialogs.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,11 +6,11 @@
 #include "common/basic.h"
 #include "engine/sidereal_time.h"
 #include "engine/state.h"
-#include "shell/chart_database.h"
-#include "shell/dialog_kit.h"
-#include "shell/entry_fields.h"
-#include "shell/formatting.h"
-#include "shell/state.h"
+#include "interaction/chart_database.h"
+#include "interaction/dialog_kit.h"
+#include "readers/entry_fields.h"
+#include "output/formatting.h"
+#include "output/state.h"
 
 namespace tavix {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/entry_fields.h"
+#include "readers/entry_fields.h"
 
 namespace tavix {
 

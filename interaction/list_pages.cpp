@@ -1,4 +1,4 @@
-#include "shell/list_pages.h"
+#include "interaction/list_pages.h"
 
 #include <string>
 #include <vector>
@@ -6,9 +6,9 @@
 #include "common/basic.h"
 #include "common/text_file.h"
 #include "platform/platform.h"
-#include "shell/chart_state.h"
-#include "shell/main_window.h"
-#include "shell/state.h"
+#include "interaction/chart_state.h"
+#include "output/main_window.h"
+#include "output/state.h"
 
 namespace tavix {
 

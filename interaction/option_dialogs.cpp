@@ -1,12 +1,12 @@
-#include "shell/option_dialogs.h"
+#include "interaction/option_dialogs.h"
 
 #include "common/basic.h"
 #include "engine/state.h"
 #include "research/state.h"
-#include "shell/chart_state.h"
-#include "shell/dialog_kit.h"
-#include "shell/main_window.h"
-#include "shell/state.h"
+#include "interaction/chart_state.h"
+#include "interaction/dialog_kit.h"
+#include "output/main_window.h"
+#include "output/state.h"
 #include "tables/tables.h"
 
 namespace tavix {

@@ -1,14 +1,14 @@
-#include "shell/range_dialogs.h"
+#include "interaction/range_dialogs.h"
 
 #include <cmath>
 #include <string>
 
 #include "common/basic.h"
-#include "shell/dialog_kit.h"
-#include "shell/entry_dialogs.h"
-#include "shell/formatting.h"
-#include "shell/main_window.h"
-#include "shell/state.h"
+#include "interaction/dialog_kit.h"
+#include "interaction/entry_dialogs.h"
+#include "output/formatting.h"
+#include "output/main_window.h"
+#include "output/state.h"
 #include "tables/tables.h"
 
 namespace tavix {

@@ -1,4 +1,4 @@
-#include "shell/engine_notices.h"
+#include "output/engine_notices.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,9 +6,9 @@
 
 #include "engine/engine_client.h"
 #include "platform/platform.h"
-#include "shell/main_window.h"
-#include "shell/state.h"
-#include "shell/writer.h"
+#include "output/main_window.h"
+#include "output/state.h"
+#include "output/writer.h"
 
 namespace tavix {
 

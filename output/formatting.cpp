@@ -1,4 +1,4 @@
-#include "shell/formatting.h"
+#include "output/formatting.h"
 
 #include <climits>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "engine/angles.h"
 #include "engine/state.h"
 #include "platform/platform.h"
-#include "shell/state.h"
-#include "shell/writer.h"
+#include "output/state.h"
+#include "output/writer.h"
 #include "tables/tables.h"
 
 namespace tavix {

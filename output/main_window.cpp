@@ -1,4 +1,4 @@
-#include "shell/main_window.h"
+#include "output/main_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/basic.h"
-#include "shell/menu_bar.h"
-#include "shell/state.h"
-#include "shell/writer.h"
+#include "output/menu_bar.h"
+#include "output/state.h"
+#include "output/writer.h"
 #include "tables/tables.h"
 
 namespace tavix {

@@ -1,10 +1,10 @@
-#include "shell/menu_bar.h"
+#include "output/menu_bar.h"
 
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/state.h"
+#include "output/state.h"
 #include "tables/tables.h"
 
 namespace tavix {

@@ -1,13 +1,13 @@
-#include "shell/output_channels.h"
+#include "output/output_channels.h"
 
 #include <cstdio>
 
 #include "common/basic.h"
 #include "platform/platform.h"
-#include "shell/main_window.h"
-#include "shell/menu_bar.h"
-#include "shell/state.h"
-#include "shell/writer.h"
+#include "output/main_window.h"
+#include "output/menu_bar.h"
+#include "output/state.h"
+#include "output/writer.h"
 
 namespace tavix {
 

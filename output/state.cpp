@@ -1,4 +1,4 @@
-#include "shell/state.h"
+#include "output/state.h"
 
 namespace tavix {
 

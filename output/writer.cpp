@@ -1,11 +1,11 @@
-#include "shell/writer.h"
+#include "output/writer.h"
 
 #include "common/basic.h"
 #include "engine/calendar.h"
 #include "engine/state.h"
 #include "platform/platform.h"
-#include "shell/formatting.h"
-#include "shell/state.h"
+#include "output/formatting.h"
+#include "output/state.h"
 #include "tables/tables.h"
 
 namespace tavix {

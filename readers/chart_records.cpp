@@ -1,4 +1,4 @@
-#include "shell/chart_records.h"
+#include "readers/chart_records.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

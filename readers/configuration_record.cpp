@@ -1,4 +1,4 @@
-#include "shell/configuration_record.h"
+#include "readers/configuration_record.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "shell/entry_fields.h"
+#include "readers/entry_fields.h"
 
 #include <cmath>
 

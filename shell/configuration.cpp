@@ -5,9 +5,9 @@
 #include "common/basic.h"
 #include "common/text_file.h"
 #include "platform/platform.h"
-#include "shell/configuration_record.h"
+#include "readers/configuration_record.h"
 #include "shell/startup.h"
-#include "shell/state.h"
+#include "output/state.h"
 
 namespace tavix {
 

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/chart_database.h"
-#include "shell/dialog_kit.h"
-#include "shell/end_of_output.h"
-#include "shell/entry_dialogs.h"
-#include "shell/list_pages.h"
-#include "shell/main_window.h"
-#include "shell/option_dialogs.h"
+#include "interaction/chart_database.h"
+#include "interaction/dialog_kit.h"
+#include "interaction/end_of_output.h"
+#include "interaction/entry_dialogs.h"
+#include "interaction/list_pages.h"
+#include "output/main_window.h"
+#include "interaction/option_dialogs.h"
 #include "shell/startup.h"
-#include "shell/state.h"
+#include "output/state.h"
 
 namespace tavix {
 

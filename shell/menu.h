@@ -1,7 +1,7 @@
 // The dispatch of menu choices and function keys to their commands, and the radix question.
 #pragma once
 
-#include "shell/menu_bar.h"
+#include "output/menu_bar.h"
 
 namespace tavix {
 

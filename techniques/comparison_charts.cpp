@@ -7,13 +7,13 @@
 #include "engine/chart.h"
 #include "engine/state.h"
 #include "platform/platform.h"
-#include "shell/chart_state.h"
-#include "shell/end_of_output.h"
-#include "shell/entry_dialogs.h"
-#include "shell/state.h"
-#include "shell/writer.h"
-#include "techniques/angles.h"
-#include "techniques/houses.h"
+#include "interaction/chart_state.h"
+#include "interaction/end_of_output.h"
+#include "interaction/entry_dialogs.h"
+#include "output/state.h"
+#include "output/writer.h"
+#include "chart/chart_angles.h"
+#include "chart/houses.h"
 
 namespace tavix {
 

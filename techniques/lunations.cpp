@@ -8,11 +8,11 @@
 #include "engine/calendar.h"
 #include "engine/orbit_series.h"
 #include "engine/state.h"
-#include "shell/chart_state.h"
-#include "shell/end_of_output.h"
-#include "shell/formatting.h"
-#include "shell/state.h"
-#include "shell/writer.h"
+#include "interaction/chart_state.h"
+#include "interaction/end_of_output.h"
+#include "output/formatting.h"
+#include "output/state.h"
+#include "output/writer.h"
 #include "tables/tables.h"
 
 namespace tavix {

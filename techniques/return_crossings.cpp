@@ -7,12 +7,12 @@
 #include "engine/angles.h"
 #include "engine/orbit_series.h"
 #include "engine/state.h"
-#include "shell/formatting.h"
-#include "shell/main_window.h"
-#include "shell/state.h"
-#include "shell/writer.h"
+#include "output/formatting.h"
+#include "output/main_window.h"
+#include "output/state.h"
+#include "output/writer.h"
 #include "tables/tables.h"
-#include "techniques/angles.h"
+#include "chart/chart_angles.h"
 
 namespace tavix {
 

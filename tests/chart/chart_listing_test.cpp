@@ -13,10 +13,10 @@
 #include "engine/chart.h"
 #include "engine/engine_client.h"
 #include "engine/state.h"
-#include "shell/formatting.h"
-#include "shell/state.h"
-#include "techniques/chart_listing.h"
-#include "techniques/state.h"
+#include "output/formatting.h"
+#include "output/state.h"
+#include "chart/chart_listing.h"
+#include "chart/state.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {

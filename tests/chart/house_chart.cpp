@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/state.h"
-#include "shell/state.h"
-#include "techniques/angles.h"
-#include "techniques/houses.h"
+#include "output/state.h"
+#include "chart/chart_angles.h"
+#include "chart/houses.h"
 
 namespace tavix::test {
 

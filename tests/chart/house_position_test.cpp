@@ -9,11 +9,11 @@
 
 #include "engine/state.h"
 #include "house_chart.h"
-#include "shell/formatting.h"
-#include "shell/state.h"
+#include "output/formatting.h"
+#include "output/state.h"
 #include "tables/tables.h"
-#include "techniques/houses.h"
-#include "techniques/state.h"
+#include "chart/houses.h"
+#include "chart/state.h"
 
 namespace tavix::test {
 namespace {

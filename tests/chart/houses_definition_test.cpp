@@ -13,10 +13,10 @@
 
 #include "engine/state.h"
 #include "house_chart.h"
-#include "shell/state.h"
-#include "techniques/angles.h"
-#include "techniques/houses.h"
-#include "techniques/state.h"
+#include "output/state.h"
+#include "chart/chart_angles.h"
+#include "chart/houses.h"
+#include "chart/state.h"
 
 namespace tavix::test {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "house_chart.h"
 #include "platform/platform.h"
-#include "shell/state.h"
+#include "output/state.h"
 #include "tables/tables.h"
-#include "techniques/angles.h"
-#include "techniques/houses.h"
+#include "chart/chart_angles.h"
+#include "chart/houses.h"
 
 namespace tavix::test {
 namespace {

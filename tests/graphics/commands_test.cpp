@@ -12,14 +12,14 @@
 #include "graphics/oktotopos_wheels.h"
 #include "graphics/sky_views.h"
 #include "graphics_fixture.h"
-#include "shell/formatting.h"
+#include "output/formatting.h"
 #include "shell/commands.h"
-#include "shell/main_window.h"
+#include "output/main_window.h"
 #include "shell/menu.h"
-#include "shell/state.h"
+#include "output/state.h"
 #include "tables/tables.h"
-#include "techniques/angles.h"
-#include "techniques/state.h"
+#include "chart/chart_angles.h"
+#include "chart/state.h"
 
 namespace tavix::graphics_test {
 namespace {

@@ -10,13 +10,13 @@
 #include "engine/chart.h"
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
-#include "shell/chart_state.h"
-#include "shell/main_window.h"
+#include "interaction/chart_state.h"
+#include "output/main_window.h"
 #include "shell/startup.h"
-#include "shell/state.h"
+#include "output/state.h"
 #include "tables/tables.h"
-#include "techniques/angles.h"
-#include "techniques/houses.h"
+#include "chart/chart_angles.h"
+#include "chart/houses.h"
 
 namespace tavix::graphics_test {
 

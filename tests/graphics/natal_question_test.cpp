@@ -12,10 +12,10 @@
 #include "graphics/sky_views.h"
 #include "graphics_fixture.h"
 #include "shell/commands.h"
-#include "shell/main_window.h"
-#include "shell/state.h"
+#include "output/main_window.h"
+#include "output/state.h"
 #include "tables/tables.h"
-#include "techniques/state.h"
+#include "chart/state.h"
 
 namespace tavix::graphics_test {
 namespace {

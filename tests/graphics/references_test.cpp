@@ -12,13 +12,13 @@
 #include "graphics/sky_views.h"
 #include "graphics_fixture.h"
 #include "shell/commands.h"
-#include "shell/main_window.h"
-#include "shell/state.h"
+#include "output/main_window.h"
+#include "output/state.h"
 #include "tables/tables.h"
-#include "techniques/angles.h"
-#include "techniques/houses.h"
-#include "techniques/state.h"
-#include "tests/techniques/house_chart.h"
+#include "chart/chart_angles.h"
+#include "chart/houses.h"
+#include "chart/state.h"
+#include "tests/chart/house_chart.h"
 
 namespace tavix::graphics_test {
 namespace {

@@ -16,11 +16,11 @@
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "graphics_fixture.h"
-#include "shell/chart_state.h"
-#include "shell/main_window.h"
-#include "shell/state.h"
+#include "interaction/chart_state.h"
+#include "output/main_window.h"
+#include "output/state.h"
 #include "tables/tables.h"
-#include "techniques/state.h"
+#include "chart/state.h"
 
 namespace tavix::graphics_test {
 namespace {

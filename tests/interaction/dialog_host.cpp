@@ -1,5 +1,5 @@
 // Runs one dialog of the shell under a script and writes what it returned, for the dialog tests.
-//   shell_dialog_host <dialog> <result file>
+//   interaction_dialog_host <dialog> <result file>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -8,14 +8,14 @@
 #include "common/basic.h"
 #include "platform/platform.h"
 #include "research/state.h"
-#include "shell/end_of_output.h"
-#include "shell/list_pages.h"
-#include "shell/main_window.h"
+#include "interaction/end_of_output.h"
+#include "interaction/list_pages.h"
+#include "output/main_window.h"
 #include "shell/menu.h"
-#include "shell/option_dialogs.h"
-#include "shell/range_dialogs.h"
+#include "interaction/option_dialogs.h"
+#include "interaction/range_dialogs.h"
 #include "shell/startup.h"
-#include "shell/state.h"
+#include "output/state.h"
 #include "tables/tables.h"
 
 using namespace tavix;

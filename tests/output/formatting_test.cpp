@@ -1,4 +1,4 @@
-#include "shell/formatting.h"
+#include "output/formatting.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/state.h"
-#include "shell/state.h"
+#include "output/state.h"
 #include "tables/tables.h"
 
 namespace tavix {

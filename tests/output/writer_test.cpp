@@ -1,4 +1,4 @@
-#include "shell/writer.h"
+#include "output/writer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "common/text_file.h"
 #include "engine/state.h"
 #include "platform/platform.h"
-#include "shell/formatting.h"
-#include "shell/state.h"
+#include "output/formatting.h"
+#include "output/state.h"
 #include "tables/tables.h"
 
 namespace tavix {

@@ -1,7 +1,7 @@
 // The chart database file without the program around it: records refused unless their numbers
 // are what the entry dialogs accept, lines decoded one by one, and appends that leave every earlier
 // byte as it was or, when they fail, the whole file.
-#include "shell/chart_records.h"
+#include "readers/chart_records.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/entry_fields.h"
+#include "readers/entry_fields.h"
 
 namespace tavix {
 namespace {

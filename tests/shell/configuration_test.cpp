@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "shell/state.h"
+#include "output/state.h"
 
 namespace tavix {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "shell/chart_state.h"
-#include "shell/main_window.h"
+#include "interaction/chart_state.h"
+#include "output/main_window.h"
 #include "shell/startup.h"
-#include "shell/state.h"
+#include "output/state.h"
 #include "tables/tables.h"
 
 namespace tavix {

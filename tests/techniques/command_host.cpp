@@ -10,16 +10,16 @@
 #include "engine/sidereal_time.h"
 #include "engine/state.h"
 #include "platform/platform.h"
-#include "shell/chart_state.h"
+#include "interaction/chart_state.h"
 #include "shell/commands.h"
-#include "shell/formatting.h"
-#include "shell/main_window.h"
+#include "output/formatting.h"
+#include "output/main_window.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
-#include "shell/state.h"
+#include "output/state.h"
 #include "tables/tables.h"
-#include "techniques/angles.h"
-#include "techniques/state.h"
+#include "chart/chart_angles.h"
+#include "chart/state.h"
 
 using namespace tavix;
 

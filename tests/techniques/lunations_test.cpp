@@ -11,8 +11,8 @@
 #include "engine/chart.h"
 #include "engine/state.h"
 #include "engine/calendar.h"
-#include "shell/state.h"
-#include "techniques/chart_listing.h"
+#include "output/state.h"
+#include "chart/chart_listing.h"
 #include "techniques/lunations.h"
 #include "tests/engine/engine_test_support.h"
 

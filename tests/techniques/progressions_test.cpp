@@ -9,12 +9,12 @@
 
 #include "engine/chart.h"
 #include "engine/state.h"
-#include "shell/chart_state.h"
+#include "interaction/chart_state.h"
 #include "engine/calendar.h"
-#include "shell/state.h"
-#include "techniques/angles.h"
-#include "techniques/chart_listing.h"
-#include "techniques/houses.h"
+#include "output/state.h"
+#include "chart/chart_angles.h"
+#include "chart/chart_listing.h"
+#include "chart/houses.h"
 #include "techniques/progressions.h"
 #include "tests/engine/engine_test_support.h"
 
