@@ -19,6 +19,7 @@
 #include "bench/bench_support.h"
 #include "common/basic.h"
 #include "engine/chart.h"
+#include "engine/constants.h"
 #include "engine/series_cache.h"
 #include "engine/state.h"
 #include "output/state.h"
@@ -32,7 +33,6 @@ namespace {
 
 using namespace tavix;
 
-constexpr double kDeg = M_PI / 180.0;
 
 void SetUpProgram() {
   bench::SetUpEngine(48.85, -2.35);

@@ -59,7 +59,7 @@ void BM_TransitSearchEngine(benchmark::State& state, int body) {
       const double target = Norm360(radixPoints[point]);
       double t = kStart;
       for (;;) {
-        fastModeFlag = 218753.5 < t && t < 1242160.5;
+        fastModeFlag = InFastModeWindow(t);
         t = FindEventRoot(t, body, 0, 1, kSteps[body], target);
         if (abortFlag || t >= kEnd) break;
         ++events;

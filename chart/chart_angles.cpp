@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/angles.h"
+#include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/orbit_series.h"
 #include "engine/state.h"
@@ -18,7 +19,6 @@ bool polarLatitudeFlag;
 bool polarAmbiguityFlag;
 
 namespace {
-constexpr double kDeg = M_PI / 180.0;
 constexpr int kKochCommand = 74;
 }  // namespace
 

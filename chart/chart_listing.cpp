@@ -11,6 +11,7 @@
 #include "engine/apparent_place.h"
 #include "engine/body_sets.h"
 #include "engine/chart.h"
+#include "engine/constants.h"
 #include "engine/engine_client.h"
 #include "engine/kepler.h"
 #include "engine/stars.h"
@@ -27,7 +28,6 @@ namespace tavix {
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 
 // The texts of a reduced body, and its entry in the listing of a listed chart: Mercury brings
 // the Sun with it, and the last body of the chart closes the listing.

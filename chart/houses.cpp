@@ -6,6 +6,7 @@
 
 #include "common/arrays.h"
 #include "engine/angles.h"
+#include "engine/constants.h"
 #include "engine/orbit_series.h"
 #include "engine/state.h"
 #include "platform/platform.h"
@@ -22,7 +23,6 @@ double placidusTanProduct;
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 // Placidus iterates until two rounds differ by less than one second of arc.
 constexpr double kPlacidusStep = 1.0 / 3600.0;
 // The iteration contracts by at most 5/6 per round outside the polar circle and needs well

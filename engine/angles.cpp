@@ -1,4 +1,5 @@
 #include "engine/angles.h"
+#include "engine/constants.h"
 
 #include <cmath>
 
@@ -7,7 +8,6 @@
 namespace tavix {
 
 namespace {
-constexpr double kDeg = M_PI / 180.0;
 }
 
 double ArcDistance(double a, double b) {

@@ -8,6 +8,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/body_sets.h"
+#include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/stars.h"
 #include "engine/state.h"
@@ -19,9 +20,7 @@ namespace tavix {
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kLightTime = 0.005775518304412;
 constexpr int kLightTimeIterations = 50;
 
 // The Earth's perihelion and aphelion distances, taken whenever the Sun is reduced.

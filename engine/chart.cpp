@@ -6,6 +6,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
+#include "engine/constants.h"
 #include "engine/coordinate_tables.h"
 #include "engine/frames.h"
 #include "engine/kepler.h"
@@ -23,7 +24,6 @@ namespace tavix {
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 
 // Difference of two angles reduced to -180..180 degrees.
 double SignedDifference(double a, double b) {
@@ -63,7 +63,7 @@ void ApplySolarTimeKind() {
     chartSite(12) -= dt;
     ramc = R;
     Vector3 observer;
-    PolarToVector(ramc, chartSite(8), chartSite(11) * 6378.137 / 149597870.691, observer);
+    PolarToVector(ramc, chartSite(8), chartSite(11) * 6378.137 / kAuKm, observer);
     for (int c = 1; c <= 3; ++c) chartSite(c) = observer(c);
   }
   SetUpInstant();
@@ -188,7 +188,7 @@ void ComputeChart(int first, int last) {
 }
 
 void ComputeBodies(int first, int last) {
-  if (first == 2 && last == 2) PrecessionBetweenEpochs(730456.0, dayNumber);
+  if (first == 2 && last == 2) PrecessionBetweenEpochs(kJ2000, dayNumber);
   for (bodyIndex = first; bodyIndex <= last; ++bodyIndex) {
     const int body = bodyIndex;
     const bool computed = BodyAvailable(body) && BodyState(body);

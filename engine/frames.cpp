@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/angles.h"
+#include "engine/constants.h"
 #include "engine/lunar_theory.h"
 #include "engine/series_cache.h"
 #include "engine/series_sums.h"
@@ -14,9 +15,7 @@ namespace tavix {
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 constexpr double kMas = M_PI / 180.0 / 3600.0 / 1000.0;
-constexpr double kLightTime = 0.005775518304412;
 
 void SetRotationMatrix(Matrix3& m, double r11, double r12, double r13, double r21, double r22,
                        double r23, double r31, double r32, double r33) {
@@ -148,7 +147,7 @@ void BuildEpochMatrices(int, int) {
 }
 
 double PrecessionBetweenEpochs(double fromDay, double toDay) {
-  const double T = (fromDay - 730456.0) / 365250.0;
+  const double T = (fromDay - kJ2000) / 365250.0;
   const double t = (toDay - fromDay) / 365250.0;
   const double T2 = T * T, T3 = T2 * T, T4 = T3 * T, T5 = T4 * T;
   const double c1 = 502882000 + 2224045 * T + 2095 * T2 - 9408 * T3 - 90 * T4 + 10 * T5;
@@ -179,7 +178,7 @@ double PrecessionBetweenEpochs(double fromDay, double toDay) {
 }
 
 void PrecessEquatorial(double toDay, double fromDay, double& ra, double& dec) {
-  const double T = (fromDay - 730456.0) / 36525.0;
+  const double T = (fromDay - kJ2000) / 36525.0;
   const double t = (toDay - fromDay) / 36525.0;
   const double T2 = T * T, T3 = T2 * T, T4 = T3 * T, T5 = T4 * T;
   const double theta =
@@ -222,9 +221,9 @@ void PrecessEquatorial(double toDay, double fromDay, double& ra, double& dec) {
 
 void ReferElementsToEquinox(int code) {
   if (code == 8)
-    PrecessionBetweenEpochs(730456.0, dayNumber);
+    PrecessionBetweenEpochs(kJ2000, dayNumber);
   else
-    PrecessionBetweenEpochs(dayNumber, 730456.0);
+    PrecessionBetweenEpochs(dayNumber, kJ2000);
   const double eta = precessionInclination, P = precessionNodeLongitude, p = precessionLongitude;
   const double i = oscInclination, Om = oscNode, w = oscPerihelionLongitude, L = oscMeanLongitude;
   const double u = Om - P;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/angles.h"
+#include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/orbit_series.h"
 #include "engine/state.h"
@@ -12,7 +13,6 @@ namespace tavix {
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 constexpr int kKeplerIterations = 100000;
 
 // Gravitational parameter of a body's orbit: for the Moon, in units of the mean lunar distance
@@ -122,7 +122,7 @@ void DeferElements(int body, const Vector3& r, const Vector3& v) {
   d.day = dayNumber;
   d.a = o.a;
   d.e = o.e;
-  PrecessionBetweenEpochs(730456.0, dayNumber);
+  PrecessionBetweenEpochs(kJ2000, dayNumber);
 }
 
 void CompleteElements(int body) {
@@ -234,7 +234,7 @@ void MoonElementsFromPolar(double lon, double lat, double r, double dlon, double
   const double peri = Norm2Pi(w + node);
   const double E = std::atan2(rv / std::sqrt(mu * aKm), 1.0 - rl / aKm);
   const double M = E - e * std::sin(E);
-  oscSemiMajorAxis = aKm / 149597870.691;
+  oscSemiMajorAxis = aKm / kAuKm;
   oscEccentricity = e;
   oscInclination = inc;
   oscNode = node;

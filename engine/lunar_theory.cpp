@@ -7,6 +7,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
+#include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/interpolation.h"
 #include "engine/kepler.h"
@@ -21,8 +22,6 @@ namespace tavix {
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
-constexpr double kAu = 149597870.691;
 constexpr double kLunarUnit = 0.0025718813968923842;  // mean distance in AU
 
 double Poly4(double c0, double c1, double c2, double c3, double c4, double T) {
@@ -295,7 +294,7 @@ void ComputeFundamentalArguments(double T) {
   rates[13] = dW1 + 1.3968880416666667;
   rates[14] = dW1;
 
-  const double p = PrecessionBetweenEpochs(730456.0, dayNumber + chartConstants(6));
+  const double p = PrecessionBetweenEpochs(kJ2000, dayNumber + chartConstants(6));
   chartConstants(11) = W1 + p;
   chartConstants(10) = E + 180.0 + p;
   // The Earth's eccentricity at T from its mean-element polynomial (Julian millennia).
@@ -313,7 +312,7 @@ void SumLunarSeries(double T, int n) {
   SumLunarRows(T, n, total, rate);
   auxPosition(1) = n >= 1 ? total[1] / 3600.0 + chartConstants(11) : 0;
   auxPosition(2) = n >= 2 ? total[2] / 3600.0 : 0;
-  auxPosition(3) = n >= 3 ? (total[3] + 385000.56) / kAu : 0;
+  auxPosition(3) = n >= 3 ? (total[3] + 385000.56) / kAuKm : 0;
 }
 
 void MoonState(double T, int n, Vector3& position, Vector3& velocity) {
@@ -333,12 +332,12 @@ void MoonState(double T, int n, Vector3& position, Vector3& velocity) {
   }
   auxPosition(1) = n >= 1 ? total[1] / 3600.0 + chartConstants(11) : 0;
   auxPosition(2) = n >= 2 ? total[2] / 3600.0 : 0;
-  auxPosition(3) = n >= 3 ? (total[3] + 385000.56) / kAu : 0;
+  auxPosition(3) = n >= 3 ? (total[3] + 385000.56) / kAuKm : 0;
   position = auxPosition;
   // Rates per Julian century to rates per day; the longitude moves with the mean longitude W1.
   velocity(1) = n >= 1 ? (rate[1] / 3600.0 + lunarArgumentRates[14]) / 36525.0 : 0;
   velocity(2) = n >= 2 ? rate[2] / 3600.0 / 36525.0 : 0;
-  velocity(3) = n >= 3 ? rate[3] / kAu / 36525.0 : 0;
+  velocity(3) = n >= 3 ? rate[3] / kAuKm / 36525.0 : 0;
 }
 
 void ComputeMoon(double T) {
@@ -400,7 +399,7 @@ void ComputeLunarPoints() {
   const double a = elementsTable(1, 1), e = elementsTable(1, 3), inc = elementsTable(1, 5);
   const double Om = elementsTable(1, 6), varpi = elementsTable(1, 4);
   const double em = 0.055545526 - 1.6e-08 * T;
-  const double am = (383397.7725 + 0.004 * T) / kAu;
+  const double am = (383397.7725 + 0.004 * T) / kAuKm;
   const double im = (5.15668983 - 8e-05 * T) * kDeg;
 
   // Mean node.

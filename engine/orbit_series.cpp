@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "engine/angles.h"
+#include "engine/constants.h"
 #include "engine/kepler.h"
 #include "engine/state.h"
 
 namespace tavix {
 
 namespace {
-constexpr double kDeg = M_PI / 180.0;
 }
 
 double ReduceLongitude(int kind, double x, int direction) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/angles.h"
+#include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/chart.h"
 #include "engine/kepler.h"
@@ -129,8 +130,7 @@ void EvaluateVsop2000(int body, Vector3& p, Vector3& v) {
     for (int c = 1; c <= 3; ++c) v(c) *= 36525.0;
     double dlon, dlat, dr;
     PolarRates(p, v, dlon, dlat, dr);
-    const double au = 149597870.691, deg = M_PI / 180.0;
-    MoonElementsFromPolar(lon * deg, lat * deg, r * au, dlon, dlat, dr * au);
+    MoonElementsFromPolar(lon * kDeg, lat * kDeg, r * kAuKm, dlon, dlat, dr * kAuKm);
     for (int c = 1; c <= 3; ++c) v(c) *= 2.7378507871321012e-05;
     return;
   }

@@ -1,4 +1,5 @@
 #include "engine/series_sums.h"
+#include "engine/constants.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,7 +12,6 @@ namespace tavix {
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 
 // Vectors of W doubles and of W 64-bit lanes. Without wider registers the compiler splits them
 // into pairs.

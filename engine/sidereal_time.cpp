@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/angles.h"
+#include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/state.h"
 #include "engine/vectors.h"
@@ -11,10 +12,8 @@ namespace tavix {
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 constexpr double kEarthRadiusKm = 6378.137;
 constexpr double kPolarRatio = 0.9966471893188065;
-constexpr double kAuKm = 149597870.691;
 // Two instants closer than this are the same instant.
 constexpr double kSameInstant = 1e-6;
 
@@ -27,7 +26,7 @@ void ComputeSiderealTime(double x) {
   const double clock = chartKind == 9 ? radixDayNumber : x;
   const double f = (clock - std::trunc(clock)) + 0.5;
   utHours = (f - std::trunc(f)) * 24.0;
-  const double t = ((x - utHours / 24.0) - 730456.0) / 36525.0 / 10.0;
+  const double t = ((x - utHours / 24.0) - kJ2000) / 36525.0 / 10.0;
   const double gmst0 = 24110.5493771 + PolynomialNoConstant(c1, c2, c3, c4, c5, 0, 0, t) +
                        307.4771013 * chartConstants(6) / 36525.0;
   double dpsi = chartConstants(4);

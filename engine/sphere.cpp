@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/angles.h"
+#include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/orbit_series.h"
 #include "engine/state.h"
@@ -10,7 +11,6 @@
 namespace tavix {
 
 namespace {
-constexpr double kDeg = M_PI / 180.0;
 }  // namespace
 
 void SemiArcs(double a, double d, double& arcFromHorizon, double& currentSemiArc,

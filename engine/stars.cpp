@@ -1,4 +1,5 @@
 #include "engine/stars.h"
+#include "engine/constants.h"
 
 #include <cmath>
 
@@ -9,11 +10,9 @@
 namespace tavix {
 
 namespace {
-constexpr double kDeg = M_PI / 180.0;
 constexpr double kMasPerYear = 4.84813681109536e-07;  // radians per Julian century
 constexpr double kMas = 4.84813681109536e-09;
 constexpr double kKmPerSecond = 21.09495276;  // AU per Julian century
-constexpr double kLightTime = 0.005775518304412;
 }  // namespace
 
 void StarApparentPlace(int star, double& ra, double& dec, float& magnitude, std::string& name) {

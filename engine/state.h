@@ -130,6 +130,9 @@ extern std::string userAyanamsaEpochText;
 extern bool namedOnlyFlag;
 extern bool vsop2000Flag;
 extern bool fastModeFlag;
+// The day numbers (1 Jan 599 .. 1 Jan 3401, Julian Day 1939842.5..2963249.5, open) where the
+// mean elements and periodic terms of fast mode hold; searches set fastModeFlag only inside.
+inline bool InFastModeWindow(double day) { return 218753.5 < day && day < 1242160.5; }
 extern bool circumpolarFlag;
 extern double dayNumber;
 extern double radixDayNumber;

@@ -5,6 +5,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/interpolation.h"
 #include "engine/lunar_theory.h"
@@ -85,7 +86,7 @@ void SetUpInstant() {
   decimalYear = DayNumberToDecimalYear(dayNumber);
   double dt = deltaTFlag ? DeltaTSeconds(decimalYear) : 0.0;
   chartConstants(6) = dt / 3600.0 / 24.0;
-  const double T = (dayNumber - 730456.0 + chartConstants(6)) / 36525.0;
+  const double T = (dayNumber - kJ2000 + chartConstants(6)) / 36525.0;
   julianCenturies = T;
   const double tau = T / 10.0, years = 100.0 * T;
   double pm = 1.0, py = 1.0;
@@ -102,7 +103,7 @@ void SetUpInstant() {
   BuildEpochMatrices();
 
   const double E = EquationOfCentre(2, delaunayArguments(4), 1);
-  apparentSunLongitude = Norm360(chartConstants(10) + E - 0.005775518304412 + chartConstants(4));
+  apparentSunLongitude = Norm360(chartConstants(10) + E - kLightTime + chartConstants(4));
   const double alpha = ReduceLongitude(2, apparentSunLongitude, -1);
   chartConstants(7) = ((apparentSunLongitude - E) - alpha) / 15.0;
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/angles.h"
+#include "engine/constants.h"
 
 namespace tavix {
 
 namespace {
-constexpr double kDeg = M_PI / 180.0;
 }
 
 double VectorLength(const Vector3& v) { return std::sqrt(v(1) * v(1) + v(2) * v(2) + v(3) * v(3)); }

@@ -7,6 +7,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
+#include "engine/constants.h"
 #include "engine/state.h"
 #include "platform/platform.h"
 #include "interaction/end_of_output.h"
@@ -33,7 +34,6 @@ bool obliqueWheelFlag = false;
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 
 // Colours of the kit (0x00BBGGRR).
 constexpr std::int32_t kBandYellow = 0x40ffff;

@@ -6,6 +6,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/body_sets.h"
+#include "engine/constants.h"
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "platform/platform.h"
@@ -20,7 +21,6 @@ namespace tavix {
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 
 std::int32_t Round(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }
 

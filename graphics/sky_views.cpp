@@ -5,6 +5,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/body_sets.h"
+#include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/stars.h"
 #include "engine/state.h"
@@ -23,7 +24,6 @@ std::int32_t skyViewOffsetY = 0;
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 constexpr std::int32_t kFrameGreen = 0xa000;
 constexpr std::int32_t kEclipticYellow = 0x40ffff;
 constexpr std::int32_t kBodyName = 0x90a0c8;

@@ -8,6 +8,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/chart.h"
+#include "engine/constants.h"
 #include "engine/lunar_theory.h"
 #include "engine/series_cache.h"
 #include "engine/state.h"
@@ -30,12 +31,11 @@ namespace {
 // One row every two hours.
 constexpr double kRowStep = 1.0 / 12.0;
 
-bool InFastRange(double day) { return 218753.5 < day && day < 1242160.5; }
 
 }  // namespace
 
 double FindLunarReturn(double target, double T) {
-  dayNumber = T * 36525 + 730456 - chartConstants(6);
+  dayNumber = T * 36525 + kJ2000 - chartConstants(6);
   for (int k = 0; k < 50; ++k) {
     ComputeChart(2, 2);
     const double d = SignedAngle(target, positionTable(1, 1));
@@ -101,7 +101,7 @@ void ListProgressedLunarReturn(int s) {
   for (int r = 0; r <= rows; ++r) {
     const double h = r * kRowStep;
     dayNumber = base + s * h;
-    fastModeFlag = InFastRange(dayNumber);
+    fastModeFlag = InFastModeWindow(dayNumber);
     ComputeChart(2, 2);
     double a = s >= 0 ? positionTable(1, 4) - alpha0 : alpha0 - positionTable(1, 4);
     if (h > 1) a = Norm360(a);
@@ -113,7 +113,7 @@ void ListProgressedLunarReturn(int s) {
     const double step = std::fabs(SignedAngle(advance[static_cast<std::size_t>(r) + 1], dA));
     controls.pb.SetValue(static_cast<int>(std::lround(h)));
     dayNumber = base + s * h;
-    fastModeFlag = InFastRange(dayNumber);
+    fastModeFlag = InFastModeWindow(dayNumber);
     int column = 49;
     ComputeChart(2, 5);
     std::string text;

@@ -6,6 +6,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "engine/constants.h"
 #include "engine/orbit_series.h"
 #include "engine/state.h"
 #include "interaction/chart_state.h"
@@ -19,9 +20,7 @@ namespace tavix {
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 // Aberration of the Sun, degrees (20.4921").
-constexpr double kSunAberration = 0.005775518304412;
 
 // The work angles of the phase computed last (radians): M', M, F and the node Omega.
 double moonAnomaly = 0, sunAnomaly = 0, moonLatitudeArgument = 0, nodeAngle = 0;
@@ -126,7 +125,7 @@ void EclipseType(int phase) {
 double PhaseSunLongitude(double t) {
   const double mean = chartConstants(10) + t * sunLongitudeRate;
   const double anomaly = Norm360(delaunayArguments(4) + t * sunMeanMotion);
-  return Norm360(mean + EquationOfCentre(2, anomaly, 1) - kSunAberration);
+  return Norm360(mean + EquationOfCentre(2, anomaly, 1) - kLightTime);
 }
 
 void PrintLunationRow(const std::string& text, int phase, double t) {

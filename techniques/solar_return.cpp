@@ -36,7 +36,6 @@ namespace tavix {
 namespace {
 
 // Day numbers inside which the searches compute Mercury..Neptune by mean elements.
-bool InFastRange(double day) { return 218753.5 < day && day < 1242160.5; }
 
 // The search target after the Sun of the instant has been computed: with the sidereal answer an
 // ingress moves by the ayanamsa, a return by the precession since birth.
@@ -187,7 +186,7 @@ void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
   std::vector<double> advance(kDays + 1);
   for (int i = 0; i <= kDays; ++i) {
     const double day = q.base + s * i;
-    fastModeFlag = InFastRange(day);
+    fastModeFlag = InFastModeWindow(day);
     ComputeSun(day);
     double a = s >= 0 ? positionTable(2, 4) - q.alpha0 : q.alpha0 - positionTable(2, 4);
     if (i >= 1) a = Forward(a);
@@ -198,7 +197,7 @@ void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
     const double dA = advance[static_cast<std::size_t>(i)];
     const double step = q.k * std::fabs(SignedAngle(advance[static_cast<std::size_t>(i) + 1], dA));
     dayNumber = day;
-    fastModeFlag = InFastRange(day);
+    fastModeFlag = InFastModeWindow(day);
     chartKind = 8;
     ComputeChart(2, 45);
     const double gast0 = chartConstants(8);

@@ -29,8 +29,6 @@ namespace {
 constexpr int kTransitCommand = 24;
 constexpr int kTransitChartKind = 8;
 // The engine computes Mercury..Neptune by mean elements inside this window of day numbers.
-constexpr double kFastModeFrom = 218753.5;
-constexpr double kFastModeTo = 1242160.5;
 
 const char* const kKindButtons =
     " conjunction / opposition |  4th harmonic  |5th harmonic|7th harmonic|12th harmonic"
@@ -236,7 +234,7 @@ void RunTransitPass(const TransitSetup& setup, int pass, double target,
   searchEndDay = e;
   double t = s;
   do {
-    fastModeFlag = kFastModeFrom < t && t < kFastModeTo && FastModeKind(setup.kind);
+    fastModeFlag = InFastModeWindow(t) && FastModeKind(setup.kind);
     t = FindEventRoot(t, A, B, component, setup.step, target);
     if (t < s || t >= e) break;
     if (abortFlag || cancelFlag) break;

@@ -1,3 +1,4 @@
+#include "engine/constants.h"
 #include "house_chart.h"
 
 #include <swephexp.h>
@@ -12,7 +13,6 @@
 namespace tavix::test {
 
 namespace {
-constexpr double kDeg = M_PI / 180.0;
 }
 
 void SetChart(double latitude, double ramcDegrees, double westLongitude, double obliquity) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/constants.h"
 #include "engine/state.h"
 #include "house_chart.h"
 #include "output/state.h"
@@ -21,7 +22,6 @@
 namespace tavix::test {
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 // Closed formulas, apart from the series between right ascension and longitude (first omitted
 // term below 1e-7 degree).
 constexpr double kClosedForm = 1e-6;

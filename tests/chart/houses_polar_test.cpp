@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/constants.h"
 #include "engine/state.h"
 #include "house_chart.h"
 #include "output/state.h"
@@ -17,7 +18,6 @@
 namespace tavix::test {
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 
 // The slots of the polar scan with their house distance from the Midheaven (units of 30 degrees)
 // and their share of the ascensional difference.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/chart.h"
+#include "engine/constants.h"
 #include "engine/stars.h"
 #include "engine/state.h"
 #include "engine/calendar.h"
@@ -24,7 +25,6 @@ using engine_test::AngleDiff;
 using engine_test::Jd;
 
 constexpr double kArcsec = 1.0 / 3600.0;
-constexpr double kDeg = M_PI / 180.0;
 
 class ReferencePoints : public ::testing::Test {
  protected:

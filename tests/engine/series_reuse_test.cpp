@@ -13,6 +13,7 @@
 
 #include "engine/angles.h"
 #include "engine/chart.h"
+#include "engine/constants.h"
 #include "engine/lunar_theory.h"
 #include "engine/planetary_series.h"
 #include "engine/series_cache.h"
@@ -25,7 +26,6 @@ namespace {
 
 using namespace tavix;
 
-constexpr double kDeg = M_PI / 180.0;
 
 class SeriesReuse : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/constants.h"
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "graphics/oktotopos_wheels.h"
@@ -24,7 +25,6 @@ namespace tavix::graphics_test {
 namespace {
 
 using Op = platform::DrawCall::Op;
-constexpr double kDeg = M_PI / 180.0;
 constexpr double kArcsec = 1.0 / 3600.0;
 constexpr double kMadridJd = 2447955.878819;
 

@@ -1,0 +1,18 @@
+// Named numbers of the whole program: the degree factor, the astronomical unit, the light time,
+// the J2000 epoch. Each is defined here once.
+#pragma once
+
+#include <cmath>
+
+namespace tavix {
+
+// Radians per degree.
+inline constexpr double kDeg = M_PI / 180.0;
+// The astronomical unit, km (the value the planetary theories use).
+inline constexpr double kAuKm = 149597870.691;
+// Light time for one astronomical unit, days.
+inline constexpr double kLightTime = 0.005775518304412;
+// J2000.0 (Julian Day 2451545.0, noon of 1 January 2000) as a day number.
+inline constexpr double kJ2000 = 730456.0;
+
+}  // namespace tavix
