@@ -40,7 +40,7 @@ void SetUpProgram() {
   degreeSign = Chr(248);
   harmonicFactor = 1;
   menuCommand = 0;
-  houseMenuCommand = 68;
+  houseMenuCommand = kPlacidusCommand;
 }
 
 // Instants spread over 1990..2010, a different one at every call, so that no cache of either
@@ -160,7 +160,7 @@ void ProgramHouses12(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(cuspTable.data());
   }
-  houseMenuCommand = 68;
+  houseMenuCommand = kPlacidusCommand;
 }
 void PeerHouses12(benchmark::State& state) {
   double cusps[13], ascmc[10];

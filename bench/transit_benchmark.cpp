@@ -49,7 +49,7 @@ void BM_TransitSearchEngine(benchmark::State& state, int body) {
     events = 0;
     for (int point = 1; point <= 10; ++point) {
       ClearSearchState();
-      menuCommand = 24;
+      menuCommand = kTransitCommand;
       searchKind = 1;
       wrapAngleFlag = true;
       harmonicFactor = 1;

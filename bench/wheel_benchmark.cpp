@@ -53,7 +53,7 @@ void StartOnce() {
   timeKind = 1;
   harmonicFactor = 1;
   bodyCount = 10;
-  houseMenuCommand = 68;
+  houseMenuCommand = kPlacidusCommand;
   textBoxModeFlag = true;
   for (int b = 1; b <= 10; ++b) bodySelected.Set(b);
   for (int b = 98; b <= 102; ++b) bodySelected.Set(b);
@@ -84,7 +84,7 @@ BENCHMARK(ComputeNatalChart);
 void DrawNatalWheel(benchmark::State& state) {
   StartOnce();
   ComputeTheChart();
-  menuCommand = 52;
+  menuCommand = kNatalChartCommand;
   graphicFlag = true;
   for (auto _ : state) {
     OpenChartScreen();

@@ -18,10 +18,6 @@ double tanLatitude;
 bool polarLatitudeFlag;
 bool polarAmbiguityFlag;
 
-namespace {
-constexpr int kKochCommand = 74;
-}  // namespace
-
 void ComputeAngles() {
   tanLatitude = chartSite(9) / chartSite(10) + 1e-13;
   polarLatitudeFlag = chartConstants(2) / chartConstants(1) <= std::fabs(tanLatitude);

@@ -138,7 +138,7 @@ void AddSortEntry(int body, double value) {
   FormatZodiac(0, value, 0, signNumber, longText, workString2);
   CompactZodiac();
   listLines(body) = workString2;
-  if (menuCommand == 29 && body != 107) {
+  if (menuCommand == kSortAllCommand && body != 107) {
     const int k = body > 107 ? 97 : body;
     std::string row = workString2 + " " + motionLabels(motionCodeTable(k)) + "  ";
     std::string t;

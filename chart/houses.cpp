@@ -74,7 +74,7 @@ bool PolarAlertDue() {
     polarAlertCommand = menuCommand;
     polarAlertSystems = 0;
   }
-  const int code = houseMenuCommand - 67;
+  const int code = houseMenuCommand - kHouseSystemCommandBase;
   if (code < 1 || code > 15) return true;
   const std::uint32_t bit = std::uint32_t{1} << code;
   if (polarAlertSystems & bit) return false;
@@ -143,13 +143,13 @@ void ResetPolarAlert() {
 
 void ComputeHouseCusps() {
   const double keptRamc = ramc;
-  const bool geodetic = houseMenuCommand == 82;
+  const bool geodetic = houseMenuCommand == kGeodeticCommand;
   if (geodetic) {
     ramc = Reduce360(-chartSite(6));
     ComputeAngles();
     houseSystem = 1;
   } else {
-    houseSystem = houseMenuCommand - 67;
+    houseSystem = houseMenuCommand - kHouseSystemCommandBase;
   }
   cuspTable(1) = cuspTable(14);
   cuspTable(4) = cuspTable(13);
@@ -157,9 +157,9 @@ void ComputeHouseCusps() {
   placidusScanCounted = false;
 
   if (polarAmbiguityFlag) {
-    if (menuCommand == 83) {
+    if (menuCommand == kTableOfHousesCommand) {
       SetColour(Rgb(0, 200, 200));
-    } else if (houseMenuCommand == 74 || houseMenuCommand == 68 || geodetic) {
+    } else if (houseMenuCommand == kKochCommand || houseMenuCommand == kPlacidusCommand || geodetic) {
       if (PolarAlertDue()) {
         lastAnswer = platform::MessageBox("POLAR AMBIGUITY!|The " + houseSystemNames(houseSystem) +
                                               " system cannot be used|or requires additional definition." +
@@ -188,7 +188,7 @@ void ComputeHouseCusps() {
     }
   }
 
-  if (houseMenuCommand == 73) {
+  if (houseMenuCommand == kApcCommand) {
     for (int k = 8; k <= 12; ++k) {
       if (k == 10 && NearlyEqual(cuspTable(14), 270)) {
         cuspTable(10) = 180;
@@ -512,10 +512,10 @@ std::int32_t RadixHouseOfLongitude(double longitude) {
 }
 
 void FormatCusps(std::int32_t decimals) {
-  const double offset = houseMenuCommand == 81 ? chartConstants(14) : 0.0;
+  const double offset = houseMenuCommand == kZodiacalCommand ? chartConstants(14) : 0.0;
   // Doubtful cusps of a polar Placidus chart: the scan of this computation found no crossing
   // or more than one.
-  const bool marking = houseMenuCommand == 68 && polarLatitudeFlag && placidusScanCounted;
+  const bool marking = houseMenuCommand == kPlacidusCommand && polarLatitudeFlag && placidusScanCounted;
   for (int i = 1; i <= 12; ++i) {
     const int h = HouseOfSlot(i);
     for (const auto& [slot, index] : {std::pair{i, h}, std::pair{16 + i, 16 + h}}) {

@@ -203,7 +203,7 @@ void ComputeBodies(int first, int last) {
 }
 
 void ComputeBody(int& body) {
-  if (menuCommand != 29 && menuCommand != 84) {
+  if (menuCommand != kSortAllCommand && menuCommand != kEphemeridesCommand) {
     ComputeChart(0, 0);
     ComputeBodies(2, 2);
   }

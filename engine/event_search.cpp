@@ -28,9 +28,6 @@ void (*eventProgressHook)(double t) = nullptr;
 
 namespace {
 
-constexpr int kTransitCommand = 24;
-// Command under which ComputeBody leaves the instant and the Sun as they are.
-constexpr int kBodyOnlyCommand = 29;
 // The forward-difference interval of the rate kinds: 1/24000 day (3.6 s).
 constexpr double kRateInterval = 1.0 / 24000.0;
 // Refinement ends below this width of the bracket, days.
@@ -44,7 +41,7 @@ void ComputeOne(int body) { ComputeBody(body); }
 // A second body at the instant already set up by the first.
 void ComputeSecond(int body) {
   const int command = menuCommand;
-  menuCommand = kBodyOnlyCommand;
+  menuCommand = kSortAllCommand;  // ComputeBody leaves the instant and the Sun as they are
   ComputeBody(body);
   menuCommand = command;
 }

@@ -160,7 +160,7 @@ bool IntegrateOrbits(double startDay, double endDay, double step) {
     w.x[1][c] = startPosition(c);
     w.v[1][c] = startVelocity(c) / kGauss;
   }
-  const bool keepRows = menuCommand == 51 || menuCommand == 84;
+  const bool keepRows = menuCommand == kTestAccuracyCommand || menuCommand == kEphemeridesCommand;
   if (keepRows && integrationTable.HasRow(0))
     for (int c = 1; c <= 3; ++c) integrationTable(c, 0) = w.x[1][c];
 

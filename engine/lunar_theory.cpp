@@ -373,7 +373,7 @@ void ComputeMoon(double T) {
   } else {
     lunarPoints(2) = positionTable(1, 1);
   }
-  if (menuCommand == 84) {
+  if (menuCommand == kEphemeridesCommand) {
     lunarPoints(22) = FindLunarApsides(0, 5);
     lunarPoints(23) = FindLunarApsides(0.5, 4);
   }

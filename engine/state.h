@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/arrays.h"
+#include "tables/menu_commands.h"
 
 namespace tavix {
 
@@ -152,6 +153,7 @@ extern std::uint8_t dateDay;
 extern std::uint8_t dateMonth;
 extern std::int32_t dateYear;
 extern double utHours;
+// The running command, a MenuCommand (tables/menu_commands.h); 0 between commands.
 extern std::int32_t menuCommand;
 extern bool cancelFlag;
 extern bool doneFlag;

@@ -14,6 +14,7 @@
 #include "output/formatting.h"
 #include "output/main_window.h"
 #include "output/menu_bar.h"
+#include "output/palette.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "tables/tables.h"
@@ -24,7 +25,7 @@ namespace tavix {
 
 double scaleX = 1.1;
 double scaleY = 1.0;
-std::int32_t paperColour = 0xdcdcdc;
+std::int32_t paperColour = kLightGrey;
 bool radixAnglesFlag = false;
 bool doubleWheelFlag = false;
 bool innerWheelFlag = false;
@@ -33,18 +34,6 @@ bool azimuthWheelFlag = false;
 bool obliqueWheelFlag = false;
 
 namespace {
-
-
-// Colours of the kit (0x00BBGGRR).
-constexpr std::int32_t kBandYellow = 0x40ffff;
-constexpr std::int32_t kSpokeGrey = 0x505050;
-constexpr std::int32_t kCuspCyan = 0xffff00;
-constexpr std::int32_t kDotBlue = 0xad0000;
-constexpr std::int32_t kLabelGrey = 0xc1c1c1;
-constexpr std::int32_t kShading = 0xffa0a0;
-constexpr std::int32_t kBandGrey = 0xdcdcdc;
-constexpr std::int32_t kHeaderOrange = 0x99ccff;
-constexpr std::int32_t kWhite = 0xffffff;
 
 // The body count of the chart when the screen opened, put back when it closes.
 std::int32_t chartBodyCount = 0;
@@ -110,25 +99,25 @@ void OpenChartScreen() {
   ReadClientGeometry();
   platform::SetClip(originX, originY, screenWidth + 1, screenHeight + 1);
   SelectWheelGlyphFont();
-  if (menuCommand == 55 || menuCommand == 56) {
-    backColour = 0;
-    controls.win.SetBackColour(0);
-    platform::ClearSurface(0);
+  if (menuCommand == kConstellationsCommand || menuCommand == kHorizonCommand) {
+    backColour = kBlack;
+    controls.win.SetBackColour(kBlack);
+    platform::ClearSurface(kBlack);
   }
   if (whiteBackgroundFlag) {
-    platform::SetDrawMode(13);
+    platform::SetDrawMode(platform::kCopyPenMode);
     paperColour = kWhite;
     platform::SetDrawColour(kWhite);
     platform::SetFillColour(kWhite);
     platform::DrawBox(originX, originY, screenWidth + 1, screenHeight + 1, true);
   } else {
-    paperColour = kBandGrey;
+    paperColour = kLightGrey;
   }
   // Copy pen: every element then takes the colour it is given (the blackness mode would draw the
   // figures drawn before a wheel sets its own mode in black).
-  platform::SetDrawMode(13);
+  platform::SetDrawMode(platform::kCopyPenMode);
   controls.win.SetCaption(windowCaption);
-  if (graphicFlag && menuCommand != 52) scratchText = menuTexts(menuLayout(menuCommand));
+  if (graphicFlag && menuCommand != kNatalChartCommand) scratchText = menuTexts(menuLayout(menuCommand));
   chartBodyCount = bodyCount;
   chartBodyCountKept = true;
   if (namedOnlyFlag && bodyCount > 10) bodyCount = 45;
@@ -142,7 +131,7 @@ void CloseChartScreen() {
   // The count the chart had: a later wheel of the same chart draws the same bodies.
   if (chartBodyCountKept) bodyCount = chartBodyCount;
   chartBodyCountKept = false;
-  platform::SetDrawMode(13);
+  platform::SetDrawMode(platform::kCopyPenMode);
   platform::SetTextOpaque(true);
   platform::SetDrawStyle(0);
   platform::SetDrawWidth(1);
@@ -150,8 +139,8 @@ void CloseChartScreen() {
   platform::ProcessPendingEvents();
   InstallMenuBar();
   ToggleExtendedScreen();
-  backColour = 0;
-  controls.win.SetBackColour(0);
+  backColour = kBlack;
+  controls.win.SetBackColour(kBlack);
   controls.win.SetForeColour(kLightGrey);
   controls.win.SetCaption(windowCaption);
   controls.cmdGlyph.SetVisible(false);
@@ -194,25 +183,25 @@ double WheelAngle(double longitude) {
 }
 
 void DrawWheelRings() {
-  platform::SetDrawMode(13);
+  platform::SetDrawMode(platform::kCopyPenMode);
   platform::SetTextOpaque(true);
   platform::SetDrawStyle(0);
   platform::SetDrawWidth(1);
-  RingDisc(90, whiteBackgroundFlag ? 0 : kBandYellow, 0);
+  RingDisc(90, whiteBackgroundFlag ? kBlack : kYellow, 0);
   RingDisc(86, paperColour, whiteBackgroundFlag ? 8 : 38);
   platform::SetDrawStyle(2);
   platform::SetDrawWidth(1);
-  platform::SetDrawColour(0);
+  platform::SetDrawColour(kBlack);
   platform::SetTextBackColour(paperColour);
   const bool equalSectors = !unequalFlag || mundaneWheelFlag || azimuthWheelFlag;
   for (int i = 1; i <= 12; ++i) {
     if (equalSectors) {
-      platform::SetDrawColour(kSpokeGrey);
+      platform::SetDrawColour(kDarkGrey);
       platform::SetDrawStyle(2);
       Spoke(30.0 * i, 86);
     } else {
       const bool angle = i == 1 || i == 4 || i == 7 || i == 10;
-      platform::SetDrawColour(angle ? 0 : kSpokeGrey);
+      platform::SetDrawColour(angle ? kBlack : kDarkGrey);
       platform::SetDrawStyle(angle ? 0 : 4);
       Spoke(360 - (radixAnglesFlag ? radixCuspOffsets(i) : cuspOffsets(i)), 86);
     }
@@ -222,11 +211,11 @@ void DrawWheelRings() {
 }
 
 void DrawCuspTexts() {
-  if ((menuCommand == 58 || menuCommand == 59) && !obliqueWheelFlag) return;
-  platform::SetDrawMode(13);
+  if ((menuCommand == kMundoscopeCommand || menuCommand == kDirectionsWheelCommand) && !obliqueWheelFlag) return;
+  platform::SetDrawMode(platform::kCopyPenMode);
   platform::SetTextOpaque(true);
   const double r = RingRadius(unequalFlag ? 93 : 92);
-  platform::SetDrawColour(whiteBackgroundFlag ? 0 : kCuspCyan);
+  platform::SetDrawColour(whiteBackgroundFlag ? kBlack : kCyan);
   platform::SetTextBackColour(whiteBackgroundFlag ? kWhite : backColour);
   for (int i = 1; i <= 12; ++i) {
     const double angle = unequalFlag ? 360 - (radixAnglesFlag ? radixCuspOffsets(i) : cuspOffsets(i))
@@ -265,7 +254,7 @@ void SortWheelObjects(std::int32_t n, std::int32_t stage) {
 }
 
 void PrepareWheelObjects(const Array2<double, 106, 12>& table, std::int32_t& n) {
-  const bool zodiacal = houseMenuCommand == 81;
+  const bool zodiacal = houseMenuCommand == kZodiacalCommand;
   int skip = 103;
   int m;
   if (zodiacal) {
@@ -557,7 +546,7 @@ void MeasureLabelFont(LabelFrame& f) {
 LabelFrame FrameOfLabels() {
   LabelFrame f;
   f.r = RingRadius(76 - (unequalFlag ? 1 : 0) - (innerWheelFlag ? 3 : 0));
-  f.motionLine = menuCommand != 58 && !doubleWheelFlag;
+  f.motionLine = menuCommand != kMundoscopeCommand && !doubleWheelFlag;
   f.ringStep = (f.motionLine ? 5 : 4) * lineHeight;
   return f;
 }
@@ -660,8 +649,8 @@ LabelLayout LayOutWheelLabels(std::int32_t n) {
 
 void DrawObjectGlyphs(std::int32_t n) {
   platform::SetFillStyle(1);
-  platform::SetDrawColour(kDotBlue);
-  platform::SetFillColour(kDotBlue);
+  platform::SetDrawColour(kDeepBlue);
+  platform::SetFillColour(kDeepBlue);
   if (unequalFlag) {
     const double r = RingRadius(innerWheelFlag ? 80 : 83);
     for (int i = 1; i <= n; ++i) {
@@ -673,9 +662,9 @@ void DrawObjectGlyphs(std::int32_t n) {
   const LabelLayout layout = LayOutWheelLabels(n);
   platform::SetDrawStyle(1);
   platform::SetDrawWidth(16);
-  platform::SetDrawMode(15);
-  platform::SetDrawColour(0);
-  platform::SetTextBackColour(whiteBackgroundFlag ? kWhite : kLabelGrey);
+  platform::SetDrawMode(platform::kMergePenMode);
+  platform::SetDrawColour(kBlack);
+  platform::SetTextBackColour(whiteBackgroundFlag ? kWhite : kSilver);
   platform::SetSurfaceFont(layout.fontName, layout.fontSize);
   LabelFrame frame = FrameOfLabels();
   frame.ringStep = layout.ringStep;
@@ -684,13 +673,13 @@ void DrawObjectGlyphs(std::int32_t n) {
   // label's boxes go down before its texts, so that where its lines come close (a wide glyph at a
   // slant) no box covers the text of the line before.
   const bool boxed = !innerWheelFlag;
-  const std::int32_t labelBack = whiteBackgroundFlag ? kWhite : kLabelGrey;
+  const std::int32_t labelBack = whiteBackgroundFlag ? kWhite : kSilver;
   for (int i = 1; i <= n; ++i) {
     const LabelParts parts = PartsOfLabel(listLines(i), frame.motionLine);
     std::int32_t x[5], y[5];
     LabelPartCorners(frame, parts, listKeys(i) / 10000.0, layout.rings[i - 1], x, y);
     if (boxed) {
-      platform::SetDrawMode(13);
+      platform::SetDrawMode(platform::kCopyPenMode);
       platform::SetDrawStyle(0);
       platform::SetDrawWidth(1);
       platform::SetFillStyle(0);
@@ -702,8 +691,8 @@ void DrawObjectGlyphs(std::int32_t n) {
       platform::SetFillStyle(1);
       platform::SetDrawStyle(1);
       platform::SetDrawWidth(16);
-      platform::SetDrawMode(15);
-      platform::SetDrawColour(0);
+      platform::SetDrawMode(platform::kMergePenMode);
+      platform::SetDrawColour(kBlack);
     }
     platform::SetTextOpaque(false);
     for (int k = 0; k < 5; ++k)
@@ -711,7 +700,7 @@ void DrawObjectGlyphs(std::int32_t n) {
   }
   platform::SetTextOpaque(boxed);
   SelectWheelGlyphFont();
-  platform::SetDrawMode(13);
+  platform::SetDrawMode(platform::kCopyPenMode);
   platform::SetDrawStyle(0);
   platform::SetDrawWidth(1);
 }
@@ -730,22 +719,22 @@ void DrawZodiacBand() {
       listKeys(i) = Round(Norm360(180 - WheelAngle(B)));
     }
     listKeys(13) = listKeys(1);
-    platform::SetDrawColour(0);
-    platform::SetDrawMode(15);
+    platform::SetDrawColour(kBlack);
+    platform::SetDrawMode(platform::kMergePenMode);
     platform::SetDrawStyle(0);
     if (whiteBackgroundFlag) {
-      platform::SetDrawMode(13);
-      platform::SetDrawColour(kBandGrey);
+      platform::SetDrawMode(platform::kCopyPenMode);
+      platform::SetDrawColour(kLightGrey);
       platform::SetDrawWidth(11);
       RingCircle(88);
-      platform::SetDrawColour(0);
+      platform::SetDrawColour(kBlack);
       platform::SetDrawWidth(1);
       RingCircle(90);
       RingCircle(86);
     }
     platform::SetDrawWidth(1);
     RingCircle(90);
-    platform::SetDrawColour(kShading);
+    platform::SetDrawColour(kPaleBlue);
     platform::SetDrawWidth(11);
     for (int i = 1; i <= 11; i += 2) {
       const double start = listKeys(i), end = listKeys(i + 1);
@@ -757,21 +746,21 @@ void DrawZodiacBand() {
       }
     }
     platform::SetDrawWidth(1);
-    platform::SetDrawMode(13);
+    platform::SetDrawMode(platform::kCopyPenMode);
     return;
   }
-  platform::SetDrawColour(kBandGrey);
+  platform::SetDrawColour(kLightGrey);
   platform::SetDrawStyle(1);
   platform::SetDrawWidth(13);
   RingCircle(88);
   if (whiteBackgroundFlag) {
-    platform::SetDrawMode(13);
-    platform::SetDrawColour(0);
+    platform::SetDrawMode(platform::kCopyPenMode);
+    platform::SetDrawColour(kBlack);
     platform::SetDrawStyle(0);
     platform::SetDrawWidth(1);
     RingCircle(90);
   }
-  platform::SetDrawMode(1);
+  platform::SetDrawMode(platform::kBlacknessMode);
   platform::SetDrawStyle(0);
   platform::SetDrawWidth(1);
   for (int d = 0; d <= 360; ++d) {
@@ -781,7 +770,7 @@ void DrawZodiacBand() {
     PolarToScreen(angle, RingRadius(d % 30 == 0 ? 79 : 86), x2, y2);
     platform::DrawLine(x1, y1, x2, y2);
   }
-  platform::SetDrawMode(13);
+  platform::SetDrawMode(platform::kCopyPenMode);
   DrawCuspTexts();
 }
 
@@ -791,9 +780,9 @@ void DrawWheelHeader(const std::string& label) {
   const int x0 = centreX - 60, y0 = centreY - 50;
   // On white paper the box is left out: the paper shows through.
   if (!whiteBackgroundFlag) {
-    platform::SetDrawMode(13);
-    platform::SetDrawColour(kLabelGrey);
-    platform::SetFillColour(kLabelGrey);
+    platform::SetDrawMode(platform::kCopyPenMode);
+    platform::SetDrawColour(kSilver);
+    platform::SetFillColour(kSilver);
     platform::SetFillStyle(38);
     platform::DrawBox(x0, y0, x0 + 120, y0 + 105, true);
     platform::SetFillStyle(1);
@@ -803,24 +792,24 @@ void DrawWheelHeader(const std::string& label) {
     workString = text;
     platform::DrawText(CentredTextX(), centreY + dy, workString);
   };
-  platform::SetDrawColour(0);
-  platform::SetTextBackColour(kHeaderOrange);
+  platform::SetDrawColour(kBlack);
+  platform::SetTextBackColour(kPeach);
   centred(-46, label);
   platform::SetSurfaceFont("fixedsys", 9);
-  platform::SetTextBackColour(whiteBackgroundFlag ? kWhite : kLabelGrey);
+  platform::SetTextBackColour(whiteBackgroundFlag ? kWhite : kSilver);
   centred(-33, chartName.empty() ? std::string("no name") : chartName);
   BuildChartHeaderFields();
   centred(-20, Trim(headerFields(4)) + " " + Left(headerFields(5), 3) + " " + Trim(headerFields(6)));
   centred(-7, Trim(headerFields(3) + " UT"));
-  if (menuCommand != 54) {
+  if (menuCommand != kHeliocentricCommand) {
     centred(6, headerFields(8) + "/" + headerFields(9));
     std::string t;
     FormatSexagesimal(24, 1, ramc / 15, 0, t);
     centred(19, "TS " + Trim(t));
   }
-  if (menuCommand == 53)
+  if (menuCommand == kOktotoposCommand)
     centred(32, "CAMPANUS");
-  else if (menuCommand == 52 || mundaneWheelFlag || obliqueWheelFlag)
+  else if (menuCommand == kNatalChartCommand || mundaneWheelFlag || obliqueWheelFlag)
     centred(32, UCase(Trim(houseSystemNames(houseSystem))));
   platform::SetSurfaceFont("tavix32", 8);
 }

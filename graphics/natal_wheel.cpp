@@ -7,6 +7,7 @@
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "platform/platform.h"
+#include "output/palette.h"
 #include "output/state.h"
 #include "chart/chart_angles.h"
 #include "chart/houses.h"
@@ -26,7 +27,7 @@ void ClearWheelFlags() {
 void DrawInnerWheel() {
   innerWheelFlag = true;
   std::swap(radixZodiacOffset, chartConstants(14));
-  platform::SetDrawMode(13);
+  platform::SetDrawMode(platform::kCopyPenMode);
   platform::SetTextOpaque(false);
   platform::SetDrawStyle(0);
   const double r84 = RingRadius(84), r86 = RingRadius(86), r82 = RingRadius(82);
@@ -34,10 +35,10 @@ void DrawInnerWheel() {
     platform::DrawEllipse(centreX, centreY, static_cast<int>(std::nearbyint(r * scaleX)),
                           static_cast<int>(std::nearbyint(r)), false);
   };
-  platform::SetDrawColour(0xc8adad);
+  platform::SetDrawColour(kBlueGrey);
   platform::SetDrawWidth(11);
   circle(r84);
-  platform::SetDrawColour(0x505050);
+  platform::SetDrawColour(kDarkGrey);
   platform::SetDrawWidth(1);
   circle(r86);
   if (!whiteBackgroundFlag) {
@@ -94,7 +95,7 @@ void NatalChartWheel() {
       label = "TRANSITS";
     }
     innerWheelFlag = false;
-    if (menuCommand == 25) label = "PSSR";
+    if (menuCommand == kSolarReturnCommand) label = "PSSR";
     DrawWheelHeader(label);
     CloseChartScreen();
   }

@@ -11,6 +11,7 @@
 #include "graphics/chart_screen.h"
 #include "platform/platform.h"
 #include "output/formatting.h"
+#include "output/palette.h"
 #include "output/state.h"
 #include "tables/tables.h"
 #include "chart/chart_angles.h"
@@ -92,24 +93,24 @@ void OktotoposWheel() {
   if (lastAnswer == 1) whiteBackgroundFlag = true;
   OpenChartScreen();
   platform::SetTextOpaque(true);
-  platform::SetDrawMode(13);
-  RingDisc(90, 0xa000, 5);
-  RingDisc(86, 0xffffff, whiteBackgroundFlag ? 8 : 38);
+  platform::SetDrawMode(platform::kCopyPenMode);
+  RingDisc(90, kGreen, 5);
+  RingDisc(86, kWhite, whiteBackgroundFlag ? 8 : 38);
   platform::SetDrawStyle(2);
   platform::SetDrawWidth(1);
-  platform::SetDrawColour(0xaa00aa);
-  platform::SetTextBackColour(0xa000);
+  platform::SetDrawColour(kPurple);
+  platform::SetTextBackColour(kGreen);
   for (int i = 1; i <= 8; ++i) SpokeTo(45.0 * i + 22.5, 86);
   DrawZodiacBand();
-  platform::SetDrawMode(13);
+  platform::SetDrawMode(platform::kCopyPenMode);
   platform::SetTextOpaque(true);
   platform::SetDrawStyle(2);
   platform::SetDrawWidth(1);
-  const std::int32_t textColour = whiteBackgroundFlag ? 0 : 0xffff00;
-  const std::int32_t textBack = whiteBackgroundFlag ? 0xffffff : backColour;
+  const std::int32_t textColour = whiteBackgroundFlag ? kBlack : kCyan;
+  const std::int32_t textBack = whiteBackgroundFlag ? kWhite : backColour;
   for (int i : {1, 4, 7, 10}) {
     const double angle = 360 - Norm360(30.0 * (i - 1));
-    platform::SetDrawColour(0x40ffff);
+    platform::SetDrawColour(kYellow);
     SpokeTo(angle, 52);
     const std::string text = Trim(cuspTexts(i));
     const int len = static_cast<int>(text.size());
@@ -124,7 +125,7 @@ void OktotoposWheel() {
   }
   for (int i = 9; i <= 12; ++i) {
     const double angle = Norm360(405 - 90.0 * (i - 9));
-    platform::SetDrawColour(0x40ffff);
+    platform::SetDrawColour(kYellow);
     SpokeTo(angle, 50);
     platform::SetDrawColour(textColour);
     TextAt(angle, 50, -16, 0, T(i));
@@ -156,9 +157,9 @@ void HeliocentricWheel() {
   const std::int32_t keptHouses = houseMenuCommand;
   const bool keptUnequal = unequalFlag;
   unequalFlag = true;
-  const bool changed = houseMenuCommand != 81;
+  const bool changed = houseMenuCommand != kZodiacalCommand;
   if (changed) {
-    houseMenuCommand = 81;
+    houseMenuCommand = kZodiacalCommand;
     ComputeAngles();
     ComputeHouseCusps();
     FormatCusps(0);

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "interaction/end_of_output.h"
 #include "interaction/option_dialogs.h"
+#include "output/palette.h"
 #include "output/state.h"
 #include "tables/tables.h"
 #include "chart/state.h"
@@ -23,14 +24,6 @@ namespace tavix {
 std::int32_t skyViewOffsetY = 0;
 
 namespace {
-
-constexpr std::int32_t kFrameGreen = 0xa000;
-constexpr std::int32_t kEclipticYellow = 0x40ffff;
-constexpr std::int32_t kBodyName = 0x90a0c8;
-constexpr std::int32_t kStarCyan = 0xffff00;
-constexpr std::int32_t kStarName = 0xffa0a0;
-constexpr std::int32_t kWhite = 0xffffff;
-constexpr std::int32_t kZenithBlue = 0xad0000;
 
 // Bodies of the horizon panels and the Constellations view: the selected ones the chart computed.
 constexpr int kSkyBodies = 45;
@@ -42,7 +35,7 @@ bool EscapePressed() { return platform::TakePendingKey() == platform::kKeyEscape
 
 // A fresh pass or panel: the drawing area cleared to the window's background.
 void ClearView() {
-  platform::SetDrawMode(13);
+  platform::SetDrawMode(platform::kCopyPenMode);
   platform::ClearSurface(backColour);
 }
 
@@ -117,22 +110,22 @@ void SetViewScale(double xRange, double yRange) {
 }
 
 void ProjectSkyPoint(double x, double y, std::int32_t& px, std::int32_t& py) {
-  if (menuCommand == 56)
+  if (menuCommand == kHorizonCommand)
     px = charWidth / 2 + Round(x * scaleX);
   else
     px = screenWidth - Round(x * scaleX);
   py = screenHeight - Round(y * scaleY);
-  if (menuCommand == 55) py -= skyViewOffsetY;
+  if (menuCommand == kConstellationsCommand) py -= skyViewOffsetY;
 }
 
 void DrawSkyMarker(std::int32_t px, std::int32_t py, int index, double magnitude) {
   if (index < 0) {
-    platform::SetDrawColour(kBodyName);
+    platform::SetDrawColour(kTan);
     platform::SetTextBackColour(backColour);
     platform::DrawText(px, py, bodyNames(-index));
     return;
   }
-  platform::DrawPixel(px, py, kStarCyan);
+  platform::DrawPixel(px, py, kCyan);
   if (magnitude < 2.5) {
     platform::DrawPixel(px - 1, py, kWhite);
     platform::DrawPixel(px + 1, py, kWhite);
@@ -150,22 +143,22 @@ void DrawSkyLabel(const std::string& name, double magnitude, std::int32_t px, st
   const std::string properName = Mid(name, 7);
   // A star without a proper name has only blanks there.
   if (Trim(properName).empty()) return;
-  platform::SetDrawMode(7);
-  platform::SetDrawColour(kStarName);
+  platform::SetDrawMode(platform::kXorPenMode);
+  platform::SetDrawColour(kPaleBlue);
   platform::SetTextBackColour(backColour);
   // On the view's own background, so that the zenith view's blue shows around the name.
   platform::SetTextOpaque(false);
   platform::DrawText(px + 2, py, properName);
   platform::SetTextOpaque(true);
-  platform::SetDrawMode(13);
+  platform::SetDrawMode(platform::kCopyPenMode);
 }
 
 void DrawViewFrame() {
-  platform::SetDrawColour(kFrameGreen);
+  platform::SetDrawColour(kGreen);
   platform::SetTextBackColour(backColour);
   platform::SetDrawStyle(0);
   platform::SetDrawWidth(4);
-  platform::SetDrawMode(13);
+  platform::SetDrawMode(platform::kCopyPenMode);
   platform::SetFillStyle(1);
   platform::DrawBox(originX, originY, originX + screenWidth - 1, originY + screenHeight - 1, false);
   platform::SetDrawWidth(1);
@@ -189,7 +182,7 @@ void ConstellationsView() {
     skyViewOffsetY = centreY - Round(12 * scaleY);
     for (int k = 0; k <= P; ++k) {
       if (k > 0) ClearView();
-      platform::SetDrawMode(13);
+      platform::SetDrawMode(platform::kCopyPenMode);
       platform::SetTextOpaque(true);
       if (k == (P + 1) / 2) skyViewOffsetY = screenHeight - skyViewOffsetY;
       for (int i = 1; i <= 1078; ++i) {
@@ -213,12 +206,12 @@ void ConstellationsView() {
         ProjectSkyPoint(x, positionTable(b, 5), px, py);
         DrawSkyMarker(px, py, -b, 10);
       }
-      platform::SetDrawColour(kEclipticYellow);
+      platform::SetDrawColour(kYellow);
       platform::SetTextBackColour(backColour);
       for (int j = 0; j <= step; ++j) {
         std::int32_t px, py;
         ProjectSkyPoint(j, 0, px, py);
-        platform::DrawPixel(px, py, kEclipticYellow);
+        platform::DrawPixel(px, py, kYellow);
         const bool tick = j % 30 == 0;
         for (int t = -4; t <= 4; ++t) {
           const double latitude = t * 0.5;
@@ -226,9 +219,9 @@ void ConstellationsView() {
           double ra, dec;
           RotateSkyPoint(step * k + j, latitude, ra, dec);
           ProjectSkyPoint(ra - step * k, dec, px, py);
-          platform::DrawPixel(px, py, kEclipticYellow);
+          platform::DrawPixel(px, py, kYellow);
           if (tick && latitude == 0) {
-            platform::SetDrawColour(kEclipticYellow);
+            platform::SetDrawColour(kYellow);
             CentredText(px, py, signGlyphs(WrapIndex((step * k + j) / 30 + 1, 12)));
           }
         }
@@ -249,7 +242,7 @@ void HorizonView() {
   SetViewScale(180, 90);
   for (int p = 0; p <= 3 && !cancelFlag; ++p) {
     if (p > 0) ClearView();
-    platform::SetDrawMode(13);
+    platform::SetDrawMode(platform::kCopyPenMode);
     platform::SetTextOpaque(true);
     platform::SetDrawColour(kWhite);
     platform::SetTextBackColour(backColour);
@@ -269,17 +262,17 @@ void HorizonView() {
     WaitEndOfOutput();
   }
   if (!cancelFlag) {
-    platform::SetDrawMode(13);
-    platform::SetDrawColour(kZenithBlue);
-    platform::SetFillColour(kZenithBlue);
+    platform::SetDrawMode(platform::kCopyPenMode);
+    platform::SetDrawColour(kDeepBlue);
+    platform::SetFillColour(kDeepBlue);
     platform::SetFillStyle(41);
     platform::DrawBox(originX, originY, screenWidth + 1, screenHeight + 1, true);
     platform::SetFillStyle(1);
     SetViewScale(60, 60);
-    platform::SetDrawColour(kFrameGreen);
+    platform::SetDrawColour(kGreen);
     platform::DrawEllipse(centreX, centreY, centreX - 2, centreY - 2, false);
     platform::SetDrawColour(kWhite);
-    platform::SetTextBackColour(kZenithBlue);
+    platform::SetTextBackColour(kDeepBlue);
     platform::DrawText(centreX - charWidth / 2, centreY + charWidth / 2, "Z");
     for (int i = 1; i <= 1078; ++i) {
       if (EscapePressed()) break;
@@ -301,13 +294,13 @@ void SphereView() {
   ChooseBodies("10 planets maximum", first, last, bodyCount, 10);
   if (first == 0) return;
   OpenChartScreen();
-  platform::SetDrawMode(13);
+  platform::SetDrawMode(platform::kCopyPenMode);
   SetViewScale(180, 180);
   DrawViewFrame();
-  platform::SetDrawColour(kZenithBlue);
+  platform::SetDrawColour(kDeepBlue);
   platform::SetDrawStyle(0);
   platform::SetDrawWidth(1);
-  platform::SetDrawMode(7);
+  platform::SetDrawMode(platform::kXorPenMode);
   platform::DrawLine(originX, centreY, originX + screenWidth, centreY);
   platform::DrawLine(centreX, originY, centreX, originY + screenHeight);
   platform::SetTextOpaque(true);
@@ -319,13 +312,13 @@ void SphereView() {
     std::int32_t x, y;
     DrawSphereBody(1, ra, dec, x, y);
     if (L % 30 == 0) {
-      platform::SetDrawMode(7);
-      platform::SetDrawColour(kZenithBlue);
+      platform::SetDrawMode(platform::kXorPenMode);
+      platform::SetDrawColour(kDeepBlue);
       platform::SetDrawStyle(2);
       platform::DrawLine(centreX, centreY, x, y);
       platform::SetDrawStyle(0);
-      platform::SetDrawMode(13);
-      platform::SetDrawColour(kEclipticYellow);
+      platform::SetDrawMode(platform::kCopyPenMode);
+      platform::SetDrawColour(kYellow);
       platform::SetTextBackColour(backColour);
       platform::DrawText(x - charWidth / 2, y, signGlyphs(WrapIndex(L / 30 + 1, 12)));
     }
@@ -336,7 +329,7 @@ void SphereView() {
     else if (L == mc)
       platform::DrawText(x - charWidth / 2, y, "MC");
   }
-  platform::SetDrawMode(13);
+  platform::SetDrawMode(platform::kCopyPenMode);
   // The Moon, the Sun and every body chosen.
   for (int b = 1; b <= 106; ++b) {
     if (b > 2 && !IsMarked(b)) continue;

@@ -41,12 +41,12 @@ bool SaveChart(bool ask) {
     return false;
   }
   unsavedFlag = false;
-  GrayMenuItem(12);
+  GrayMenuItem(kSaveDataCommand);
   return true;
 }
 
 void BrowseChartDatabase() {
-  const bool asRadix = menuCommand == 10 || menuCommand == 11;
+  const bool asRadix = menuCommand == kSampleDatabaseCommand || menuCommand == kPersonalDatabaseCommand;
   // A radix that could not be saved is not replaced by a loaded chart.
   if (asRadix && !SaveChart(true)) {
     cancelFlag = true;
@@ -54,7 +54,7 @@ void BrowseChartDatabase() {
   }
   cancelFlag = false;
   const std::string enter = EnterButton();
-  const std::string path = programDirectory + (menuCommand == 10 ? "sample.csv" : "charts.csv");
+  const std::string path = programDirectory + (menuCommand == kSampleDatabaseCommand ? "sample.csv" : "charts.csv");
   std::string bytes;
   if (!FileExists(path) || !ReadWholeFile(path, bytes)) {
     lastAnswer = platform::MessageBox("|NO DATABASE FILE!", enter, 1);

@@ -24,12 +24,12 @@ void ClearChart() {
   chartConstants.Fill(0.0);
   listKeys.Fill(0);
   motionCodeTable.Fill(3);
-  for (int c = 17; c <= 61; ++c) GrayMenuItem(c);
-  GrayMenuItem(12);
-  EnableMenuItem(39);
-  EnableMenuItem(25);
-  EnableMenuItem(61);
-  EnableMenuItem(51);
+  for (int c = kAspectarianCommand; c <= kGraphicTransitsCommand; ++c) GrayMenuItem(c);
+  GrayMenuItem(kSaveDataCommand);
+  EnableMenuItem(kSabianOracleCommand);
+  EnableMenuItem(kSolarReturnCommand);
+  EnableMenuItem(kGraphicTransitsCommand);
+  EnableMenuItem(kTestAccuracyCommand);
   gregorianFlag = true;
   chartClearedFlag = true;
 }
@@ -69,7 +69,7 @@ void RecomputeRadix() {
   if (timeKind >= 5 && timeKind <= 7) timeKind = -timeKind;
   dayNumber = radixDayNumber;
   DayNumberToDate(dayNumber);
-  if (menuCommand == 16) {
+  if (menuCommand == kRadixCommand) {
     PrintPageHeader("  RADIX");
     chartKind = 1;
   } else {
@@ -90,7 +90,7 @@ void RecomputeRadix() {
 void SelectHouseSystem(int command) {
   UncheckMenuItem(houseMenuCommand);
   CheckMenuItem(command);
-  if (command != 82) houseSystem = command - 67;
+  if (command != kGeodeticCommand) houseSystem = command - kHouseSystemCommandBase;
   houseMenuCommand = command;
   if (GetChartState() != 0) {
     ComputeAngles();

@@ -13,7 +13,7 @@ platform::Control cmdQuit;
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
-const std::int32_t kDialogGrey = Rgb(80, 80, 80);
+const std::int32_t kDialogGrey = kDarkGrey;
 }  // namespace
 
 void OpenDialogForm(const std::string& caption, int width, int top, int left, int height) {

@@ -66,7 +66,7 @@ void WaitEndOfOutput() {
     platform::DrawText(0, textLineY, "DONE");
     textLineY += lineHeight;
   }
-  if (listKind != 0 && menuCommand != 25) {
+  if (listKind != 0 && menuCommand != kSolarReturnCommand) {
     controls.cmdEsc.SetVisible(true);
     controls.cmdSave.SetVisible(true);
     controls.SV[listKind].SetVisible(true);

@@ -218,7 +218,7 @@ static Control OpenPlaceDialog(int height, int buttonY, const std::string& field
 }
 
 bool EnterLongitude() {
-  if (databaseLoadedFlag && menuCommand != 25 && menuCommand != 26) return true;
+  if (databaseLoadedFlag && menuCommand != kSolarReturnCommand && menuCommand != kLunarReturnCommand) return true;
   Control field = OpenPlaceDialog(1720, 73, "Text1", longitudeText, "guia1", "longitude");
   field.SetFocus();
 
@@ -241,7 +241,7 @@ bool EnterLongitude() {
 }
 
 bool EnterLatitude() {
-  if (databaseLoadedFlag && menuCommand != 25 && menuCommand != 26) return true;
+  if (databaseLoadedFlag && menuCommand != kSolarReturnCommand && menuCommand != kLunarReturnCommand) return true;
   Control field = OpenPlaceDialog(2000, 97, "Text2", latitudeText, "guia2", "latitude");
   Control gc = AddDialogBox(ControlKind::CheckBox, "gc", "geocentric latitude", 44, 64, 133, 13);
   field.SetFocus();

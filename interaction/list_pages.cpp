@@ -52,7 +52,7 @@ void FinishListing() {
     controls.SV[listKind].SetVisible(false);
     controls.SV[listKind].ClearRows();
   }
-  if (menuCommand != 51) RecomputeRadix();
+  if (menuCommand != kTestAccuracyCommand) RecomputeRadix();
   ApplyWindowSize();
   listKind = 0;
 }

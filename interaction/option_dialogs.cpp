@@ -22,7 +22,7 @@ std::string selectionTitle;
 Control cajita[107];
 bool cajitaChosen[107];
 
-constexpr std::int32_t kChosen = 0x40FFFF;
+constexpr std::int32_t kChosen = kYellow;
 
 std::int32_t NotChosenColour(int body) {
   if (body == 97) return 0x99CCFF;
@@ -160,8 +160,9 @@ void EditGlobalDefaults() {
 
 bool IsBodyListed(int body, int highestBody) {
   if (body <= highestBody && body <= bodyCount) return true;
-  if (body >= 97 && body <= 102 && menuCommand != 60) return true;
-  if (menuCommand == 87 || menuCommand == 61 || menuCommand == 51) return true;
+  if (body >= 97 && body <= 102 && menuCommand != kCartographyCommand) return true;
+  if (menuCommand == kPhenomenaCommand || menuCommand == kGraphicTransitsCommand || menuCommand == kTestAccuracyCommand)
+    return true;
   return body > 102 && body <= highestBody;
 }
 
@@ -174,7 +175,7 @@ void ChooseBodies(const std::string& title, int& first, int& last, int highestBo
   platform::Bind("dialog", platform::EventKind::Close, [](const platform::Event&) { cmdQuit_Click(); });
   AddDialogButtons("OK", 5, 4, 284, 33, "Cancel", 293, 4, 284, 33);
   lineCount = 0;
-  const bool selection = menuCommand == 66;
+  const bool selection = menuCommand == kSelectPlanetsCommand;
   for (int b = 1; b <= 106; ++b) {
     cajita[b] = Control();
     cajitaChosen[b] = false;
@@ -240,7 +241,7 @@ void ChooseBodies(const std::string& title, int& first, int& last, int highestBo
 void cajita_Click(int index) {
   if (index < 1 || index > 106 || !cajita[index].Valid()) return;
   Control& box = cajita[index];
-  if (menuCommand == 66) {
+  if (menuCommand == kSelectPlanetsCommand) {
     SetChosen(box, index, !cajitaChosen[index]);
     return;
   }

@@ -198,7 +198,7 @@ void ApplyWindowSize() {
 
 void ToggleExtendedScreen() {
   const int h = displayHeight - 100;
-  if (menuCommand == 14 && displayHeight >= 601) {
+  if (menuCommand == kExtendScreenCommand && displayHeight >= 601) {
     if (!extendedScreenFlag) {
       extendedScreenFlag = true;
       controls.win.Move(0, 0, 800, h);
@@ -306,13 +306,13 @@ void ShowAbout() {
 void Win_1_KeyPress(int key) {
   lastKey = UCase(Chr(key));
   cancelFlag = key == 27;
-  if (menuCommand != 10 && menuCommand != 11) doneFlag = key == 13 || key == 32;
+  if (menuCommand != kSampleDatabaseCommand && menuCommand != kPersonalDatabaseCommand) doneFlag = key == 13 || key == 32;
   platform::SendKeyStroke(platform::kKeyInsert);
 }
 
 void Win_1_MouseDown(int button, int, double x, double y) {
   mouseButton = button;
-  if ((menuCommand == 10 || menuCommand == 11) && button == 2) cancelFlag = true;
+  if ((menuCommand == kSampleDatabaseCommand || menuCommand == kPersonalDatabaseCommand) && button == 2) cancelFlag = true;
   mouseX = static_cast<std::int32_t>(std::lround(x));
   mouseY = static_cast<std::int32_t>(std::lround(y));
 }

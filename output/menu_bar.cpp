@@ -25,23 +25,23 @@ void UncheckMenuItem(int command) { SetCommandState(command, 0); }
 void DisableMenuItem(int command) { SetCommandState(command, 2); }
 
 void EnableMenuTitles() {
-  for (int c = 1; c <= 9; ++c) SetCommandState(c, 0);
+  for (int c = kDiskMenuTitle; c <= kInfoMenuTitle; ++c) SetCommandState(c, 0);
 }
 
 void DisableMenuTitles() {
-  for (int c = 1; c <= 9; ++c) SetCommandState(c, 2);
+  for (int c = kDiskMenuTitle; c <= kInfoMenuTitle; ++c) SetCommandState(c, 2);
 }
 
 void InstallMenuBar() {
   std::vector<std::string> entries;
   for (int e = 1; e <= 112; ++e) entries.push_back(menuTexts(e));
   platform::InstallMenuBar(entries);
-  UncheckMenuItem(64);
-  UncheckMenuItem(63);
-  if (printerOutputFlag) CheckMenuItem(64);
-  if (redirectFlag && !printerOutputFlag) CheckMenuItem(63);
+  UncheckMenuItem(kPrinterOutputCommand);
+  UncheckMenuItem(kFileOutputCommand);
+  if (printerOutputFlag) CheckMenuItem(kPrinterOutputCommand);
+  if (redirectFlag && !printerOutputFlag) CheckMenuItem(kFileOutputCommand);
   CheckMenuItem(houseMenuCommand);
-  GrayMenuItem(21);
+  GrayMenuItem(kResonancesCommand);
 }
 
 }  // namespace tavix

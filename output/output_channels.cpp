@@ -24,11 +24,11 @@ void ToggleFileOutput() {
     if (printerOutputFlag) platform::PrinterEndDoc();
     printerOutputFlag = false;
     redirectFlag = true;
-    UncheckMenuItem(64);
-    CheckMenuItem(63);
+    UncheckMenuItem(kPrinterOutputCommand);
+    CheckMenuItem(kFileOutputCommand);
   } else {
     redirectFlag = false;
-    UncheckMenuItem(63);
+    UncheckMenuItem(kFileOutputCommand);
     outputChannel.Close();
   }
 }
@@ -39,12 +39,12 @@ void TogglePrinterOutput() {
       // The printer takes over from the file output, which is closed.
       outputChannel.Close();
       printerOutputFlag = true;
-      CheckMenuItem(64);
-      UncheckMenuItem(63);
+      CheckMenuItem(kPrinterOutputCommand);
+      UncheckMenuItem(kFileOutputCommand);
     }
   } else {
     printerOutputFlag = false;
-    UncheckMenuItem(64);
+    UncheckMenuItem(kPrinterOutputCommand);
   }
   redirectFlag = printerOutputFlag;
 }

@@ -8,6 +8,7 @@
 
 #include "common/arrays.h"
 #include "engine/state.h"
+#include "output/palette.h"
 #include "tables/tables.h"
 
 namespace tavix {
@@ -92,11 +93,5 @@ extern std::string scratchText;
 extern std::string workString;
 extern std::string workString2;
 extern std::int32_t currentColour;
-
-// Text colour light grey (220, 220, 220) as blue-green-red.
-inline constexpr std::int32_t kLightGrey = 0xDCDCDC;
-
-// Colour number from red, green and blue.
-constexpr std::int32_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
 }  // namespace tavix

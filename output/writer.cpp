@@ -161,23 +161,24 @@ int LinesPerPage() {
   int extra = 0;  // added on the extended screen
   int both = 0;   // added on either screen
   switch (menuCommand) {
-    case 17: base = 45; extra = 2 * e; break;
-    case 19: base = 22; extra = e; break;
-    case 20: case 27: case 30: case 38: case 43: case 83: base = 23; extra = e; break;
-    case 25: base = 21; extra = e - 1; break;
-    case 31: base = 22; extra = e; break;
-    case 32: base = 72; extra = e + 12; break;
-    case 41:
+    case kAspectarianCommand: base = 45; extra = 2 * e; break;
+    case kProgressedCommand: base = 22; extra = e; break;
+    case kSolarArcsCommand: case kPrimariesCommand: case kMidpointPicturesCommand: case kDegreeSymbolsCommand:
+    case kFullDisplayCommand: case kTableOfHousesCommand: base = 23; extra = e; break;
+    case kSolarReturnCommand: base = 21; extra = e - 1; break;
+    case kMidpointPairsCommand: base = 22; extra = e; break;
+    case kMidpointSequenceCommand: base = 72; extra = e + 12; break;
+    case kPlanetaryWeightingCommand:
       base = 9;
       if (bodyCount > 10) both = e + 2;
       break;
-    case 42: base = 29; extra = e; break;
-    case 45: base = 26; extra = e; break;
-    case 46:
+    case kElementsAndQualitiesCommand: base = 29; extra = e; break;
+    case kParanatellontasCommand: base = 26; extra = e; break;
+    case kSpeculumCommand:
       base = 23;
       if (centaursFlag) extra = e; else both = e;
       break;
-    case 84: base = 27; extra = e - 1; break;
+    case kEphemeridesCommand: base = 27; extra = e - 1; break;
     default: break;
   }
   int lines = base + both;

@@ -164,7 +164,7 @@ struct State {
   int drawStyle = 0;
   int fillStyle = 1;
   std::int32_t fillColour = 0;
-  int drawMode = 13;
+  int drawMode = kCopyPenMode;
   bool clipOn = false;
   QRect clip;
   FontChoice surfaceFont{"terminal", 14};

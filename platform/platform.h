@@ -298,7 +298,14 @@ void SetDrawStyle(int style);
 // graphics use 8, 37, 38 and 41) fills solid.
 void SetFillStyle(int style);
 void SetFillColour(std::int32_t bgr);
-void SetDrawMode(int mode);                 // raster operation: 13 copy pen, 7 xor pen, 6 invert, 4 not copy
+// The raster operations of SetDrawMode, pen onto what is drawn: the modes the graphics use.
+inline constexpr int kBlacknessMode = 1;  // black whatever the pen
+inline constexpr int kNotCopyPenMode = 4; // the inverse of the pen
+inline constexpr int kInvertMode = 6;     // the inverse of what is drawn
+inline constexpr int kXorPenMode = 7;     // pen exclusive-or what is drawn
+inline constexpr int kCopyPenMode = 13;   // the pen as it is
+inline constexpr int kMergePenMode = 15;  // pen or what is drawn
+void SetDrawMode(int mode);  // one of the raster operations 1..16 (kCopyPenMode and the others above)
 void SetClip(int x1, int y1, int x2, int y2);
 void ClearClip();
 void SetSurfaceFont(const std::string& name, double size, bool bold = false, bool italic = false);

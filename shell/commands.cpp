@@ -19,55 +19,55 @@ namespace tavix {
 // The command handlers of the techniques, graphics and research tools, by command number.
 void RunTechnique(int command) {
   switch (command) {
-    case 16:
+    case kRadixCommand:
       EnterNewChart();
       break;
-    case 18:
+    case kHouseCuspsCommand:
       ShowHouseCusps();
       break;
-    case 19:
+    case kProgressedCommand:
       ListProgressions();
       break;
-    case 20:
+    case kSolarArcsCommand:
       ChooseSolarArcs();
       break;
-    case 22:
+    case kComparisonCommand:
       CompareCharts();
       break;
-    case 23:
+    case kRelationshipCommand:
       ComputeDavisonChart();
       break;
-    case 24:
+    case kTransitCommand:
       SearchTransits();
       break;
-    case 25:
+    case kSolarReturnCommand:
       ComputeSolarReturn();
       break;
-    case 26:
+    case kLunarReturnCommand:
       ComputeLunarReturn();
       break;
-    case 52:
+    case kNatalChartCommand:
       NatalChartWheel();
       break;
-    case 53:
+    case kOktotoposCommand:
       OktotoposWheel();
       break;
-    case 54:
+    case kHeliocentricCommand:
       HeliocentricWheel();
       break;
-    case 55:
+    case kConstellationsCommand:
       ConstellationsView();
       break;
-    case 56:
+    case kHorizonCommand:
       HorizonView();
       break;
-    case 57:
+    case kSphereCommand:
       SphereView();
       break;
-    case 67:
+    case kGlobalDefaultsCommand:
       EditGlobalDefaults();
       break;
-    case 83:
+    case kTableOfHousesCommand:
       ListTableOfHouses();
       break;
     default:

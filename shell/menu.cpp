@@ -42,9 +42,10 @@ void EditPersonalDatabase() {
 void ChooseRadix(int command) {
   if (printerOutputFlag && !graphicFlag) PrintPrinterTitle();
   if (GetChartState() != 2 || chartClearedFlag) return;
-  if (command == 17 || command == 18 || command == 20 || command == 27 || (command >= 29 && command <= 50)) {
+  if (command == kAspectarianCommand || command == kHouseCuspsCommand || command == kSolarArcsCommand ||
+      command == kPrimariesCommand || (command >= kSortAllCommand && command <= kSwissEphemerisCommand)) {
     lastAnswer = platform::MessageBox("|Which of the 2 radicals?", "        radix        |        same         ", 2);
-  } else if (command == 19 || (command >= 22 && command <= 26)) {
+  } else if (command == kProgressedCommand || (command >= kComparisonCommand && command <= kLunarReturnCommand)) {
     lastAnswer = 1;
   } else {
     lastAnswer = 0;
@@ -54,65 +55,66 @@ void ChooseRadix(int command) {
 }
 
 void DispatchMenu(int chosenEntry) {
-  for (int c = 10; c <= 91; ++c)
+  for (int c = kSampleDatabaseCommand; c <= kAboutCommand; ++c)
     if (menuLayout(c) == chosenEntry) menuCommand = c;
-  graphicFlag = (menuCommand >= 52 && menuCommand <= 61) || menuCommand == 42;
+  graphicFlag = (menuCommand >= kNatalChartCommand && menuCommand <= kGraphicTransitsCommand) ||
+                menuCommand == kElementsAndQualitiesCommand;
   switch (menuCommand) {
-    case 15:
+    case kExitCommand:
       return;
-    case 13:
+    case kEditDataCommand:
       EditPersonalDatabase();
       return;
-    case 14:
+    case kExtendScreenCommand:
       ToggleExtendedScreen();
       return;
-    case 65:
+    case kEditConfigurationCommand:
       platform::OpenInTextEditor(programDirectory + "tavix.cgf");
       return;
-    case 88:
+    case kReadmeCommand:
       platform::OpenWithDesktop(programDirectory + "readme.html");
       return;
-    case 89:
+    case kHomepageCommand:
       platform::OpenWithDesktop(HomepageTarget());
       return;
-    case 90:
+    case kEmailCommand:
       platform::OpenWithDesktop("mailto:" + emailAddress);
       return;
-    case 91:
+    case kAboutCommand:
       ShowAbout();
       return;
-    case 10:
-    case 11:
+    case kSampleDatabaseCommand:
+    case kPersonalDatabaseCommand:
       BrowseChartDatabase();
       return;
-    case 12:
+    case kSaveDataCommand:
       SaveChart(false);
       return;
-    case 28:
+    case kEraseCommand:
       SaveChart(true);
       lastAnswer = platform::MessageBox("Do you really want to erase your|data and start a new radix?",
                                         "          Yes          |No!", 1);
       if (lastAnswer == 1) ClearChart();
       return;
-    case 62:
+    case kCalendarCommand:
       ShowCalendar();
       return;
-    case 66:
+    case kSelectPlanetsCommand:
       SelectPlanets();
       return;
-    case 67:
+    case kGlobalDefaultsCommand:
       EditGlobalDefaults();
       return;
-    case 63:
+    case kFileOutputCommand:
       ToggleFileOutput();
       return;
-    case 64:
+    case kPrinterOutputCommand:
       TogglePrinterOutput();
       return;
     default:
       break;
   }
-  if (menuCommand >= 68 && menuCommand <= 82) {
+  if (menuCommand >= kPlacidusCommand && menuCommand <= kGeodeticCommand) {
     SelectHouseSystem(menuCommand);
     return;
   }
@@ -130,17 +132,17 @@ void HandleFunctionKey(int scanCode) {
   if (GetChartState() != 0) {
     switch (scanCode) {
       case kF2:
-        menuCommand = 40;
+        menuCommand = kAstronomicalDataCommand;
         ChooseRadix(menuCommand);
         RunTechnique(menuCommand);
         break;
       case kF3:
-        menuCommand = 43;
+        menuCommand = kFullDisplayCommand;
         ChooseRadix(menuCommand);
         RunTechnique(menuCommand);
         break;
       case kF4:
-        menuCommand = 29;
+        menuCommand = kSortAllCommand;
         ChooseRadix(menuCommand);
         RunTechnique(menuCommand);
         break;
@@ -149,7 +151,7 @@ void HandleFunctionKey(int scanCode) {
       case kF7:
       case kF8: {
         int savedCount = bodyCount;
-        menuCommand = 52;
+        menuCommand = kNatalChartCommand;
         graphicFlag = true;
         if (scanCode == kF7 || scanCode == kF8) bodyCount = 10;
         whiteBackgroundFlag = scanCode == kF6 || scanCode == kF8;
@@ -165,23 +167,23 @@ void HandleFunctionKey(int scanCode) {
   switch (scanCode) {
     case kF1:
       ClearChart();
-      menuCommand = 16;
+      menuCommand = kRadixCommand;
       ChooseRadix(menuCommand);
       RunTechnique(menuCommand);
       break;
     case kF9:
-      menuCommand = 67;
+      menuCommand = kGlobalDefaultsCommand;
       ChooseRadix(menuCommand);
       RunTechnique(menuCommand);
       break;
     case kEsc:
-      menuCommand = 15;
+      menuCommand = kExitCommand;
       break;
     default:
       break;
   }
   // The printer rule closes a printed document: only after a command that printed.
-  if (printerOutputFlag && menuCommand != 52 && menuCommand != 15 && printerPrintedFlag) PrintPrinterRule();
+  if (printerOutputFlag && menuCommand != kNatalChartCommand && menuCommand != kExitCommand && printerPrintedFlag) PrintPrinterRule();
 }
 
 }  // namespace tavix

@@ -38,8 +38,8 @@ void AllocateTables() {
   chartName.clear();
   displayWidth = platform::ScreenWidth();
   displayHeight = platform::ScreenHeight();
-  houseMenuCommand = 68;
-  houseSystem = houseMenuCommand - 67;
+  houseMenuCommand = kPlacidusCommand;
+  houseSystem = houseMenuCommand - kHouseSystemCommandBase;
   extendedScreenFlag = true;
   unsavedFlag = true;
   redirectFlag = false;
@@ -121,18 +121,19 @@ void MainLoopPass() {
       HandleFunctionKey(e.scanCode);
     const int command = menuCommand;
     if (GetChartState() != 0 &&
-        (command == 16 || command == 10 || command == 11 || (command == 25 && chartClearedFlag))) {
-      for (int c = 17; c <= 61; ++c) EnableMenuItem(c);
-      EnableMenuItem(85);
-      EnableMenuItem(12);
-      GrayMenuItem(21);
+        (command == kRadixCommand || command == kSampleDatabaseCommand || command == kPersonalDatabaseCommand ||
+         (command == kSolarReturnCommand && chartClearedFlag))) {
+      for (int c = kAspectarianCommand; c <= kGraphicTransitsCommand; ++c) EnableMenuItem(c);
+      EnableMenuItem(kCoordinatesConversionCommand);
+      EnableMenuItem(kSaveDataCommand);
+      GrayMenuItem(kResonancesCommand);
       chartClearedFlag = false;
     }
     if (redirectFlag && !printerOutputFlag) {
       outputChannel.Write("\r\n");
       outputChannel.Close();
     }
-  } while (menuCommand != 15);
+  } while (menuCommand != kExitCommand);
 }
 
 void PrepareProgram() {
@@ -143,7 +144,7 @@ void PrepareProgram() {
   SetKeyboardRate();
   pendingEventsHook = &platform::ProcessPendingEvents;
   ReadDataTables();
-  platform::SetMenuCommandResolver([](int command) { return command >= 1 && command <= 91 ? menuLayout(command) : 0; });
+  platform::SetMenuCommandResolver([](int command) { return command >= kDiskMenuTitle && command <= kAboutCommand ? menuLayout(command) : 0; });
   platform::SetWindowTextProvider([] { return textBuffer + lineBuffer; });
   BindEventTable();
   CreateMainControls();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/basic.h"
+#include "tables/menu_commands.h"
 #include "tables/tables.h"
 
 namespace tavix {
@@ -64,13 +65,13 @@ void ReadLunarAndFrameTables() {
 
 // The house system whose name starts with the configured code becomes the selected one.
 void SelectHouseSystem() {
-  const int h0 = menuLayout(7);
-  int n = menuLayout(82) - h0;
+  const int h0 = menuLayout(kHousesMenuTitle);
+  int n = menuLayout(kGeodeticCommand) - h0;
   if (n > houseSystemNames.upper) n = houseSystemNames.upper;
   for (int i = 1; i <= n; ++i) {
     houseSystemNames(i) = Trim(menuTexts(h0 + i));
     if (UCase(Left(houseSystemNames(i), 4)) == houseSystemPrefix) {
-      houseMenuCommand = 67 + i;
+      houseMenuCommand = kHouseSystemCommandBase + i;
       houseSystem = i;
     }
   }

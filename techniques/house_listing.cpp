@@ -95,7 +95,7 @@ void ShowHouseCusps() {
     if (system < 1) system = 15;
     if (system > 15) system = 1;
     houseSystem = system;
-    houseMenuCommand = system + 67;
+    houseMenuCommand = kHouseSystemCommandBase + system;
   }
   CheckMenuItem(houseMenuCommand);
 }

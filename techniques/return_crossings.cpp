@@ -50,7 +50,7 @@ bool ReturnHitRecord(double x, double v, double step, const std::string& label, 
   doneFlag = hit;
   if (!hit) return false;
   const std::string text = ReturnHitRow(bodyIndex, x, label);
-  if (menuCommand == 26) {
+  if (menuCommand == kLunarReturnCommand) {
     if (column > kLastHitColumn) {
       controls.tb.AppendText(Left(lineBuffer, 78) + "\r\n");
       NewLines(1);

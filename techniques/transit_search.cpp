@@ -26,7 +26,6 @@ namespace tavix {
 
 namespace {
 
-constexpr int kTransitCommand = 24;
 constexpr int kTransitChartKind = 8;
 // The engine computes Mercury..Neptune by mean elements inside this window of day numbers.
 

@@ -120,7 +120,7 @@ TEST(PolarAmbiguity, FallsBackToAlchabitius) {
 TEST(PolarAmbiguity, TableOfHousesKeepsTheSystem) {
   SetChart(70, 270);
   houseMenuCommand = kPlacidus;
-  menuCommand = 83;
+  menuCommand = kTableOfHousesCommand;
   SetColour(kLightGrey);
   ComputeAngles();
   ComputeHouseCusps();

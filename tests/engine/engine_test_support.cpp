@@ -45,7 +45,7 @@ void ResetEngineState() {
   timeKind = 1;
   maxBodyCount = 96;
   bodyCount = 96;
-  houseMenuCommand = 68;
+  houseMenuCommand = kPlacidusCommand;
   motionCodeTable.Fill(3);
   for (int b = 1; b <= 106; ++b) bodySelected.Set(b);
   chartSite.Fill(0);

@@ -176,7 +176,7 @@ TEST_F(EventSearch, StopRequestsEndTheSearch) {
 // The wrapped difference changes sign at the conjunction (continuously) and at the opposition
 // (the jump from +180 to -180): both are found, and a body without data stops the search.
 TEST_F(EventSearch, WrappedAngleFindsConjunctionAndOpposition) {
-  menuCommand = 24;
+  menuCommand = kTransitCommand;
   searchKind = 1;
   wrapAngleFlag = true;
   harmonicFactor = 1;

@@ -192,7 +192,7 @@ TEST_F(Orbits, IntegrationRangesAndSteps) {
   EXPECT_EQ(dayNumber, 730500.0);
   for (int c = 1; c <= 3; ++c) EXPECT_EQ(workPosition(c), start(c));
   // Forwards and back again in counted steps that end on the day.
-  menuCommand = 51;
+  menuCommand = kTestAccuracyCommand;
   integrationTable.Dimension(40);
   ASSERT_TRUE(IntegrateOrbits(730456.0, 730856.0, 20.0));
   EXPECT_EQ(dayNumber, 730856.0);

@@ -122,7 +122,7 @@ TEST_F(GraphicCommands, NoQuestionWithoutATransit) {
   // The solar quotidian's wheel.
   chartClearedFlag = false;
   Recording rec;
-  menuCommand = 25;
+  menuCommand = kSolarReturnCommand;
   graphicFlag = true;
   NatalChartWheel();
   EXPECT_EQ(rec.Texts("PSSR").size(), 1u);
@@ -207,7 +207,7 @@ TEST_F(GraphicCommands, HorizonPanelsReadAsTheyAreDrawn) {
     if (c.y1 == charWidth) EXPECT_EQ(c.text, strips[found++]);
   EXPECT_EQ(found, 4);
   // Azimuth grows to the right: the south point of panel 0 at the left edge, the north at the right.
-  menuCommand = 56;
+  menuCommand = kHorizonCommand;
   ReadClientGeometry();
   SetViewScale(180, 90);
   std::int32_t south, north, up, py;
@@ -218,7 +218,7 @@ TEST_F(GraphicCommands, HorizonPanelsReadAsTheyAreDrawn) {
   ProjectSkyPoint(90, 0, up, py);
   EXPECT_NEAR(py, screenHeight, 1);
   // The Constellations view keeps right ascension growing to the left.
-  menuCommand = 55;
+  menuCommand = kConstellationsCommand;
   SetViewScale(90, 90);
   tavix::skyViewOffsetY = 0;
   std::int32_t east, west;

@@ -100,7 +100,7 @@ void MakeRadix(double jdUt, double latitude, double westLongitude) {
   maxBodyCount = 96;
   bodyCount = 10;
   listBodyLimit = 11;
-  houseMenuCommand = 68;
+  houseMenuCommand = kPlacidusCommand;
   cancelFlag = false;
   textBoxModeFlag = true;
   bodySelected.ClearAll();

@@ -42,7 +42,7 @@ void DrawTransitWheel(Drawn& d) {
   d.transitCuspI = Trim(cuspTexts(1));
   d.radixCuspI = Trim(radixCuspTexts(1));
   ASSERT_NE(d.transitCuspI, d.radixCuspI);
-  menuCommand = 52;
+  menuCommand = kNatalChartCommand;
   graphicFlag = true;
   cancelFlag = false;
   RunTechnique(52);
@@ -118,7 +118,7 @@ TEST(ConstellationsField, ClosingTheQuestionShowsTheEmptyScreen) {
   StartProgram();
   MakeRadix(kMadridJd, 40.4167, 3.7);
   Recording rec;
-  menuCommand = 55;
+  menuCommand = kConstellationsCommand;
   graphicFlag = true;
   RunTechnique(55);
   // No strip, no star, no scale from a field of 180 / 0 degrees.

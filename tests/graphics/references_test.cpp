@@ -144,7 +144,7 @@ TEST(HeliocentricWheel, EarthAndPlanetsStandAtTheirHeliocentricLongitudes) {
   }
   // The dots of the wheel stand at 360 - longitude (0 Aries at nine o'clock, counter-clockwise).
   Recording rec;
-  menuCommand = 54;
+  menuCommand = kHeliocentricCommand;
   graphicFlag = true;
   RunTechnique(54);
   int cx = 0, cy = 0;

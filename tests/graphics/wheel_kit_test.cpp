@@ -32,7 +32,7 @@ class WheelKit : public ::testing::Test {
   static void SetUpTestSuite() { StartProgram(); }
   void SetUp() override {
     MakeRadix(kMadridJd, 40.4167, 3.7);
-    menuCommand = 52;
+    menuCommand = kNatalChartCommand;
     graphicFlag = true;
     ReadClientGeometry();
     scaleX = 1.1;
@@ -203,11 +203,11 @@ TEST_F(WheelKit, AnglesOnTheCuspsAreNotObjects) {
   EXPECT_EQ(drawn.count(bodyGlyphs(102)), 1u);
   EXPECT_EQ(drawn.count(bodyGlyphs(100)), 1u);
   // With the Zodiacal system the angles are never objects; the node and apogee as their modes say.
-  houseMenuCommand = 81;
+  houseMenuCommand = kZodiacalCommand;
   drawn = labels(moved);
   for (int b : {100, 101, 102}) EXPECT_EQ(drawn.count(bodyGlyphs(b)), 0u) << b;
   EXPECT_EQ(drawn.count(bodyGlyphs(98)), 1u);
-  houseMenuCommand = 68;
+  houseMenuCommand = kPlacidusCommand;
   lunarNodeMode = 0;
   drawn = labels(positionTable);
   EXPECT_EQ(drawn.count(bodyGlyphs(98)), 0u);

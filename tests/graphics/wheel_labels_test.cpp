@@ -47,7 +47,7 @@ class WheelLabels : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { StartProgram(); }
   void SetUp() override {
-    menuCommand = 52;
+    menuCommand = kNatalChartCommand;
     graphicFlag = true;
     radixAnglesFlag = doubleWheelFlag = innerWheelFlag = false;
     mundaneWheelFlag = azimuthWheelFlag = obliqueWheelFlag = false;

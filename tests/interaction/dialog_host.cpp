@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     PickFixedStar(star);
     out << "cancel " << cancelFlag << "\nstar " << star << "\n";
   } else if (dialog == "bodies" || dialog == "bodies1") {
-    menuCommand = 24;
+    menuCommand = kTransitCommand;
     bodyCount = 10;
     int first = -1, last = -1;
     if (dialog == "bodies")
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     out << "cancel " << cancelFlag << "\nfirst " << first << "\nlast " << last << "\nname97 " << Trim(bodyNames(97))
         << "\n";
   } else if (dialog == "listpage") {
-    menuCommand = 44;
+    menuCommand = kFixedStarsCommand;
     OpenListPage(3, 0, false);
     for (const char* row : {"Sirius;6h45m;-16", "Aldebaran;4h36m;16", "Vega;18h37m;38"}) {
       std::vector<std::string> fields;

@@ -23,7 +23,7 @@ class Surface : public ::testing::Test {
   }
   void SetUp() override {
     ClearClip();
-    SetDrawMode(13);
+    SetDrawMode(kCopyPenMode);
     SetDrawWidth(1);
     SetDrawStyle(0);
     SetFillStyle(1);
@@ -72,21 +72,21 @@ TEST_F(Surface, LinesBoxesAndRasterModes) {
 
   // Xor twice gives the picture back; invert ignores the pen.
   DrawPixel(200, 200, 0x123456);
-  SetDrawMode(7);
+  SetDrawMode(kXorPenMode);
   SetDrawColour(0xFFFFFF);
   DrawLine(190, 200, 210, 200);
   EXPECT_EQ(PixelAt(200, 200), 0xEDCBA9);
   DrawLine(190, 200, 210, 200);
   EXPECT_EQ(PixelAt(200, 200), 0x123456);
   EXPECT_EQ(PixelAt(195, 200), 0);
-  SetDrawMode(6);
+  SetDrawMode(kInvertMode);
   SetDrawColour(0x000000);
   DrawLine(190, 200, 210, 200);
   EXPECT_EQ(PixelAt(200, 200), 0xEDCBA9);
   EXPECT_EQ(PixelAt(195, 200), 0xFFFFFF);
 
   // The clip rectangle holds its edge pixels and nothing beyond.
-  SetDrawMode(13);
+  SetDrawMode(kCopyPenMode);
   SetClip(0, 300, 9, 309);
   SetDrawColour(0xFFFFFF);
   DrawLine(0, 305, 20, 305);
@@ -144,7 +144,7 @@ TEST_F(Surface, RecorderSeesEveryCallWithItsState) {
   SetDrawColour(0x0000FF);
   SetDrawWidth(3);
   SetDrawStyle(2);
-  SetDrawMode(7);
+  SetDrawMode(kXorPenMode);
   DrawLine(1, 2, 3, 4);
   SetTextBackColour(0x123456);
   SetTextOpaque(true);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/basic.h"
+#include "tables/menu_commands.h"
 #include "tables/tables.h"
 
 namespace {
@@ -22,7 +23,7 @@ class DataTables : public ::testing::Test {
   static void Read(const std::string& prefix) {
     houseSystemPrefix = prefix;
     houseSystem = 1;
-    houseMenuCommand = 68;
+    houseMenuCommand = kPlacidusCommand;
     ReadDataTables();
   }
 };

@@ -56,7 +56,7 @@ class TransitSearch : public ::testing::Test {
     StoreTestRadix();
   }
   void SetUp() override {
-    menuCommand = 24;
+    menuCommand = kTransitCommand;
     abortFlag = false;
     cancelFlag = false;
     harmonicFactor = 1;

@@ -1,0 +1,100 @@
+// The numbers of the menu bar's commands (MenuCommand): the nine titles are 1..9, the items
+// 10..91 in menu order; the function keys run the same numbers. menuLayout (tables.h) gives the
+// entry of each in the menu definition, menuCommand (engine/state.h) holds the running one.
+#pragma once
+
+#include <cstdint>
+
+namespace tavix {
+
+enum MenuCommand : std::int32_t {
+  // The nine menu titles.
+  kDiskMenuTitle = 1,
+  kMenuMenuTitle = 2,
+  kAlternativeMenuTitle = 3,
+  kTablesMenuTitle = 4,
+  kGraphicsMenuTitle = 5,
+  kOptionsMenuTitle = 6,
+  kHousesMenuTitle = 7,
+  kSpecialMenuTitle = 8,
+  kInfoMenuTitle = 9,
+  // The items.
+  kSampleDatabaseCommand = 10,
+  kPersonalDatabaseCommand = 11,
+  kSaveDataCommand = 12,
+  kEditDataCommand = 13,
+  kExtendScreenCommand = 14,
+  kExitCommand = 15,
+  kRadixCommand = 16,
+  kAspectarianCommand = 17,
+  kHouseCuspsCommand = 18,
+  kProgressedCommand = 19,
+  kSolarArcsCommand = 20,
+  kResonancesCommand = 21,
+  kComparisonCommand = 22,
+  kRelationshipCommand = 23,
+  kTransitCommand = 24,
+  kSolarReturnCommand = 25,
+  kLunarReturnCommand = 26,
+  kPrimariesCommand = 27,
+  kEraseCommand = 28,
+  kSortAllCommand = 29,
+  kMidpointPicturesCommand = 30,
+  kMidpointPairsCommand = 31,
+  kMidpointSequenceCommand = 32,
+  kAlternativeZodiacCommand = 33,
+  kHarmonicsCommand = 34,
+  kMicroscopeCommand = 35,
+  kCompositeCommand = 36,
+  kPlanetocentricCommand = 37,
+  kDegreeSymbolsCommand = 38,
+  kSabianOracleCommand = 39,
+  kAstronomicalDataCommand = 40,
+  kPlanetaryWeightingCommand = 41,
+  kElementsAndQualitiesCommand = 42,
+  kFullDisplayCommand = 43,
+  kFixedStarsCommand = 44,
+  kParanatellontasCommand = 45,
+  kSpeculumCommand = 46,
+  kNamedAsteroidsCommand = 47,
+  kDistantObjectsCommand = 48,
+  kDeepSpaceCommand = 49,
+  kSwissEphemerisCommand = 50,
+  kTestAccuracyCommand = 51,
+  kNatalChartCommand = 52,
+  kOktotoposCommand = 53,
+  kHeliocentricCommand = 54,
+  kConstellationsCommand = 55,
+  kHorizonCommand = 56,
+  kSphereCommand = 57,
+  kMundoscopeCommand = 58,
+  kDirectionsWheelCommand = 59,
+  kCartographyCommand = 60,
+  kGraphicTransitsCommand = 61,
+  kCalendarCommand = 62,
+  kFileOutputCommand = 63,
+  kPrinterOutputCommand = 64,
+  kEditConfigurationCommand = 65,
+  kSelectPlanetsCommand = 66,
+  kGlobalDefaultsCommand = 67,
+  // The house systems 68..82 (command = kHouseSystemCommandBase + house system code 1..15): the
+  // first, the last and those the code names.
+  kPlacidusCommand = 68,
+  kApcCommand = 73,
+  kKochCommand = 74,
+  kZodiacalCommand = 81,
+  kGeodeticCommand = 82,
+  kTableOfHousesCommand = 83,
+  kEphemeridesCommand = 84,
+  kCoordinatesConversionCommand = 85,
+  kOrbitalElementsCommand = 86,
+  kPhenomenaCommand = 87,
+  kReadmeCommand = 88,
+  kHomepageCommand = 89,
+  kEmailCommand = 90,
+  kAboutCommand = 91,
+};
+// The command of house system code c is kHouseSystemCommandBase + c.
+inline constexpr std::int32_t kHouseSystemCommandBase = 67;
+
+}  // namespace tavix
