@@ -199,11 +199,9 @@ void PrintPositionRow(int row, int body) {
   if ((chartKind == 2 || chartKind == 4) && radixDayNumber != 0) {
     double radixLongitude = radixTable(body, 1);
     if (siderealFlag) radixLongitude += radixZodiacOffset;
-    std::int32_t sign;
-    std::string longText, compactText;
     const double offset = chartConstants(14);
     chartConstants(14) = 0;
-    FormatZodiac(0, radixLongitude, 0, sign, longText, compactText);
+    const std::string longText = ZodiacTextsOf(radixLongitude).longText;
     chartConstants(14) = offset;
     PrintAt(longText, 28);
     PrintAt(positionTextTable(body), 45);

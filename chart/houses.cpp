@@ -275,8 +275,8 @@ void PlacidusCusp(double x, double f) {
 
 void PlacidusCuspPolar(double h, double f) {
   const int k = cuspLoopIndex;
-  double target = polarAmbiguityFlag ? Reduce360(ramc + 180 - 30 * h) : Reduce360(ramc + 30 * h);
-  if (target > 180) target -= 360;
+  const double target =
+      SignedAngleUpper(polarAmbiguityFlag ? Reduce360(ramc + 180 - 30 * h) : Reduce360(ramc + 30 * h));
   // Without a crossing the cusp keeps the target itself (no ascensional difference); the texts
   // mark it as doubtful.
   double ra = target;
@@ -404,14 +404,10 @@ void SvarogichCusps() {
   const double delta = -0.0339157022547311 * s2 / (2 * g);
   const double corrected = phi + delta / kDeg;
   for (int k = 1; k <= 5; ++k) {
-    double e = Reduce360(270 + 30 * k);
-    if (e > 180) e -= 360;
-    cuspTable(k + 1) = SvarogichCusp(e, corrected);
+    cuspTable(k + 1) = SvarogichCusp(SignedAngleUpper(270 + 30 * k), corrected);
   }
   for (int k = 0; k <= 5; ++k) {
-    double e = Reduce360(285 + 30 * k);
-    if (e > 180) e -= 360;
-    cuspTable(17 + k) = SvarogichCusp(e, corrected);
+    cuspTable(17 + k) = SvarogichCusp(SignedAngleUpper(285 + 30 * k), corrected);
   }
 }
 

@@ -22,6 +22,20 @@ inline double Norm2Pi(double x) {
   return r;
 }
 
+// Degrees reduced into the half-open interval [-180, 180) by the exact remainder: the half turn
+// gives -180.
+inline double SignedAngle(double x) {
+  double d = std::fmod(x, 360.0);
+  if (d >= 180.0) d -= 360.0;
+  if (d < -180.0) d += 360.0;
+  return d;
+}
+// The step from b to a, a - b, reduced into [-180, 180).
+inline double SignedAngle(double a, double b) { return SignedAngle(a - b); }
+// Degrees reduced into (-180, 180] instead, where the half turn must stay +180: the mirror image
+// of SignedAngle, exact.
+inline double SignedAngleUpper(double x) { return -SignedAngle(-x); }
+
 // The shorter arc between two longitudes, 0..180.
 double ArcDistance(double a, double b);
 // sin^2(x / 2), x in degrees.

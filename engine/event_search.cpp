@@ -46,14 +46,6 @@ void ComputeSecond(int body) {
   menuCommand = command;
 }
 
-// a - b of two longitudes reduced to -180..180 degrees.
-double LongitudeStep(double a, double b) {
-  double d = std::fmod(a - b, 360.0);
-  if (d > 180) d -= 360;
-  if (d < -180) d += 360;
-  return d;
-}
-
 // Right ascension and declination of a body, precessed to the radix equinox under PRECESSED or
 // SIDEREAL (degrees).
 void TransitEquatorial(int body, double& ra, double& dec) {
@@ -150,7 +142,7 @@ double PhenomenonOneBody(double t, int body, int component) {
       const double l0 = positionTable(body, 1);
       dayNumber = t + kRateInterval;
       ComputeOne(body);
-      const double step = LongitudeStep(positionTable(body, 1), l0);
+      const double step = SignedAngle(positionTable(body, 1), l0);
       dayNumber = t;
       return step / kRateInterval;
     }

@@ -66,10 +66,7 @@ void RingArc(double k, double start, double end) {
 // The label of body b for the outer or the inner wheel (8 characters).
 std::string WheelLabel(const Array2<double, 106, 12>& table, int b) {
   if (!innerWheelFlag) return bodyGlyphs(b) + bodyZodiacTexts(b);
-  std::int32_t sign;
-  std::string longText, compact;
-  FormatZodiac(0, table(b, 1), 0, sign, longText, compact);
-  return bodyGlyphs(b) + compact + "  ";
+  return bodyGlyphs(b) + ZodiacTextsOf(table(b, 1)).compact + "  ";
 }
 
 }  // namespace

@@ -170,13 +170,10 @@ void HeliocentricWheel() {
     if (!bodySelected.Test(b)) continue;
     // The Sun's row stands for the Earth, seen from the Sun.
     const double lambda = Norm360(helioPositionTable(b, 1) + (b == 2 ? 180 : 0));
-    std::int32_t sign;
-    std::string longText, compact;
-    FormatZodiac(0, lambda, 0, sign, longText, compact);
     ++n;
     listOrder(n) = n;
     listKeys(n) = Round(10000 * (360 - Norm360(lambda + chartConstants(14))));
-    listLines(360 + n) = bodyGlyphs(b) + compact + "  ";
+    listLines(360 + n) = bodyGlyphs(b) + ZodiacTextsOf(lambda).compact + "  ";
   }
   SortWheelObjects(n, 360);
   DrawWheelRings();

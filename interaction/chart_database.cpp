@@ -79,7 +79,7 @@ void BrowseChartDatabase() {
     lv.AddRow({fields[3], fields[0], fields[1], fields[2]});
   }
   lv.SetFocus();
-  while (!doneFlag && !cancelFlag && controls.win.Valid()) platform::WaitForEvent();
+  WaitOnForm(controls.win);
   lv.SetVisible(false);
   int row = lv.SelectedRow();
   if (cancelFlag || row < 1) {

@@ -10,6 +10,7 @@
 #include "interaction/dialog_kit.h"
 #include "readers/entry_fields.h"
 #include "output/formatting.h"
+#include "output/main_window.h"
 #include "output/state.h"
 
 namespace tavix {
@@ -28,7 +29,7 @@ void CloseBoxCancels() {
 bool WaitForField(Control& field) {
   doneFlag = false;
   cancelFlag = false;
-  while (!doneFlag && !cancelFlag && DialogOpen()) platform::WaitForEvent();
+  WaitOnForm(dialogForm);
   if (!DialogOpen()) cancelFlag = true;
   if (cancelFlag) return false;
   workString = RemoveCarriageReturns(field.Text());
@@ -278,7 +279,7 @@ std::string EnterName() {
   // The text is read once, when the dialog is left, so that typing costs nothing per character.
   std::string text = chartName;
   for (;;) {
-    while (!doneFlag && !cancelFlag && DialogOpen()) platform::WaitForEvent();
+    WaitOnForm(dialogForm);
     if (!field.Valid()) break;
     // A character that the program's 8-bit text cannot hold would be stored as "?": refused.
     const int unstorable = FirstUnstorableCharacter(field.TextUtf8());
@@ -310,7 +311,7 @@ void ShowCalendar() {
   platform::DateTime now = platform::Now();
   cal.SetDate(now.year, now.month, now.day);
   AddDialogButtons("exit", 0, 204, 230, 24, "", 0, 0, 0, 0);
-  while (!doneFlag && !cancelFlag && DialogOpen()) platform::WaitForEvent();
+  WaitOnForm(dialogForm);
   CloseDialogForm();
 }
 

@@ -116,12 +116,14 @@ void EditGlobalDefaults() {
   AddDialogButtons("OK", 8, 415, 200, 35, "Cancel", 212, 415, 200, 35);
 
   auto ticked = [](const char* name) { return platform::FindControl(name).Value() != 0; };
-  while (!doneFlag && !cancelFlag && DialogOpen()) {
+  // Each option that depends on another is enabled while that one is ticked.
+  auto enableDependents = [&ticked] {
     platform::FindControl("opt7").SetEnabled(ticked("opt6"));
     platform::FindControl("optB").SetEnabled(ticked("optA"));
     platform::FindControl("optD").SetEnabled(ticked("optC"));
-    platform::WaitForEvent();
-  }
+  };
+  enableDependents();
+  WaitOnForm(dialogForm, enableDependents);
   if (doneFlag && DialogOpen()) {
     sweEphePath = optG.Text();
     userAyanamsaText = optH.Text();
@@ -211,8 +213,7 @@ void ChooseBodies(const std::string& title, int& first, int& last, int highestBo
   markedBodies.ClearAll();
   doneFlag = false;
   cancelFlag = false;
-  while (!doneFlag && !cancelFlag && DialogOpen()) {
-    platform::WaitForEvent();
+  WaitOnForm(dialogForm, [] {
     markedBodies.ClearAll();
     bool any = false;
     for (int b = 1; b <= 106; ++b)
@@ -221,7 +222,7 @@ void ChooseBodies(const std::string& title, int& first, int& last, int highestBo
         any = true;
       }
     if (selectionLimit <= 2 && !any) doneFlag = false;
-  }
+  });
   CloseDialogForm();
   for (int b = 1; b <= 106; ++b) cajita[b] = Control();
   if (!cancelFlag) {

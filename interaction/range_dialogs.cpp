@@ -42,7 +42,7 @@ void EnterReturnYear(int& direction, int& siderealKind, int& ingress, bool& demi
   AddDialogButtons("OK", 17, 181, 93, 25, "Cancel", 120, 181, 93, 25);
   year.SetFocus();
   for (;;) {
-    while (!doneFlag && !cancelFlag && DialogOpen()) platform::WaitForEvent();
+    WaitOnForm(dialogForm);
     if (!DialogOpen() || cancelFlag) {
       cancelFlag = true;
       break;
@@ -99,7 +99,7 @@ void EnterDateRange(double& start, double& end, float& step) {
   do {
     doneFlag = false;
     cancelFlag = false;
-    while (!doneFlag && !cancelFlag && DialogOpen()) platform::WaitForEvent();
+    WaitOnForm(dialogForm);
     if (!DialogOpen()) cancelFlag = true;
     if (!cancelFlag) {
       if (readDate(startBoxes, s) && readDate(endBoxes, e)) {
@@ -134,7 +134,7 @@ void PickFixedStar(int& starNumber) {
   for (int k = 1; k <= 1078; ++k)
     lv.AddRow({std::string(starCatalogue(k).name, 21), std::to_string(k), "", ""});
   lv.SetFocus();
-  while (!doneFlag && !cancelFlag && controls.win.Valid()) platform::WaitForEvent();
+  WaitOnForm(controls.win);
   lv.SetVisible(false);
   int row = lv.SelectedRow();
   if (doneFlag && !cancelFlag && row > 0) {

@@ -251,13 +251,17 @@ void CompactZodiac() {
 }
 
 std::string CompactZodiacText(double longitude) {
-  std::int32_t sign;
-  std::string longText, compact;
-  FormatZodiac(0, longitude, 0, sign, longText, compact);
-  workString2 = compact;
-  signNumber = sign;
+  const ZodiacTexts z = ZodiacTextsOf(longitude);
+  workString2 = z.compact;
+  signNumber = z.sign;
   CompactZodiac();
   return workString2;
+}
+
+ZodiacTexts ZodiacTextsOf(double longitude, int decimals) {
+  ZodiacTexts z;
+  FormatZodiac(decimals, longitude, 0, z.sign, z.longText, z.compact);
+  return z;
 }
 
 void FormatFixed(double x, int integerDigits, int decimals, int column, std::string& text) {

@@ -24,8 +24,16 @@ void FormatZodiacDMS(double longitude, std::string& text);
 // letters and minutes.
 void CompactZodiac();
 // The short compact text of a longitude: FormatZodiac with 0 decimals (the display offset
-// chartConstants 14 added once) rebuilt by CompactZodiac, e.g. "14Pi32".
+// chartConstants 14 added once) rebuilt by CompactZodiac, e.g. "14Pi32". Like CompactZodiac it
+// leaves the text in workString2 and the sign in signNumber.
 std::string CompactZodiacText(double longitude);
+// The texts of FormatZodiac as a value, nothing printed and no global written.
+struct ZodiacTexts {
+  std::int32_t sign = 0;  // 1..12
+  std::string longText;   // "dd,mm Sgn"
+  std::string compact;    // "dd" glyph "mm" with 0 decimals
+};
+ZodiacTexts ZodiacTextsOf(double longitude, int decimals = 0);
 void FormatFixed(double x, int integerDigits, int decimals, int column, std::string& text);
 void FormatDate(double n, int day, int month, int year, int column, std::string& text);
 

@@ -74,10 +74,6 @@ Control MakeButton(const std::string& name, const std::string& caption, int x, i
   return b;
 }
 
-void WaitOnForm(const Control& form) {
-  while (!doneFlag && !cancelFlag && form.Valid()) platform::WaitForEvent();
-}
-
 // The about box: the program's title and version, closed by a click or a key.
 void OpenAboutBox() {
   const int w = 440, h = 270;
@@ -143,6 +139,13 @@ Control OpenGlyphLegend() {
 }
 
 }  // namespace
+
+void WaitOnForm(const Control& form, const std::function<void()>& afterEvent) {
+  while (!doneFlag && !cancelFlag && form.Valid()) {
+    platform::WaitForEvent();
+    if (afterEvent) afterEvent();
+  }
+}
 
 void CreateResultLists() {
   const auto& pages = PageColumns();

@@ -1,6 +1,8 @@
 // The main window, its controls, its two layouts, the about box and the glyph legend.
 #pragma once
 
+#include <functional>
+
 #include "platform/platform.h"
 
 namespace tavix {
@@ -23,6 +25,11 @@ struct MainControls {
 };
 extern MainControls controls;
 extern platform::Picture backgroundPicture;
+
+// The modal wait of every dialog and picker: one event at a time until doneFlag or cancelFlag is
+// set or the form is closed. afterEvent, when given, runs after each event and may clear doneFlag
+// to keep the form open.
+void WaitOnForm(const platform::Control& form, const std::function<void()>& afterEvent = {});
 
 void CreateMainControls();
 void ApplyWindowSize();

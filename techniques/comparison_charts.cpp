@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/basic.h"
+#include "engine/angles.h"
 #include "engine/chart.h"
 #include "engine/state.h"
 #include "platform/platform.h"
@@ -30,14 +31,11 @@ double ComparisonInstant(int kind, double radix, double t) {
 }
 
 double MidpointLongitude(double a, double b) {
-  double d = b - a;
-  if (d > 180) d -= 360;
-  if (d < -180) d += 360;
+  const double d = SignedAngle(b, a);
   if (std::fabs(d) == 180) return (a + b) / 2;
-  double m = a + d / 2;
-  if (m > 180) m -= 360;
-  if (m < -180) m += 360;
-  return m;
+  // Past either half turn the midpoint wraps; 180 east and 180 west stay as they come.
+  const double m = a + d / 2;
+  return std::fabs(m) > 180 ? SignedAngle(m) : m;
 }
 
 void SettleTimeKind() {

@@ -136,12 +136,11 @@ void ListTableOfHouses() {
     ComputeHouseCusps();
     std::string cells;
     for (int j = 1; j <= 6; ++j) {
-      std::int32_t sign = 0;
-      std::string longText, compact;
-      FormatZodiac(1, cuspTable(j), 0, sign, longText, compact);
+      ZodiacTexts z = ZodiacTextsOf(cuspTable(j), 1);
+      std::string& compact = z.compact;
       // A sign that repeats the row above is left blank.
-      if (!firstRow && sign == previousSign[j] && compact.size() >= 4) compact.replace(2, 2, "  ");
-      previousSign[j] = sign;
+      if (!firstRow && z.sign == previousSign[j] && compact.size() >= 4) compact.replace(2, 2, "  ");
+      previousSign[j] = z.sign;
       const bool doubtful = houseSystem == kPlacidusSystem && polarLatitudeFlag &&
                             (cuspSolutionCount(j) == 0 || cuspSolutionCount(j) > 1);
       if (doubtful && polarAmbiguityFlag)

@@ -27,13 +27,6 @@ constexpr int kLastHitColumn = 67;
 
 }  // namespace
 
-double SignedAngle(double a, double b) {
-  double d = std::fmod(a - b, 360.0);
-  if (d >= 180) d -= 360;
-  if (d < -180) d += 360;
-  return d;
-}
-
 bool CrossesInStep(double x, double v, double step, int direction) {
   const double d = SignedAngle(x, v);
   if (direction >= 1) return d >= 0 && d < step;

@@ -44,7 +44,4 @@ void TestBodyCrossings(double ra, double dec, char group, double v, double step,
 double MidheavenOfRamc(double ramcDegrees);
 double AscendantOfRamc(double ramcDegrees);
 
-// a - b reduced into -180..180 degrees.
-double SignedAngle(double a, double b);
-
 }  // namespace tavix

@@ -71,12 +71,7 @@ void ShowSearchProgress(double t) {
   platform::ProcessPendingEvents();
 }
 
-std::string LongText(double longitude) {
-  std::int32_t sign;
-  std::string longText, compact;
-  FormatZodiac(0, longitude, 0, sign, longText, compact);
-  return longText;
-}
+std::string LongText(double longitude) { return ZodiacTextsOf(longitude).longText; }
 
 std::string ArcText(double arc) {
   std::string t;

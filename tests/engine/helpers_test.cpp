@@ -73,6 +73,28 @@ TEST(Angles, ReductionArcsAndPackedValues) {
   for (int n = 1; n <= 5; ++n) EXPECT_NEAR(s[n - 1], std::sin(n * 37 * M_PI / 180), 1e-12);
 }
 
+TEST(Angles, SignedAngleIsHalfOpenAtTheHalfTurn) {
+  // SignedAngle keeps -180 and gives it for +180; SignedAngleUpper keeps +180; whole turns give
+  // 0; everything else is the same reduction both ways, exact.
+  struct Case {
+    double x, lower, upper;
+  };
+  const Case cases[] = {
+      {0, 0, 0},           {180, -180, 180},       {-180, -180, 180},  {540, -180, 180},
+      {-540, -180, 180},   {360, 0, 0},            {-720, 0, 0},       {179.5, 179.5, 179.5},
+      {-179.5, -179.5, -179.5}, {190, -170, -170}, {-190, 170, 170},   {725, 5, 5},
+      {300, -60, -60},     {1e-13, 1e-13, 1e-13},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SignedAngle(c.x), c.lower) << c.x;
+    EXPECT_EQ(SignedAngleUpper(c.x), c.upper) << c.x;
+  }
+  EXPECT_EQ(SignedAngle(10, 350), 20);
+  EXPECT_EQ(SignedAngle(350, 10), -20);
+  EXPECT_EQ(SignedAngle(270, 90), -180);
+  EXPECT_TRUE(std::isnan(SignedAngle(NAN)));
+}
+
 class OrbitSeries : public ::testing::Test {
  protected:
   void SetUp() override {
