@@ -6,6 +6,7 @@
 
 #include "common/arrays.h"
 #include "engine/angles.h"
+#include "engine/borrowed_global.h"
 #include "engine/constants.h"
 #include "engine/orbit_series.h"
 #include "engine/state.h"
@@ -141,9 +142,12 @@ void ResetPolarAlert() {
   polarAlertSystems = 0;
 }
 
-void ComputeHouseCusps() {
-  const double keptRamc = ramc;
-  const bool geodetic = houseMenuCommand == kGeodeticCommand;
+namespace {
+
+// The cusps of the selected system from the chart's RAMC or, for the Geodetic system, from the
+// RAMC of the site's longitude, borrowed for the cusps alone.
+void CastHouseCusps(bool geodetic) {
+  const BorrowedGlobal chartRamc(ramc);
   if (geodetic) {
     ramc = Reduce360(-chartSite(6));
     ComputeAngles();
@@ -202,8 +206,13 @@ void ComputeHouseCusps() {
       cuspTable(i + 22) = Reduce360(cuspTable(i + 16) + 180);
     }
   }
+}
 
-  ramc = keptRamc;
+}  // namespace
+
+void ComputeHouseCusps() {
+  const bool geodetic = houseMenuCommand == kGeodeticCommand;
+  CastHouseCusps(geodetic);
   ComputeCuspOffsets();
   if (geodetic) {
     houseSystem = 15;
@@ -362,15 +371,14 @@ void RegiomontanusCusps() {
 }
 
 void HorizontalCusps() {
-  const bool kept = polarAmbiguityFlag;
-  polarAmbiguityFlag = MidheavenBelowHorizon(1 / tanLatitude, (ramc + 180) * kDeg) != (tanLatitude < 0);
+  const BorrowedGlobal ambiguity(polarAmbiguityFlag,
+                                 MidheavenBelowHorizon(1 / tanLatitude, (ramc + 180) * kDeg) != (tanLatitude < 0));
   // The sine that goes with tanLatitude: on the equator both carry the addend 1e-13, and their
   // ratio, not their size, fixes the circles there.
   const double sinPhi = tanLatitude * chartSite(10);
   CircleCusps(ramc + 180, 1 / tanLatitude,
               [sinPhi](double k) { return std::atan(sinPhi * std::tan(k * kDeg)); });
   cuspTable(4) = Reduce360(cuspTable(15) + 180);
-  polarAmbiguityFlag = kept;
 }
 
 void AlchabitiusCusps() {

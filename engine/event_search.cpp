@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/angles.h"
+#include "engine/borrowed_global.h"
 #include "engine/chart.h"
 #include "engine/series_cache.h"
 #include "engine/frames.h"
@@ -40,10 +41,9 @@ void ComputeOne(int body) { ComputeBody(body); }
 
 // A second body at the instant already set up by the first.
 void ComputeSecond(int body) {
-  const int command = menuCommand;
-  menuCommand = kSortAllCommand;  // ComputeBody leaves the instant and the Sun as they are
+  // Under Sort All, ComputeBody leaves the instant and the Sun as they are.
+  const BorrowedGlobal command(menuCommand, kSortAllCommand);
   ComputeBody(body);
-  menuCommand = command;
 }
 
 // Right ascension and declination of a body, precessed to the radix equinox under PRECESSED or

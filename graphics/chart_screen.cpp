@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
+#include "engine/borrowed_global.h"
 #include "engine/constants.h"
 #include "engine/state.h"
 #include "platform/platform.h"
@@ -35,9 +37,8 @@ bool obliqueWheelFlag = false;
 
 namespace {
 
-// The body count of the chart when the screen opened, put back when it closes.
-std::int32_t chartBodyCount = 0;
-bool chartBodyCountKept = false;
+// The body count of the chart, borrowed while the screen is open and put back when it closes.
+std::optional<BorrowedGlobal<std::int32_t>> chartBodyCount;
 
 std::int32_t Round(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }
 
@@ -115,8 +116,7 @@ void OpenChartScreen() {
   platform::SetDrawMode(platform::kCopyPenMode);
   controls.win.SetCaption(windowCaption);
   if (graphicFlag && menuCommand != kNatalChartCommand) scratchText = menuTexts(menuLayout(menuCommand));
-  chartBodyCount = bodyCount;
-  chartBodyCountKept = true;
+  chartBodyCount.emplace(bodyCount);
   if (namedOnlyFlag && bodyCount > 10) bodyCount = 45;
   platform::SetClip(0, 0, screenWidth, screenHeight);
 }
@@ -126,8 +126,7 @@ void CloseChartScreen() {
   if (!cancelFlag) WaitEndOfOutput();
   SetTextFont(14);
   // The count the chart had: a later wheel of the same chart draws the same bodies.
-  if (chartBodyCountKept) bodyCount = chartBodyCount;
-  chartBodyCountKept = false;
+  chartBodyCount.reset();
   platform::SetDrawMode(platform::kCopyPenMode);
   platform::SetTextOpaque(true);
   platform::SetDrawStyle(0);

@@ -2,6 +2,7 @@
 
 #include "common/basic.h"
 #include "engine/angles.h"
+#include "engine/borrowed_global.h"
 #include "engine/chart.h"
 #include "engine/state.h"
 #include "platform/platform.h"
@@ -104,7 +105,6 @@ void ListTableOfHouses() {
   if (!EnterDate()) return;
   if (!EnterLatitude()) return;
   ComputeChart(0, 0);
-  const double savedRamc = ramc;
   lastAnswer = platform::MessageBox("choose STEP in minutes of sidereal time...|'ESC' = CANCEL", "1|2|3|4|5|6|7|8", 4,
                                     "", 0);
   if (lastAnswer < 1) return;
@@ -131,7 +131,8 @@ void ListTableOfHouses() {
     if (r > 361) break;
     controls.pb.SetValue(r > 360 ? 360 : static_cast<int>(r));
     SetColour(kLightGrey);
-    ramc = r;
+    // Each row borrows the RAMC of its sidereal time.
+    const BorrowedGlobal rowRamc(ramc, r);
     ComputeAngles();
     ComputeHouseCusps();
     std::string cells;
@@ -158,7 +159,6 @@ void ListTableOfHouses() {
     AppendListingText(controls.tb, Left(row, 78) + "\r\n");
     NewLines(1);
   }
-  ramc = savedRamc;
   ComputeAngles();
   ComputeHouseCusps();
   controls.pb.SetVisible(false);

@@ -6,6 +6,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/body_sets.h"
+#include "engine/borrowed_global.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/frames.h"
@@ -60,9 +61,8 @@ void EndLine(int ends) {
 }
 
 void PageHeader() {
-  textBoxModeFlag = false;
+  const BorrowedGlobal toTheScreen(textBoxModeFlag, false);
   PrintPageHeader(listingTitle);
-  textBoxModeFlag = true;
 }
 
 std::string DmsCompact(double longitude, int& sign) {
@@ -182,22 +182,13 @@ void RunProgressionSection(int k, double target, double& arc) {
   EndListing();
 }
 
-void ListProgressions() {
-  ListLunations();
-  if (cancelFlag) return;
-  limitingAspect = ChooseLimitingAspect("PROGRESSIONS");
-  if (limitingAspect == 7 || limitingAspect == 0) {
-    RecomputeRadix();
-    return;
-  }
-  // The target dialog's calendar applies to the target and the listed dates only; the radix
-  // keeps its own.
-  const bool radixGregorian = gregorianFlag;
-  if (!EnterDate()) {
-    gregorianFlag = radixGregorian;
-    RecomputeRadix();
-    return;
-  }
+namespace {
+
+// The four sections for the date typed next. That dialog's calendar applies to the target and
+// the listed dates only: the radix keeps its own.
+void ListToTargetDate() {
+  const BorrowedGlobal radixCalendar(gregorianFlag);
+  if (!EnterDate()) return;
   PrintPageHeader("  PROGRESS");
   textBoxModeFlag = true;
   controls.tb.SetText("");
@@ -234,8 +225,20 @@ void ListProgressions() {
     dayNumber = ProgressedDay(-2, r, target, month);
     RunProgressionSection(-2, target, scratch);
   }
-  gregorianFlag = radixGregorian;
   textBoxModeFlag = false;
+}
+
+}  // namespace
+
+void ListProgressions() {
+  ListLunations();
+  if (cancelFlag) return;
+  limitingAspect = ChooseLimitingAspect("PROGRESSIONS");
+  if (limitingAspect == 7 || limitingAspect == 0) {
+    RecomputeRadix();
+    return;
+  }
+  ListToTargetDate();
   RecomputeRadix();
 }
 

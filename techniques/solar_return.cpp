@@ -7,6 +7,7 @@
 
 #include "common/basic.h"
 #include "engine/angles.h"
+#include "engine/borrowed_global.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/lunar_theory.h"
@@ -99,20 +100,13 @@ double IngressFirstGuess(int year, double target, int sidereal, int n) {
   return january1 + d / positionTable(2, 6);
 }
 
-void ComputeSolarReturn() {
-  RecomputeRadix();
-  int direction = 1, sidereal = 1, ingress = 0;
-  bool demiReturn = false;
-  EnterReturnYear(direction, sidereal, ingress, demiReturn);
-  // The year before anything else writes dateYear.
-  const int year = dateYear;
-  const bool savedPrecessed = precessedFlag;
-  precessedFlag = sidereal == 2;
-  if (cancelFlag || !EnterLongitude() || !EnterLatitude()) {
-    precessedFlag = savedPrecessed;
-    RecomputeRadix();
-    return;
-  }
+namespace {
+
+// The return of the year at the place typed next, listed, then its quotidian; false when no place
+// was given. Sidereal kind 2 borrows precessedFlag for it.
+bool ListSolarReturn(int year, int direction, int sidereal, int ingress, bool demiReturn) {
+  const BorrowedGlobal precession(precessedFlag, sidereal == 2);
+  if (cancelFlag || !EnterLongitude() || !EnterLatitude()) return false;
   // The search instants are universal time.
   if (timeKind >= 5 && timeKind <= 7) timeKind = -timeKind;
   double target, guess;
@@ -149,7 +143,22 @@ void ComputeSolarReturn() {
       RecomputeRadix();
     }
   }
-  precessedFlag = savedPrecessed;
+  return true;
+}
+
+}  // namespace
+
+void ComputeSolarReturn() {
+  RecomputeRadix();
+  int direction = 1, sidereal = 1, ingress = 0;
+  bool demiReturn = false;
+  EnterReturnYear(direction, sidereal, ingress, demiReturn);
+  // The year before anything else writes dateYear.
+  const int year = dateYear;
+  if (!ListSolarReturn(year, direction, sidereal, ingress, demiReturn)) {
+    RecomputeRadix();
+    return;
+  }
   cancelFlag = false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/basic.h"
 #include "engine/angles.h"
+#include "engine/borrowed_global.h"
 #include "engine/chart.h"
 #include "engine/event_search.h"
 #include "engine/state.h"
@@ -180,8 +181,11 @@ double TransitPrintedDay(int pass, double r, double t) {
   return t;
 }
 
-bool ClampToBodyData(int body, double& s, double& e) {
-  const double saved = dayNumber;
+namespace {
+
+// The range narrowed to the instants where the body has data; the instants tried are borrowed.
+bool NarrowToBodyData(int body, double& s, double& e) {
+  const BorrowedGlobal instant(dayNumber);
   const bool first = AvailableAt(body, s), last = AvailableAt(body, e);
   // An instant with data: an end of the range, or one inside it when the data lie wholly within.
   double inside = first ? s : e;
@@ -196,7 +200,13 @@ bool ClampToBodyData(int body, double& s, double& e) {
     s = from;
     e = to;
   }
-  dayNumber = saved;
+  return any;
+}
+
+}  // namespace
+
+bool ClampToBodyData(int body, double& s, double& e) {
+  const bool any = NarrowToBodyData(body, s, e);
   SetUpInstant();
   return any;
 }

@@ -361,7 +361,9 @@ TEST_F(TransitSearch, BodiesAreSearchedOverTheirOwnData) {
   EXPECT_TRUE(abortFlag);
   // Data that cover only part of a range: the pass runs over that part.
   double s = DayOf(2015, 1, 1), e = DayOf(2022, 1, 1);
+  const double instant = dayNumber;
   ASSERT_TRUE(ClampToBodyData(93, s, e));
+  EXPECT_EQ(dayNumber, instant);  // the instants tried are put back
   EXPECT_DOUBLE_EQ(s, DayOf(2015, 1, 1));
   EXPECT_NEAR(e, 737283.5, 0.002);
 }
