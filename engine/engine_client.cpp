@@ -32,4 +32,8 @@ void ReportProgress(long value, long maximum) {
   if (engineClient.progress) engineClient.progress(value, maximum);
 }
 
+void ReportSearchInstant(double t) {
+  if (engineClient.searchInstant) engineClient.searchInstant(t);
+}
+
 }  // namespace tavix

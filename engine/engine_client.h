@@ -24,6 +24,9 @@ struct EngineClient {
   int (*noticeAndKey)(const std::string& text) = nullptr;
   // Progress of a long computation: value of maximum; a negative value hides the bar.
   void (*progress)(long value, long maximum) = nullptr;
+  // An instant of a search has been evaluated: the searching command's progress display and stop
+  // requests. The command sets this entry for its own length.
+  void (*searchInstant)(double t) = nullptr;
 };
 
 extern EngineClient engineClient;
@@ -36,5 +39,6 @@ void ReportInstantShifted();
 int EngineAlert(const std::string& text, const std::string& buttons, int defaultButton);
 int EngineNoticeAndKey(const std::string& text);
 void ReportProgress(long value, long maximum);
+void ReportSearchInstant(double t);
 
 }  // namespace tavix

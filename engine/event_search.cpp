@@ -6,6 +6,7 @@
 #include "engine/angles.h"
 #include "engine/borrowed_global.h"
 #include "engine/chart.h"
+#include "engine/engine_client.h"
 #include "engine/series_cache.h"
 #include "engine/frames.h"
 #include "engine/planetary_series.h"
@@ -25,7 +26,6 @@ double searchEndDay = 0;
 double phenomenonParameter = 0;
 double transitCoordinate = 0;
 std::string savedPositionText;
-void (*eventProgressHook)(double t) = nullptr;
 
 namespace {
 
@@ -300,7 +300,7 @@ double EvaluateEventFunction(double t, int body1, int body2, int component, doub
     if (body2 > 10 && !BodyAvailable(body2)) abortFlag = true;
   }
   if (abortFlag) return 0;
-  if (eventProgressHook) eventProgressHook(t);
+  ReportSearchInstant(t);
   if (starSearchFlag) return SignIngressFunction(StarLongitude(body1));
   if (searchKind == kStationaryBarycenter && menuCommand != kTransitCommand) {
     ComputeBarycenter();

@@ -18,9 +18,6 @@ extern double phenomenonParameter;  // aspect factor (kind 11) or user position 
 extern double transitCoordinate;    // transit search: coordinate of the transiting body, degrees
 extern std::string savedPositionText;
 
-// Called with each evaluated instant (the caller's progress display); null shows nothing.
-extern void (*eventProgressHook)(double t);
-
 // Clears the search state: kind 0, flags off, end day, coordinate and parameter 0, text empty.
 void ClearSearchState();
 

@@ -142,9 +142,10 @@ void PrepareProgram() {
   InstallChartListing();
   if (!LoadTheoryFilesAndTables()) FatalInstallationError();
   SetKeyboardRate();
-  pendingEventsHook = &platform::ProcessPendingEvents;
+  tablesClient.pendingEvents = &platform::ProcessPendingEvents;
   ReadDataTables();
-  platform::SetMenuCommandResolver([](int command) { return command >= kDiskMenuTitle && command <= kAboutCommand ? menuLayout(command) : 0; });
+  platform::SetMenuCommandResolver(
+      [](int command) { return command >= kDiskMenuTitle && command <= kAboutCommand ? menuLayout(command) : 0; });
   platform::SetWindowTextProvider([] { return textBuffer + lineBuffer; });
   BindEventTable();
   CreateMainControls();

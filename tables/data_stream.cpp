@@ -129,7 +129,11 @@ double RoundedWithin(double x, double low, double high) {
 
 }  // namespace
 
-void (*pendingEventsHook)() = nullptr;
+TablesClient tablesClient;
+
+void RunPendingEvents() {
+  if (tablesClient.pendingEvents) tablesClient.pendingEvents();
+}
 
 void RestoreData(DataPoint point) {
   ItemStarts();

@@ -43,7 +43,7 @@ void ReadSeriesIndexes() {
     for (int c = 1; c <= 3; ++c)
       for (int s = 1; s <= 7; ++s) vsop87Index(o, c, s) = ReadDataInt32();
 
-  if (pendingEventsHook) pendingEventsHook();
+  RunPendingEvents();
 
   // The first-term numbers of objects 2..10 are stored less the 28633 terms of object 1.
   for (int o = 1; o <= 10; ++o)

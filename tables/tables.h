@@ -136,9 +136,15 @@ extern Array2<std::string, 360, 3> degreeSymbolTexts;
 // ---------------------------------------------------------------------------------------------
 // Loaders
 
-// Runs the window events already pending, once, while ReadDataTables reads. The shell points it
-// at the platform's event processing; while it is null nothing runs.
-extern void (*pendingEventsHook)();
+// What the table readers hand to the layers above them, as the engine does through its client
+// (engine/engine_client.h): the shell installs the entries at start-up; an entry left empty does
+// nothing.
+struct TablesClient {
+  // Runs the window events already pending, once, while ReadDataTables reads.
+  void (*pendingEvents)() = nullptr;
+};
+extern TablesClient tablesClient;
+void RunPendingEvents();
 
 // Reads the vocabulary tables and the numeric tables, and selects the configured house system.
 void ReadDataTables();

@@ -7,6 +7,7 @@
 #include "engine/angles.h"
 #include "engine/borrowed_global.h"
 #include "engine/chart.h"
+#include "engine/engine_client.h"
 #include "engine/event_search.h"
 #include "engine/state.h"
 #include "engine/time_scales.h"
@@ -116,7 +117,6 @@ void PrintOutOfRange() {
 void ClearTransitState() {
   fastModeFlag = false;
   ClearSearchState();
-  eventProgressHook = nullptr;
   scratchText.clear();
 }
 
@@ -366,7 +366,7 @@ void SearchTransits() {
   const double target = TransitTarget(setup);
   chartKind = kTransitChartKind;
   lineCount = 0;
-  eventProgressHook = ShowSearchProgress;
+  const BorrowedGlobal progress(engineClient.searchInstant, &ShowSearchProgress);
   lastEventPass = std::chrono::steady_clock::now();
   controls.pb.SetVisible(true);
   for (int pass = 1; pass <= 3 && !cancelFlag; ++pass) {
@@ -389,7 +389,6 @@ void SearchTransits() {
   }
   controls.pb.SetVisible(false);
   controls.pb.SetMinimum(0);
-  eventProgressHook = nullptr;
   fastModeFlag = false;
   EndListing();
   OpenEphemerisChannels(false);

@@ -295,9 +295,9 @@ TEST_F(DataTables, LunarTermsAndMatrices) {
 TEST(PendingEvents, RunOnceWhileReading) {
   static int calls;
   calls = 0;
-  pendingEventsHook = [] { ++calls; };
+  tablesClient.pendingEvents = [] { ++calls; };
   ReadDataTables();
-  pendingEventsHook = nullptr;
+  tablesClient = TablesClient{};
   EXPECT_EQ(calls, 1);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/chart.h"
+#include "engine/engine_client.h"
 #include "engine/event_search.h"
 #include "engine/state.h"
 #include "interaction/chart_state.h"
@@ -316,9 +317,9 @@ TEST_F(TransitSearch, StopBetweenStepsEndsThePass) {
     evaluations = 0;
     stopAfter = 60;  // some steps past the first events
     stopFlag = flag;
-    eventProgressHook = CountAndStop;
+    engineClient.searchInstant = CountAndStop;
     std::vector<TransitHit> hits = Search(setup, 2);
-    eventProgressHook = nullptr;
+    engineClient.searchInstant = nullptr;
     EXPECT_TRUE(*flag);
     ASSERT_LT(hits.size(), all.size());
     for (std::size_t i = 0; i < hits.size(); ++i) EXPECT_DOUBLE_EQ(hits[i].day, all[i].day);
