@@ -325,8 +325,8 @@ double EvaluateEventFunction(double t, int body1, int body2, int component, doub
 
 double FindEventRoot(double t, int body1, int body2, int component, double h, double target) {
   // The same bodies at many instants: the series are reused across them. A search stepping at
-  // most kDenseStep comes back to each stretch of time many times (its steps and bisections), so
-  // that the segments of the quantities of time pay at once.
+  // most kDenseStep comes back to each stretch of time many times (its steps and refinements),
+  // so that the segments of the quantities of time pay at once.
   RepeatedEvaluation reuse(std::fabs(h) <= kDenseStep ? kSearch : kSteps);
   auto F = [&](double x) { return EvaluateEventFunction(x, body1, body2, component, target); };
   t += h;

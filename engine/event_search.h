@@ -1,6 +1,7 @@
 // The event function and root finder of the searches in time: every kind of event reduced to
-// the sign change of one real function of time, found by stepping and bisection. The searches
-// set the search state below before the first call and reset it afterwards.
+// the sign change of one real function of time, bracketed by fixed steps and narrowed by chords
+// with halving (the Illinois method). The searches set the search state below before the first
+// call and reset it afterwards.
 #pragma once
 
 #include <string>
@@ -54,10 +55,16 @@ double EvaluateEventFunction(double t, int body1, int body2, int component, doub
 double SignIngressFunction(double x);
 
 // The instant of the first sign change of the event function after t + step (step in days,
-// positive), refined by bisection to 1e-10 day, on the side where the function is not positive.
+// positive), on the side where the function is not positive. The bracket of two steps is narrowed
+// by chords, an end that stays twice in a row having its value halved and a step that keeps more
+// than half of the bracket of two steps before followed by a halving of the bracket, to below
+// 1e-10 day: the instant found is that of plain bisection of the same bracket to 1e-10 day within
+// 3e-10 day (both lie within 1e-10 day of the same sign change, and a day number near 730,000 is
+// resolved to 1.2e-10 day), in fewer evaluations. The instant evaluated last lies within the final
+// bracket.
 // Stepping past searchEndDay sets abortFlag, and so does a call whose first step already passes
 // it (t + step is returned then, nothing evaluated). A stop request (abortFlag, cancelFlag)
-// ends the stepping or the bisection at once; a value returned with either flag set, or lying
+// ends the stepping or the narrowing at once; a value returned with either flag set, or lying
 // past searchEndDay, is no event.
 double FindEventRoot(double t, int body1, int body2, int component, double step, double target);
 

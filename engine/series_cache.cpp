@@ -59,7 +59,7 @@ BodySeries cache[2][11];
 // The segments of the quantities of time alone (the lunar series' sums, nutation, the rates of
 // the lunar points): 16 days of 32 coefficients each (the fit costs two evaluations of the full
 // quantity a day). A segment is fitted on its first use under a search, whose passes and
-// bisections come back to the same days, and otherwise once as many instants fell within it as
+// refinements come back to the same days, and otherwise once as many instants fell within it as
 // the fit costs, so that a run of single instants (an ephemeris at a step of a day or more) takes
 // the full quantity and pays for no fit. At most kMaxTimeSegments are kept of each quantity
 // (about 6 MB, 180 years), and as many counts of uses, before all of them are dropped at once.

@@ -16,7 +16,7 @@
 namespace tavix {
 
 // How the instants of a RepeatedEvaluation fall: a run of instants, each evaluated once or a few
-// times (an ephemeris, a table), or a search, whose passes and bisections come back to the same
+// times (an ephemeris, a table), or a search, whose passes and refinements come back to the same
 // stretches of time again and again.
 enum EvaluationPattern { kSteps, kSearch };
 

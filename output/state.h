@@ -1,4 +1,4 @@
-// Globals of the application shell: configuration, chart state and radix snapshot, the window
+// Globals of the layers from output up: configuration, chart state and radix snapshot, the window
 // and its layout, the per-command state, the output writer and the formatting results. Those the
 // engine or the start-up readers read are declared with them (engine/state.h, tables/tables.h).
 #pragma once
@@ -12,8 +12,6 @@
 #include "tables/tables.h"
 
 namespace tavix {
-
-// Body-count limits.
 
 // Configuration ("tavix.cgf").
 extern std::string windowCaption;
@@ -47,7 +45,7 @@ extern double radixSiderealOffset;
 extern bool radixGregorianFlag;
 extern Array1<std::uint64_t, 102> bodyMasks;
 
-// Calendar results of DayNumberToDate.
+// The sign 1..12 of the zodiac text formatted last (FormatZodiacDMS, CompactZodiacText).
 extern std::int32_t signNumber;
 
 // Per-command state.

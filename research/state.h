@@ -1,5 +1,4 @@
-// Globals of the research tools: the orbit shown first by the orbital-elements dialogs and the
-// texts of the accuracy tests.
+// Globals of the research tools: the texts of the accuracy tests.
 #pragma once
 
 #include <string>
