@@ -232,8 +232,12 @@ void ToggleOverwrite(ControlRec* r);
 void SetOverwrite(ControlRec* r, bool on);
 void CaretToFirstColumn(ControlRec* r);
 void MoveCaret(ControlRec* r, int vk);
+// The program's text set into a field or appended to it (in `format`, or the field's own).
+void SetFieldText(ControlRec* r, const std::string& text);
+void AppendField(ControlRec* r, const std::string& text, const QTextCharFormat* format);
 
 // List views
+QTreeWidget* MakeListView(QWidget* parent);
 void SortList(ControlRec* r, int column);
 std::string ListText(const ControlRec* r);  // rows joined, as the script saves them
 

@@ -1,5 +1,6 @@
 // The window classes of the layer: the main window with its drawing surface, the forms, and the
-// single-line rich-text field.
+// single-line rich-text field; and the helpers that set a control's widget from its record
+// (widgets.cpp).
 #pragma once
 
 #include "platform/internal.h"
@@ -63,5 +64,18 @@ class RichField : public QTextEdit {
 
 int ButtonOf(Qt::MouseButton b);
 int ShiftOf(Qt::KeyboardModifiers m);
+
+Qt::Alignment QtAlignment(Alignment a);
+// The record's caption, colours, alignment and line mode applied to its widget.
+void ApplyCaption(ControlRec* r);
+void ApplyColours(ControlRec* r);
+void ApplyAlignment(ControlRec* r);
+void ConfigureMultiLine(ControlRec* r);
+// A text box that becomes multi-line gets a widget of the other kind, with the same state.
+void RemakeTextBox(ControlRec* r);
+// Brings a window to the front (the offscreen platform has no stacking to change).
+void RaiseWindow(QWidget* w);
+// The form on top of the others, brought to the front.
+void ActivateTop();
 
 }  // namespace platform::detail
