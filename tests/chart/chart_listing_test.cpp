@@ -17,7 +17,7 @@
 #include "output/state.h"
 #include "chart/chart_listing.h"
 #include "chart/state.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 

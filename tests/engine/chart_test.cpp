@@ -11,7 +11,7 @@
 #include "engine/engine_client.h"
 #include "engine/state.h"
 #include "tables/tables.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 
@@ -74,31 +74,45 @@ TEST_F(Chart, BodiesBeyondTheirDataAreKept) {
   EXPECT_EQ(BodyRunsText(set), "Sun, Mercury, Mars..Saturn, Ceres, Pallas, Vesta");
 }
 
-TEST_F(Chart, TablesOfTheChartInstant) {
+// Rows of bodies not computed are cleared; the Sun, the Moon and Mercury..Pluto are there, and
+// the walk over the bodies ends past the count.
+TEST_F(Chart, ComputesTheBodiesOfTheCountAndClearsTheOtherRows) {
   chartKind = 0;
   positionTable(50, 1) = 77;
   elementsTable(50, 1) = 77;
   ComputeChart(2, bodyCount);
-  // Rows of bodies not computed are cleared; the Sun, the Moon and Mercury..Pluto are there.
   EXPECT_EQ(positionTable(50, 1), 0);
   EXPECT_EQ(elementsTable(50, 1), 0);
   for (int b = 1; b <= 10; ++b) EXPECT_GT(positionTable(b, 3), 0) << b;
   EXPECT_EQ(bodyIndex, bodyCount + 1);
-  // Row 2 of the heliocentric position table describes the geocentric Sun vector: the Earth's
-  // heliocentric longitude plus 180 degrees.
+}
+
+// After a full chart, a count of 2 leaves the Sun and the Moon and clears Mercury's row.
+TEST_F(Chart, CountOfTwoComputesTheSunAndTheMoonOnly) {
+  ComputeChart(2, bodyCount);
+  ComputeChart(2, 2);
+  EXPECT_GT(positionTable(1, 3), 0);
+  EXPECT_GT(positionTable(2, 3), 0);
+  EXPECT_EQ(positionTable(3, 3), 0);
+}
+
+// Row 2 of the heliocentric position table describes the geocentric Sun vector: the Earth's
+// heliocentric longitude plus 180 degrees.
+TEST_F(Chart, HeliocentricRowOfTheSunIsTheEarthOppositeTheSunVector) {
+  ComputeChart(2, bodyCount);
   EXPECT_NEAR(engine_test::AngleDiff(helioPositionTable(2, 1) + 180.0,
                                      std::atan2(-helioVectorTable(2, 2), -helioVectorTable(2, 1)) * 180 / M_PI),
               0.0, 1e-9);
-  // Without GEOMETRIC the Sun's longitude is about 20" smaller (aberration).
+}
+
+// Without GEOMETRIC the Sun's longitude is about 20" smaller (aberration).
+TEST_F(Chart, ApparentSunLiesTheAberrationBehindTheGeometricOne) {
+  ComputeChart(2, 2);
   const double apparent = positionTable(2, 1);
   geometricFlag = true;
   ComputeChart(2, 2);
   EXPECT_NEAR((positionTable(2, 1) - apparent) * 3600, 20.5, 0.6);
   geometricFlag = false;
-  // ComputeChart(2, 2): the Sun and the Moon only.
-  ComputeChart(2, 2);
-  EXPECT_GT(positionTable(1, 3), 0);
-  EXPECT_EQ(positionTable(3, 3), 0);
 }
 
 }  // namespace

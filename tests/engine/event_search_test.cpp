@@ -14,7 +14,7 @@
 #include "engine/series_cache.h"
 #include "engine/state.h"
 #include "engine/calendar.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 

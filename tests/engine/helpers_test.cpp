@@ -10,7 +10,7 @@
 #include "engine/interpolation.h"
 #include "engine/orbit_series.h"
 #include "engine/state.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 
@@ -54,20 +54,29 @@ TEST(Interpolation, LagrangeThroughItsPoints) {
     EXPECT_NEAR(LagrangeInterpolate(4, x, points), 2 - x + 0.5 * x * x * x, 1e-9);
 }
 
-TEST(Angles, ReductionArcsAndPackedValues) {
+TEST(Angles, Norm360KeepsANegativeWholeTurnAsAFullTurn) {
   EXPECT_EQ(Norm360(-360), 360);
   EXPECT_EQ(Norm360(360), 0);
   EXPECT_EQ(Norm360(720), 0);
   EXPECT_DOUBLE_EQ(Norm360(-0.5), 359.5);
   EXPECT_DOUBLE_EQ(Norm2Pi(-2 * M_PI), 2 * M_PI);
+}
+
+TEST(Angles, ShorterArcAndAtan2FromZeroToTwoPi) {
   EXPECT_DOUBLE_EQ(ArcDistance(10, 350), 20);
   EXPECT_DOUBLE_EQ(ArcDistance(0, 180), 180);
   EXPECT_DOUBLE_EQ(Atan2Pos(-1, 0), 1.5 * M_PI);
+}
+
+TEST(Angles, PackedDegreesMinutesSecondsAndCyclicIndexes) {
   EXPECT_NEAR(PackedDmsToDegrees(0.01357), 1.0 / 60 + 35.7 / 3600, 1e-9);
   EXPECT_NEAR(PackedDmsToDegrees(-77.0357), -(77 + 3.0 / 60 + 57.0 / 3600), 1e-9);
   EXPECT_EQ(PackedDmsToDegrees(0), 0);
   EXPECT_EQ(WrapIndex(0, 12), 12);
   EXPECT_EQ(WrapIndex(25, 12), 1);
+}
+
+TEST(Angles, MultipleAngleSinesAreTheSinesOfTheMultiples) {
   double s[5];
   MultipleAngleSines(37, s[0], s[1], s[2], s[3], s[4]);
   for (int n = 1; n <= 5; ++n) EXPECT_NEAR(s[n - 1], std::sin(n * 37 * M_PI / 180), 1e-12);

@@ -15,7 +15,7 @@
 #include "engine/planetary_series.h"
 #include "engine/state.h"
 #include "tables/tables.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 
@@ -102,15 +102,10 @@ TEST_F(Orbits, KeplerEquationAndItsLimits) {
 }
 
 TEST_F(Orbits, UserOrbitFollowsTwoBodyMotion) {
-  // The default user orbit (Ceres at its epoch) against Ceres from the built-in elements:
-  // both are osculating orbits of the same body, at the epoch itself they coincide.
-  inputSemiMajorAxis = 2.76912954;
-  inputMeanAnomaly = 306.620134;
-  inputEccentricity = 0.07651618;
-  inputPerihelionArgument = 72.018639;
-  inputNode = 80.330211;
-  inputInclination = 10.59423;
-  inputEpochJd = 2456300.5;
+  // The default user orbit (Ceres at its epoch, as the program starts) against Ceres from the
+  // built-in elements: both are osculating orbits of the same body, at the epoch itself they
+  // coincide.
+  ASSERT_EQ(userObjectName, "1 Ceres");
   deltaTFlag = true;
   dayNumber = engine_test::DayNumberOfJd(inputEpochJd);
   int body = 97;

@@ -13,15 +13,15 @@
 #include "engine/constants.h"
 #include "engine/stars.h"
 #include "engine/state.h"
-#include "engine/calendar.h"
 #include "tables/tables.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 #include "tests/engine/reference_ephemeris.h"
 
 namespace {
 
 using namespace tavix;
 using engine_test::AngleDiff;
+using engine_test::DayOf;
 using engine_test::Jd;
 
 constexpr double kArcsec = 1.0 / 3600.0;
@@ -33,12 +33,6 @@ class ReferencePoints : public ::testing::Test {
     ASSERT_TRUE(engine_test::UseReferenceFiles());
   }
 };
-
-double DayOf(int year, int month, double day) {
-  gregorianFlag = true;
-  DateToDayNumber(static_cast<int>(day), month, year);
-  return dayNumber + (day - std::trunc(day));
-}
 
 struct Ecliptic {
   double lon = 0, lat = 0;

@@ -15,13 +15,14 @@
 #include "engine/state.h"
 #include "engine/body_count.h"
 #include "engine/calendar.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 #include "tests/engine/reference_ephemeris.h"
 
 namespace {
 
 using namespace tavix;
 using engine_test::AngleDiff;
+using engine_test::DayOf;
 using engine_test::Jd;
 
 constexpr double kArcsec = 1.0 / 3600.0;
@@ -37,12 +38,6 @@ class ReferencePositions : public ::testing::Test {
 };
 
 // Day number of 0h UT of a calendar date.
-double DayOf(int year, int month, double day) {
-  gregorianFlag = true;
-  DateToDayNumber(static_cast<int>(day), month, year);
-  return dayNumber + (day - std::trunc(day));
-}
-
 struct Place {
   double lon, lat, dist, lonRate, ra, dec;
 };

@@ -10,14 +10,14 @@
 #include "engine/chart.h"
 #include "engine/state.h"
 #include "engine/time_scales.h"
-#include "engine/calendar.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 #include "tests/engine/reference_ephemeris.h"
 
 namespace {
 
 using namespace tavix;
 using engine_test::AngleDiff;
+using engine_test::DayOf;
 using engine_test::Jd;
 
 constexpr double kArcsec = 1.0 / 3600.0;
@@ -29,12 +29,6 @@ class ReferenceTime : public ::testing::Test {
     ASSERT_TRUE(engine_test::UseReferenceFiles());
   }
 };
-
-double DayOf(int year, int month, double day) {
-  gregorianFlag = true;
-  DateToDayNumber(static_cast<int>(day), month, year);
-  return dayNumber + (day - std::trunc(day));
-}
 
 TEST_F(ReferenceTime, DeltaTAgreesWithTheReferenceWhereBothUseTheTable) {
   // From 1955 to the table's last year both interpolate the same yearly observed values (given to

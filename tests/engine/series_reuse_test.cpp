@@ -20,7 +20,7 @@
 #include "engine/state.h"
 #include "engine/time_scales.h"
 #include "tables/tables.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "engine/state.h"
 #include "engine/body_count.h"
 #include "tables/tables.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 

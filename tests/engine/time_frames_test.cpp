@@ -16,7 +16,7 @@
 #include "engine/time_scales.h"
 #include "engine/calendar.h"
 #include "tables/tables.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 

@@ -1,12 +1,10 @@
 // The dialogs that the techniques use, each run on its own under a script.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <map>
 #include <string>
+
+#include "tests/support/script_host_run.h"
 
 namespace {
 
@@ -14,29 +12,16 @@ struct Result {
   int code = -1;
   std::string values;
   std::string log;
+  std::string folder;
 };
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 Result RunDialog(const std::string& dialog, const std::string& name, const std::string& script,
                  const std::string& existingList = "") {
-  const std::string dir = ::testing::TempDir() + "/dialog_" + dialog + "_" + name;
-  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
-  std::ofstream(dir + "/script") << script;
-  if (!existingList.empty()) std::ofstream(dir + "/tavixList.dat") << existingList;
-  const std::string command = "cd '" + dir + "' && QT_QPA_PLATFORM=offscreen TAVIX_SCRIPT=script TAVIX_SCRIPT_LOG=log '" +
-                              std::string(TAVIX_DIALOG_HOST) + "' " + dialog + " result >output 2>&1";
-  int status = std::system(command.c_str());
-  Result r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.values = Read(dir + "/result");
-  r.log = Read(dir + "/log");
-  return r;
+  std::map<std::string, std::string> files;
+  if (!existingList.empty()) files["tavixList.dat"] = existingList;
+  const test_support::HostRun run = test_support::RunHostUnderScript(
+      TAVIX_DIALOG_HOST, "dialog_" + dialog + "_" + name, dialog + " result", script, files);
+  return {run.code, run.result, run.log, run.folder};
 }
 
 bool Has(const std::string& text, const std::string& line) { return text.find(line + "\n") != std::string::npos; }
@@ -117,14 +102,14 @@ TEST(ListPage, SortsAndWritesEveryFieldThroughAConfirmation) {
   ASSERT_EQ(r.code, 0) << r.log;
   EXPECT_EQ(r.values, "Aldebaran\nSirius\nVega\nlistKind 0\n");
   EXPECT_NE(r.log.find("alert \"The List will be written to:|"), std::string::npos);
-  std::string file = Read(::testing::TempDir() + "/dialog_listpage_write/tavixList.dat");
+  std::string file = test_support::ReadFile(r.folder + "/tavixList.dat");
   EXPECT_EQ(file, "Aldebaran;4h36m;16\r\nSirius;6h45m;-16\r\nVega;18h37m;38\r\n");
 }
 
 TEST(ListPage, CancelInTheConfirmationLeavesTheFileAlone) {
   Result r = RunDialog("listpage", "keep", "click cmdSave\nkey Enter\nanswer 2\nkey Esc\n", "earlier list\n");
   ASSERT_EQ(r.code, 0) << r.log;
-  EXPECT_EQ(Read(::testing::TempDir() + "/dialog_listpage_keep/tavixList.dat"), "earlier list\n");
+  EXPECT_EQ(test_support::ReadFile(r.folder + "/tavixList.dat"), "earlier list\n");
 }
 
 }  // namespace

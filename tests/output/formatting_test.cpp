@@ -215,7 +215,7 @@ TEST_F(Formatting, NegativeValuesOfEveryWidth) {
   EXPECT_EQ(t, "151e12");
 }
 
-TEST_F(Formatting, Zodiac) {
+TEST_F(Formatting, ZodiacTextsGiveSignDegreesAndMinutesCarryingIntoTheNextSign) {
   std::int32_t sign = 0;
   std::string lng, compact;
   FormatZodiac(0, 45.5, 0, sign, lng, compact);
@@ -235,12 +235,19 @@ TEST_F(Formatting, Zodiac) {
   // A longitude that is not a number must not index outside the signs.
   FormatZodiac(0, std::nan(""), 0, sign, lng, compact);
   EXPECT_EQ(sign, 1);
-  // The display offset is added.
+}
+
+TEST_F(Formatting, ZodiacTextsAddTheDisplayOffset) {
+  std::int32_t sign = 0;
+  std::string lng, compact;
   chartConstants(14) = 30.0;
   FormatZodiac(0, 45.5, 0, sign, lng, compact);
   EXPECT_EQ(lng, "15,30 Gem");
+  EXPECT_EQ(ZodiacTextsOf(45.5).longText, "15,30 Gem");
   chartConstants(14) = 0.0;
+}
 
+TEST_F(Formatting, ZodiacDmsRoundsItsSecondsIntoTheNextSign) {
   std::string t;
   FormatZodiacDMS(45.5, t);
   EXPECT_EQ(t, " 15" + deg + "30'00\" Tau");
@@ -252,13 +259,27 @@ TEST_F(Formatting, Zodiac) {
   FormatZodiacDMS(359.99985, t);
   EXPECT_EQ(t, "  0" + deg + "00'00\" Ari");
   EXPECT_EQ(signNumber, 1);
+}
 
+// The compact text with two letters of the sign ("Cp" for Capricorn): CompactZodiacText leaves it
+// in workString2 and the sign in signNumber, as CompactZodiac does; ZodiacTextsOf gives
+// FormatZodiac's texts and writes neither.
+TEST_F(Formatting, CompactZodiacTextsNameTheSignByTwoLetters) {
   FormatZodiac(0, 285.5, 0, signNumber, workString, workString2);
   CompactZodiac();
   EXPECT_EQ(workString2, "15Cp30");
   FormatZodiac(0, 95.25, 0, signNumber, workString, workString2);
   CompactZodiac();
   EXPECT_EQ(workString2, " 5Ca15");
+  EXPECT_EQ(CompactZodiacText(285.5), "15Cp30");
+  EXPECT_EQ(workString2, "15Cp30");
+  EXPECT_EQ(signNumber, 10);
+  const ZodiacTexts z = ZodiacTextsOf(45.5);
+  EXPECT_EQ(z.sign, 2);
+  EXPECT_EQ(z.longText, "15,30 Tau");
+  EXPECT_EQ(z.compact, "15" + Chr(146) + "30");
+  EXPECT_EQ(workString2, "15Cp30");
+  EXPECT_EQ(signNumber, 10);
 }
 
 // The zodiac text with 0 decimals as DegToDM and Fixed write it: the minutes rounded on their

@@ -3,13 +3,11 @@
 // is as the command leaves it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+
+#include "tests/support/script_host_run.h"
 
 namespace {
 
@@ -19,29 +17,18 @@ struct Result {
   std::string log;
 };
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 Result RunCommand(int command, const std::string& name, const std::string& script, bool radix = true) {
-  const std::string dir = ::testing::TempDir() + "/command_" + std::to_string(command) + "_" + name;
-  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
-  std::ofstream(dir + "/script") << script;
-  const std::string run = "cd '" + dir + "' && QT_QPA_PLATFORM=offscreen TAVIX_SCRIPT=script TAVIX_SCRIPT_LOG=log '" +
-                          std::string(TAVIX_COMMAND_HOST) + "' " + std::to_string(command) + " result" +
-                          (radix ? "" : " noradix") + " >output 2>&1";
-  const int status = std::system(run.c_str());
+  const test_support::HostRun run =
+      test_support::RunHostUnderScript(TAVIX_COMMAND_HOST, "command_" + std::to_string(command) + "_" + name,
+                                       std::to_string(command) + " result" + (radix ? "" : " noradix"), script);
   Result r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream lines(Read(dir + "/result"));
+  r.code = run.code;
+  std::istringstream lines(run.result);
   for (std::string l; std::getline(lines, l);) {
     const std::size_t blank = l.find(' ');
     if (blank != std::string::npos) r.values[l.substr(0, blank)] = l.substr(blank + 1);
   }
-  r.log = Read(dir + "/log");
+  r.log = run.log;
   return r;
 }
 

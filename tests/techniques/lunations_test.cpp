@@ -14,7 +14,7 @@
 #include "output/state.h"
 #include "chart/chart_listing.h"
 #include "techniques/lunations.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 

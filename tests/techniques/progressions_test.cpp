@@ -16,7 +16,7 @@
 #include "chart/chart_listing.h"
 #include "chart/houses.h"
 #include "techniques/progressions.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "techniques/solar_arcs.h"
 #include "techniques/solar_return.h"
 #include "chart/state.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "chart/houses.h"
 #include "techniques/transit_search.h"
 #include "tables/tables.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 #include <cmath>
 
@@ -24,32 +24,25 @@ void ResetEngineState() {
     LoadTheoryFilesAndTables();
     loaded = true;
   }
+  // The program's own start values, so that a changed default reaches every fixture; then the
+  // options a configuration gives, those of a plain chart.
+  SetEngineStartValues();
   deltaTFlag = true;
   geometricFlag = false;
   topocentricFlag = false;
   siderealFlag = false;
   precessedFlag = false;
   geocentricLatitudeFlag = false;
-  fastModeFlag = false;
-  vsop2000Flag = false;
   centaursFlag = true;
-  namedOnlyFlag = false;
   lunarNodeMode = 1;
   lunarApogeeMode = 1;
   ayanamsaNumber = 1;
-  gregorianFlag = true;
-  chartClearedFlag = true;
-  radixDayNumber = 0;
   chartKind = 0;
   menuCommand = 0;
   timeKind = 1;
-  maxBodyCount = 96;
-  bodyCount = 96;
   houseMenuCommand = kPlacidusCommand;
-  motionCodeTable.Fill(3);
   for (int b = 1; b <= 106; ++b) bodySelected.Set(b);
   chartSite.Fill(0);
-  siteData(4) = 1.162;
   cancelFlag = false;
 }
 

@@ -11,8 +11,9 @@ namespace engine_test {
 inline double Jd(double dayNumber) { return dayNumber + 1721089.0; }
 inline double DayNumberOfJd(double jd) { return jd - 1721089.0; }
 
-// Loads the built-in tables and the theory files of the build folder once, then sets the
-// options of a plain chart: apparent tropical positions, delta-T on, no radix, every body.
+// Loads the built-in tables and the theory files of the build folder once, then resets the
+// engine's globals to the program's start values (SetEngineStartValues) and sets the options of a
+// plain chart: apparent tropical positions, delta-T on, no radix, every body.
 void ResetEngineState();
 // dayNumber and the place (latitude north positive, longitude west positive, degrees), the
 // instant set up and the sidereal time and observer computed.
