@@ -3,11 +3,19 @@
 # and log.
 #   run_script.sh <program folder> <work dir> <script> <expected exit code> [<log line>...]
 # With TAVIX_E2E_CHARTS naming a file, the copy of the program folder gets it as "charts.csv".
+# The log lines expected are those given and those of the file beside the script with the ending
+# ".expected" in place of ".script", one a line (blank lines and lines starting with "#" skipped).
 # A log line must appear as a whole line; "!text" must not appear anywhere; "~regex" must match a
 # whole line.
 set -u
 template=$1 work=$2 script=$3 expected=$4
 shift 4
+expectations=${script%.script}.expected
+if [ -f "$expectations" ]; then
+  while IFS= read -r line || [ -n "$line" ]; do
+    if [ -n "$line" ] && [ "${line:0:1}" != "#" ]; then set -- "$@" "$line"; fi
+  done <"$expectations"
+fi
 rm -rf "$work" && mkdir -p "$work"
 cp -r "$template" "$work/program"
 if [ -n "${TAVIX_E2E_CHARTS:-}" ]; then cp "$TAVIX_E2E_CHARTS" "$work/program/charts.csv"; fi
