@@ -19,8 +19,8 @@ Result RunDialog(const std::string& dialog, const std::string& name, const std::
                  const std::string& existingList = "") {
   std::map<std::string, std::string> files;
   if (!existingList.empty()) files["tavixList.dat"] = existingList;
-  const test_support::HostRun run = test_support::RunHostUnderScript(
-      TAVIX_DIALOG_HOST, "dialog_" + dialog + "_" + name, dialog + " result", script, files);
+  const test_support::HostRun run = test_support::RunHostUnderScript(TAVIX_DIALOG_HOST, "dialog_" + dialog + "_" + name,
+                                                                     dialog + " result", script, files);
   return {run.code, run.result, run.log, run.folder};
 }
 

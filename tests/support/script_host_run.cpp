@@ -22,8 +22,9 @@ HostRun RunHostUnderScript(const std::string& host, const std::string& name, con
   std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
   std::ofstream(dir + "/script") << script;
   for (const auto& [file, contents] : files) std::ofstream(dir + "/" + file) << contents;
-  const std::string command = "cd '" + dir + "' && QT_QPA_PLATFORM=offscreen TAVIX_SCRIPT=script TAVIX_SCRIPT_LOG=log '" +
-                              host + "' " + arguments + " >output 2>&1";
+  const std::string command = "cd '" + dir +
+                              "' && QT_QPA_PLATFORM=offscreen TAVIX_SCRIPT=script TAVIX_SCRIPT_LOG=log '" + host +
+                              "' " + arguments + " >output 2>&1";
   const int status = std::system(command.c_str());
   HostRun r;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
