@@ -15,7 +15,7 @@
 #include "engine/state.h"
 #include "tables/tables.h"
 #include "tests/support/engine_test_support.h"
-#include "tests/engine/reference_ephemeris.h"
+#include "tests/support/reference_ephemeris.h"
 
 namespace {
 
@@ -23,16 +23,9 @@ using namespace tavix;
 using engine_test::AngleDiff;
 using engine_test::DayOf;
 using engine_test::Jd;
+using engine_test::kArcsec;
 
-constexpr double kArcsec = 1.0 / 3600.0;
-
-class ReferencePoints : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine_test::ResetEngineState();
-    ASSERT_TRUE(engine_test::UseReferenceFiles());
-  }
-};
+class ReferencePoints : public engine_test::ReferenceTest {};
 
 struct Ecliptic {
   double lon = 0, lat = 0;

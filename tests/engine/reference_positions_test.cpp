@@ -16,7 +16,7 @@
 #include "engine/body_count.h"
 #include "engine/calendar.h"
 #include "tests/support/engine_test_support.h"
-#include "tests/engine/reference_ephemeris.h"
+#include "tests/support/reference_ephemeris.h"
 
 namespace {
 
@@ -24,14 +24,13 @@ using namespace tavix;
 using engine_test::AngleDiff;
 using engine_test::DayOf;
 using engine_test::Jd;
+using engine_test::kArcsec;
 
-constexpr double kArcsec = 1.0 / 3600.0;
-
-class ReferencePositions : public ::testing::Test {
+class ReferencePositions : public engine_test::ReferenceTest {
  protected:
   void SetUp() override {
-    engine_test::ResetEngineState();
-    ASSERT_TRUE(engine_test::UseReferenceFiles());
+    ReferenceTest::SetUp();
+    if (HasFatalFailure()) return;
     OpenEphemerisChannels(true);
   }
   void TearDown() override { OpenEphemerisChannels(false); }

@@ -11,7 +11,7 @@
 #include "engine/state.h"
 #include "engine/time_scales.h"
 #include "tests/support/engine_test_support.h"
-#include "tests/engine/reference_ephemeris.h"
+#include "tests/support/reference_ephemeris.h"
 
 namespace {
 
@@ -19,16 +19,9 @@ using namespace tavix;
 using engine_test::AngleDiff;
 using engine_test::DayOf;
 using engine_test::Jd;
+using engine_test::kArcsec;
 
-constexpr double kArcsec = 1.0 / 3600.0;
-
-class ReferenceTime : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine_test::ResetEngineState();
-    ASSERT_TRUE(engine_test::UseReferenceFiles());
-  }
-};
+class ReferenceTime : public engine_test::ReferenceTest {};
 
 TEST_F(ReferenceTime, DeltaTAgreesWithTheReferenceWhereBothUseTheTable) {
   // From 1955 to the table's last year both interpolate the same yearly observed values (given to

@@ -8,7 +8,11 @@
 
 #include <string>
 
+#include "tests/support/engine_test_support.h"
+
 namespace engine_test {
+
+inline constexpr double kArcsec = 1.0 / 3600.0;  // degrees
 
 // Sets the folder of the reference's files and checks that the library reads them: a Sun, a Moon
 // and a planet at J2000 computed from the files. Use as ASSERT_TRUE(UseReferenceFiles()).
@@ -25,6 +29,15 @@ inline ::testing::AssertionResult UseReferenceFiles() {
   }
   return ::testing::AssertionSuccess();
 }
+
+// The fixture of a reference test: the engine's state reset, the reference's files in use.
+class ReferenceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetEngineState();
+    ASSERT_TRUE(UseReferenceFiles());
+  }
+};
 
 // swe_calc from the files: fails the test (and returns false) on an error or a fall-back to the
 // analytic theory.
