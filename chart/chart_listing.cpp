@@ -111,11 +111,27 @@ void FinishChartListing() {
     NewLines(1);
   }
   // The bodies of the selection that the chart's date puts beyond their data: named on one line.
-  if (!(unavailableBodies == BodySet<106>()) && listCount > 0) {
-    PrintAt(Left("    OUT OF RANGE: " + BodyRunsText(unavailableBodies), 78), 0);
+  if (const std::string outOfRange = OutOfRangeText(); !outOfRange.empty() && listCount > 0) {
+    PrintAt(outOfRange, 0);
     AppendListingText(controls.rtb, "\n" + Left(lineBuffer, 78) + "\n", kLightGrey);
     NewLines(1);
   }
+}
+
+int NextShownBody(int b) {
+  NextShownObject(listBodyLimit, b);
+  if (b == 97) {
+    b = 98;
+    NextShownObject(listBodyLimit, b);
+  }
+  return b;
+}
+
+std::string OutOfRangeText() { return OutOfRangeText(unavailableBodies); }
+
+std::string OutOfRangeText(const BodySet<106>& bodies) {
+  if (bodies == BodySet<106>()) return std::string();
+  return Left("    OUT OF RANGE: " + BodyRunsText(bodies), 78);
 }
 
 void AddSortEntry(int body, double value) {
@@ -154,7 +170,7 @@ void AddSortEntry(int body, double value) {
       const double a = elementsTable(k, 1), e = elementsTable(k, 3);
       FormatFixed(helioPositionTable(k, 3), 3, 1, 0, t);
       row += "   " + t + " ";
-      FormatFixed(std::pow(a, 1.5) / siderealRate, 4, 0, 0, t);
+      FormatFixed(SortAllPeriod(a), 4, 0, 0, t);
       row += t + " ";
       FormatFixed(elementsTable(k, 5) / kDeg, 3, 1, 0, t);
       row += t;
@@ -165,6 +181,8 @@ void AddSortEntry(int body, double value) {
     listLines(body) = row;
   }
 }
+
+double SortAllPeriod(double semiMajorAxis) { return std::pow(semiMajorAxis, 1.5) / siderealRate; }
 
 void PrintPositionRow(int row, int body) {
   if (row == 1) {

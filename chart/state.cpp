@@ -11,7 +11,7 @@ Array1<std::int32_t, 28> cuspSolutionCount;
 Array1<std::string, 28> cuspDmsTexts;
 Array1<std::string, 28> cuspTexts;
 Array2<std::int32_t, 106, 4> bodySignTable;
-Array1<std::int32_t, 106> weightingScores;
+Array1<std::int32_t, 106> bodyWeights;
 std::int32_t limitingAspect = 0;
 
 }  // namespace tavix

@@ -18,7 +18,7 @@ extern Array1<std::int32_t, 28> cuspSolutionCount;
 extern Array1<std::string, 28> cuspDmsTexts;
 extern Array1<std::string, 28> cuspTexts;
 extern Array2<std::int32_t, 106, 4> bodySignTable;
-extern Array1<std::int32_t, 106> weightingScores;
+extern Array1<std::int32_t, 106> bodyWeights;
 // The aspect limit (1..6) of the last listing that asked for one: aspects 1..limitingAspect of the
 // aspect table are listed.
 extern std::int32_t limitingAspect;

@@ -147,6 +147,17 @@ bool BodyState(int body) {
 }  // namespace
 
 BodySet<106> unavailableBodies;
+BodySet<106> computedBodies;
+BodySet<106> radixComputedBodies;
+
+namespace {
+
+// The Moon brings the node and the apogee; the angles follow from the instant.
+void MarkLunarAndAngles() {
+  for (int b : {1, 98, 99, 100, 101, 102}) computedBodies.Set(b);
+}
+
+}  // namespace
 
 std::string BodyRunsText(const BodySet<106>& bodies) {
   std::string text;
@@ -183,7 +194,12 @@ void ComputeChart(int first, int last) {
       unavailableBodies.Set(b);
   ChooseBodyCount(last);
   listCount = 0;
-  if (chartKind != 8) ComputeMoon(julianCenturies);
+  computedBodies.ClearAll();
+  computedBodies.Set(2);
+  if (chartKind != 8) {
+    ComputeMoon(julianCenturies);
+    MarkLunarAndAngles();
+  }
   ComputeBodies(first == 2 ? 3 : first, last);
 }
 
@@ -195,6 +211,7 @@ void ComputeBodies(int first, int last) {
     if (body == -97) bodyIndex = 97;
     if (computed) {
       ReduceToGeocentric(bodyIndex);
+      computedBodies.Set(bodyIndex);
     } else if (body == bodyCount && chartKind >= 1 && chartKind <= 7 && body != 2) {
       // The last body of a listed chart has no position: the listing still closes the chart.
       ReportChartListingDue();
@@ -211,10 +228,14 @@ void ComputeBody(int& body) {
   if (body == 1 || (body >= 98 && body <= 102)) {
     ComputeMoon(julianCenturies);
     RunComputeAngles();
+    MarkLunarAndAngles();
   } else if (body >= 3 && body <= 96) {
     ComputeBodies(body, body);
   } else if (body >= 103 && body <= 106) {
-    if (BodyAvailable(body) && ReadAsteroidFile(body - 102, 6)) ReduceToGeocentric(body);
+    if (BodyAvailable(body) && ReadAsteroidFile(body - 102, 6)) {
+      ReduceToGeocentric(body);
+      computedBodies.Set(body);
+    }
   } else if (body == 97) {
     if (inputSemiMajorAxis <= 0) {
       cancelFlag = true;

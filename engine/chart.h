@@ -12,6 +12,12 @@ namespace tavix {
 // count the options ask for) that ComputeChart could not compute because their theory or table
 // does not reach the instant (BodyAvailable FALSE), for the listing to name.
 extern BodySet<106> unavailableBodies;
+// The bodies whose rows the last whole chart (ComputeChart with a range of bodies) filled: the
+// Sun, the Moon with the node, the apogee and the angles, and every body of its range whose data
+// cover the instant; bodies that ComputeBody fills later are added.
+extern BodySet<106> computedBodies;
+// The radix's copy, made with the radix snapshot.
+extern BodySet<106> radixComputedBodies;
 // The names of a set of bodies 1..106 in body order, a run of three or more in a row written as
 // "first..last": "Sun..Neptune, Ceres..Vesta". Empty for an empty set.
 std::string BodyRunsText(const BodySet<106>& bodies);

@@ -21,6 +21,8 @@ void ClearChart() {
   radixDayNumber = 0;
   positionTable.Fill(0.0);
   radixTable.Fill(0.0);
+  computedBodies.ClearAll();
+  radixComputedBodies.ClearAll();
   chartConstants.Fill(0.0);
   listKeys.Fill(0);
   motionCodeTable.Fill(3);
@@ -36,6 +38,7 @@ void ClearChart() {
 
 void StoreRadix(bool newRadix) {
   radixTable = positionTable;
+  radixComputedBodies = computedBodies;
   radixCuspTable = cuspTable;
   radixCuspOffsets = cuspOffsets;
   radixChartConstants = chartConstants;

@@ -24,5 +24,7 @@ inline constexpr std::int32_t kGreen = Rgb(0, 160, 0);
 inline constexpr std::int32_t kPurple = Rgb(170, 0, 170);
 inline constexpr std::int32_t kPeach = Rgb(255, 204, 153);
 inline constexpr std::int32_t kTan = Rgb(200, 160, 144);
+// The radix lines of the graphic transits.
+inline constexpr std::int32_t kBrown = Rgb(153, 102, 51);
 
 }  // namespace tavix

@@ -609,6 +609,36 @@ int TakePendingKey() {
   return 0;
 }
 
+bool ReadTypedLine(int x, int y, int maxLength, std::string& line) {
+  auto& s = S();
+  line.clear();
+  if (!s.app) return false;
+  const bool opaque = s.textOpaque;
+  // The line and its caret over what the previous echo left, so that Back erases.
+  auto echo = [&](const std::string& caret) {
+    SetTextOpaque(true);
+    DrawText(x, y, line + caret + std::string(static_cast<std::size_t>(maxLength - static_cast<int>(line.size())) + 1, ' '));
+    SetTextOpaque(opaque);
+    RefreshMainWindow();
+  };
+  echo("_");
+  for (;;) {
+    const Event e = WaitForEvent();
+    if (e.kind != EventKind::KeyPress || e.synthesised || s.lastFormId != s.mainId) continue;
+    const int ch = e.keyCode;
+    if (ch == 13 || ch == 27) {
+      echo(" ");
+      return ch == 13;
+    }
+    if (ch == 8) {
+      if (!line.empty()) line.pop_back();
+    } else if (ch >= 32 && ch != 127 && static_cast<int>(line.size()) < maxLength) {
+      line.push_back(static_cast<char>(ch));
+    }
+    echo("_");
+  }
+}
+
 void SendKeyStroke(int virtualKey) {
   Queued q;
   q.stroke = virtualKey;

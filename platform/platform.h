@@ -103,6 +103,12 @@ void ProcessPendingEvents();
 // (the key's character goes with it); 0 when none is pending.
 int TakePendingKey();
 
+// A line typed on the main window's keyboard (not into a field), echoed with a caret at (x, y)
+// of the drawing surface in the current surface font, pen colour and text background: printable
+// characters up to maxLength, Back removes the last one, Enter ends the line. False when Esc
+// ended it; `line` holds what was typed either way.
+bool ReadTypedLine(int x, int y, int maxLength, std::string& line);
+
 // A synthesised key stroke, queued for the focused control: Insert switches the focused text
 // field to overwrite mode (and toggles it again on a second stroke), Home and Left move its
 // caret, Tab moves the focus to the next control, Snapshot with Alt copies a picture of the active

@@ -1,5 +1,7 @@
 #include "shell/commands.h"
 
+#include "graphics/cartography.h"
+#include "graphics/graphic_transits.h"
 #include "graphics/natal_wheel.h"
 #include "graphics/oktotopos_wheels.h"
 #include "graphics/sky_views.h"
@@ -7,11 +9,16 @@
 #include "interaction/option_dialogs.h"
 #include "output/state.h"
 #include "techniques/comparison_charts.h"
+#include "techniques/degree_symbols.h"
+#include "techniques/derived_charts.h"
+#include "techniques/elements_qualities.h"
 #include "techniques/house_listing.h"
 #include "techniques/lunar_return.h"
+#include "techniques/planetary_weighting.h"
 #include "techniques/progressions.h"
 #include "techniques/solar_arcs.h"
 #include "techniques/solar_return.h"
+#include "techniques/sort_all.h"
 #include "techniques/transit_search.h"
 
 namespace tavix {
@@ -46,6 +53,35 @@ void RunTechnique(int command) {
     case kLunarReturnCommand:
       ComputeLunarReturn();
       break;
+    // The derived charts, Sort All, the degree symbols and the weighting.
+    case kSortAllCommand:
+      SortAllBodies();
+      break;
+    case kAlternativeZodiacCommand:
+      ListAlternativeZodiac();
+      break;
+    case kHarmonicsCommand:
+      ListHarmonicChart();
+      break;
+    case kMicroscopeCommand:
+      ListMicroscope();
+      break;
+    case kCompositeCommand:
+      ComputeCompositeChart();
+      break;
+    case kPlanetocentricCommand:
+      ListPlanetocentric();
+      break;
+    case kDegreeSymbolsCommand:
+    case kSabianOracleCommand:
+      DegreeSymbols();
+      break;
+    case kPlanetaryWeightingCommand:
+      ListPlanetaryWeighting();
+      break;
+    case kElementsAndQualitiesCommand:
+      ElementsAndQualities();
+      break;
     case kNatalChartCommand:
       NatalChartWheel();
       break;
@@ -63,6 +99,13 @@ void RunTechnique(int command) {
       break;
     case kSphereCommand:
       SphereView();
+      break;
+    // The map and the graph that read the mouse.
+    case kCartographyCommand:
+      CartographyMap();
+      break;
+    case kGraphicTransitsCommand:
+      GraphicTransitsPlot();
       break;
     case kGlobalDefaultsCommand:
       EditGlobalDefaults();

@@ -1,0 +1,77 @@
+#include "techniques/sort_all.h"
+
+#include <string>
+
+#include "common/basic.h"
+#include "engine/apparent_place.h"
+#include "engine/body_count.h"
+#include "engine/chart.h"
+#include "engine/coordinate_tables.h"
+#include "engine/state.h"
+#include "interaction/end_of_output.h"
+#include "output/formatting.h"
+#include "output/main_window.h"
+#include "output/state.h"
+#include "output/writer.h"
+#include "tables/tables.h"
+#include "chart/chart_listing.h"
+
+namespace tavix {
+
+void SortAllBodies() {
+  chartKind = 0;
+  if (!centaursFlag) return;
+  if (BodyAvailable(92)) {
+    OpenDataChannel(6);
+    listCount = 0;
+    degreeSign = ",";
+    // Only the rows the chart filled are listed; a body beyond its data is named on the last line.
+    BodySet<106> leftOut;
+    for (int b = 1; b <= 102; ++b) {
+      if (b == 97) continue;
+      if (computedBodies.Test(b))
+        AddSortEntry(b, positionTable(b, 1));
+      else if (b <= 96)
+        leftOut.Set(b, !BodyAvailable(b));
+    }
+    for (int b = 103; b <= 106; ++b) {
+      if (BodyAvailable(b)) {
+        int body = b;
+        ComputeBody(body);
+      }
+      if (BodyAvailable(b) && computedBodies.Test(b))
+        AddSortEntry(b, positionTable(b, 1));
+      else
+        leftOut.Set(b);
+    }
+    degreeSign = Chr(248);
+    CloseDataChannel(6);
+    if (!cancelFlag) {
+      PrintPageHeader("   SORT ALL");
+      SortResultList();
+      textBoxModeFlag = true;
+      controls.rtb.SetText("");
+      controls.rtb.SetVisible(true);
+      controls.rtb.SetForeColour(kLightGrey);
+      AppendListingText(controls.rtb,
+                        Space(13) + "Lon       Lat     Dec           Hdis   Yrs    i      range\n", kLightGrey);
+      for (int i = 1; i <= listCount; ++i) {
+        const int b = listOrder(i);
+        SetObjectColour(b);
+        const std::string line = bodyNames(b) + "= " + listLines(b);
+        AppendListingText(controls.rtb, line + "\n", richTextColour);
+        PrintAt(line, 6);
+        NewLines(1);
+      }
+      SetColour(kLightGrey);
+      if (const std::string outOfRange = OutOfRangeText(leftOut); !outOfRange.empty()) {
+        AppendListingText(controls.rtb, outOfRange + "\n", kLightGrey);
+        PrintAt(outOfRange, 0);
+        NewLines(1);
+      }
+    }
+  }
+  EndListing();
+}
+
+}  // namespace tavix
