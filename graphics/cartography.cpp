@@ -139,6 +139,9 @@ void MapReadout() {
     if (!platform::ScriptActive()) platform::Pause(10);
   }
   platform::SetDrawMode(platform::kCopyPenMode);
+  // The press that ended the read-out is not also a press in the pause after it.
+  platform::ProcessPendingEvents();
+  mouseButton = 0;
 }
 
 }  // namespace

@@ -231,6 +231,9 @@ void GraphicTransitsReadout() {
   }
   platform::SetTextOpaque(false);
   platform::SetPointerShape(0);
+  // The press that ended the read-out is not also a press in the pause after it.
+  platform::ProcessPendingEvents();
+  mouseButton = 0;
 }
 
 // The chosen bodies, each with an orbit where the kind needs one; false when cancelled.

@@ -156,9 +156,10 @@ namespace {
 void UpdateScriptMouse(const Event& e) {
   auto& s = S();
   if (e.control != "Win_1") return;
+  // The script's press latched its button when it was applied; a poll since has taken it, so
+  // the press reaching the queue does not latch it a second time.
   if (e.kind == EventKind::MouseDown) {
     s.buttonsDown |= e.button;
-    s.buttonsLatched |= e.button;
   } else if (e.kind == EventKind::MouseUp) {
     s.buttonsDown &= ~e.button;
   }
