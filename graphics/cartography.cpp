@@ -128,13 +128,7 @@ void MapReadout() {
     if ((x != lastX || y != lastY) && x >= 0 && x < screenWidth && y >= 0 && y < screenHeight) {
       lastX = x;
       lastY = y;
-      double lambda = x / scaleX - 180;
-      if (lambda >= 180) lambda -= 360;
-      const double phi = -90 - (y - screenHeight) / scaleY;
-      std::string latitude, longitude;
-      FormatLatitude(phi, 0, latitude);
-      FormatLongitude(-lambda, 0, longitude);
-      platform::DrawText(centreX - 80, screenHeight - lineHeight, latitude + " - " + longitude);
+      platform::DrawText(centreX - 80, screenHeight - lineHeight, MapReadoutText(x, y));
     }
     if (!platform::ScriptActive()) platform::Pause(10);
   }
@@ -150,6 +144,16 @@ double MapLineLongitude(double L) {
   double l = acgFlag ? Norm360(chartSite(6) + ramc - L) : 360 - L;
   if (l > 180) l -= 360;
   return l < 0 ? 180 + std::fabs(l) : 180 - l;
+}
+
+std::string MapReadoutText(int x, int y) {
+  double lambda = x / scaleX - 180;
+  if (lambda >= 180) lambda -= 360;
+  const double phi = -90 - (y - screenHeight) / scaleY;
+  std::string latitude, longitude;
+  FormatLatitude(phi, 0, latitude);
+  FormatLongitude(-lambda, 0, longitude);
+  return latitude + " - " + longitude;
 }
 
 bool ReadWorldMap(const std::string& path, std::vector<WorldMapPoint>& points) {

@@ -38,5 +38,8 @@ void DrawWorldMap(const std::vector<WorldMapPoint>& points, double top, double b
 // ascension L: geodetic, the east longitude L; astro-cartography, the west longitude
 // chartSite(6) + ramc - L of the chart's instant.
 double MapLineLongitude(double L);
+// The read-out of the place under the pointer at (x, y): latitude and longitude (east of the map
+// handed over west positive), as "40n25 - 3w42".
+std::string MapReadoutText(int x, int y);
 
 }  // namespace tavix

@@ -48,7 +48,7 @@ void StartProgram() {
       std::string actions = first;
       std::size_t start = 0;
       while (start <= actions.size()) {
-        std::size_t end = actions.find(';', start);
+        std::size_t end = actions.find_first_of(";|", start);
         if (end == std::string::npos) end = actions.size();
         script << actions.substr(start, end - start) << "\n";
         start = end + 1;

@@ -11,7 +11,7 @@
 namespace tavix::graphics_test {
 
 // Starts everything once per process. The script that answers the program's waits holds the
-// actions of the environment variable TAVIX_TEST_ACTIONS (separated by ";"), then "key Enter"
+// actions of the environment variable TAVIX_TEST_ACTIONS (separated by ";" or "|"), then "key Enter"
 // for every later wait (Enter ends a pause and takes the default button of a question).
 void StartProgram();
 // The lines the script log holds so far.
