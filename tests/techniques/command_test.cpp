@@ -129,6 +129,30 @@ TEST(Davison, MidpointInTimeAndPlaceWithItsCusps) {
   EXPECT_NE(Number(r, "ascendant"), 0);
 }
 
+// The composite's second chart: a cancel in any of its dialogs, and the listing itself, leave the
+// radix the current chart.
+TEST(Composite, EachCancelAndTheListingPutTheRadixBack) {
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"date", "key Esc\n"},
+      {"time", std::string(kDate2000) + "key Esc\n"},
+      {"longitude", std::string(kDate2000) + kNoon + "type 010e0000\nkey Esc\n"},
+      {"latitude", std::string(kDate2000) + kNoon + "type 010e0000\nkey Enter\nkey Esc\n"},
+      {"listed", std::string(kDate2000) + kNoon + kGreenwich + kLondon + "text composite.txt\nkey Enter\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunCommand(36, c.name, c.script);
+    ASSERT_EQ(r.code, 0) << c.name << "\n" << r.log;
+    ExpectRadixRestored(r, c.name);
+    EXPECT_EQ(r.values.at("chartKind"), "0") << c.name;
+  }
+  const std::string listing = Read(::testing::TempDir() + "/command_36_listed/composite.txt");
+  EXPECT_NE(listing.find("COMPOSITE"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Sun       = "), std::string::npos) << listing;
+}
+
 TEST(SolarReturn, CancelsRestoreTheRadixAndPrecessed) {
   const struct {
     const char* name;
