@@ -235,3 +235,39 @@ answer 1
 }
 
 }  // namespace
+
+// Cartography without its outline: a missing "world.map" and one cut short each give their
+// alert and the main loop again before the map is drawn; the next command runs as usual.
+TEST(Robustness, AMissingOrShortWorldMapIsReportedBeforeTheMapOpens) {
+  const std::string script = R"(key Enter
+menu 10
+select 2
+key Enter
+menu 60
+click cajita(2)
+click cmdOK
+answer 2
+key Enter
+menu 42
+shot elements.png
+key Enter
+key Esc
+answer 1
+)";
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> setup;
+    std::string alert;
+  } cases[] = {
+      {"world_map_missing", [](const fs::path& p) { fs::remove(p / "world.map"); },
+       "alert \"|NO WORLD MAP FILE!\" " + kEnter},
+      {"world_map_short", [](const fs::path& p) { fs::resize_file(p / "world.map", 4 * 50000 + 2); },
+       "alert \"|THE FILE 'world.map'|IS DAMAGED!\" " + kEnter},
+  };
+  for (const auto& c : cases) {
+    Session r = RunSession(c.name, script, c.setup);
+    ASSERT_EQ(r.code, 0) << r.dir;
+    EXPECT_EQ(r.Count(c.alert), 1) << r.dir;
+    EXPECT_TRUE(r.Has("file elements.png")) << r.dir;
+  }
+}
