@@ -12,6 +12,7 @@
 #include "graphics/chart_screen.h"
 #include "interaction/chart_state.h"
 #include "output/main_window.h"
+#include "shell/commands.h"
 #include "shell/startup.h"
 #include "output/state.h"
 #include "tables/tables.h"
@@ -118,6 +119,21 @@ void MakeRadix(double jdUt, double latitude, double westLongitude) {
 void MoveCurrentChart(double jdUt) {
   dayNumber = DayNumberOfJd(jdUt);
   ComputeCurrentChart();
+}
+
+void MadridChart::SetUp() {
+  MakeRadix(kMadridRadixJd, 40.4167, 3.7);
+  textBoxModeFlag = false;
+  menuCommand = 0;
+  harmonicFactor = 1;
+}
+
+void RunCommand(int command) {
+  menuCommand = command;
+  graphicFlag = (command >= 52 && command <= 61) || command == 42;
+  cancelFlag = false;
+  harmonicFactor = 1;
+  RunTechnique(command);
 }
 
 Recording::Recording() {

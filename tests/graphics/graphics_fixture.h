@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/platform.h"
 
 namespace tavix::graphics_test {
@@ -25,6 +27,19 @@ int LogCount(const std::string& line);
 void MakeRadix(double jdUt, double latitude, double westLongitude);
 // A second instant of the same place as the current chart (a transit), the radix kept.
 void MoveCurrentChart(double jdUt);
+
+// The radix of 5 March 1990, 9h05m30s UT at Madrid (40.4167 north, 3.7 west), Julian Day.
+inline constexpr double kMadridRadixJd = 2447955.878819;
+// Tests of whole commands: the program started once, and before each test the Madrid radix the
+// current chart, with its listings drawn on the window.
+class MadridChart : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartProgram(); }
+  void SetUp() override;
+};
+// Runs a command by its number as the menu runs it once the radix question is answered: the
+// command and its graphic flag set, no cancel, harmonic 1.
+void RunCommand(int command);
 
 // Records every drawing call while it lives.
 class Recording {

@@ -33,25 +33,12 @@ namespace tavix::graphics_test {
 namespace {
 
 using Op = platform::DrawCall::Op;
-constexpr double kMadridJd = 2447955.878819;  // 5 March 1990 9h05m30s UT
+constexpr double kMadridJd = kMadridRadixJd;
 constexpr std::int32_t kLineOrange = 0x99ccff;
 const std::string kInputAlert =
     "alert \" your input is wrong!|  please try again...\" buttons \"                      retry                      \" default 1";
 
-class Maps : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { StartProgram(); }
-  void SetUp() override {
-    MakeRadix(kMadridJd, 40.4167, 3.7);
-    textBoxModeFlag = false;
-  }
-  static void Run(int command) {
-    menuCommand = command;
-    graphicFlag = true;
-    cancelFlag = false;
-    RunTechnique(command);
-  }
-};
+using Maps = MadridChart;
 
 // --- The world map file and its drawing
 
@@ -162,7 +149,7 @@ double PixelTolerance() { return 0.5 / scaleX + 0.5 / scaleY; }
 
 TEST_F(Maps, AstroCartographyLinesOfJupiter) {
   Recording rec;
-  Run(60);
+  RunCommand(60);
   const Lines lines = LinesOf(rec);
   ASSERT_EQ(lines.verticals.size(), 2u);
   EXPECT_EQ(rec.Texts("Ju-M").size(), 1u);
@@ -209,7 +196,7 @@ double JdOfSiderealTime(double armc) {
 
 TEST_F(Maps, GeodeticLinesOfTheSun) {
   Recording rec;
-  Run(60);
+  RunCommand(60);
   const Lines lines = LinesOf(rec);
   ASSERT_EQ(lines.verticals.size(), 2u);
   // The body taken on the ecliptic: its right ascension from its longitude alone.
@@ -239,7 +226,7 @@ TEST_F(Maps, WorldMapMissingOrShort) {
   for (bool present : {false, true}) {
     if (present) WriteRecords(folder + "world.map", 1000);
     Recording rec;
-    Run(60);
+    RunCommand(60);
     EXPECT_TRUE(rec.Of(Op::Clear).empty()) << present;
   }
   programDirectory = kept;
@@ -310,7 +297,7 @@ TEST_F(Maps, LongitudesOfJupiterAndSaturnWithTheReadOut) {
   MoveCurrentChart(kMadridJd);
   const double offset = chartConstants(14);
   Recording rec;
-  Run(61);
+  RunCommand(61);
   siderealFlag = false;
   ReadPlot(rec);
   const int height = plot.height - 32;
@@ -354,7 +341,7 @@ TEST_F(Maps, LongitudesOfJupiterAndSaturnWithTheReadOut) {
 TEST_F(Maps, GeocentricDistancesOnOneScale) {
   // Jupiter and Ceres: the larger scale (Jupiter's) holds for both, so both curves stay inside.
   Recording rec;
-  Run(61);
+  RunCommand(61);
   ReadPlot(rec);
   const int height = plot.height - 32;
   const auto jupiter = Segments(rec, 0xffff00), ceres = Segments(rec, 0x40ffff);
@@ -399,7 +386,7 @@ TEST_F(Maps, HeliocentricDistanceAndSemiMajorAxis) {
     const double scale = kind == 5 ? 1.2 * ((1 + e) * a + 1) : 1.2 * (1 + e) * a;
     MoveCurrentChart(kMadridJd);
     Recording rec;
-    Run(61);
+    RunCommand(61);
     ReadPlot(rec);
     const int height = plot.height - 32;
     const double perPixel = -scale / height;
@@ -450,7 +437,7 @@ TEST_F(Maps, EmptyRangeAndBodiesWithoutAnOrbitRefused) {
   // Kind 6 for the node: the input alert and the choice again; then a range whose start is its
   // end: the input alert and the range again; then cancelled. Nothing is plotted.
   Recording rec;
-  Run(61);
+  RunCommand(61);
   EXPECT_EQ(LogCount(kInputAlert), 2);
   EXPECT_TRUE(rec.Of(Op::Clear).empty());
   EXPECT_EQ(transitPlotKind, 0);

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/script_host_run.h"
 
@@ -100,17 +101,22 @@ TEST(Comparison, AnOldSecondChartLeavesTheRadixCalendarAlone) {
   EXPECT_NEAR(Number(r, "dayJd"), 2268932.5 + 0.5, 1e-6);  // 1 January 1500 (Julian) 12h UT
 }
 
-TEST(Davison, EachCancelPutsTheRadixBack) {
-  const struct {
-    const char* name;
-    std::string script;
-  } cases[] = {
+struct ScriptCase {
+  std::string name, script;
+};
+
+// A second chart cancelled at its date, time, longitude and latitude dialogs.
+std::vector<ScriptCase> SecondChartCancels() {
+  return {
       {"date", "key Esc\n"},
       {"time", std::string(kDate2000) + "key Esc\n"},
       {"longitude", std::string(kDate2000) + kNoon + "type 010e0000\nkey Esc\n"},
       {"latitude", std::string(kDate2000) + kNoon + "type 010e0000\nkey Enter\nkey Esc\n"},
   };
-  for (const auto& c : cases) {
+}
+
+TEST(Davison, EachCancelPutsTheRadixBack) {
+  for (const auto& c : SecondChartCancels()) {
     const Result r = RunCommand(23, c.name, c.script);
     ASSERT_EQ(r.code, 0) << c.name << "\n" << r.log;
     ExpectRadixRestored(r, c.name);
@@ -132,16 +138,8 @@ TEST(Davison, MidpointInTimeAndPlaceWithItsCusps) {
 // The composite's second chart: a cancel in any of its dialogs, and the listing itself, leave the
 // radix the current chart.
 TEST(Composite, EachCancelAndTheListingPutTheRadixBack) {
-  const struct {
-    const char* name;
-    std::string script;
-  } cases[] = {
-      {"date", "key Esc\n"},
-      {"time", std::string(kDate2000) + "key Esc\n"},
-      {"longitude", std::string(kDate2000) + kNoon + "type 010e0000\nkey Esc\n"},
-      {"latitude", std::string(kDate2000) + kNoon + "type 010e0000\nkey Enter\nkey Esc\n"},
-      {"listed", std::string(kDate2000) + kNoon + kGreenwich + kLondon + "text composite.txt\nkey Enter\n"},
-  };
+  std::vector<ScriptCase> cases = SecondChartCancels();
+  cases.push_back({"listed", std::string(kDate2000) + kNoon + kGreenwich + kLondon + "text composite.txt\nkey Enter\n"});
   for (const auto& c : cases) {
     const Result r = RunCommand(36, c.name, c.script);
     ASSERT_EQ(r.code, 0) << c.name << "\n" << r.log;

@@ -32,20 +32,12 @@ namespace tavix::graphics_test {
 namespace {
 
 using Op = platform::DrawCall::Op;
-constexpr double kMadridJd = 2447955.878819;  // 5 March 1990 9h05m30s UT
+constexpr double kMadridJd = kMadridRadixJd;
 constexpr double kSecondJd = 2451545.25;      // 1 January 2000 18h UT
 
-class DerivedCharts : public ::testing::Test {
+class DerivedCharts : public MadridChart {
  protected:
-  static void SetUpTestSuite() { StartProgram(); }
-  void SetUp() override {
-    MakeRadix(kMadridJd, 40.4167, 3.7);
-    menuCommand = 0;
-    harmonicFactor = 1;
-    // The listings draw on the window.
-    textBoxModeFlag = false;
-  }
-  // The listed entries: body and the longitude whose text the list holds.
+  // The listed entries, in the list's order.
   static std::vector<int> ListedBodies() {
     std::vector<int> out;
     for (int i = 1; i <= listCount; ++i) out.push_back(listOrder(i));

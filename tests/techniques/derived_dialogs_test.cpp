@@ -20,23 +20,9 @@ namespace tavix::graphics_test {
 namespace {
 
 using Op = platform::DrawCall::Op;
-constexpr double kMadridJd = 2447955.878819;
 const std::string kPrompt = "Harmonic 1-999 ==> ('0'=exit) ";
 
-class DerivedDialogs : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { StartProgram(); }
-  void SetUp() override {
-    MakeRadix(kMadridJd, 40.4167, 3.7);
-    textBoxModeFlag = false;
-  }
-  static void Run(int command) {
-    menuCommand = command;
-    cancelFlag = false;
-    harmonicFactor = 1;
-    RunTechnique(command);
-  }
-};
+using DerivedDialogs = MadridChart;
 
 int HeaderCount(const Recording& rec, const std::string& title) {
   int n = 0;
@@ -48,7 +34,7 @@ TEST_F(DerivedDialogs, HarmonicTypedAgainUntilInRange) {
   // -12 and -5 are asked for again (the line holds three characters, so 1000 cannot be typed);
   // 5 is listed under the title "  RADIX5".
   Recording rec;
-  Run(34);
+  RunCommand(34);
   EXPECT_EQ(rec.Texts(kPrompt).size(), 3u);
   EXPECT_EQ(HeaderCount(rec, "  RADIX5"), 1);
   EXPECT_EQ(harmonicFactor, 5);
@@ -60,7 +46,7 @@ TEST_F(DerivedDialogs, HarmonicTypedAgainUntilInRange) {
 
 TEST_F(DerivedDialogs, HarmonicNineAsNovien) {
   Recording rec;
-  Run(34);
+  RunCommand(34);
   EXPECT_EQ(LogCount("alert \"\" buttons \" NAVAMSA | NOVIEN\" default 1"), 1);
   for (int i = 1; i <= listCount; ++i) {
     const int b = listOrder(i);
@@ -73,7 +59,7 @@ TEST_F(DerivedDialogs, HarmonicZeroOrEscEndsWithoutAListing) {
   // The case's actions: "0" and Enter; the second run: Esc while typing.
   for (int run = 0; run < 2; ++run) {
     Recording rec;
-    Run(34);
+    RunCommand(34);
     EXPECT_TRUE(cancelFlag) << run;
     EXPECT_EQ(HeaderCount(rec, "RADIX"), 0) << run;
   }
@@ -82,7 +68,7 @@ TEST_F(DerivedDialogs, HarmonicZeroOrEscEndsWithoutAListing) {
 TEST_F(DerivedDialogs, MicroscopeRefusesAPairAtOneLongitude) {
   positionTable(3, 1) = positionTable(2, 1);  // Mercury on the Sun
   Recording rec;
-  Run(35);
+  RunCommand(35);
   EXPECT_EQ(LogCount("alert \"|THE TWO BODIES STAND|AT THE SAME LONGITUDE!\" buttons \"                              Enter                              \" default 1"), 1);
   EXPECT_EQ(HeaderCount(rec, "MICROSCOPE"), 0);
 }
@@ -90,7 +76,7 @@ TEST_F(DerivedDialogs, MicroscopeRefusesAPairAtOneLongitude) {
 TEST_F(DerivedDialogs, PlanetocentricRefusesACentreTheChartDidNotCompute) {
   computedBodies.Clear(10);
   Recording rec;
-  Run(37);
+  RunCommand(37);
   EXPECT_EQ(rec.Texts("    OUT OF RANGE").size(), 1u);
   EXPECT_EQ(HeaderCount(rec, "PLANETOCENTRIC"), 0);
 }
