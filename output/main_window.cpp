@@ -179,6 +179,13 @@ int RichTextHeight(double share) {
 
 }  // namespace
 
+void ClearTextScreen() {
+  platform::ClearSurface(backColour);
+  platform::ProcessPendingEvents();
+  if (extendedScreenFlag && backgroundPicture.Valid())
+    platform::DrawPicture(backgroundPicture, 165, (screenHeight - 655) / 2 - 25);
+}
+
 void ReadClientGeometry() {
   originX = 0;
   originY = 0;

@@ -31,6 +31,10 @@ extern platform::Picture backgroundPicture;
 // to keep the form open.
 void WaitOnForm(const platform::Control& form, const std::function<void()>& afterEvent = {});
 
+// The window's text screen as each main-loop pass leaves it: the background colour, and on the
+// extended screen the background picture; a listing that pages on the window starts each page on it.
+void ClearTextScreen();
+
 void CreateMainControls();
 void ApplyWindowSize();
 void ToggleExtendedScreen();

@@ -91,10 +91,7 @@ void MainLoopPass() {
 
     SetColour(kLightGrey);
     platform::SetTextBackColour(backColour);
-    platform::ClearSurface(backColour);
-    platform::ProcessPendingEvents();
-    if (extendedScreenFlag && backgroundPicture.Valid())
-      platform::DrawPicture(backgroundPicture, 165, (screenHeight - 655) / 2 - 25);
+    ClearTextScreen();
     ReadClientGeometry();
     const int top = screenHeight - 82;
     for (platform::Control* b : {&controls.cmdPasa, &controls.cmdEsc, &controls.cmdSave, &controls.cmdOptions})

@@ -8,6 +8,7 @@
 #include "engine/state.h"
 #include "interaction/end_of_output.h"
 #include "output/formatting.h"
+#include "output/main_window.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "platform/platform.h"
@@ -140,6 +141,7 @@ void WrapPrint() {
   }
   if (menuCommand != kSabianOracleCommand && lineCount > LinesPerPage() && !redirectFlag) {
     EndListing();
+    if (!cancelFlag) ClearTextScreen();
     PrintPageHeader(listingTitle);
   } else {
     NewLines(1);

@@ -11,6 +11,7 @@
 #include "engine/chart.h"
 #include "engine/state.h"
 #include "interaction/end_of_output.h"
+#include "output/main_window.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "tables/tables.h"
@@ -281,6 +282,7 @@ void ListPlanetaryWeighting() {
     listOrder(listCount) = b;
   }
   SortResultList();
+  ClearTextScreen();
   PrintPageHeader(listingTitle);
   const int rows = LinesPerPage() + 1;
   for (int i = listCount, shown = 0; i >= 1 && shown < rows; --i, ++shown) {

@@ -187,6 +187,11 @@ TEST_F(DegreeTexts, ListingOfTheChart) {
   EXPECT_EQ(setLines[1], 0);
   EXPECT_EQ(setLines[2], 17);
   EXPECT_EQ(setLines[3], 17);
+  // Each later page starts on a cleared screen, not over the page before.
+  int headers = 0;
+  for (const auto& c : rec.Of(Op::Text)) headers += c.text.find("   SABIANS") != std::string::npos;
+  EXPECT_GT(headers, 1);
+  EXPECT_EQ(static_cast<int>(rec.Of(Op::Clear).size()), headers - 1);
   // The phrases of the Sun's degree follow its heading.
   const int d = DegreeOfLongitude(positionTable(2, 1) + chartConstants(14));
   EXPECT_FALSE(rec.Texts(WrapLines("V: " + degreeSymbolTexts(d, 2) + " ")[0]).empty());
