@@ -14,6 +14,7 @@
 #include "output/state.h"
 #include "shell/commands.h"
 #include "tables/tables.h"
+#include "output/writer.h"
 #include "techniques/derived_charts.h"
 
 namespace tavix::graphics_test {
@@ -79,6 +80,34 @@ TEST_F(DerivedDialogs, PlanetocentricRefusesACentreTheChartDidNotCompute) {
   RunCommand(37);
   EXPECT_EQ(rec.Texts("    OUT OF RANGE").size(), 1u);
   EXPECT_EQ(HeaderCount(rec, "PLANETOCENTRIC"), 0);
+}
+
+TEST_F(DerivedDialogs, OracleAnswersWithTheFirstPhraseOfADegree) {
+  // Phrases of set 1 as a build with the Sabian texts would hold them.
+  for (int d = 1; d <= 360; ++d) degreeSymbolTexts(d, 1) = "phrase of degree " + std::to_string(d);
+  Recording rec;
+  RunCommand(39);
+  EXPECT_EQ(rec.Texts("Write the question and press 'ENTER'").size(), 1u);
+  EXPECT_EQ(rec.Texts("Write the question and press 'ENTER'")[0].x1, 22 * charWidth);
+  // The question is echoed where it is typed: column 15 of line 12.
+  bool echoed = false;
+  for (const auto& c : rec.Of(Op::Text))
+    echoed = echoed || (c.text.rfind("Will it rain?_", 0) == 0 && c.x1 == 16 * charWidth && c.y1 == 12 * lineHeight);
+  EXPECT_TRUE(echoed);
+  EXPECT_EQ(scratchText, "Will it rain?");
+  // The answer on line 12: the zodiac text of the degree, then its phrase.
+  int answers = 0;
+  for (const auto& c : rec.Of(Op::Text)) {
+    const std::size_t at = c.text.find(" S:  phrase of degree ");
+    if (at == std::string::npos) continue;
+    const int d = std::stoi(c.text.substr(at + 22));
+    ASSERT_GE(d, 1);
+    ASSERT_LE(d, 360);
+    EXPECT_EQ(c.text, ZodiacTextsOf(d - chartConstants(14)).longText + " S:  phrase of degree " + std::to_string(d) + " ");
+    EXPECT_EQ(c.y1, 12 * lineHeight);
+    ++answers;
+  }
+  EXPECT_EQ(answers, 1);
 }
 
 }  // namespace
