@@ -196,18 +196,18 @@ void CartographyMap() {
     return;
   }
   if (second == 0) second = first;
-  const int answer = platform::MessageBox(Chr(191) + std::string("GEODETIC EQUIVALENTS|") + Space(20) +
-                                              "or|  ASTRO-CARTOGRAPHY?|",
-                                          "geodetic|acg| cancel ", 2);
+  const int answer =
+      platform::MessageBox(Chr(191) + std::string("GEODETIC EQUIVALENTS|") + Space(20) + "or|  ASTRO-CARTOGRAPHY?|",
+                           "geodetic|acg| cancel ", 2);
   lastAnswer = answer;
   if (answer != 1 && answer != 2) return;
   acgFlag = answer == 2;
   // The outline is read whole before the chart screen opens: without it the command ends here.
   std::vector<WorldMapPoint> outline;
   if (!ReadWorldMap(programDirectory + "world.map", outline)) {
-    lastAnswer = platform::MessageBox(FileExists(programDirectory + "world.map") ? "|THE FILE 'world.map'|IS DAMAGED!"
-                                                                                  : "|NO WORLD MAP FILE!",
-                                      Space(17) + "ENTER" + Space(17), 1);
+    lastAnswer = platform::MessageBox(
+        FileExists(programDirectory + "world.map") ? "|THE FILE 'world.map'|IS DAMAGED!" : "|NO WORLD MAP FILE!",
+        Space(17) + "ENTER" + Space(17), 1);
     acgFlag = false;
     return;
   }

@@ -116,25 +116,16 @@ void PlotTransitPoint(int b, std::int32_t colour, bool firstBody, std::int32_t& 
   double v = 0;
   switch (transitPlotKind) {
     case 1:
-    case 2:
-      v = positionTable(b, 1);
-      break;
+    case 2: v = positionTable(b, 1); break;
     case 3: {
       double dec = positionTable(b, 5);
-      if (radixDayNumber != 0)
-        dec += std::cos(dec * kDeg) * (dayNumber - radixDayNumber) * kDeclinationDrift / 365.25;
+      if (radixDayNumber != 0) dec += std::cos(dec * kDeg) * (dayNumber - radixDayNumber) * kDeclinationDrift / 365.25;
       v = std::fabs(dec);
       break;
     }
-    case 4:
-      v = positionTable(b, 3);
-      break;
-    case 5:
-      v = helioPositionTable(b, 3);
-      break;
-    default:
-      v = elementsTable(b, 1);
-      break;
+    case 4: v = positionTable(b, 3); break;
+    case 5: v = helioPositionTable(b, 3); break;
+    default: v = elementsTable(b, 1); break;
   }
   const std::int32_t x = TransitPlotX(dayNumber);
   const std::int32_t y = transitPlotKind <= 2 ? TransitPlotY(v) : ValueY(v);

@@ -618,7 +618,8 @@ bool ReadTypedLine(int x, int y, int maxLength, std::string& line) {
   // The line and its caret over what the previous echo left, so that Back erases.
   auto echo = [&](const std::string& caret) {
     SetTextOpaque(true);
-    DrawText(x, y, line + caret + std::string(static_cast<std::size_t>(maxLength - static_cast<int>(line.size())) + 1, ' '));
+    DrawText(x, y,
+             line + caret + std::string(static_cast<std::size_t>(maxLength - static_cast<int>(line.size())) + 1, ' '));
     SetTextOpaque(opaque);
     RefreshMainWindow();
   };

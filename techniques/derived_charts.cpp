@@ -6,6 +6,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
+#include "engine/borrowed_global.h"
 #include "engine/body_count.h"
 #include "engine/chart.h"
 #include "engine/state.h"
@@ -107,8 +108,7 @@ void PlanetocentricVector(int body, int centre, Vector3& v) {
 
 void EnterHarmonicPositions(double n, bool novien) {
   const double offset = chartConstants(14);
-  EnterShownBodies(computedBodies,
-                   [&](int b) { return HarmonicLongitude(positionTable(b, 1), n, novien, offset); });
+  EnterShownBodies(computedBodies, [&](int b) { return HarmonicLongitude(positionTable(b, 1), n, novien, offset); });
 }
 
 void EnterCompositePositions() {
@@ -215,7 +215,8 @@ void ListMicroscope() {
   }
   harmonicFactor = MicroscopeFactor(positionTable(p, 1), positionTable(q, 1));
   if (harmonicFactor == 0) {
-    lastAnswer = platform::MessageBox("|THE TWO BODIES STAND|AT THE SAME LONGITUDE!", Space(30) + "Enter" + Space(30), 1);
+    lastAnswer =
+        platform::MessageBox("|THE TWO BODIES STAND|AT THE SAME LONGITUDE!", Space(30) + "Enter" + Space(30), 1);
     return;
   }
   PrintPageHeader("  MICROSCOPE");
@@ -234,9 +235,9 @@ void ListPlanetocentric() {
   }
   controls.tb.SetVisible(true);
   controls.tb.SetText("");
-  degreeSign = ",";
+  const BorrowedGlobal comma(degreeSign, ",");
   PrintPageHeader(" PLANETOCENTRIC");
-  textBoxModeFlag = true;
+  const BorrowedGlobal toTheBox(textBoxModeFlag, true);
   auto finishLine = [](int ends) {
     std::string text = Left(lineBuffer, 78);
     for (int i = 0; i < ends; ++i) text += "\r\n";
@@ -275,8 +276,6 @@ void ListPlanetocentric() {
     finishLine(1);
   }
   EndListing();
-  degreeSign = Chr(248);
-  textBoxModeFlag = false;
 }
 
 }  // namespace tavix

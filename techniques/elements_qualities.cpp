@@ -5,6 +5,7 @@
 
 #include "common/basic.h"
 #include "engine/angles.h"
+#include "engine/borrowed_global.h"
 #include "engine/chart.h"
 #include "engine/state.h"
 #include "interaction/end_of_output.h"
@@ -56,8 +57,7 @@ void ScoreElementsAndQualities(Array1<int, 9>& cells, BodySet<106>& leftOut) {
 
 void ElementsAndQualities() {
   // The graph goes to the window whatever the output channel.
-  const bool redirect = redirectFlag;
-  redirectFlag = false;
+  const BorrowedGlobal toTheWindow(redirectFlag, false);
   Array1<int, 9> cells;
   BodySet<106> leftOut;
   ScoreElementsAndQualities(cells, leftOut);
@@ -90,7 +90,6 @@ void ElementsAndQualities() {
   }
   SetColour(kLightGrey);
   WaitEndOfOutput();
-  redirectFlag = redirect;
 }
 
 }  // namespace tavix

@@ -4,6 +4,7 @@
 
 #include "common/basic.h"
 #include "engine/apparent_place.h"
+#include "engine/borrowed_global.h"
 #include "engine/body_count.h"
 #include "engine/chart.h"
 #include "engine/coordinate_tables.h"
@@ -18,33 +19,43 @@
 
 namespace tavix {
 
+namespace {
+
+// Enters the rows the chart filled, and the four further minor bodies computed from channel 6;
+// the bodies beyond their data are returned for the OUT OF RANGE line.
+BodySet<106> EnterSortAllRows() {
+  // The rows are built with a comma for the degree sign.
+  const BorrowedGlobal comma(degreeSign, ",");
+  listCount = 0;
+  BodySet<106> leftOut;
+  for (int b = 1; b <= 102; ++b) {
+    if (b == 97) continue;
+    if (computedBodies.Test(b))
+      AddSortEntry(b, positionTable(b, 1));
+    else if (b <= 96)
+      leftOut.Set(b, !BodyAvailable(b));
+  }
+  for (int b = 103; b <= 106; ++b) {
+    if (BodyAvailable(b)) {
+      int body = b;
+      ComputeBody(body);
+    }
+    if (BodyAvailable(b) && computedBodies.Test(b))
+      AddSortEntry(b, positionTable(b, 1));
+    else
+      leftOut.Set(b);
+  }
+  return leftOut;
+}
+
+}  // namespace
+
 void SortAllBodies() {
   chartKind = 0;
   if (!centaursFlag) return;
   if (BodyAvailable(92)) {
     OpenDataChannel(6);
-    listCount = 0;
-    degreeSign = ",";
-    // Only the rows the chart filled are listed; a body beyond its data is named on the last line.
-    BodySet<106> leftOut;
-    for (int b = 1; b <= 102; ++b) {
-      if (b == 97) continue;
-      if (computedBodies.Test(b))
-        AddSortEntry(b, positionTable(b, 1));
-      else if (b <= 96)
-        leftOut.Set(b, !BodyAvailable(b));
-    }
-    for (int b = 103; b <= 106; ++b) {
-      if (BodyAvailable(b)) {
-        int body = b;
-        ComputeBody(body);
-      }
-      if (BodyAvailable(b) && computedBodies.Test(b))
-        AddSortEntry(b, positionTable(b, 1));
-      else
-        leftOut.Set(b);
-    }
-    degreeSign = Chr(248);
+    const BodySet<106> leftOut = EnterSortAllRows();
     CloseDataChannel(6);
     if (!cancelFlag) {
       PrintPageHeader("   SORT ALL");
@@ -53,8 +64,8 @@ void SortAllBodies() {
       controls.rtb.SetText("");
       controls.rtb.SetVisible(true);
       controls.rtb.SetForeColour(kLightGrey);
-      AppendListingText(controls.rtb,
-                        Space(13) + "Lon       Lat     Dec           Hdis   Yrs    i      range\n", kLightGrey);
+      AppendListingText(controls.rtb, Space(13) + "Lon       Lat     Dec           Hdis   Yrs    i      range\n",
+                        kLightGrey);
       for (int i = 1; i <= listCount; ++i) {
         const int b = listOrder(i);
         SetObjectColour(b);

@@ -9,5 +9,4 @@ namespace tavix {
 // Needs the option CENTAURS; the rows go to the rich-text box, each in its body's colour.
 void SortAllBodies();
 
-
 }  // namespace tavix

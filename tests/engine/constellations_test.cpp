@@ -7,7 +7,7 @@
 
 #include "engine/stars.h"
 #include "engine/state.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ TEST(ConstellationOf, RomansTestPositions) {
     double raHours, dec;
     const char* abbreviation;
   } cases[] = {
-      {9.0, 65.0, "UMa"},       {23.5, -20.0, "Aqr"},      {5.12, 9.12, "Ori"},      {9.4555, -19.9, "Hya"},
-      {12.8888, 22.0, "Com"},   {15.6687, -12.1234, "Lib"}, {19.0, -40.0, "CrA"},     {6.2222, -81.1234, "Men"},
+      {9.0, 65.0, "UMa"},     {23.5, -20.0, "Aqr"},       {5.12, 9.12, "Ori"},  {9.4555, -19.9, "Hya"},
+      {12.8888, 22.0, "Com"}, {15.6687, -12.1234, "Lib"}, {19.0, -40.0, "CrA"}, {6.2222, -81.1234, "Men"},
   };
   for (const auto& c : cases) {
     std::string abbreviation = "?";

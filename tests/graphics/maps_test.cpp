@@ -36,7 +36,8 @@ using Op = platform::DrawCall::Op;
 constexpr double kMadridJd = kMadridRadixJd;
 constexpr std::int32_t kLineOrange = 0x99ccff;
 const std::string kInputAlert =
-    "alert \" your input is wrong!|  please try again...\" buttons \"                      retry                      \" default 1";
+    "alert \" your input is wrong!|  please try again...\" buttons \"                      retry                      "
+    "\" default 1";
 
 using Maps = MadridChart;
 
@@ -231,7 +232,10 @@ TEST_F(Maps, WorldMapMissingOrShort) {
   }
   programDirectory = kept;
   EXPECT_EQ(LogCount("alert \"|NO WORLD MAP FILE!\" buttons \"                 ENTER                 \" default 1"), 1);
-  EXPECT_EQ(LogCount("alert \"|THE FILE 'world.map'|IS DAMAGED!\" buttons \"                 ENTER                 \" default 1"), 1);
+  EXPECT_EQ(
+      LogCount(
+          "alert \"|THE FILE 'world.map'|IS DAMAGED!\" buttons \"                 ENTER                 \" default 1"),
+      1);
   EXPECT_FALSE(acgFlag);
   std::system(("rm -rf '" + folder + "'").c_str());
 }
@@ -318,17 +322,21 @@ TEST_F(Maps, LongitudesOfJupiterAndSaturnWithTheReadOut) {
     EXPECT_GT(n, 200);
   }
   // The read-out at the pointer (400, 300): the value of its height as the plot shows it.
-  const auto readout = rec.Texts(" " + [&] {
-    std::int32_t sign;
-    std::string longText, compact;
-    FormatZodiac(0, (300 - 16) * 360.0 / height - offset, 0, sign, longText, compact);
-    return longText;
-  }() + " - " + [&] {
-    std::uint8_t day, month;
-    std::int32_t year;
-    DayNumberToDate(DayOfX(400, kStart1990, kStart1993), day, month, year);
-    return IntText(day, 2) + "/" + IntText(month, 2) + "/" + IntText(year, 4) + " ";
-  }());
+  const auto readout = rec.Texts(
+      " " +
+      [&] {
+        std::int32_t sign;
+        std::string longText, compact;
+        FormatZodiac(0, (300 - 16) * 360.0 / height - offset, 0, sign, longText, compact);
+        return longText;
+      }() +
+      " - " +
+      [&] {
+        std::uint8_t day, month;
+        std::int32_t year;
+        DayNumberToDate(DayOfX(400, kStart1990, kStart1993), day, month, year);
+        return IntText(day, 2) + "/" + IntText(month, 2) + "/" + IntText(year, 4) + " ";
+      }());
   EXPECT_EQ(readout.size(), 1u);
   // The reference lines of the radix, Moon..Pluto.
   int references = 0;
@@ -424,7 +432,8 @@ TEST_F(Maps, HeliocentricDistanceAndSemiMajorAxis) {
         if (p.colour != 0x40ffff) continue;
         const double d = DayOfX(p.x1, kStart1990, kStart2000);
         EXPECT_NEAR(p.y1 * perPixel, SweValue(d, SE_CERES, SEFLG_HELCTR | SEFLG_TRUEPOS, 2) - top,
-                    0.5 * std::fabs(perPixel) + 0.02 * halfDay + 1e-4) << d;
+                    0.5 * std::fabs(perPixel) + 0.02 * halfDay + 1e-4)
+            << d;
         ++pixels;
       }
       EXPECT_GT(pixels, 100);

@@ -16,6 +16,7 @@ struct Result {
   int code = -1;
   std::map<std::string, std::string> values;
   std::string log;
+  std::string folder;
 };
 
 Result RunCommand(int command, const std::string& name, const std::string& script, bool radix = true) {
@@ -30,6 +31,7 @@ Result RunCommand(int command, const std::string& name, const std::string& scrip
     if (blank != std::string::npos) r.values[l.substr(0, blank)] = l.substr(blank + 1);
   }
   r.log = run.log;
+  r.folder = run.folder;
   return r;
 }
 
@@ -139,14 +141,16 @@ TEST(Davison, MidpointInTimeAndPlaceWithItsCusps) {
 // radix the current chart.
 TEST(Composite, EachCancelAndTheListingPutTheRadixBack) {
   std::vector<ScriptCase> cases = SecondChartCancels();
-  cases.push_back({"listed", std::string(kDate2000) + kNoon + kGreenwich + kLondon + "text composite.txt\nkey Enter\n"});
+  cases.push_back(
+      {"listed", std::string(kDate2000) + kNoon + kGreenwich + kLondon + "text composite.txt\nkey Enter\n"});
+  std::string listing;
   for (const auto& c : cases) {
     const Result r = RunCommand(36, c.name, c.script);
     ASSERT_EQ(r.code, 0) << c.name << "\n" << r.log;
     ExpectRadixRestored(r, c.name);
     EXPECT_EQ(r.values.at("chartKind"), "0") << c.name;
+    if (c.name == "listed") listing = test_support::ReadFile(r.folder + "/composite.txt");
   }
-  const std::string listing = Read(::testing::TempDir() + "/command_36_listed/composite.txt");
   EXPECT_NE(listing.find("COMPOSITE"), std::string::npos) << listing;
   EXPECT_NE(listing.find("Sun       = "), std::string::npos) << listing;
 }

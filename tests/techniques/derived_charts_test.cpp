@@ -33,7 +33,7 @@ namespace {
 
 using Op = platform::DrawCall::Op;
 constexpr double kMadridJd = kMadridRadixJd;
-constexpr double kSecondJd = 2451545.25;      // 1 January 2000 18h UT
+constexpr double kSecondJd = 2451545.25;  // 1 January 2000 18h UT
 
 class DerivedCharts : public MadridChart {
  protected:
@@ -54,11 +54,11 @@ TEST(DerivedFormulas, HarmonicLongitudeIsTheDisplayedLongitudeTimesN) {
     bool novien;
     double offset, listed;  // the listed position, display offset included
   } cases[] = {
-      {0, 9, false, 0, 0},          // NAVAMSA: 0 Aries stays at 0 Aries
-      {0, 9, true, 0, 120},         // NOVIEN: counted from 30 degrees before, 0 Leo
-      {12.5, 1, false, 0, 12.5},    // harmonic 1 is the chart itself
-      {100, 5, false, 0, 140},      // 500 = 140
-      {350, 2, false, 0, 340},      // 700 = 340
+      {0, 9, false, 0, 0},             // NAVAMSA: 0 Aries stays at 0 Aries
+      {0, 9, true, 0, 120},            // NOVIEN: counted from 30 degrees before, 0 Leo
+      {12.5, 1, false, 0, 12.5},       // harmonic 1 is the chart itself
+      {100, 5, false, 0, 140},         // 500 = 140
+      {350, 2, false, 0, 340},         // 700 = 340
       {100, 5, false, 335.25, 16.25},  // displayed 75.25, times 5 = 376.25
       {40, 9, true, 335.25, 257.25},   // displayed 15.25: 345.25 x 9 + 30 = 3137.25
   };
@@ -71,13 +71,10 @@ TEST(DerivedFormulas, CompositeIsTheMidpointOfTheShorterArc) {
   const struct {
     double a, b, composite;
   } cases[] = {
-      {350, 10, 0},      // the plain mean would give 180
-      {10, 350, 0},
-      {10, 20, 15},
-      {200, 220, 210},
-      {300, 100, 20},    // the shorter arc runs through 0
-      {123.4, 123.4, 123.4},  // a chart with itself
-      {100, 280, 190},   // exactly opposite: the plain mean
+      {350, 10, 0},                                                          // the plain mean would give 180
+      {10, 350, 0},          {10, 20, 15}, {200, 220, 210}, {300, 100, 20},  // the shorter arc runs through 0
+      {123.4, 123.4, 123.4},                                                 // a chart with itself
+      {100, 280, 190},                                                       // exactly opposite: the plain mean
   };
   for (const auto& c : cases) EXPECT_NEAR(CompositeLongitude(c.a, c.b), c.composite, 1e-9) << c.a << " " << c.b;
 }
@@ -85,7 +82,7 @@ TEST(DerivedFormulas, CompositeIsTheMidpointOfTheShorterArc) {
 TEST(DerivedFormulas, MicroscopeFactorAndTheCoincidentPair) {
   EXPECT_NEAR(MicroscopeFactor(10, 100), 4, 1e-12);
   EXPECT_NEAR(MicroscopeFactor(350, 20), 12, 1e-12);  // the shorter arc, 30 degrees
-  EXPECT_EQ(MicroscopeFactor(77.5, 77.5), 0);        // no harmonic: refused by the command
+  EXPECT_EQ(MicroscopeFactor(77.5, 77.5), 0);         // no harmonic: refused by the command
 }
 
 TEST_F(DerivedCharts, HarmonicAndMicroscopeEntriesByHand) {
@@ -292,7 +289,8 @@ TEST_F(SortAll, RowsAgainstTheSwissEphemeris) {
     ASSERT_TRUE(computedBodies.Test(c.body));
     double x[6];
     char err[256] = {};
-    ASSERT_GE(swe_calc(jdEt, c.swe, SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_NOABERR | SEFLG_NOGDEFL, x, err), 0);
+    ASSERT_GE(
+        swe_calc(jdEt, c.swe, SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_NOABERR | SEFLG_NOGDEFL, x, err), 0);
     double el[50];
     ASSERT_GE(swe_get_orbital_elements(jdEt, c.swe, SEFLG_SWIEPH, el, err), 0) << err;
     CompleteElements(c.body);
@@ -317,8 +315,8 @@ TEST_F(SortAll, RowsAgainstTheSwissEphemeris) {
     // years) is longer by the factor siderealRate within the mass and year definitions (1e-4).
     EXPECT_NEAR(SortAllPeriod(a) * siderealRate / std::pow(a, 1.5), 1, 1e-12);
     EXPECT_NEAR(el[10] / SortAllPeriod(el[0]), siderealRate, 1e-4);
-    std::printf("%s: period listed %.3f years, Kepler %.3f tropical years (ratio %.6f)\n", Trim(bodyNames(c.body)).c_str(),
-                SortAllPeriod(a), el[10], el[10] / SortAllPeriod(a));
+    std::printf("%s: period listed %.3f years, Kepler %.3f tropical years (ratio %.6f)\n",
+                Trim(bodyNames(c.body)).c_str(), SortAllPeriod(a), el[10], el[10] / SortAllPeriod(a));
   }
 }
 

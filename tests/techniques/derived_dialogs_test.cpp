@@ -27,7 +27,8 @@ using DerivedDialogs = MadridChart;
 
 int HeaderCount(const Recording& rec, const std::string& title) {
   int n = 0;
-  for (const auto& c : rec.Of(Op::Text)) n += c.text.find("TAVIX ") != std::string::npos && c.text.find(title) != std::string::npos;
+  for (const auto& c : rec.Of(Op::Text))
+    n += c.text.find("TAVIX ") != std::string::npos && c.text.find(title) != std::string::npos;
   return n;
 }
 
@@ -70,7 +71,9 @@ TEST_F(DerivedDialogs, MicroscopeRefusesAPairAtOneLongitude) {
   positionTable(3, 1) = positionTable(2, 1);  // Mercury on the Sun
   Recording rec;
   RunCommand(35);
-  EXPECT_EQ(LogCount("alert \"|THE TWO BODIES STAND|AT THE SAME LONGITUDE!\" buttons \"                              Enter                              \" default 1"), 1);
+  EXPECT_EQ(LogCount("alert \"|THE TWO BODIES STAND|AT THE SAME LONGITUDE!\" buttons \"                              "
+                     "Enter                              \" default 1"),
+            1);
   EXPECT_EQ(HeaderCount(rec, "MICROSCOPE"), 0);
 }
 
@@ -103,7 +106,8 @@ TEST_F(DerivedDialogs, OracleAnswersWithTheFirstPhraseOfADegree) {
     const int d = std::stoi(c.text.substr(at + 22));
     ASSERT_GE(d, 1);
     ASSERT_LE(d, 360);
-    EXPECT_EQ(c.text, ZodiacTextsOf(d - chartConstants(14)).longText + " S:  phrase of degree " + std::to_string(d) + " ");
+    EXPECT_EQ(c.text,
+              ZodiacTextsOf(d - chartConstants(14)).longText + " S:  phrase of degree " + std::to_string(d) + " ");
     EXPECT_EQ(c.y1, 12 * lineHeight);
     ++answers;
   }

@@ -37,9 +37,8 @@ TEST(DegreeOfLongitude, WholePartPlusOneWithin1To360) {
     double displayed;
     int degree;
   } cases[] = {
-      {0, 1},           {0.999, 1},          {1, 2},        {29.99, 30},   {30, 31},
-      {359.99, 360},    {360, 1},            {-360, 1},     {-1e-15, 1},   {-0.5, 360},
-      {720.25, 1},      {180, 181},
+      {0, 1},   {0.999, 1}, {1, 2},      {29.99, 30}, {30, 31},    {359.99, 360},
+      {360, 1}, {-360, 1},  {-1e-15, 1}, {-0.5, 360}, {720.25, 1}, {180, 181},
   };
   // -360 and a tiny negative value reduce to 360.0, degree 361 by the plain rule: 0 Aries, degree 1.
   for (const auto& c : cases) EXPECT_EQ(DegreeOfLongitude(c.displayed), c.degree) << c.displayed;
@@ -254,7 +253,8 @@ TEST_F(Weighting, DomicileInEachPassExaltationInTheModernOne) {
   // Each planet in its own traditional domicile; Uranus, Neptune and Pluto with Mercury, the Moon
   // and the Sun, so that no more than three chains of dispositors end at one planet; Venus, Mars,
   // Jupiter and Saturn stand alone in their signs.
-  Place({At(4, 10), At(5, 10), At(3, 10), At(2, 10), At(1, 10), At(9, 10), At(10, 10), At(3, 20), At(4, 20), At(5, 20)});
+  Place(
+      {At(4, 10), At(5, 10), At(3, 10), At(2, 10), At(1, 10), At(9, 10), At(10, 10), At(3, 20), At(4, 20), At(5, 20)});
   Rulerships();
   for (int b : {1, 2, 3}) {
     EXPECT_EQ(listLines(b), " dom dom") << bodyNames(b);
@@ -280,7 +280,8 @@ TEST_F(Weighting, DomicileInEachPassExaltationInTheModernOne) {
 
 TEST_F(Weighting, MutualReceptionInModernDomicilesOnly) {
   // Saturn in Aquarius (its traditional domicile, Uranus's modern one) and Uranus in Capricorn.
-  Place({At(4, 10), At(5, 10), At(3, 10), At(2, 10), At(1, 10), At(9, 10), At(11, 10), At(10, 10), At(4, 20), At(5, 20)});
+  Place(
+      {At(4, 10), At(5, 10), At(3, 10), At(2, 10), At(1, 10), At(9, 10), At(11, 10), At(10, 10), At(4, 20), At(5, 20)});
   Rulerships();
   EXPECT_EQ(traditional[5], "");
   EXPECT_EQ(modern[5], "Sat-Ura ");
@@ -291,7 +292,8 @@ TEST_F(Weighting, MutualReceptionInModernDomicilesOnly) {
   // Venus in Aries and Mars in Taurus receive each other in both systems: both summaries, and
   // 60 points each from the modern pass only.
   SetUp();
-  Place({At(4, 10), At(5, 10), At(3, 10), At(1, 20), At(2, 20), At(9, 10), At(10, 10), At(3, 20), At(4, 20), At(5, 20)});
+  Place(
+      {At(4, 10), At(5, 10), At(3, 10), At(1, 20), At(2, 20), At(9, 10), At(10, 10), At(3, 20), At(4, 20), At(5, 20)});
   Rulerships();
   EXPECT_EQ(traditional[5], "Ven-Mar ");
   EXPECT_EQ(modern[5], "Ven-Mar ");
@@ -342,12 +344,13 @@ TEST_F(Weighting, TenPlanetsWithin120DegreesGiveTheBorderingPlanetsWing) {
 }
 
 TEST_F(Weighting, CriteriaOfTheTable) {
-  Place({At(7, 2), At(1, 10.3), At(1, 11.1), At(5, 10), At(10, 3), At(8, 0), At(12, 2), At(9, 29), At(3, 17), At(6, 7)});
+  Place(
+      {At(7, 2), At(1, 10.3), At(1, 11.1), At(5, 10), At(10, 3), At(8, 0), At(12, 2), At(9, 29), At(3, 17), At(6, 7)});
   motionCodeTable(4) = 2;  // Venus stationary, turning retrograde
   positionTable(2, 5) = 4;
   positionTable(3, 5) = -4.5;  // Mercury parallel to the Sun
   positionTable(3, 7) = 37.4;
-  cuspTable(16) = At(3, 16);   // the Part of Fortune beside Neptune
+  cuspTable(16) = At(3, 16);  // the Part of Fortune beside Neptune
   ClearWeights();
   WeightCriteria();
   const std::string deg = Chr(248);
@@ -357,17 +360,26 @@ TEST_F(Weighting, CriteriaOfTheTable) {
   EXPECT_TRUE(has(4, "stat"));
   EXPECT_TRUE(has(5, "ang") && has(5, "10th") && has(5, "5" + deg + "MC") && has(5, "24" + deg + "MC"));
   EXPECT_TRUE(has(2, "ang") && has(2, "1st") && has(2, "15" + deg + "Asc") && has(2, "sgAsc"));
-  EXPECT_TRUE(has(1, "5" + deg + "Des")) << listLines(1);   // the Moon 190 degrees from the Ascendant
+  EXPECT_TRUE(has(1, "5" + deg + "Des")) << listLines(1);  // the Moon 190 degrees from the Ascendant
   EXPECT_TRUE(has(3, "pSun") && has(3, "hardS") && has(3, "1" + deg + "S")) << listLines(3);
   EXPECT_TRUE(has(9, "Fort"));
-  EXPECT_TRUE(has(2, "+"));   // the Sun's share of Mercury's aspect
+  EXPECT_TRUE(has(2, "+"));                       // the Sun's share of Mercury's aspect
   EXPECT_FALSE(has(2, "caz") || has(2, "pSun"));  // no Sun criterion for the Sun itself
   // The distance percentage and the declination weigh without a label: 37 + 9 for Mercury.
   int labelled = 0;
   std::stringstream labels(listLines(3));
-  const std::map<std::string, int> points = {{"ang", 60}, {"1st", 60}, {"15" + deg + "Asc", 90}, {"sgAsc", 50},
-                                             {"hardS", 200}, {"1" + deg + "S", 100}, {"pSun", 90}, {"2.5", 100},
-                                             {"caz", 100}, {"5" + deg + "Asc", 60}, {"hardM", 200}, {"triM", 200}};
+  const std::map<std::string, int> points = {{"ang", 60},
+                                             {"1st", 60},
+                                             {"15" + deg + "Asc", 90},
+                                             {"sgAsc", 50},
+                                             {"hardS", 200},
+                                             {"1" + deg + "S", 100},
+                                             {"pSun", 90},
+                                             {"2.5", 100},
+                                             {"caz", 100},
+                                             {"5" + deg + "Asc", 60},
+                                             {"hardM", 200},
+                                             {"triM", 200}};
   for (std::string l; labels >> l;) {
     ASSERT_TRUE(points.count(l)) << l;
     labelled += points.at(l);
