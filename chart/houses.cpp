@@ -404,13 +404,15 @@ double SvarogichCusp(double e, double phi) {
   return Reduce360(lambda + 180);
 }
 
-void SvarogichCusps() {
-  // The latitude corrected for the deflection of the plumb line by the Earth's figure.
-  const double phi = chartSite(4);
+double SvarogichLatitude(double phi) {
   const double s = std::sin(phi * kDeg), s2 = std::sin(2 * phi * kDeg);
   const double g = 9.780319 * (1 + 0.0053024 * s * s - 0.0000058 * s2 * s2);
   const double delta = -0.0339157022547311 * s2 / (2 * g);
-  const double corrected = phi + delta / kDeg;
+  return phi + delta / kDeg;
+}
+
+void SvarogichCusps() {
+  const double corrected = SvarogichLatitude(chartSite(4));
   for (int k = 1; k <= 5; ++k) {
     cuspTable(k + 1) = SvarogichCusp(SignedAngleUpper(270 + 30 * k), corrected);
   }

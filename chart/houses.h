@@ -47,6 +47,9 @@ double CircleOfPositionLongitude(double ramcOfCircle, double t, double h);
 // The Svarogich cusp at offset e (degrees from the meridian, -90..90) for the latitude phi
 // (degrees).
 double SvarogichCusp(double e, double phi);
+// The latitude of the Svarogich houses: the geographic latitude phi (degrees) corrected for the
+// deflection of the plumb line by the Earth's figure, degrees.
+double SvarogichLatitude(double phi);
 
 // Offsets of the cusps from the cusp of house I (element 13 = 360).
 void ComputeCuspOffsets();

@@ -17,6 +17,7 @@
 #include "output/palette.h"
 #include "output/state.h"
 #include "tables/tables.h"
+#include "chart/mundane_positions.h"
 #include "chart/state.h"
 
 namespace tavix {
@@ -79,22 +80,6 @@ void CentredText(std::int32_t x, std::int32_t y, const std::string& text) {
 }
 
 }  // namespace
-
-void EquatorialToHorizontal(double ra, double dec, double ramcDegrees, double sinPhi, double cosPhi,
-                            double& azimuth, double& altitude) {
-  const double H = (ramcDegrees - ra) * kDeg;
-  const double d = dec * kDeg;
-  azimuth = Atan2Pos(std::cos(d) * std::sin(H), sinPhi * std::cos(d) * std::cos(H) - cosPhi * std::sin(d)) / kDeg;
-  if (azimuth >= 360) azimuth -= 360;
-  double s = sinPhi * std::sin(d) + cosPhi * std::cos(d) * std::cos(H);
-  if (s > 1) s = 1;
-  if (s < -1) s = -1;
-  altitude = std::asin(s) / kDeg;
-}
-
-void EquatorialToHorizontal(double ra, double dec, double& azimuth, double& altitude) {
-  EquatorialToHorizontal(ra, dec, ramc, chartSite(9), chartSite(10), azimuth, altitude);
-}
 
 void RotateSkyPoint(double longitude, double latitude, double& ra, double& dec) {
   Vector3 v;

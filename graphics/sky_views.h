@@ -1,6 +1,6 @@
 // Three views of the sky at the chart's instant and place (the constellation strips, the horizon
-// panoramas with the zenith view, the visible sphere) and the conversion from equatorial to
-// horizontal coordinates that the mundane techniques share.
+// panoramas with the zenith view, the visible sphere). The horizontal coordinates they draw come
+// from EquatorialToHorizontal (chart/mundane_positions.h).
 #pragma once
 
 #include <cstdint>
@@ -12,15 +12,6 @@ namespace tavix {
 // 55); 0 outside it.
 extern std::int32_t skyViewOffsetY;
 
-// Azimuth (degrees 0..360, from the south through the west) and altitude (degrees) of a point
-// of right ascension ra and declination dec (degrees, true equator of date) for the sidereal
-// time ramcDegrees (the right ascension of the meridian) at a latitude of sine sinPhi and cosine
-// cosPhi; no refraction. Hour angle H = ramc - ra; Meeus, Astronomical Algorithms (1998), 13.5
-// and 13.6.
-void EquatorialToHorizontal(double ra, double dec, double ramcDegrees, double sinPhi, double cosPhi,
-                            double& azimuth, double& altitude);
-// The same for the chart: ramc and the latitude of chartSite(9), chartSite(10).
-void EquatorialToHorizontal(double ra, double dec, double& azimuth, double& altitude);
 // Ecliptic longitude and latitude (degrees, of date) to right ascension 0..360 and declination
 // (degrees) with the true obliquity of date.
 void RotateSkyPoint(double longitude, double latitude, double& ra, double& dec);

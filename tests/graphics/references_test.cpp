@@ -1,5 +1,4 @@
-// The graphics' astronomy against independent references: the horizontal coordinates against
-// the Swiss Ephemeris (swe_azalt) and Meeus's worked example, the oktotopos sector points
+// The graphics' astronomy against independent references: the oktotopos sector points
 // against the Campanus cusps of swe_houses, and the heliocentric wheel against swe_calc_ut.
 #include <gtest/gtest.h>
 #include <swephexp.h>
@@ -27,47 +26,6 @@ namespace {
 using Op = platform::DrawCall::Op;
 constexpr double kArcsec = 1.0 / 3600.0;
 constexpr double kMadridJd = 2447955.878819;
-
-TEST(EquatorialToHorizontal, MeeusExample13b) {
-  // Venus on 1987 April 10 at 19h21m UT seen from the US Naval Observatory (Meeus 1998,
-  // example 13.b): phi = 38 55 17 N, alpha = 23h09m16.641s, delta = -6 43 11.61, the local hour
-  // angle H = 64.352133 degrees that the example works with; A = 68.0337, h = 15.1249.
-  const double phi = 38 + 55 / 60.0 + 17 / 3600.0;
-  const double alpha = (23 + 9 / 60.0 + 16.641 / 3600.0) * 15;
-  const double delta = -(6 + 43 / 60.0 + 11.61 / 3600.0);
-  const double H = 64.352133;
-  double az, alt;
-  EquatorialToHorizontal(alpha, delta, alpha + H, std::sin(phi * kDeg), std::cos(phi * kDeg), az, alt);
-  // The book gives four decimals.
-  EXPECT_NEAR(az, 68.0337, 0.00006);
-  EXPECT_NEAR(alt, 15.1249, 0.00006);
-}
-
-TEST(EquatorialToHorizontal, AgreesWithTheSwissEphemerisWithoutRefraction) {
-  struct Place {
-    double lat, eastLon;
-  } places[] = {{40.4167, -3.7}, {-33.87, 151.21}, {64.13, -21.9}, {0.0, 10.0}, {-78.0, 166.7}};
-  int compared = 0;
-  for (const Place& p : places)
-    for (double jd : {2447955.878819, 2451545.0, 2460310.25})
-      for (double ra = 3; ra < 360; ra += 47)
-        for (double dec : {-75.0, -23.4, 0.0, 12.5, 61.0}) {
-          double geopos[3] = {p.eastLon, p.lat, 0};
-          double xin[3] = {ra, dec, 1}, xaz[3];
-          swe_azalt(jd, SE_EQU2HOR, geopos, 0, 10, xin, xaz);
-          // The same sidereal time for both: the library's own at the instant and place.
-          const double armc = swe_degnorm(swe_sidtime(jd) * 15 + p.eastLon);
-          double az, alt;
-          EquatorialToHorizontal(ra, dec, armc, std::sin(p.lat * kDeg), std::cos(p.lat * kDeg), az, alt);
-          // Two exact rotations of one vector in double precision; xaz[1] is the true altitude.
-          EXPECT_NEAR(alt, xaz[1], 1e-7) << p.lat << " " << ra << " " << dec;
-          // Azimuth is undefined at the zenith; elsewhere the same 1e-7 degrees, scaled by 1/cos h.
-          if (std::fabs(xaz[1]) < 89)
-            EXPECT_NEAR(AngleDiff(az, xaz[0]), 0, 1e-7 / std::cos(xaz[1] * kDeg)) << p.lat << " " << ra << " " << dec;
-          ++compared;
-        }
-  EXPECT_GT(compared, 500);
-}
 
 TEST(Oktotopos, SectorPointsAreTheCampanusCuspsAtTheirAngles) {
   StartProgram();
