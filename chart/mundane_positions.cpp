@@ -288,7 +288,7 @@ bool SpeculumValues(double ra, double dec, double& mundanePosition, double& mund
     }
   }
   if (undefined) {
-    mundaneUndefinedFlag = true;
+    mundaneUndefinedFlag = false;
     return false;
   }
   if (std::fabs(d) < 0.0001) {
@@ -321,7 +321,7 @@ bool SpeculumValues(double ra, double dec, double& mundanePosition, double& mund
     mundoLongitude = Norm360(a);
     return true;
   }
-  mundaneUndefinedFlag = true;
+  mundaneUndefinedFlag = false;
   return false;
 }
 

@@ -45,8 +45,9 @@ double MundanePosition(double ra, double dec);
 // degree that has the same mundane position (a point within 0.001 degree of the ecliptic keeps its
 // own longitude; Meridian and Alchabitius take the longitude of its right ascension; Abenragel-APC,
 // Porphyry, Equal, Zodiacal and Geodetic give 0). Returns false when the mundo longitude is not
-// defined: the mundane position is undefined, or no ecliptic degree within a full turn reaches
-// it. The body form reads positionTable(body, 4) and (body, 5).
+// defined: the mundane position itself is undefined (mundaneUndefinedFlag is then left set), or
+// no ecliptic degree has it (the flag is left clear). The body form reads positionTable(body, 4)
+// and (body, 5).
 bool SpeculumValues(double ra, double dec, double& mundanePosition, double& mundoLongitude);
 bool SpeculumValues(int body, double& mundanePosition, double& mundoLongitude);
 

@@ -2,12 +2,14 @@
 
 #include "graphics/cartography.h"
 #include "graphics/graphic_transits.h"
+#include "graphics/mundoscope.h"
 #include "graphics/natal_wheel.h"
 #include "graphics/oktotopos_wheels.h"
 #include "graphics/sky_views.h"
 #include "interaction/chart_state.h"
 #include "interaction/option_dialogs.h"
 #include "output/state.h"
+#include "techniques/aspectarian.h"
 #include "techniques/comparison_charts.h"
 #include "techniques/degree_symbols.h"
 #include "techniques/derived_charts.h"
@@ -19,6 +21,10 @@
 #include "techniques/solar_arcs.h"
 #include "techniques/solar_return.h"
 #include "techniques/sort_all.h"
+#include "techniques/midpoints.h"
+#include "techniques/paranatellonta.h"
+#include "techniques/primary_directions.h"
+#include "techniques/speculum.h"
 #include "techniques/transit_search.h"
 
 namespace tavix {
@@ -109,6 +115,34 @@ void RunTechnique(int command) {
       break;
     case kGlobalDefaultsCommand:
       EditGlobalDefaults();
+      break;
+    // Aspects and house space.
+    case kAspectarianCommand:
+      ListAspectarian();
+      break;
+    case kPrimariesCommand:
+      ListPrimaryDirections();
+      break;
+    case kMidpointPicturesCommand:
+      ListMidpointPictures();
+      break;
+    case kMidpointPairsCommand:
+      ListMidpointPairs();
+      break;
+    case kMidpointSequenceCommand:
+      ListMidpointSequence();
+      break;
+    case kParanatellontasCommand:
+      ListParans();
+      break;
+    case kSpeculumCommand:
+      ListSpeculum();
+      break;
+    case kMundoscopeCommand:
+      MundoscopeWheel();
+      break;
+    case kDirectionsWheelCommand:
+      PrimaryDirectionsWheel();
       break;
     case kTableOfHousesCommand:
       ListTableOfHouses();
