@@ -134,6 +134,11 @@ std::string OutOfRangeText(const BodySet<106>& bodies) {
   return Left("    OUT OF RANGE: " + BodyRunsText(bodies), 78);
 }
 
+void NextListedBody(int& b) {
+  for (b = NextShownBody(b); b <= 102 && !computedBodies.Test(b); b = NextShownBody(b + 1)) {
+  }
+}
+
 void AddSortEntry(int body, double value) {
   // The list holds 13,000 entries; nothing is written past them.
   if (listCount >= listKeys.upper) return;

@@ -9,6 +9,11 @@
 
 namespace tavix {
 
+// Moves b forward to the next shown body that the chart computed (NextShownBody, leaving out the
+// bodies computedBodies does not hold): the selection, the node and the apogee as their modes
+// allow, the angles 100..102. Past 102 when none is left.
+void NextListedBody(int& b);
+
 // positionTextTable, bodyZodiacTexts and bodySignTable(body, 1) from the body's longitude and
 // motion code.
 void MakePositionTexts(int body);

@@ -23,6 +23,7 @@
 #include "platform/platform.h"
 #include "tables/tables.h"
 #include "chart/chart_angles.h"
+#include "chart/chart_listing.h"
 #include "chart/mundane_positions.h"
 #include "chart/state.h"
 
@@ -50,6 +51,17 @@ void StageObject(int n, int body, double angle, double labelValue) {
   listOrder(n) = n;
   listKeys(n) = Round(10000 * angle);
   listLines(kLabelStage + n) = bodyGlyphs(body) + compact + "  ";
+}
+
+// The note of the bodies left out because the chart's date lies beyond their data, at the foot
+// of the chart screen.
+void DrawOutOfRange(const BodySet<106>& missing) {
+  const std::string note = OutOfRangeText(missing);
+  if (note.empty()) return;
+  platform::SetTextOpaque(true);
+  platform::SetDrawColour(0);
+  platform::SetTextBackColour(0xffffff);
+  platform::DrawText(0, screenHeight - 2 * lineHeight, Trim(note));
 }
 
 // A full circle of ring k in the current pen.
@@ -216,6 +228,7 @@ void MundoscopeWheel() {
     } else if (azimuthWheelFlag) {
       DrawAltitudes(n);
     }
+    DrawOutOfRange(missing);
     DrawWheelHeader(listingTitle);
   }
   if (radixInstant || doubleWheelFlag) {
@@ -315,6 +328,7 @@ void PrimaryDirectionsWheel() {
   platform::Control direct = control(platform::ControlKind::OptionButton, "optDir", screenWidth - 82, 70, 80, 16);
   direct.SetCaption("direct");
   direct.SetValue(1);
+  DrawOutOfRange(radixUnavailableBodies);
   bool firstPass = true;
   while (!cancelFlag) {
     if (!firstPass) {
@@ -342,7 +356,7 @@ void PrimaryDirectionsWheel() {
       platform::SetDrawStyle(0);
       platform::SetDrawWidth(3);
       platform::SetDrawColour(0xffffff);
-      for (double r = inner + 1; r <= outer - 1; r += 1)
+      for (double r = inner + 1; r <= outer; r += 1)
         platform::DrawEllipse(centreX, centreY, Round(r * scaleX), Round(r), false);
       innerWheelFlag = true;
       DrawZodiacBand();

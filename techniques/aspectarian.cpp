@@ -61,22 +61,15 @@ void ListAspectarian() {
   lineCount = 0;
   // Bodies the chart's date puts beyond their data have no position: they are left out.
   const BodySet<106> missing = unavailableBodies;
-  const auto shown = [&](int& b) {
-    for (;;) {
-      NextShownObject(listBodyLimit, b);
-      if (b > 102 || !missing.Test(b)) return;
-      ++b;
-    }
-  };
   const int n = listBodyLimit + 3;
   controls.pb.SetValue(0);
   controls.pb.SetMaximum(n * (n - 1) / 2);
   controls.pb.SetVisible(true);
   for (int i = 1; i <= 102 && !cancelFlag; ++i) {
-    shown(i);
+    NextListedBody(i);
     if (i > 102) break;
     for (int j = i + 1; j <= 102; ++j) {
-      shown(j);
+      NextListedBody(j);
       if (j > 102) break;
       ++lineCount;
       controls.pb.SetValue(lineCount);

@@ -27,16 +27,6 @@ namespace tavix {
 
 namespace {
 
-// The shown bodies that have a position (the selection, the node and the apogee, the angles;
-// never a body the chart's date puts beyond its data), from b on; past 102 when none is left.
-void NextShownBody(int& b) {
-  for (;;) {
-    NextShownObject(listBodyLimit, b);
-    if (b > 102 || !unavailableBodies.Test(b)) return;
-    ++b;
-  }
-}
-
 std::string Short(int b) { return Left(bodyNames(b), 3); }
 
 std::string LongZodiac(double longitude) {
@@ -65,18 +55,18 @@ std::vector<MidpointPicture> FindMidpointPictures() {
   std::vector<MidpointPicture> pictures;
   const auto& L = chartLongitudes;
   for (int a = 1; a <= 102 && !cancelFlag; ++a) {
-    NextShownBody(a);
+    NextListedBody(a);
     if (a > 102) break;
     for (int b = a; b <= 102 && !cancelFlag; ++b) {
-      NextShownBody(b);
+      NextListedBody(b);
       if (b > 102) break;
       const double s1 = Norm360(L(a) + L(b));
       for (int c = a + 1; c <= 102; ++c) {
-        NextShownBody(c);
+        NextListedBody(c);
         if (c > 102) break;
         if (c == a || c == b) continue;
         for (int d = c; d <= 102; ++d) {
-          NextShownBody(d);
+          NextListedBody(d);
           if (d > 102) break;
           if (d == a || d == b) continue;
           if ((a == b) == (c == d)) continue;
@@ -142,11 +132,11 @@ void ListMidpointPairs() {
   std::string compact;
   bool ended = false;
   for (int a = 1; a <= 102 && !ended; ++a) {
-    NextShownBody(a);
+    NextListedBody(a);
     if (a > 102) break;
     controls.pb.SetValue(a);
     for (int b = a + 1; b <= 102; ++b) {
-      NextShownBody(b);
+      NextListedBody(b);
       if (b > 102) break;
       const double la = chartLongitudes(a), lb = chartLongitudes(b);
       const double h = std::max(la, lb), l = std::min(la, lb), d = h - l;
@@ -189,11 +179,11 @@ int BuildMidpointSequence() {
     listLines(listCount) = text;
   };
   for (int a = 1; a <= 102; ++a) {
-    NextShownBody(a);
+    NextListedBody(a);
     if (a > 102) break;
     add(chartLongitudes(a), Short(a));
     for (int b = a + 1; b <= 102; ++b) {
-      NextShownBody(b);
+      NextListedBody(b);
       if (b > 102) break;
       const double m = Norm360((chartLongitudes(a) + chartLongitudes(b)) / 2);
       add(m, Short(a) + "/" + Short(b));
@@ -202,6 +192,11 @@ int BuildMidpointSequence() {
   }
   SortResultList();
   return listCount;
+}
+
+int MidpointSequencePages(int n, int perPage) {
+  // A count that fills its pages exactly makes no empty page after them.
+  return std::max(1, (n + perPage - 1) / perPage);
 }
 
 void ListMidpointSequence() {
@@ -213,9 +208,7 @@ void ListMidpointSequence() {
   ShowPrinterBanner();
   const int R = std::max(1, L / 3);
   const int perPage = 3 * R;
-  // Whole pages: the last one holds what is left, and a count that fills its pages exactly
-  // makes no empty page after them.
-  const int pages = std::max(1, (n + perPage - 1) / perPage);
+  const int pages = MidpointSequencePages(n, perPage);
   controls.pb.SetValue(0);
   controls.pb.SetMaximum(pages);
   controls.pb.SetVisible(true);

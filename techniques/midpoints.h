@@ -23,6 +23,9 @@ std::vector<MidpointPicture> FindMidpointPictures();
 // The sequence: entries listCount 1..n of the shared result list, keyed by ten-thousandths of a
 // degree and sorted, with their texts in listLines(listOrder(i)). Returns n.
 int BuildMidpointSequence();
+// The pages of a sequence of n entries at perPage entries a page: whole pages, the last holding
+// what is left (at least one page).
+int MidpointSequencePages(int n, int perPage);
 
 // Menu commands 30, 31 and 32.
 void ListMidpointPictures();

@@ -31,6 +31,7 @@
 namespace tavix {
 
 bool directionsListFull = false;
+std::vector<Direction> directionsFound;
 
 namespace {
 
@@ -41,8 +42,6 @@ constexpr double kArcTolerance = 0.0001;
 
 const char* const kKeyTexts[] = {"", "1 degree = 1 year", "Naibod arc", "birth rate in R.A.", "solar arc IN R.A."};
 
-// Entries whose refinement stopped short of the target, by entry number.
-std::vector<char> unconverged;
 
 double Signed(double a) {
   a = std::fmod(a, 360.0);
@@ -78,7 +77,7 @@ std::string DirectionText(int promissor, int aspect, int significator, double ar
 struct Collector {
   double maxArc;
   int count = 0;
-  void Record(int promissor, int aspect, int significator, double arc, bool converged) {
+  void Record(int promissor, int aspect, int significator, double target, double arc, bool converged) {
     if (!(std::fabs(arc) < maxArc)) return;
     if (count >= listKeys.upper) {
       directionsListFull = true;
@@ -88,8 +87,7 @@ struct Collector {
     listKeys(count) = static_cast<std::int32_t>(std::lround(std::fabs(arc) / 0.000001));
     listOrder(count) = count;
     listLines(count) = DirectionText(promissor, aspect, significator, arc);
-    if (unconverged.size() <= static_cast<std::size_t>(count)) unconverged.resize(count + 1024, 0);
-    unconverged[count] = converged ? 0 : 1;
+    directionsFound.push_back({promissor, aspect, significator, target, arc, converged});
     // The running count in the window.
     if (count % 50 == 0) platform::DrawText(4 * charWidth, 4 * lineHeight, std::to_string(count) + "   ");
   }
@@ -127,7 +125,7 @@ bool BracketArc(double& arc, double kept, double ra, double dec, double target) 
 }  // namespace
 
 bool DirectionUnconverged(int entry) {
-  return entry >= 0 && static_cast<std::size_t>(entry) < unconverged.size() && unconverged[entry] != 0;
+  return entry >= 1 && static_cast<std::size_t>(entry) < directionsFound.size() && !directionsFound[entry].converged;
 }
 
 bool RefineDirectionArc(double& arc, double start, double ra, double dec, double target, double second,
@@ -193,7 +191,7 @@ double SignificatorPole(int a, int b, double angle) {
 int CollectDirections(int n, int limit, double maxArc) {
   Collector c{maxArc};
   directionsListFull = false;
-  unconverged.assign(1024, 0);
+  directionsFound.assign(1, Direction{});
   const bool zodiacal = houseMenuCommand == kTopocentricCommand;
   const double kept = ramc;
   Array1<Point, 106> points;
@@ -217,11 +215,11 @@ int CollectDirections(int n, int limit, double maxArc) {
         const double oi = zodiacal ? SignificatorPole(i, i, 0) : 0;
         double start = zodiacal ? oi - SignificatorPole(j, i, A) : mi - (mj + A);
         bool ok = RefineDirectionArc(arc, start, ra, dec, mj + A, mi, zodiacal);
-        c.Record(i, k, j, arc, ok);
+        c.Record(i, k, j, zodiacal ? 0 : mj + A, arc, ok);
         if (k > 2) {
           start = zodiacal ? oi - SignificatorPole(j, i, -A) : (mi + A) - mj;
           ok = RefineDirectionArc(arc, start, ra, dec, mj - A, mi, zodiacal);
-          c.Record(i, k, j, arc, ok);
+          c.Record(i, k, j, zodiacal ? 0 : mj - A, arc, ok);
         }
       }
     }
@@ -242,11 +240,11 @@ int CollectDirections(int n, int limit, double maxArc) {
         const double A = aspectTable(k, 1) / 100.0;
         double start = zodiacal ? oj - SignificatorPole(i, j, -A) : mj - (mi - A);
         bool ok = RefineDirectionArc(arc, start, ra, dec, mi - A, mj, zodiacal);
-        c.Record(j, k, i, arc, ok);
+        c.Record(j, k, i, zodiacal ? 0 : mi - A, arc, ok);
         if (k > 2) {
           start = zodiacal ? oj - SignificatorPole(i, j, A) : mj - (mi + A);
           ok = RefineDirectionArc(arc, start, ra, dec, mi + A, mj, zodiacal);
-          c.Record(j, k, i, arc, ok);
+          c.Record(j, k, i, zodiacal ? 0 : mi + A, arc, ok);
         }
       }
     }

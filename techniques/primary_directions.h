@@ -8,6 +8,8 @@
 // the sphere turns forward (the RAMC grows) and negative (converse) otherwise, in -180..180.
 #pragma once
 
+#include <vector>
+
 namespace tavix {
 
 // The key of the conversion of an arc into years.
@@ -35,6 +37,17 @@ void ComputeDirectionsTable(int& count, int n, double maxArc);
 int CollectDirections(int n, int limit, double maxArc);
 // Directions were left out because the list holds 13,000 entries.
 extern bool directionsListFull;
+
+// One direction of the list: the promissor that moves, the aspect (1..28) and the significator,
+// the mundane position the promissor reaches (degrees; 0 in zodiaco), the arc and whether its
+// refinement reached the target.
+struct Direction {
+  int promissor = 0, aspect = 0, significator = 0;
+  double target = 0, arc = 0;
+  bool converged = true;
+};
+// The directions of the last CollectDirections by list entry (entry 0 unused).
+extern std::vector<Direction> directionsFound;
 // Whether the refinement of the direction of list entry `entry` stopped short of its target.
 bool DirectionUnconverged(int entry);
 

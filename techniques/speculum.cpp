@@ -79,14 +79,6 @@ void EquatorialOf(int b, double& ra, double& dec) {
   if (precessedFlag || siderealFlag) PrecessEquatorial(radixDayNumber, dayNumber, ra, dec);
 }
 
-// The shown bodies that have a position, from b on; past 102 when none is left.
-void NextShownBody(int& b) {
-  for (;;) {
-    NextShownObject(listBodyLimit, b);
-    if (b > 102 || !unavailableBodies.Test(b)) return;
-    ++b;
-  }
-}
 
 // The page header and the column headers of a page, on an empty text box.
 void StartPage(const char* const* heads, const int* columns, int n) {
@@ -110,7 +102,7 @@ void MeridianPage() {
   static const int columns[] = {13, 24, 36, 47, 61};
   StartPage(heads, columns, 5);
   for (int b = 1; b <= 102; ++b) {
-    NextShownBody(b);
+    NextListedBody(b);
     if (b > 102) break;
     double ra, dec;
     EquatorialOf(b, ra, dec);
@@ -155,7 +147,7 @@ void AscensionPage() {
   static const int columns[] = {20, 34, 49, 64};
   StartPage(heads, columns, 4);
   for (int b = 1; b <= 102; ++b) {
-    NextShownBody(b);
+    NextListedBody(b);
     if (b > 102) break;
     double ra, dec;
     EquatorialOf(b, ra, dec);
@@ -178,7 +170,7 @@ void MundanePage() {
   static const int columns[] = {13, 25, 40, 53, 67};
   StartPage(heads, columns, 5);
   for (int b = 1; b <= 102; ++b) {
-    NextShownBody(b);
+    NextListedBody(b);
     if (b > 102) break;
     double ra, dec, azimuth, altitude;
     EquatorialOf(b, ra, dec);

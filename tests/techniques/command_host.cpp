@@ -1,6 +1,9 @@
 // Runs one technique command on a fixed radix under a script and writes the globals it left,
 // for the tests of the commands' cancels and state.
-//   technique_command_host <command> <result file> [noradix]
+//   technique_command_host <command> <result file> [noradix] [option...]
+// Options set up the radix and the state before the command: houses=N (a house menu command),
+// latitude=X (degrees north), transit=JD (the current chart moved to that instant, the radix
+// kept), centaurs (every body up to 96), unequal (the UNEQUAL option).
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -19,7 +22,9 @@
 #include "output/state.h"
 #include "tables/tables.h"
 #include "chart/chart_angles.h"
+#include "chart/houses.h"
 #include "chart/state.h"
+#include "graphics/chart_screen.h"
 
 using namespace tavix;
 
@@ -27,11 +32,24 @@ int main(int argc, char** argv) {
   if (argc < 3 || !platform::Initialise(argc, argv)) return 1;
   const int command = std::atoi(argv[1]);
   std::ofstream out(argv[2]);
-  const bool noRadix = argc > 3 && std::string(argv[3]) == "noradix";
+  bool noRadix = false, centaurs = false, unequal = false;
+  int houses = 68;
+  double latitude = 40 + 25 / 60.0, transitJd = 0;
+  for (int a = 3; a < argc; ++a) {
+    const std::string o = argv[a];
+    if (o == "noradix") noRadix = true;
+    if (o == "centaurs") centaurs = true;
+    if (o == "unequal") unequal = true;
+    if (o.rfind("houses=", 0) == 0) houses = std::atoi(o.c_str() + 7);
+    if (o.rfind("latitude=", 0) == 0) latitude = std::atof(o.c_str() + 9);
+    if (o.rfind("transit=", 0) == 0) transitJd = std::atof(o.c_str() + 8);
+  }
   programDirectory = platform::ExecutableDirectory() + "/";
   PrepareProgram();
-  centaursFlag = false;
-  bodyCount = 10;
+  centaursFlag = centaurs;
+  bodyCount = centaurs ? 96 : 10;
+  unequalFlag = unequal;
+  SelectHouseSystem(houses);
   degreeSign = Chr(248);
   for (int b = 1; b <= 106; ++b) bodySelected.Set(b);
   if (!noRadix) {
@@ -40,22 +58,33 @@ int main(int argc, char** argv) {
     dayNumber += (9 + 5 / 60.0 + 30 / 3600.0) / 24;
     utHours = 9 + 5 / 60.0 + 30 / 3600.0;
     timeKind = 1;
-    chartSite(4) = 40 + 25 / 60.0;
+    chartSite(4) = latitude;
     chartSite(6) = 3 + 42 / 60.0;
     ComputeSiderealTime(dayNumber);
     ComputeObserverPosition();
     chartKind = 0;
     ComputeChart(2, bodyCount);
     ComputeAngles();
+    ComputeHouseCusps();
+    FormatCusps(0);
     StoreRadix();
     chartClearedFlag = false;
+    if (transitJd != 0) {
+      dayNumber = transitJd - 1721089;
+      ComputeChart(2, bodyCount);
+      ComputeAngles();
+      ComputeHouseCusps();
+      FormatCusps(0);
+    }
     dateText = "05 03 1990";
     timeText = "09 05 30";
     longitudeText = "003w4200";
     latitudeText = "40n2500";
   }
   const double radixSun = radixTable(2, 1);
+  const double ramcBefore = ramc;
   menuCommand = command;
+  graphicFlag = (command >= 52 && command <= 61) || command == 42;
   cancelFlag = false;
   chartKind = 0;
   RunTechnique(command);
@@ -67,7 +96,10 @@ int main(int argc, char** argv) {
       << dayNumber + 1721089 << "\nlatitude " << chartSite(4) << "\nlongitude " << chartSite(6)
       << "\nradixSunKept " << (radixTable(2, 1) == radixSun) << "\ncleared " << chartClearedFlag
       << "\nreturnSun " << returnTable(2, 1) << "\nreturnMoon " << returnTable(1, 1) << "\nascendant " << cuspTable(13)
-      << "\nlistKind " << listKind << "\n";
+      << "\nlistKind " << listKind << "\nramcBefore " << ramcBefore << "\nramc " << ramc << "\ninZodiaco "
+      << inZodiacoFlag << "\nunequal " << unequalFlag << "\nwheelFlags " << radixAnglesFlag << doubleWheelFlag
+      << innerWheelFlag << mundaneWheelFlag << azimuthWheelFlag << obliqueWheelFlag << "\ntextBoxMode "
+      << textBoxModeFlag << "\nlastAnswer " << lastAnswer << "\n";
   // The radix as the next command would see it.
   RecomputeRadix();
   out << "radixDate " << int(dateDay) << " " << int(dateMonth) << " " << dateYear << "\nradixGregorian "

@@ -3,39 +3,17 @@
 // is as the command leaves it.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/script_host_run.h"
+#include "command_runner.h"
 
 namespace {
 
-struct Result {
-  int code = -1;
-  std::map<std::string, std::string> values;
-  std::string log;
-  std::string folder;
-};
-
-Result RunCommand(int command, const std::string& name, const std::string& script, bool radix = true) {
-  const test_support::HostRun run =
-      test_support::RunHostUnderScript(TAVIX_COMMAND_HOST, "command_" + std::to_string(command) + "_" + name,
-                                       std::to_string(command) + " result" + (radix ? "" : " noradix"), script);
-  Result r;
-  r.code = run.code;
-  std::istringstream lines(run.result);
-  for (std::string l; std::getline(lines, l);) {
-    const std::size_t blank = l.find(' ');
-    if (blank != std::string::npos) r.values[l.substr(0, blank)] = l.substr(blank + 1);
-  }
-  r.log = run.log;
-  r.folder = run.folder;
-  return r;
-}
-
-double Number(const Result& r, const std::string& key) { return std::stod(r.values.at(key)); }
+using command_test::Number;
+using command_test::Result;
+using command_test::RunCommand;
+using test_support::ReadFile;
 
 constexpr double kRadixJd = 2447955.5 + (9 + 5 / 60.0 + 30 / 3600.0) / 24;
 constexpr double kRadixLatitude = 40 + 25 / 60.0;
@@ -185,7 +163,7 @@ TEST(SolarReturn, PrecessedReturnRestoresTheOption) {
 }
 
 TEST(SolarReturn, IngressWithoutARadixBecomesTheRadix) {
-  const Result r = RunCommand(25, "ingress", "type 2024\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n", false);
+  const Result r = RunCommand(25, "ingress", "type 2024\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n", {"noradix"});
   ASSERT_EQ(r.code, 0) << r.log;
   // The December solstice of 2024, 21 December 9h20m UT.
   EXPECT_NEAR(Number(r, "radixJd"), 2460665.5 + (9 + 20 / 60.0) / 24, 2.0 / 1440);
