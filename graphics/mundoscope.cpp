@@ -228,10 +228,17 @@ void MundoscopeWheel() {
     } else if (azimuthWheelFlag) {
       DrawAltitudes(n);
     }
+    // The transit chart again, for the data block of the wheel and for what follows.
+    if (radixInstant) {
+      dayNumber = transitDay;
+      ComputeChart(2, bodyCount);
+      ComputeAngles();
+      radixInstant = false;
+    }
     DrawOutOfRange(missing);
     DrawWheelHeader(listingTitle);
   }
-  if (radixInstant || doubleWheelFlag) {
+  if (radixInstant) {
     dayNumber = transitDay;
     ComputeChart(2, bodyCount);
     ComputeAngles();

@@ -114,6 +114,8 @@ void ListAspectarian() {
   }
   controls.pb.SetVisible(false);
   EndListing();
+  // The page's own button goes with it.
+  controls.cmdSave.SetVisible(false);
   page.SetVisible(false);
   page.ClearRows();
   listKind = 0;

@@ -111,6 +111,8 @@ void ListMidpointPictures() {
     PrintOutOfRange();
   }
   EndListing();
+  // The page's own button goes with it.
+  controls.cmdSave.SetVisible(false);
   page.SetVisible(false);
   page.ClearRows();
   listKind = 0;
