@@ -212,39 +212,18 @@ BENCHMARK(ProgramEphemeris100y)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PeerEphemeris100y)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Keeps each round's figure and ends the run with the comparisons of the medians.
-class CompareReporter : public benchmark::ConsoleReporter {
+// The chart of 96 bodies is compared with the peer's 18 and its 78 further minor bodies.
+class ProgramReporter : public bench::CompareReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate) continue;
-      const double us = r.GetAdjustedRealTime() *
-                        (r.time_unit == benchmark::kMillisecond ? 1000.0 : 1.0);
-      samples_[r.run_name.function_name].push_back(us);
-    }
-  }
+  ProgramReporter()
+      : CompareReporter({{"chart10", "ProgramChart10", "PeerChart10"},
+                         {"chart18", "ProgramChart18", "PeerChart18"},
+                         {"houses12", "ProgramHouses12", "PeerHouses12"},
+                         {"ephemeris100y", "ProgramEphemeris100y", "PeerEphemeris100y"}}) {}
   void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double peer18 = Median("PeerChart18"), minor = Median("PeerMinorBody");
-    Compare("chart10", Median("ProgramChart10"), Median("PeerChart10"));
-    Compare("chart18", Median("ProgramChart18"), peer18);
-    Compare("chart96", Median("ProgramChart96"), peer18 + 78 * minor);
-    Compare("houses12", Median("ProgramHouses12"), Median("PeerHouses12"));
-    Compare("ephemeris100y", Median("ProgramEphemeris100y"), Median("PeerEphemeris100y"));
+    CompareReporter::Finalize();
+    Compare("chart96", Median("ProgramChart96"), Median("PeerChart18") + 78 * Median("PeerMinorBody"));
   }
-
- private:
-  double Median(const std::string& name) {
-    std::vector<double>& v = samples_[name];
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  }
-  static void Compare(const char* name, double ours, double peer) {
-    if (ours <= 0 || peer <= 0) return;
-    std::printf("compare %s %.0f %.0f %.2f\n", name, ours, peer, ours / peer);
-  }
-  std::map<std::string, std::vector<double>> samples_;
 };
 
 }  // namespace
@@ -262,7 +241,7 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   SetUpProgram();
-  CompareReporter reporter;
+  ProgramReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

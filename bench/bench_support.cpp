@@ -2,6 +2,8 @@
 
 #include <swephexp.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -27,6 +29,32 @@ void SetUpEngine(double latitude, double longitude) {
   chartSite(4) = latitude;
   chartSite(6) = longitude;
   swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
+}
+
+void CompareReporter::ReportRuns(const std::vector<Run>& runs) {
+  ConsoleReporter::ReportRuns(runs);
+  for (const Run& r : runs) {
+    if (r.run_type == Run::RT_Aggregate) continue;
+    const double us = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1000.0 : 1.0);
+    samples_[r.run_name.function_name].push_back(us);
+  }
+}
+
+void CompareReporter::Finalize() {
+  ConsoleReporter::Finalize();
+  for (const Pair& p : pairs_) Compare(p.name, Median(p.program), Median(p.peer));
+}
+
+double CompareReporter::Median(const std::string& function) {
+  std::vector<double>& v = samples_[function];
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void CompareReporter::Compare(const std::string& name, double program, double peer) {
+  if (program <= 0 || peer <= 0) return;
+  std::printf("compare %s %.0f %.0f %.2f\n", name.c_str(), program, peer, program / peer);
 }
 
 }  // namespace bench

@@ -2,6 +2,12 @@
 // and the options of a plain chart.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
 namespace bench {
 
 // The program directory of the build beside the benchmark, the engine's start values and tables,
@@ -9,5 +15,24 @@ namespace bench {
 // at `latitude` (north positive) and `longitude` (west positive), degrees; the Swiss Ephemeris
 // pointed at its files.
 void SetUpEngine(double latitude, double longitude);
+
+// The console report, then one line per pair of benchmarks (functions by name), the medians of
+// their repetitions in microseconds: "compare NAME PROGRAM_US PEER_US RATIO".
+class CompareReporter : public benchmark::ConsoleReporter {
+ public:
+  struct Pair {
+    std::string name, program, peer;
+  };
+  explicit CompareReporter(std::vector<Pair> pairs) : pairs_(std::move(pairs)) {}
+  void ReportRuns(const std::vector<Run>& runs) override;
+  void Finalize() override;
+  // The median of a benchmark's repetitions, microseconds; 0 when it did not run.
+  double Median(const std::string& function);
+  static void Compare(const std::string& name, double program, double peer);
+
+ private:
+  std::vector<Pair> pairs_;
+  std::map<std::string, std::vector<double>> samples_;
+};
 
 }  // namespace bench
