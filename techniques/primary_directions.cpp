@@ -76,6 +76,7 @@ std::string DirectionText(int promissor, int aspect, int significator, double ar
 
 struct Collector {
   double maxArc;
+  void (*counter)(int) = nullptr;
   int count = 0;
   void Record(int promissor, int aspect, int significator, double target, double arc, bool converged) {
     if (!(std::fabs(arc) < maxArc)) return;
@@ -88,8 +89,7 @@ struct Collector {
     listOrder(count) = count;
     listLines(count) = DirectionText(promissor, aspect, significator, arc);
     directionsFound.push_back({promissor, aspect, significator, target, arc, converged});
-    // The running count in the window.
-    if (count % 50 == 0) platform::DrawText(4 * charWidth, 4 * lineHeight, std::to_string(count) + "   ");
+    if (counter && count % 50 == 0) counter(count);
   }
 };
 
@@ -188,8 +188,8 @@ double SignificatorPole(int a, int b, double angle) {
   return raA + std::asin(x) / kDeg;
 }
 
-int CollectDirections(int n, int limit, double maxArc) {
-  Collector c{maxArc};
+int CollectDirections(int n, int limit, double maxArc, void (*counter)(int)) {
+  Collector c{maxArc, counter};
   directionsListFull = false;
   directionsFound.assign(1, Direction{});
   const bool zodiacal = houseMenuCommand == kTopocentricCommand;
@@ -262,7 +262,10 @@ void ComputeDirectionsTable(int& count, int n, double maxArc) {
     limit = ChooseLimitingAspect("PRIMARY|DIRECTIONS");
     if (limit == 7 || limit == 0) return;
   }
-  count = CollectDirections(n, limit, maxArc);
+  // The running count in the window while the directions are found.
+  const auto counter = [](int k) { platform::DrawText(4 * charWidth, 4 * lineHeight, std::to_string(k) + "   "); };
+  count = CollectDirections(n, limit, maxArc, counter);
+  counter(count);
 }
 
 double DirectionYears(double arc, int key) {

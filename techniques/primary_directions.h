@@ -33,8 +33,9 @@ double SignificatorPole(int a, int b, double angle);
 // the limiting aspect (conjunctions only when n is 45); keys |arc| in millionths of a degree,
 // texts in listLines. Returns the number of entries in count.
 void ComputeDirectionsTable(int& count, int n, double maxArc);
-// The same without the question, for the aspects 1..limit of the aspect table.
-int CollectDirections(int n, int limit, double maxArc);
+// The same without the question, for the aspects 1..limit of the aspect table; `counter`, when
+// given, is called with the running count of the entries.
+int CollectDirections(int n, int limit, double maxArc, void (*counter)(int) = nullptr);
 // Directions were left out because the list holds 13,000 entries.
 extern bool directionsListFull;
 

@@ -49,6 +49,7 @@ void ExpectStateKept(const Result& r, double jd, const std::string& name) {
   EXPECT_EQ(r.values.at("unequal"), "0") << name;
   EXPECT_EQ(r.values.at("listKind"), "0") << name;
   EXPECT_EQ(r.values.at("radixSunKept"), "1") << name;
+  EXPECT_EQ(r.values.at("chartKind"), "0") << name;
 }
 
 TEST(Aspectarian, EveryPairOnTheListPage) {
