@@ -57,10 +57,10 @@ double HousePosition(double armc, double lon, double lat) {
   return 30 * (swe_house_pos(armc, kLatitude, obliquity, 'P', xpin, err) - 1);
 }
 
-// The secant search of the arc at which the promissor's Placidus position is the target.
-double PeerArc(const PeerDirection& d) {
-  const auto f = [&](double arc) { return Wrap(HousePosition(swe_degnorm(radixRamc + arc), d.lon, d.lat) - d.target); };
-  double a = d.start, fa = f(a);
+// The root of f (a difference of positions, degrees) by secants from a, to 0.0001 degree.
+template <typename F>
+double Secant(F f, double a) {
+  double fa = f(a);
   double b = a + fa, fb = f(b);
   for (int k = 0; k < 60 && std::fabs(fb) >= 0.0001; ++k) {
     const double next = fb == fa ? b + fb : b - fb * (b - a) / (fb - fa);
@@ -69,7 +69,13 @@ double PeerArc(const PeerDirection& d) {
     b = next;
     fb = f(b);
   }
-  return Wrap(b);
+  return b;
+}
+
+// The arc at which the promissor's Placidus position is the target.
+double PeerArc(const PeerDirection& d) {
+  return Wrap(Secant(
+      [&](double arc) { return Wrap(HousePosition(swe_degnorm(radixRamc + arc), d.lon, d.lat) - d.target); }, d.start));
 }
 
 void ProgramDirections100Years(benchmark::State& state) {
@@ -110,17 +116,8 @@ void ProgramSpeculum45(benchmark::State& state) {
 // The ecliptic degree whose Placidus position is that of the body.
 double PeerMundo(const PeerBody& p) {
   const double target = HousePosition(radixRamc, p.lon, p.lat);
-  const auto f = [&](double x) { return Wrap(target - HousePosition(radixRamc, swe_degnorm(x), 0)); };
-  double a = p.lon, fa = f(a);
-  double b = a + fa, fb = f(b);
-  for (int k = 0; k < 60 && std::fabs(fb) >= 0.0001; ++k) {
-    const double next = fb == fa ? b + fb : b - fb * (b - a) / (fb - fa);
-    a = b;
-    fa = fb;
-    b = next;
-    fb = f(b);
-  }
-  return swe_degnorm(b);
+  return swe_degnorm(
+      Secant([&](double x) { return Wrap(target - HousePosition(radixRamc, swe_degnorm(x), 0)); }, p.lon));
 }
 
 void PeerSpeculum45(benchmark::State& state) {
