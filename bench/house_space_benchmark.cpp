@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "engine/angles.h"
 #include "engine/body_count.h"
 #include "engine/chart.h"
 #include "engine/state.h"
@@ -35,12 +36,7 @@ using namespace tavix;
 constexpr double kRadixJd = 2447955.5 + (9 + 5 / 60.0 + 30 / 3600.0) / 24;
 constexpr double kLatitude = 40 + 25 / 60.0, kWestLongitude = 3 + 42 / 60.0;
 
-double Wrap(double a) {
-  a = std::fmod(a, 360.0);
-  if (a > 180) a -= 360;
-  if (a < -180) a += 360;
-  return a;
-}
+double Wrap(double a) { return SignedAngle(a); }
 
 // The work of the directions as the peer does it: each promissor's ecliptic place, its target
 // mundane position and the arc's start, from the program's list.

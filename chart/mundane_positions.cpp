@@ -1,5 +1,6 @@
 #include "chart/mundane_positions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/angles.h"
@@ -21,23 +22,20 @@ bool mundaneUndefinedFlag = false;
 
 namespace {
 
-// House menu commands.
-constexpr int kPlacidus = 68, kCampanus = 69, kRegiomontanus = 70, kAlchabitius = 71, kSvarogich = 72,
-              kApc = 73, kKoch = 74, kTopocentric = 75, kPorphyry = 76, kMorin = 77, kMeridian = 78,
-              kHorizontal = 79, kEqualHouse = 80, kZodiacal = 81, kGeodetic = 82;
+// House menu commands, kHouseSystemCommandBase + the house system code.
+constexpr int kPlacidus = kPlacidusCommand, kCampanus = kHouseSystemCommandBase + 2,
+              kRegiomontanus = kHouseSystemCommandBase + 3, kAlchabitius = kHouseSystemCommandBase + 4,
+              kSvarogich = kHouseSystemCommandBase + 5, kApc = kApcCommand, kKoch = kKochCommand,
+              kTopocentric = kHouseSystemCommandBase + 8, kPorphyry = kHouseSystemCommandBase + 9,
+              kMorin = kHouseSystemCommandBase + 10, kMeridian = kHouseSystemCommandBase + 11,
+              kHorizontal = kHouseSystemCommandBase + 12, kEqualHouse = kHouseSystemCommandBase + 13,
+              kZodiacal = kZodiacalCommand, kGeodetic = kGeodeticCommand;
 
 // Degrees into [0, 360): also a whole negative turn and a value a rounding above 360 give 0.
 double Circle(double x) {
   double r = std::fmod(x, 360.0);
   if (r < 0) r += 360.0;
   return r >= 360.0 ? 0.0 : r;
-}
-
-// a reduced into -180..180.
-double Signed(double a) {
-  if (a > 180) return a - 360;
-  if (a < -180) return a + 360;
-  return a;
 }
 
 double TanLatitude() { return chartSite(9) / chartSite(10); }
@@ -264,7 +262,7 @@ bool SpeculumValues(double ra, double dec, double& mundanePosition, double& mund
   const auto difference = [&](double x) {
     const double p = MundanePosition(ReduceLongitude(2, x, -1), EclipticDeclination(x, 1));
     if (mundaneUndefinedFlag) undefined = true;
-    return Signed(target - p);
+    return SignedAngle(target, p);
   };
   const double start = cuspTable((static_cast<int>(target / 30) + 3) % 12 + 1);
   // The walk from the cusp of the point's house goes forward a degree at a time while the point
@@ -297,28 +295,11 @@ bool SpeculumValues(double ra, double dec, double& mundanePosition, double& mund
   }
   // The walk settled on the jump of the difference at 180 degrees, not on a degree of equal
   // position: so it does where the mundane positions of the ecliptic run against the signs (the
-  // Horizontal houses south of the equator). Every degree of the circle is then tried for a
-  // change of sign that is not that jump, and the interval halved down to it.
-  for (int k = 0; k < 360 && !undefined; ++k) {
-    double a = start + k, b = a + 1;
-    double da = difference(a), db = difference(b);
-    if (da == 0) {
-      mundoLongitude = Norm360(a);
-      return true;
-    }
-    if ((da > 0) == (db > 0) || std::fabs(da - db) > 180) continue;
-    for (int round = 0; round < 60 && std::fabs(da) >= 0.0001 && !undefined; ++round) {
-      const double m = (a + b) / 2, dm = difference(m);
-      if ((dm > 0) == (da > 0)) {
-        a = m;
-        da = dm;
-      } else {
-        b = m;
-        db = dm;
-      }
-    }
-    if (undefined) break;
-    mundoLongitude = Norm360(a);
+  // Horizontal houses south of the equator). The nearest change of sign around the house's cusp
+  // that is not that jump is then taken.
+  double x = start;
+  if (NearestPositionRoot(difference, start, 0.0001, x) && !undefined) {
+    mundoLongitude = Norm360(x);
     return true;
   }
   mundaneUndefinedFlag = false;
@@ -327,6 +308,29 @@ bool SpeculumValues(double ra, double dec, double& mundanePosition, double& mund
 
 bool SpeculumValues(int body, double& mundanePosition, double& mundoLongitude) {
   return SpeculumValues(positionTable(body, 4), positionTable(body, 5), mundanePosition, mundoLongitude);
+}
+
+bool NearestPositionRoot(const std::function<double(double)>& f, double start, double tolerance, double& x) {
+  for (int k = 0; k <= 180; ++k) {
+    for (const double side : {1.0, -1.0}) {
+      double a = start + side * k, b = a + side;
+      double fa = f(a), fb = f(b);
+      if ((fa > 0) == (fb > 0) || std::fabs(fa - fb) > 180) continue;
+      for (int round = 0; round < 60 && std::fabs(fa) >= tolerance && std::fabs(fb) >= tolerance; ++round) {
+        const double m = (a + b) / 2, fm = f(m);
+        if ((fm > 0) == (fa > 0)) {
+          a = m;
+          fa = fm;
+        } else {
+          b = m;
+          fb = fm;
+        }
+      }
+      x = std::fabs(fa) <= std::fabs(fb) ? a : b;
+      return std::min(std::fabs(fa), std::fabs(fb)) < tolerance;
+    }
+  }
+  return false;
 }
 
 bool CheckMundaneHouseSystem() {

@@ -8,6 +8,8 @@
 // chartSite(9), chartSite(10) (sine and cosine).
 #pragma once
 
+#include <functional>
+
 namespace tavix {
 
 // Azimuth (degrees 0..360, from the south through the west) and altitude (degrees) of a point of
@@ -50,6 +52,13 @@ double MundanePosition(double ra, double dec);
 // and (body, 5).
 bool SpeculumValues(double ra, double dec, double& mundanePosition, double& mundoLongitude);
 bool SpeculumValues(int body, double& mundanePosition, double& mundoLongitude);
+
+// The nearest root of f, a difference of two positions in degrees reduced into -180..180 (with its
+// jump of 360 degrees where they stand opposite), from `start` along x (degrees): each degree out
+// on either side in turn is tried for a change of sign that is not that jump, and that interval is
+// halved until |f| < tolerance (at most 60 times). Returns false when none lies within half a turn
+// or the halving does not get there; x then holds the end nearer the root, or is left as it was.
+bool NearestPositionRoot(const std::function<double(double)>& f, double start, double tolerance, double& x);
 
 // The house systems without mundane positions (Abenragel-APC, Zodiacal, Geodetic) and Koch at a
 // polar latitude (polarLatitudeFlag of the last ComputeAngles): true, after the alert "PLEASE

@@ -9,6 +9,7 @@
 
 #include "common/basic.h"
 #include "engine/angles.h"
+#include "engine/borrowed_global.h"
 #include "engine/chart.h"
 #include "engine/frames.h"
 #include "engine/lunar_theory.h"
@@ -45,12 +46,9 @@ void ClearWheelFlags() {
 // Object n of a wheel at a wheel angle (degrees), labelled with the body's glyph and the compact
 // zodiac text of a value (the display offset of FormatZodiac added to it).
 void StageObject(int n, int body, double angle, double labelValue) {
-  std::int32_t sign;
-  std::string longText, compact;
-  FormatZodiac(0, labelValue, 0, sign, longText, compact);
   listOrder(n) = n;
   listKeys(n) = Round(10000 * angle);
-  listLines(kLabelStage + n) = bodyGlyphs(body) + compact + "  ";
+  listLines(kLabelStage + n) = bodyGlyphs(body) + ZodiacTextsOf(labelValue).compact + "  ";
 }
 
 // The note of the bodies left out because the chart's date lies beyond their data, at the foot
@@ -59,8 +57,8 @@ void DrawOutOfRange(const BodySet<106>& missing) {
   const std::string note = OutOfRangeText(missing);
   if (note.empty()) return;
   platform::SetTextOpaque(true);
-  platform::SetDrawColour(0);
-  platform::SetTextBackColour(0xffffff);
+  platform::SetDrawColour(kBlack);
+  platform::SetTextBackColour(kWhite);
   platform::DrawText(0, screenHeight - 2 * lineHeight, Trim(note));
 }
 
@@ -103,14 +101,14 @@ void DrawAltitudes(int n) {
   SetTextFont(14);
   platform::SetSurfaceFont("terminal", 14);
   platform::SetTextOpaque(true);
-  platform::SetDrawColour(0);
-  platform::SetTextBackColour(0xffffff);
+  platform::SetDrawColour(kBlack);
+  platform::SetTextBackColour(kWhite);
   const int y0 = screenHeight - 60;
   platform::DrawText(screenWidth - 105, y0 - 14 * n - 28, "ALTITUDE");
   for (int i = 1; i <= n; ++i)
     platform::DrawText(screenWidth - 106, y0 - 14 * n + 14 * (i - 1), rows[i - 1].second);
-  platform::SetDrawColour(0xffffff);
-  platform::SetTextBackColour(0);
+  platform::SetDrawColour(kWhite);
+  platform::SetTextBackColour(kBlack);
   const int x = centreX - charWidth / 2, y = centreY - lineHeight / 2;
   platform::DrawText(x, centreY - charWidth - 65, "N");
   platform::DrawText(x, centreY + 60, "S");
@@ -129,7 +127,7 @@ void MundoscopeWheel() {
   ComputeAngles();
   if ((answer == 1 || answer == 2) && CheckMundaneHouseSystem()) return;
   whiteBackgroundFlag = true;
-  const bool keptUnequal = unequalFlag;
+  const BorrowedGlobal keptUnequal(unequalFlag);
   const double transitDay = dayNumber;
   const BodySet<106> missing = unavailableBodies;
   bool radixInstant = false;
@@ -214,13 +212,13 @@ void MundoscopeWheel() {
     if (doubleWheelFlag) {
       radixAnglesFlag = true;
       innerWheelFlag = true;
-      platform::SetDrawMode(13);
+      platform::SetDrawMode(platform::kCopyPenMode);
       platform::SetTextOpaque(false);
       platform::SetDrawStyle(0);
-      platform::SetDrawColour(0xc8adad);
+      platform::SetDrawColour(kBlueGrey);
       platform::SetDrawWidth(11);
       Circle(82);
-      platform::SetDrawColour(0x505050);
+      platform::SetDrawColour(kDarkGrey);
       platform::SetDrawWidth(1);
       Circle(84);
       DrawRadixInner(bodyCount, false);
@@ -233,18 +231,12 @@ void MundoscopeWheel() {
       dayNumber = transitDay;
       ComputeChart(2, bodyCount);
       ComputeAngles();
-      radixInstant = false;
     }
     DrawOutOfRange(missing);
     DrawWheelHeader(listingTitle);
   }
-  if (radixInstant) {
-    dayNumber = transitDay;
-    ComputeChart(2, bodyCount);
-    ComputeAngles();
-  }
   unavailableBodies = missing;
-  unequalFlag = keptUnequal;
+  unequalFlag = keptUnequal.Kept();
   if (opened) CloseChartScreen();
   ClearWheelFlags();
 }
@@ -285,10 +277,9 @@ void PrimaryDirectionsWheel() {
   const int mode = platform::MessageBox("", "primary direction| primary progression|cancel", 1, "", 0);
   lastAnswer = mode;
   if (mode != 1 && mode != 2) return;
-  const bool keptUnequal = unequalFlag;
+  const BorrowedGlobal keptUnequal(unequalFlag, true);
   const double keptDay = dayNumber;
   const BodySet<106> missing = unavailableBodies;
-  unequalFlag = true;
   whiteBackgroundFlag = true;
   mundaneWheelFlag = true;
   doubleWheelFlag = true;
@@ -341,7 +332,7 @@ void PrimaryDirectionsWheel() {
     if (!firstPass) {
       doneFlag = false;
       cancelFlag = false;
-      while (!doneFlag && !cancelFlag && controls.win.Valid()) platform::WaitForEvent();
+      WaitOnForm(controls.win);
       if (!controls.win.Valid()) break;
     }
     if (cancelFlag) break;
@@ -359,10 +350,10 @@ void PrimaryDirectionsWheel() {
       const double inner = RingRadius(86), innerEdge = RingRadius(90);
       innerWheelFlag = false;
       const double outer = RingRadius(86);
-      platform::SetDrawMode(13);
+      platform::SetDrawMode(platform::kCopyPenMode);
       platform::SetDrawStyle(0);
       platform::SetDrawWidth(3);
-      platform::SetDrawColour(0xffffff);
+      platform::SetDrawColour(kWhite);
       for (double r = inner + 1; r <= outer; r += 1)
         platform::DrawEllipse(centreX, centreY, Round(r * scaleX), Round(r), false);
       innerWheelFlag = true;
@@ -370,7 +361,7 @@ void PrimaryDirectionsWheel() {
       innerWheelFlag = false;
       platform::SetDrawWidth(1);
       platform::SetDrawStyle(2);
-      platform::SetDrawColour(0x505050);
+      platform::SetDrawColour(kDarkGrey);
       for (int i = 1; i <= 12; ++i) {
         std::int32_t x1, y1, x2, y2;
         PolarToScreen(30.0 * i, innerEdge, x1, y1);
@@ -378,8 +369,8 @@ void PrimaryDirectionsWheel() {
         platform::DrawLine(x1, y1, x2, y2);
       }
       platform::SetDrawStyle(0);
-      platform::SetDrawColour(0xffffff);
-      platform::SetFillColour(0xffffff);
+      platform::SetDrawColour(kWhite);
+      platform::SetFillColour(kWhite);
       platform::SetFillStyle(0);
       platform::DrawBox(centreX - 60, centreY - 50, centreX + 60, centreY + 55, true);
       platform::SetFillStyle(1);
@@ -419,7 +410,7 @@ void PrimaryDirectionsWheel() {
     firstPass = false;
   }
   for (platform::Control* c : {&calendar, &rotate, &quit, &converse, &direct}) c->SetVisible(false);
-  unequalFlag = keptUnequal;
+  unequalFlag = keptUnequal.Kept();
   dayNumber = keptDay;
   ComputeChart(0, 0);
   ComputeMoon(julianCenturies);

@@ -29,12 +29,7 @@ namespace {
 
 std::string Short(int b) { return Left(bodyNames(b), 3); }
 
-std::string LongZodiac(double longitude) {
-  std::int32_t sign;
-  std::string longText, compactText;
-  FormatZodiac(0, longitude, 0, sign, longText, compactText);
-  return longText;
-}
+std::string LongZodiac(double longitude) { return ZodiacTextsOf(longitude).longText; }
 
 // A new page in the window: the text of the last one goes.
 void NewWindowPage() {

@@ -9,6 +9,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
+#include "engine/borrowed_global.h"
 #include "engine/chart.h"
 #include "engine/constants.h"
 #include "engine/frames.h"
@@ -35,20 +36,13 @@ std::vector<Direction> directionsFound;
 
 namespace {
 
-constexpr int kPlacidusCommand = 68;
-constexpr int kTopocentricCommand = 75;
+// The Topocentric houses (house system code 8) take the directions in zodiaco.
+constexpr int kTopocentricCommand = kHouseSystemCommandBase + 8;
 // Convergence of a refined arc: the mundane position within this of its target, degrees.
 constexpr double kArcTolerance = 0.0001;
 
 const char* const kKeyTexts[] = {"", "1 degree = 1 year", "Naibod arc", "birth rate in R.A.", "solar arc IN R.A."};
 
-
-double Signed(double a) {
-  a = std::fmod(a, 360.0);
-  if (a > 180) a -= 360;
-  if (a < -180) a += 360;
-  return a;
-}
 
 // The points that take part: the ten planets, the node, the Ascendant and the Midheaven.
 const int kOuterSet[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 98, 100, 102};
@@ -96,30 +90,12 @@ struct Collector {
 // Phase 2 of the refinement: the nearest change of sign of the difference around the arc
 // reached (not its jump at 180 degrees), a degree at a time outwards, then halved down to it.
 bool BracketArc(double& arc, double kept, double ra, double dec, double target) {
-  const auto f = [&](double a) {
-    ramc = Norm360(kept + a);
-    return Signed(MundanePosition(ra, dec) - target);
-  };
-  for (int k = 0; k < 360; ++k) {
-    for (const double side : {1.0, -1.0}) {
-      double a = arc + side * k, b = a + side;
-      double fa = f(a), fb = f(b);
-      if ((fa > 0) == (fb > 0) || std::fabs(fa - fb) > 180) continue;
-      for (int round = 0; round < 60 && std::fabs(fa) >= kArcTolerance && std::fabs(fb) >= kArcTolerance; ++round) {
-        const double m = (a + b) / 2, fm = f(m);
-        if ((fm > 0) == (fa > 0)) {
-          a = m;
-          fa = fm;
-        } else {
-          b = m;
-          fb = fm;
-        }
-      }
-      arc = std::fabs(fa) <= std::fabs(fb) ? a : b;
-      return std::min(std::fabs(fa), std::fabs(fb)) < kArcTolerance;
-    }
-  }
-  return false;
+  return NearestPositionRoot(
+      [&](double a) {
+        ramc = Norm360(kept + a);
+        return SignedAngle(MundanePosition(ra, dec) - target);
+      },
+      arc, kArcTolerance, arc);
 }
 
 }  // namespace
@@ -131,11 +107,13 @@ bool DirectionUnconverged(int entry) {
 bool RefineDirectionArc(double& arc, double start, double ra, double dec, double target, double second,
                         bool zodiacal) {
   if (zodiacal) {
-    arc = Signed(start);
+    arc = SignedAngle(start);
     return true;
   }
-  const double kept = ramc;
-  arc = Signed(start);
+  // The sphere turns from the chart's RAMC, which is put back on every way out.
+  const BorrowedGlobal turned(ramc);
+  const double kept = turned.Kept();
+  arc = SignedAngle(start);
   int overshoots = 0;
   double previous = 1e300;
   bool converged = false;
@@ -143,7 +121,7 @@ bool RefineDirectionArc(double& arc, double start, double ra, double dec, double
   for (int round = 0; round < 2000; ++round) {
     ramc = Norm360(kept + arc);
     const double p = MundanePosition(ra, dec);
-    double d = Signed(p - target);
+    double d = SignedAngle(p - target);
     if (std::fabs(d) < kArcTolerance) {
       converged = true;
       break;
@@ -151,7 +129,7 @@ bool RefineDirectionArc(double& arc, double start, double ra, double dec, double
     if (std::fabs(d) > previous) {
       ++overshoots;
       if (houseMenuCommand == kPlacidusCommand && overshoots >= 2) d *= 0.5;
-      const double q = Signed(p - second);
+      const double q = SignedAngle(p - second);
       if (q != 0) d *= std::fabs(arc / q);
       if (std::fabs(std::fabs(d) - previous) < kArcTolerance || overshoots > 1000) break;
     }
@@ -159,8 +137,7 @@ bool RefineDirectionArc(double& arc, double start, double ra, double dec, double
     arc += d;
   }
   if (!converged) converged = BracketArc(arc, kept, ra, dec, target);
-  ramc = kept;
-  arc = Signed(Norm360(arc));
+  arc = SignedAngle(arc);
   return converged;
 }
 
@@ -193,7 +170,7 @@ int CollectDirections(int n, int limit, double maxArc, void (*counter)(int)) {
   directionsListFull = false;
   directionsFound.assign(1, Direction{});
   const bool zodiacal = houseMenuCommand == kTopocentricCommand;
-  const double kept = ramc;
+  const BorrowedGlobal keptRamc(ramc);
   Array1<Point, 106> points;
   for (int b = 1; b <= 102; ++b)
     if (b <= n || SpecialPoint(b)) points(b) = PointOf(b);
@@ -249,7 +226,6 @@ int CollectDirections(int n, int limit, double maxArc, void (*counter)(int)) {
       }
     }
   }
-  ramc = kept;
   listCount = c.count;
   return c.count;
 }

@@ -7,6 +7,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/body_count.h"
+#include "engine/borrowed_global.h"
 #include "engine/body_sets.h"
 #include "engine/chart.h"
 #include "engine/constants.h"
@@ -58,12 +59,7 @@ std::string Sexagesimal(double x) {
   return t;
 }
 
-std::string Zodiac(double longitude) {
-  std::int32_t sign;
-  std::string longText, compactText;
-  FormatZodiac(0, longitude, 0, sign, longText, compactText);
-  return longText;
-}
+std::string Zodiac(double longitude) { return ZodiacTextsOf(longitude).longText; }
 
 // The composed line into the text box (its first `width` characters) and a line end.
 void EndLine(int width = 78) {
@@ -224,10 +220,10 @@ bool SpeculumRow(double ra, double dec, int row) {
 }
 
 void ListSpeculum() {
-  const std::string keptDegreeSign = degreeSign;
+  // The formatters' degree sign reads "," for the listing's length.
+  const BorrowedGlobal comma(degreeSign, std::string(","));
   controls.tb.SetVisible(true);
   controls.tb.SetText("");
-  degreeSign = ",";
   PrintPageHeader("  SPECULUM");
   textBoxModeFlag = true;
   std::int32_t count = bodyCount;
@@ -244,7 +240,6 @@ void ListSpeculum() {
   }
   controls.tb.SetVisible(false);
   textBoxModeFlag = false;
-  degreeSign = keptDegreeSign;
 }
 
 }  // namespace tavix

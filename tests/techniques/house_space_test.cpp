@@ -27,7 +27,7 @@
 #include "techniques/midpoints.h"
 #include "techniques/paranatellonta.h"
 #include "techniques/primary_directions.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 
