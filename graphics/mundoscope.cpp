@@ -79,7 +79,7 @@ void DrawRadixInner(int last, bool jumpToNode) {
   for (int b = 1; b <= last; ++b) {
     if (jumpToNode && b == bodyCount + 1) b = 98;
     if (b > last) break;
-    if (!bodySelected.Test(b) || radixUnavailableBodies.Test(b)) continue;
+    if (!bodySelected.Test(b) || !radixComputedBodies.Test(b)) continue;
     const double m = MundanePosition(radixTable(b, 4), radixTable(b, 5) + 0.000001);
     if (mundaneUndefinedFlag) continue;
     ++n;
@@ -135,7 +135,7 @@ void MundoscopeWheel() {
   int n = 0;
   cancelFlag = false;
   for (int b = 1; b <= bodyCount && !cancelFlag; ++b) {
-    if (!bodySelected.Test(b) || missing.Test(b)) continue;
+    if (!bodySelected.Test(b) || !computedBodies.Test(b)) continue;
     double ra = positionTable(b, 4), dec = positionTable(b, 5);
     // Every body is referred to the radix from the transit's own instant.
     if (siderealFlag || precessedFlag) PrecessEquatorial(radixDayNumber, transitDay, ra, dec);
@@ -326,7 +326,11 @@ void PrimaryDirectionsWheel() {
   platform::Control direct = control(platform::ControlKind::OptionButton, "optDir", screenWidth - 82, 70, 80, 16);
   direct.SetCaption("direct");
   direct.SetValue(1);
-  DrawOutOfRange(radixUnavailableBodies);
+  // The radix bodies of the selection that the radix did not compute.
+  BodySet<106> radixMissing;
+  for (int b = 2; b <= std::max<int>(bodyCount, 10) && b <= 96; ++b)
+    if (bodySelected.Test(b) && !radixComputedBodies.Test(b)) radixMissing.Set(b);
+  DrawOutOfRange(radixMissing);
   bool firstPass = true;
   while (!cancelFlag) {
     if (!firstPass) {
@@ -395,7 +399,7 @@ void PrimaryDirectionsWheel() {
     int n = 0;
     for (int b = 1; b <= 102; ++b) {
       if (b == bodyCount + 1) b = 98;
-      if (!bodySelected.Test(b) || (b <= 106 && radixUnavailableBodies.Test(b))) continue;
+      if (!bodySelected.Test(b) || !radixComputedBodies.Test(b)) continue;
       const auto& table = mode == 1 ? radixTable : positionTable;
       const double m = MundanePosition(table(b, 4), table(b, 5) + 0.000001);
       if (mundaneUndefinedFlag) continue;

@@ -59,7 +59,6 @@ void StoreRadix(bool newRadix) {
   radixSiderealOffset = chartConstants(13);
   radixZodiacOffset = chartConstants(14);
   radixGregorianFlag = gregorianFlag;
-  radixUnavailableBodies = unavailableBodies;
   chartSite(5) = chartSite(4);
   chartSite(7) = chartSite(6);
   if (newRadix) unsavedFlag = true;

@@ -27,7 +27,6 @@ Array2<double, 106, 5> radixHelioTable;
 double radixSiderealOffset;
 bool radixGregorianFlag = true;
 Array1<std::uint64_t, 102> bodyMasks;
-BodySet<106> radixUnavailableBodies;
 std::int32_t signNumber;
 bool whiteBackgroundFlag;
 bool graphicFlag;

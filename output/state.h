@@ -44,8 +44,6 @@ extern double radixSiderealOffset;
 // The calendar of the radix's date (gregorianFlag when the radix was stored).
 extern bool radixGregorianFlag;
 extern Array1<std::uint64_t, 102> bodyMasks;
-// The bodies the radix chart could not compute (unavailableBodies when it was stored).
-extern BodySet<106> radixUnavailableBodies;
 
 // The sign 1..12 of the zodiac text formatted last (FormatZodiacDMS, CompactZodiacText).
 extern std::int32_t signNumber;

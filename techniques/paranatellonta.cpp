@@ -35,7 +35,7 @@ std::vector<ParanPoint> FillParanPoints() {
   const int n = bodyCount;
   const bool isRadix = std::fabs(dayNumber - radixDayNumber) < 1e-6;
   for (int b = 1; b <= n && b <= 106; ++b) {
-    if (unavailableBodies.Test(b)) continue;
+    if (!computedBodies.Test(b)) continue;
     points.push_back({b, false});
     const int k = static_cast<int>(points.size());
     paranPoints(k, 1) = positionTable(b, 4);
@@ -43,7 +43,7 @@ std::vector<ParanPoint> FillParanPoints() {
   }
   if (!isRadix) {
     for (int b = 1; b <= n && b <= 106; ++b) {
-      if (radixUnavailableBodies.Test(b)) continue;
+      if (!radixComputedBodies.Test(b)) continue;
       double ra = radixTable(b, 4), dec = radixTable(b, 5);
       if (siderealFlag || precessedFlag) PrecessEquatorial(dayNumber, radixDayNumber, ra, dec);
       points.push_back({b, true});

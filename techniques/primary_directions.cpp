@@ -57,7 +57,7 @@ struct Point {
 // that never crosses the horizon, takes no part.
 Point PointOf(int b) {
   Point p;
-  if (b <= 106 && unavailableBodies.Test(b)) return p;
+  if (!computedBodies.Test(b)) return p;
   p.mundane = MundanePosition(positionTable(b, 4), positionTable(b, 5));
   p.usable = !circumpolarFlag && !mundaneUndefinedFlag;
   return p;
