@@ -151,9 +151,9 @@ void SetUp() {
   for (int e = 1; e <= n; ++e) {
     const Direction& d = directionsFound[e];
     if (!d.converged) continue;
-    peerDirections.push_back({positionTable(d.promissor, 1), positionTable(d.promissor, 2), d.target,
-                              Wrap(HousePosition(radixRamc, positionTable(d.promissor, 1), positionTable(d.promissor, 2)) -
-                                   d.target)});
+    peerDirections.push_back(
+        {positionTable(d.promissor, 1), positionTable(d.promissor, 2), d.target,
+         Wrap(HousePosition(radixRamc, positionTable(d.promissor, 1), positionTable(d.promissor, 2)) - d.target)});
     programArcs.push_back(d.arc);
   }
   for (int b = 1; b <= bodyCount; ++b) {

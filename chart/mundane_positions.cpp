@@ -116,8 +116,8 @@ double KochPosition(double h, double dsa, double tanPhi) {
 
 }  // namespace
 
-void EquatorialToHorizontal(double ra, double dec, double ramcDegrees, double sinPhi, double cosPhi,
-                            double& azimuth, double& altitude) {
+void EquatorialToHorizontal(double ra, double dec, double ramcDegrees, double sinPhi, double cosPhi, double& azimuth,
+                            double& altitude) {
   const double H = (ramcDegrees - ra) * kDeg;
   const double d = dec * kDeg;
   azimuth = Atan2Pos(std::cos(d) * std::sin(H), sinPhi * std::cos(d) * std::cos(H) - cosPhi * std::sin(d)) / kDeg;
@@ -188,14 +188,10 @@ double MundanePosition(double ra, double dec) {
       EquatorialToHorizontal(ra, dec, azimuth, altitude);
       return Circle(270 - azimuth);
     }
-    case kKoch:
-      return KochPosition(h, dsa, tanPhi);
-    case kTopocentric:
-      return PolePosition(h, dec, tanPhi);
-    case kSvarogich:
-      return PolePosition(h, dec, std::tan(SvarogichLatitude(chartSite(4)) * kDeg));
-    case kMeridian:
-      return Circle(270 - h);
+    case kKoch: return KochPosition(h, dsa, tanPhi);
+    case kTopocentric: return PolePosition(h, dec, tanPhi);
+    case kSvarogich: return PolePosition(h, dec, std::tan(SvarogichLatitude(chartSite(4)) * kDeg));
+    case kMeridian: return Circle(270 - h);
     case kMorin: {
       // The right ascension of the ecliptic longitude, by quadrant.
       const double q = std::atan(std::tan(longitude * kDeg) / chartConstants(2)) / kDeg;
@@ -212,8 +208,7 @@ double MundanePosition(double ra, double dec) {
         v = q + 360;
       return Circle(v - ramc - 90);
     }
-    case kEqualHouse:
-      return Circle(longitude - AscendantOnPole(ramc, tanPhi));
+    case kEqualHouse: return Circle(longitude - AscendantOnPole(ramc, tanPhi));
     case kPorphyry: {
       const double A = AscendantOnPole(ramc, tanPhi);
       const double M = Norm360(ReduceLongitude(2, ramc, 1));
@@ -226,9 +221,7 @@ double MundanePosition(double ra, double dec) {
       if (d <= 360 - Q) return Circle(180 + 90 * (d - 180) / R);
       return Circle(270 + 90 * (d - 360 + Q) / Q);
     }
-    default:
-      mundaneUndefinedFlag = true;
-      return 0;
+    default: mundaneUndefinedFlag = true; return 0;
   }
 }
 
@@ -244,17 +237,13 @@ bool SpeculumValues(double ra, double dec, double& mundanePosition, double& mund
   }
   switch (houseMenuCommand) {
     case kMeridian:
-    case kAlchabitius:
-      mundoLongitude = Norm360(ReduceLongitude(2, ra, 1));
-      return true;
+    case kAlchabitius: mundoLongitude = Norm360(ReduceLongitude(2, ra, 1)); return true;
     case kApc:
     case kPorphyry:
     case kEqualHouse:
     case kZodiacal:
-    case kGeodetic:
-      return true;
-    default:
-      break;
+    case kGeodetic: return true;
+    default: break;
   }
   const double target = mundanePosition;
   // The difference between the point's mundane position and that of the ecliptic degree x.

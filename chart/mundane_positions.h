@@ -16,8 +16,8 @@ namespace tavix {
 // right ascension ra and declination dec for the right ascension of the meridian ramcDegrees at a
 // latitude of sine sinPhi and cosine cosPhi; no refraction. Hour angle H = ramc - ra; Meeus,
 // Astronomical Algorithms (1998), 13.5 and 13.6.
-void EquatorialToHorizontal(double ra, double dec, double ramcDegrees, double sinPhi, double cosPhi,
-                            double& azimuth, double& altitude);
+void EquatorialToHorizontal(double ra, double dec, double ramcDegrees, double sinPhi, double cosPhi, double& azimuth,
+                            double& altitude);
 // The same for the chart: ramc and the latitude of chartSite(9), chartSite(10).
 void EquatorialToHorizontal(double ra, double dec, double& azimuth, double& altitude);
 

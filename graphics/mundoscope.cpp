@@ -105,8 +105,7 @@ void DrawAltitudes(int n) {
   platform::SetTextBackColour(kWhite);
   const int y0 = screenHeight - 60;
   platform::DrawText(screenWidth - 105, y0 - 14 * n - 28, "ALTITUDE");
-  for (int i = 1; i <= n; ++i)
-    platform::DrawText(screenWidth - 106, y0 - 14 * n + 14 * (i - 1), rows[i - 1].second);
+  for (int i = 1; i <= n; ++i) platform::DrawText(screenWidth - 106, y0 - 14 * n + 14 * (i - 1), rows[i - 1].second);
   platform::SetDrawColour(kWhite);
   platform::SetTextBackColour(kBlack);
   const int x = centreX - charWidth / 2, y = centreY - lineHeight / 2;
@@ -270,8 +269,9 @@ void PrimaryDirectionsWheel() {
   ClearWheelFlags();
   ComputeAngles();
   if (CheckMundaneHouseSystem()) return;
-  const int key = platform::MessageBox("||KEY|TO|CONVERT|ARC|INTO|TIME?",
-                                       "1 degree = 1 year|NAIBOD ARC|BIRTH RATE IN R.A.|SOLAR ARC IN R.A.|cancel", 1, "", 0);
+  const int key =
+      platform::MessageBox("||KEY|TO|CONVERT|ARC|INTO|TIME?",
+                           "1 degree = 1 year|NAIBOD ARC|BIRTH RATE IN R.A.|SOLAR ARC IN R.A.|cancel", 1, "", 0);
   lastAnswer = key;
   if (key < 1 || key > 4) return;
   const int mode = platform::MessageBox("", "primary direction| primary progression|cancel", 1, "", 0);

@@ -95,8 +95,8 @@ std::vector<bool> ParanCoincidences(int count, double orbHours) {
 void ListParans() {
   PrintPageHeader("  PARANS");
   NewLines(1);
-  const int button = platform::MessageBox(" |PLEASE CHOOSE THE|TIME ORB ALLOWED| ", " 1 minute | 2 minutes | 4 minutes ", 2,
-                                          "", 0);
+  const int button =
+      platform::MessageBox(" |PLEASE CHOOSE THE|TIME ORB ALLOWED| ", " 1 minute | 2 minutes | 4 minutes ", 2, "", 0);
   lastAnswer = button;
   const double minutes = button == 1 ? 1 : button == 2 ? 2 : button == 3 ? 4 : 0;
   const std::vector<ParanPoint> points = FillParanPoints();

@@ -43,7 +43,6 @@ constexpr double kArcTolerance = 0.0001;
 
 const char* const kKeyTexts[] = {"", "1 degree = 1 year", "Naibod arc", "birth rate in R.A.", "solar arc IN R.A."};
 
-
 // The points that take part: the ten planets, the node, the Ascendant and the Midheaven.
 const int kOuterSet[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 98, 100, 102};
 bool SpecialPoint(int b) { return b == 98 || b == 100 || b == 102; }
@@ -104,8 +103,7 @@ bool DirectionUnconverged(int entry) {
   return entry >= 1 && static_cast<std::size_t>(entry) < directionsFound.size() && !directionsFound[entry].converged;
 }
 
-bool RefineDirectionArc(double& arc, double start, double ra, double dec, double target, double second,
-                        bool zodiacal) {
+bool RefineDirectionArc(double& arc, double start, double ra, double dec, double target, double second, bool zodiacal) {
   if (zodiacal) {
     arc = SignedAngle(start);
     return true;

@@ -19,8 +19,7 @@ enum DirectionKey { kOneDegreeOneYear = 1, kNaibod = 2, kBirthRateInRa = 3, kSol
 // the point (ra, dec) equals `target` (within 0.0001 degree), `second` being the point's own
 // position before the turn; with `zodiacal` the start value itself. Returns false when the
 // refinement stops short of that (the arc reached is kept). ramc is put back.
-bool RefineDirectionArc(double& arc, double start, double ra, double dec, double target, double second,
-                        bool zodiacal);
+bool RefineDirectionArc(double& arc, double start, double ra, double dec, double target, double second, bool zodiacal);
 
 // The oblique ascension of point a (or, when a and b differ or the angle is not 0, of the
 // ecliptic degree at a's longitude plus the angle) under the pole of point b: tan P = tan(phi)

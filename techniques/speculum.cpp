@@ -75,7 +75,6 @@ void EquatorialOf(int b, double& ra, double& dec) {
   if (precessedFlag || siderealFlag) PrecessEquatorial(radixDayNumber, dayNumber, ra, dec);
 }
 
-
 // The page header and the column headers of a page, on an empty text box.
 void StartPage(const char* const* heads, const int* columns, int n) {
   controls.tb.SetText("");

@@ -24,8 +24,11 @@ struct Place {
   double latitude, eastLongitude;
   const char* name;
 };
-const Place kPlaces[] = {{40.4167, -3.7, "Madrid"},   {-33.87, 151.21, "Sydney"}, {52.0, 13.4, "Berlin"},
-                         {10.0, -66.9, "Caracas"}, {64.13, -21.9, "Reykjavik"}};
+const Place kPlaces[] = {{40.4167, -3.7, "Madrid"},
+                         {-33.87, 151.21, "Sydney"},
+                         {52.0, 13.4, "Berlin"},
+                         {10.0, -66.9, "Caracas"},
+                         {64.13, -21.9, "Reykjavik"}};
 
 double Armc(double jdUt, double eastLongitude) { return swe_degnorm(swe_sidtime(jdUt) * 15 + eastLongitude); }
 
@@ -46,8 +49,8 @@ bool NextEvent(double jdUt, int body, const char* star, int event, const Place& 
   std::snprintf(name, sizeof name, "%s", star ? star : "");
   double geopos[3] = {p.eastLongitude, p.latitude, 0};
   char serr[256] = "";
-  const int rc = swe_rise_trans(jdUt, star ? -1 : body, star ? name : nullptr, SEFLG_SWIEPH,
-                                event | kRiseTransFlags, geopos, 0, 0, &when, serr);
+  const int rc = swe_rise_trans(jdUt, star ? -1 : body, star ? name : nullptr, SEFLG_SWIEPH, event | kRiseTransFlags,
+                                geopos, 0, 0, &when, serr);
   EXPECT_NE(rc, ERR) << serr;
   return rc == OK;
 }

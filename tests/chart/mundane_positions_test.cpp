@@ -133,7 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SystemCase{kAlchabitius, 'B', 1e-6, "Alchabitius"}, SystemCase{kKoch, 'K', 1e-6, "Koch"}),
     [](const ::testing::TestParamInfo<SystemCase>& i) { return std::string(i.param.name); });
 
-
 // The Part-free check of Topocentric and Svarogich: each cusp of the system, as an ecliptic
 // point, lies at the start of its house, 30 (h - 1).
 TEST(MundaneOwnDefinition, TopocentricAndSvarogichCuspsLieAtTheStartOfTheirHouses) {

@@ -163,7 +163,8 @@ TEST_F(MundaneWheels, DirectionsAtTheDirectedRamc) {
   // The ten bodies, the node, the apogee and the three angles of the radix.
   std::vector<double> expected;
   for (int b : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 98, 99, 100, 101, 102})
-    expected.push_back(HouseAngle(swe_degnorm(radixRamc + years), radixTable(b, 1), radixTable(b, 2), chartConstants(3)));
+    expected.push_back(
+        HouseAngle(swe_degnorm(radixRamc + years), radixTable(b, 1), radixTable(b, 2), chartConstants(3)));
   Recording rec;
   Run(59);
   // The last pass: the dots drawn after the last wipe of the outer wheel.

@@ -90,16 +90,15 @@ int main(int argc, char** argv) {
   RunTechnique(command);
   out << std::fixed;
   out.precision(6);
-  out << "chartKind " << chartKind << "\nchartName " << chartName << "\nprecessed " << precessedFlag
-      << "\nfastMode " << fastModeFlag << "\ncancel " << cancelFlag << "\ndegreeSign " << int(CharCode(degreeSign[0]))
-      << "\ngregorian " << gregorianFlag << "\nradixJd " << radixDayNumber + 1721089 << "\ndayJd "
-      << dayNumber + 1721089 << "\nlatitude " << chartSite(4) << "\nlongitude " << chartSite(6)
-      << "\nradixSunKept " << (radixTable(2, 1) == radixSun) << "\ncleared " << chartClearedFlag
-      << "\nreturnSun " << returnTable(2, 1) << "\nreturnMoon " << returnTable(1, 1) << "\nascendant " << cuspTable(13)
-      << "\nlistKind " << listKind << "\nramcBefore " << ramcBefore << "\nramc " << ramc << "\ninZodiaco "
-      << inZodiacoFlag << "\nunequal " << unequalFlag << "\nwheelFlags " << radixAnglesFlag << doubleWheelFlag
-      << innerWheelFlag << mundaneWheelFlag << azimuthWheelFlag << obliqueWheelFlag << "\ntextBoxMode "
-      << textBoxModeFlag << "\nlastAnswer " << lastAnswer << "\n";
+  out << "chartKind " << chartKind << "\nchartName " << chartName << "\nprecessed " << precessedFlag << "\nfastMode "
+      << fastModeFlag << "\ncancel " << cancelFlag << "\ndegreeSign " << int(CharCode(degreeSign[0])) << "\ngregorian "
+      << gregorianFlag << "\nradixJd " << radixDayNumber + 1721089 << "\ndayJd " << dayNumber + 1721089 << "\nlatitude "
+      << chartSite(4) << "\nlongitude " << chartSite(6) << "\nradixSunKept " << (radixTable(2, 1) == radixSun)
+      << "\ncleared " << chartClearedFlag << "\nreturnSun " << returnTable(2, 1) << "\nreturnMoon " << returnTable(1, 1)
+      << "\nascendant " << cuspTable(13) << "\nlistKind " << listKind << "\nramcBefore " << ramcBefore << "\nramc "
+      << ramc << "\ninZodiaco " << inZodiacoFlag << "\nunequal " << unequalFlag << "\nwheelFlags " << radixAnglesFlag
+      << doubleWheelFlag << innerWheelFlag << mundaneWheelFlag << azimuthWheelFlag << obliqueWheelFlag
+      << "\ntextBoxMode " << textBoxModeFlag << "\nlastAnswer " << lastAnswer << "\n";
   // The radix as the next command would see it.
   RecomputeRadix();
   out << "radixDate " << int(dateDay) << " " << int(dateMonth) << " " << dateYear << "\nradixGregorian "

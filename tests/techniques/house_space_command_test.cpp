@@ -133,9 +133,9 @@ TEST(Speculum, ThreePagesEachWithItsPause) {
 TEST(Speculum, KochAbovethePolarCircleMarksItsColumnsAndKeepsThePauses) {
   // The chart's own polar alert first (Koch falls back to Alchabitius), then the three pages,
   // and the alert again when the host recomputes the radix afterwards.
-  const Result r =
-      RunCommand(46, "koch70", "key Enter\ntext p1.txt\nkey Enter\ntext p2.txt\nkey Enter\ntext p3.txt\nkey Enter\nkey Enter\n",
-                 {"houses=74", "latitude=70"});
+  const Result r = RunCommand(
+      46, "koch70", "key Enter\ntext p1.txt\nkey Enter\ntext p2.txt\nkey Enter\ntext p3.txt\nkey Enter\nkey Enter\n",
+      {"houses=74", "latitude=70"});
   ASSERT_EQ(r.code, 0) << r.log;
   EXPECT_TRUE(Has(ReadFile(r.folder + "/p2.txt"), "OA/OD"));
   const std::string p3 = ReadFile(r.folder + "/p3.txt");

@@ -155,9 +155,9 @@ TEST_F(HouseSpace, MidpointPicturesOfAHandBuiltChart) {
   lunarNodeMode = 0;
   lunarApogeeMode = 0;
   unavailableBodies.ClearAll();
-  chartLongitudes(1) = 10;    // Moon
-  chartLongitudes(2) = 50;    // Sun: the midpoint of Moon and Mercury exactly
-  chartLongitudes(3) = 90;    // Mercury
+  chartLongitudes(1) = 10;      // Moon
+  chartLongitudes(2) = 50;      // Sun: the midpoint of Moon and Mercury exactly
+  chartLongitudes(3) = 90;      // Mercury
   chartLongitudes(4) = 179.75;  // Venus: 359.5 / 2, the sum 359.5 against the Sun's 100
   chartLongitudes(100) = 200;
   chartLongitudes(101) = 233;
@@ -215,8 +215,8 @@ TEST_F(HouseSpace, DirectedPromissorsReachTheirTargets) {
   const struct {
     int command;
     char system;
-  } systems[] = {{68, 'P'}, {69, 'C'}, {70, 'R'}, {71, 'B'}, {74, 'K'}, {76, 'O'},
-                 {77, 'M'}, {78, 'X'}, {79, 'H'}, {80, 'E'}};
+  } systems[] = {{68, 'P'}, {69, 'C'}, {70, 'R'}, {71, 'B'}, {74, 'K'},
+                 {76, 'O'}, {77, 'M'}, {78, 'X'}, {79, 'H'}, {80, 'E'}};
   const double keptRamc = ramc;
   for (const auto& s : systems) {
     houseMenuCommand = s.command;
@@ -239,7 +239,8 @@ TEST_F(HouseSpace, DirectedPromissorsReachTheirTargets) {
       EXPECT_EQ(listKeys(e), std::lround(std::fabs(d.arc) * 1e6));
       double xpin[2] = {positionTable(d.promissor, 1), positionTable(d.promissor, 2)};
       char err[256] = "";
-      const double h = swe_house_pos(swe_degnorm(keptRamc + d.arc), kRadixLatitude, chartConstants(3), s.system, xpin, err);
+      const double h =
+          swe_house_pos(swe_degnorm(keptRamc + d.arc), kRadixLatitude, chartConstants(3), s.system, xpin, err);
       // Koch where the library gives a value (it gives none close to the Midheaven).
       if (err[0] != 0 || h < 1) {
         EXPECT_EQ(s.system, 'K');
@@ -270,8 +271,8 @@ double ObliqueAscension(int a, int b, double angle) {
   const double diurnal = 90 + ad, nocturnal = 90 - ad;
   const bool east = h > 180;
   double md = east ? 360 - h : h;
-  const double altitude = std::sin(phi) * std::sin(decB * kDeg) +
-                          std::cos(phi) * std::cos(decB * kDeg) * std::cos(h * kDeg);
+  const double altitude =
+      std::sin(phi) * std::sin(decB * kDeg) + std::cos(phi) * std::cos(decB * kDeg) * std::cos(h * kDeg);
   const bool below = altitude + 1e-12 < 0;
   if (md > diurnal) md = 180 - md;
   const double f = std::tan(phi) * (east ? -1 : 1) * md / (below ? nocturnal : diurnal);
@@ -297,10 +298,10 @@ TEST_F(HouseSpace, ZodiacalDirectionsComeFromTheObliqueAscensions) {
     // The promissor's oblique ascension less that of the significator's aspect point, both
     // under the promissor's pole, on either side of the significator for the aspects from the
     // square on.
-    const double plus = AngleDiff(ObliqueAscension(d.promissor, d.promissor, 0),
-                                  ObliqueAscension(d.significator, d.promissor, A));
-    const double minus = AngleDiff(ObliqueAscension(d.promissor, d.promissor, 0),
-                                   ObliqueAscension(d.significator, d.promissor, -A));
+    const double plus =
+        AngleDiff(ObliqueAscension(d.promissor, d.promissor, 0), ObliqueAscension(d.significator, d.promissor, A));
+    const double minus =
+        AngleDiff(ObliqueAscension(d.promissor, d.promissor, 0), ObliqueAscension(d.significator, d.promissor, -A));
     // The reduction between longitude and right ascension is a series good to 1e-7 degree.
     const double off = std::min(std::fabs(AngleDiff(d.arc, plus)), std::fabs(AngleDiff(d.arc, minus)));
     EXPECT_LT(off, 1e-6) << bodyNames(d.promissor) << " " << aspectCodes(d.aspect) << " " << bodyNames(d.significator);
