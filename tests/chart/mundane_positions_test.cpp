@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SystemCase{kAlchabitius, 'B', 1e-6, "Alchabitius"}, SystemCase{kKoch, 'K', 1e-6, "Koch"}),
     [](const ::testing::TestParamInfo<SystemCase>& i) { return std::string(i.param.name); });
 
-// The Part-free check of Topocentric and Svarogich: each cusp of the system, as an ecliptic
+// Topocentric and Svarogich by their own definition: each cusp of the system, as an ecliptic
 // point, lies at the start of its house, 30 (h - 1).
 TEST(MundaneOwnDefinition, TopocentricAndSvarogichCuspsLieAtTheStartOfTheirHouses) {
   inZodiacoFlag = false;
@@ -169,8 +169,8 @@ TEST(MundaneOwnDefinition, TopocentricAndSvarogichCuspsLieAtTheStartOfTheirHouse
 
 TEST(MundaneMends, TheLowerMeridianIsTheCuspOfHouseFourInEverySystem) {
   inZodiacoFlag = false;
-  // RAMC 100 and right ascension 280: the hour angle is exactly 180 degrees, where the rules of
-  // the listing's source gave Placidus and Alchabitius 0, Regiomontanus 270 and Campanus 90.
+  // RAMC 100 and right ascension 280: the hour angle is exactly 180 degrees, where separate
+  // branches of the rules would give Placidus and Alchabitius 0 and Regiomontanus 270.
   for (int command : {kPlacidus, kAlchabitius, kCampanus, kRegiomontanus}) {
     SetChart(45, 100);
     ComputeHouses(command);
