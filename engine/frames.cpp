@@ -299,6 +299,12 @@ void GalacticNodePosition(double& lon, double& lat) {
   ApparentEclipticOfDirection(v, lon, lat);
 }
 
+void GreatAttractorPosition(double& lon, double& lat) {
+  Vector3 v;
+  PolarToVector(243.875, -60.9, 1.0, v);
+  ApparentEclipticOfDirection(v, lon, lat);
+}
+
 void EquatorialToGalactic(double ra, double dec, double& l, double& b) {
   Vector3 v;
   PolarToVector(ra, dec, 1.0, v);

@@ -31,8 +31,12 @@ double EclipticDeclination(double lon, int n);
 // c1 t + c2 t^2 + ... + c7 t^7.
 double PolynomialNoConstant(double c1, double c2, double c3, double c4, double c5, double c6,
                             double c7, double t);
+// Apparent ecliptic longitude and latitude (degrees, of date) of fixed directions: the galactic
+// centre, the ascending node of the galactic equator, the Great Attractor (right ascension
+// 243.875, declination -60.9 degrees, J2000): precessed, aberrated, nutated in longitude.
 void GalacticCenterPosition(double& lon, double& lat);
 void GalacticNodePosition(double& lon, double& lat);
+void GreatAttractorPosition(double& lon, double& lat);
 void EquatorialToGalactic(double ra, double dec, double& l, double& b);
 
 }  // namespace tavix

@@ -57,6 +57,13 @@ void FinishListing() {
   listKind = 0;
 }
 
+void AddListRow(const std::string& row) {
+  if (listKind < 1 || listKind > 9) return;
+  std::vector<std::string> fields;
+  SplitText(row, ';', [&](const std::string& f) { fields.push_back(f); });
+  controls.SV[listKind].AddRow(fields);
+}
+
 void WriteListToFile() {
   std::string path = platform::SelectFile("to file", "tavixList.dat", "*.*", true);
   if (path.empty()) return;

@@ -264,6 +264,15 @@ ZodiacTexts ZodiacTextsOf(double longitude, int decimals) {
   return z;
 }
 
+std::string CompactZodiacDMS(double longitude, std::int32_t& sign) {
+  std::string t;
+  FormatZodiacDMS(longitude, t);
+  sign = signNumber;
+  std::string letters = Left(signAbbrevs(sign), 2);
+  if (sign == 10) letters = "Cp";
+  return Left(t, 3) + letters + Mid(t, 5, 6);
+}
+
 void FormatFixed(double x, int integerDigits, int decimals, int column, std::string& text) {
   text = Fixed(x, integerDigits + decimals + 1, decimals);
   PrintIfColumn(text, column);

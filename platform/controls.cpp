@@ -367,8 +367,12 @@ void Control::SetValue(int value) {
       auto* b = static_cast<QRadioButton*>(r->widget);
       if (value != 0) {
         b->setChecked(true);
-      } else {
+      } else if (QButtonGroup* g = b->group()) {
         // An exclusive button cannot be cleared directly.
+        g->setExclusive(false);
+        b->setChecked(false);
+        g->setExclusive(true);
+      } else {
         b->setAutoExclusive(false);
         b->setChecked(false);
         b->setAutoExclusive(true);
@@ -382,6 +386,23 @@ void Control::SetValue(int value) {
     }
     default: break;
   }
+}
+
+void Control::SetOptionGroup(int group) {
+  ControlRec* r = Rec(id_);
+  if (!r || r->kind != ControlKind::OptionButton || !r->widget) return;
+  auto* b = static_cast<QRadioButton*>(r->widget);
+  QWidget* parent = b->parentWidget();
+  if (!parent) return;
+  const QString key = QStringLiteral("tavixOptionGroup%1").arg(group);
+  auto* g = parent->findChild<QButtonGroup*>(key, Qt::FindDirectChildrenOnly);
+  if (!g) {
+    g = new QButtonGroup(parent);
+    g->setObjectName(key);
+    g->setExclusive(true);
+  }
+  if (QButtonGroup* old = b->group()) old->removeButton(b);
+  g->addButton(b);
 }
 
 int Control::Value() const {

@@ -194,6 +194,9 @@ class Control {
   // progress bars (value within minimum..maximum, a value outside clamped to the nearer end).
   void SetValue(int value);
   int Value() const;
+  // Option buttons: those of one group number on a form exclude each other, and only each other
+  // (ungrouped option buttons form one group of their own).
+  void SetOptionGroup(int group);
   void SetMaximum(int maximum);
   // Progress bars: the value of the empty bar (0 until set; a search shows its own range).
   void SetMinimum(int minimum);

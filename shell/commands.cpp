@@ -9,6 +9,10 @@
 #include "interaction/chart_state.h"
 #include "interaction/option_dialogs.h"
 #include "output/state.h"
+#include "research/astronomical_data.h"
+#include "research/coordinates_conversion.h"
+#include "research/full_display.h"
+#include "research/swiss_bridge.h"
 #include "techniques/aspectarian.h"
 #include "techniques/comparison_charts.h"
 #include "techniques/degree_symbols.h"
@@ -88,6 +92,16 @@ void RunTechnique(int command) {
     case kElementsAndQualitiesCommand:
       ElementsAndQualities();
       break;
+    // The reference pages and research tools.
+    case kAstronomicalDataCommand:
+      AstronomicalData();
+      break;
+    case kFullDisplayCommand:
+      FullDisplay();
+      break;
+    case kSwissEphemerisCommand:
+      SwissEphemerisTable();
+      break;
     case kNatalChartCommand:
       NatalChartWheel();
       break;
@@ -146,6 +160,9 @@ void RunTechnique(int command) {
       break;
     case kTableOfHousesCommand:
       ListTableOfHouses();
+      break;
+    case kCoordinatesConversionCommand:
+      CoordinatesConversion();
       break;
     default:
       break;

@@ -1,0 +1,175 @@
+#include "research/astronomical_data.h"
+
+#include <cmath>
+
+#include "chart/houses.h"
+#include "chart/state.h"
+#include "common/basic.h"
+#include "engine/angles.h"
+#include "engine/calendar.h"
+#include "engine/constants.h"
+#include "engine/frames.h"
+#include "engine/kepler.h"
+#include "engine/lunar_theory.h"
+#include "engine/planetary_series.h"
+#include "engine/state.h"
+#include "interaction/end_of_output.h"
+#include "output/formatting.h"
+#include "output/state.h"
+#include "output/writer.h"
+#include "tables/tables.h"
+
+namespace tavix {
+
+namespace {
+
+constexpr std::int32_t kGrey = Rgb(220, 220, 220);
+constexpr std::int32_t kCyan = Rgb(0, 255, 255);
+constexpr std::int32_t kBrown = Rgb(200, 160, 144);
+
+// The long zodiac text: degrees, a comma, minutes (with tenths for 1 decimal), the sign.
+std::string Zodiac(double longitude, int decimals) {
+  std::int32_t sign;
+  std::string longText, compact;
+  FormatZodiac(decimals, longitude, 0, sign, longText, compact);
+  return longText;
+}
+
+// Whole degrees and the sign of the long text: "12 Ari".
+std::string ZodiacDegrees(double longitude) {
+  const std::string t = Zodiac(longitude, 0);
+  return Left(t, 2) + " " + Right(t, 3);
+}
+
+std::string Tenths(int modulus, double x) {
+  std::string t;
+  FormatSexagesimalTenths(modulus, x, 0, t);
+  return t;
+}
+
+std::string DmsWithoutFirst(double longitude) {
+  std::string t;
+  FormatZodiacDMS(longitude, t);
+  return Mid(t, 2);
+}
+
+// The longitude to the second with the sign, and the latitude after a column bar.
+std::string ZodiacAndLatitude(double longitude, double latitude) {
+  std::string t;
+  FormatLatitude(latitude, 0, t);
+  return DmsWithoutFirst(longitude) + " " + columnBar + t;
+}
+
+std::string FixedText(double x, int integerDigits, int decimals) {
+  std::string t;
+  FormatFixed(x, integerDigits, decimals, 0, t);
+  return t;
+}
+
+// Delta-T as hours, minutes, seconds and tenths; beyond a day the hours are written in full.
+std::string DeltaTText(double days) {
+  std::string t = Tenths(24, days * 24);
+  if (days > 1) t = std::to_string(static_cast<long>(std::trunc(days * 24))) + Mid(t, InStr(t, "h"));
+  return t;
+}
+
+// General precession in longitude, arcseconds per Julian year (from thousandths).
+double PrecessionSpeed() {
+  const double tau = julianCenturies / 10;
+  const double v = 50287.96195 + PolynomialNoConstant(221.08696, 0.221775, -0.9408, -0.009, 0.001, 0, 0, tau);
+  return v / 1000;
+}
+
+}  // namespace
+
+double ReduceHours(double hours) { return hours - 24 * std::floor(hours / 24); }
+
+Array1<DataItem, 40> AstronomicalDataItems() {
+  ComputeHouseCusps();
+  CompleteLunarPoints();
+  CompleteElements(2);
+  Array1<DataItem, 40> items;
+  auto set = [&](int k, const char* label, const std::string& value, std::int32_t colour = kGrey) {
+    items(k) = {label, value, colour};
+  };
+  const double localTime = Norm360(utHours * 15 - chartSite(6)) / 15;
+  std::string t;
+  set(1, "Year", Trim(FixedText(DayNumberToDecimalYear(dayNumber), 5, 3)));
+  FormatSexagesimal(360, 1, positionTable(1, 6), 0, t);
+  set(2, "Lunar Velocity", Trim(t));
+  set(3, "Date", headerFields(5) + " " + Trim(Fixed(dateDay + utHours / 24, 6, 2)) + headerFields(7));
+  set(4, "Lunar Phase", Trim(Fixed(lunarPoints(1), 4, 1) + "% (" + std::to_string(lunarDay) + "/28)"));
+  set(5, "Planetary Hour", "");
+  set(6, "Parallax Moon", Zodiac(lunarPoints(2), 1));
+  set(7, "Julian Day", FixedText(dayNumber + 1721089, 7, 5));
+  set(8, "Mean Node", Zodiac(lunarPoints(6), 1));
+  set(9, "Delta-t", DeltaTText(chartConstants(6)));
+  set(10, "True Node", Zodiac(lunarPoints(3), 0), kCyan);
+  set(11, "Universal Time", Tenths(24, utHours));
+  set(12, " --topocentric", Zodiac(lunarPoints(4), 0), kBrown);
+  set(13, "Local Time", Tenths(24, localTime));
+  set(14, " --descending", Zodiac(lunarPoints(5), 0), kBrown);
+  set(15, "Equation Time", Tenths(24, chartConstants(7)));
+  set(16, "Mean Apogee", Zodiac(lunarPoints(15), 1));
+  // After midnight a negative equation of time takes the apparent time back over 0h.
+  set(17, "Apparent Time", Tenths(24, ReduceHours(localTime + chartConstants(7))));
+  set(18, "True Apogee", Zodiac(lunarPoints(11), 0), kCyan);
+  double lon, lat;
+  GalacticCenterPosition(lon, lat);
+  set(19, "Galactic Center", ZodiacAndLatitude(lon, lat));
+  set(20, " --topocentric", Zodiac(lunarPoints(12), 0), kBrown);
+  GalacticNodePosition(lon, lat);
+  set(21, "Galactic Node", ZodiacAndLatitude(lon, lat));
+  set(22, " --perigee", Zodiac(lunarPoints(13), 0), kBrown);
+  GreatAttractorPosition(lon, lat);
+  set(23, "Great Attractor", ZodiacAndLatitude(lon, lat));
+  set(24, " --empty focus", Zodiac(lunarPoints(14), 0), kBrown);
+  ComputeBarycenter();
+  set(25, "Helio Barycenter", ZodiacAndLatitude(helioVectorTable(97, 1), helioVectorTable(97, 2)), kCyan);
+  lunarPoints(22) = FindLunarApsides(0, 5);
+  lunarPoints(23) = FindLunarApsides(0.5, 4);
+  set(26, "Natural Apogee", Zodiac(lunarPoints(23), 0));
+  set(27, "Vernal Point", DmsWithoutFirst(chartConstants(13)));
+  set(28, "Natural Perigee", ZodiacDegrees(lunarPoints(22)));
+  set(29, "Mean Sun Apogee", Zodiac(Norm360(chartConstants(10) - delaunayArguments(4) + 180), 1));
+  // The lunar apogee of the mean elements, corrected by its largest solar term (12.3 sin 2y).
+  const double meanApogee = Norm360(chartConstants(11) - delaunayArguments(3) + 180);
+  const double y = Norm360(apparentSunLongitude - meanApogee) * kDeg;
+  set(30, "Corrected Apog.", ZodiacDegrees(Norm360(meanApogee + 12.3 * std::sin(2 * y))));
+  set(31, "True Sun Apogee", Zodiac(Norm360(elementsTable(2, 4) / kDeg + 180), 1));
+  set(32, "White Moon", Zodiac(Norm360(julianCenturies * 5143.541816 + 242.2205556), 0));
+  set(33, "Nutation", FixedText(chartConstants(4) * 3600, 3, 1) + "\"");
+  ComputeDarkMoons();
+  set(34, "Dark Moon S.F.", Zodiac(lunarPoints(24), 0));
+  set(35, "precession speed", FixedText(PrecessionSpeed(), 3, 2) + "\"");
+  set(36, "Dark Moon S.E.", Zodiac(lunarPoints(25), 0));
+  set(37, "Obliquity", Tenths(360, chartConstants(3)));
+  set(38, "Fortuna D.", Zodiac(cuspTable(16), 0));
+  set(39, "Ayanamsa", Tenths(360, Norm360(360 - chartConstants(13))));
+  set(40, "Fortuna N.", Zodiac(Norm360(2 * cuspTable(13) - cuspTable(16)), 0));
+  return items;
+}
+
+void AstronomicalData() {
+  if (menuCommand == 40) {
+    PrintPageHeader("  ASTRONOM");
+    NewLines(1);
+  }
+  const Array1<DataItem, 40> items = AstronomicalDataItems();
+  for (int k = 1; k <= 40; ++k) {
+    const int labelColumn = k % 2 ? 2 : 45, valueColumn = k % 2 ? 19 : 59;
+    SetColour(items(k).colour);
+    PrintAt(items(k).label, labelColumn);
+    if (!items(k).value.empty()) PrintAt("= " + items(k).value, valueColumn);
+    SetColour(kCyan);
+    PrintAt(columnBar, labelColumn - 1);
+    PrintAt(columnBar, labelColumn - 2);
+    if (k % 2 == 0) NewLines(1);
+  }
+  if (menuCommand == 40) {
+    NewLines(1);
+    EndListing();
+  }
+}
+
+}  // namespace tavix
