@@ -333,6 +333,17 @@ void Control::SetToolTip(const std::string& text) {
   r->widget->setToolTip(ToDisplay(text, TextCode::Ansi));
 }
 
+void Control::SelectAll() {
+  ControlRec* r = Rec(id_);
+  if (!r || !r->widget) return;
+  if (auto* le = qobject_cast<QLineEdit*>(r->widget))
+    le->selectAll();
+  else if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget))
+    pe->selectAll();
+  else if (auto* te = qobject_cast<QTextEdit*>(r->widget))
+    te->selectAll();
+}
+
 void Control::SetFocus() {
   ControlRec* r = Rec(id_);
   if (!r || !r->widget) return;

@@ -174,6 +174,8 @@ class Control {
   void SetOverwriteMode(bool on);
   bool OverwriteMode() const;
   void SetCaret(int position);  // 0-based
+  // Text fields: the whole text selected, so that what is typed next replaces it.
+  void SelectAll();
   int Caret() const;
   void SetMultiLine(bool on);
   void SetScrolling(bool on);   // vertical scroll bar of a multi-line box, shown when needed

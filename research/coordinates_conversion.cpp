@@ -256,7 +256,9 @@ void CoordinatesConversion() {
   AddDialogButtons("CONVERT", 8, 310, 224, 34, "EXIT", 240, 310, 214, 34);
 
   for (;;) {
+    // Each pass begins in the first box, its text ready to be typed over.
     first.SetFocus();
+    first.SelectAll();
     doneFlag = false;
     cancelFlag = false;
     cmdOK.SetEnabled(false);

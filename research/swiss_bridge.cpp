@@ -2,7 +2,7 @@
 
 #include <swephexp.h>
 
-#include <cstring>
+#include <chrono>
 
 #include "common/basic.h"
 #include "common/text_file.h"
@@ -147,11 +147,18 @@ void SwissEphemerisTable() {
     platform::SetDrawColour(kLightGrey);
     platform::SetTextBackColour(backColour);
     platform::SetTextOpaque(true);
+    // The window is brought up to date, and a key looked for, every 50 ms: a library call takes
+    // a few microseconds, a repaint of the window a millisecond.
+    auto lastLook = std::chrono::steady_clock::time_point();
     for (listCount = 5; listCount <= 17501; ++listCount) {
-      platform::DrawText(charWidth, 2 * lineHeight, IntText(listCount, 6));
-      if (platform::TakePendingKey() == platform::kKeyEscape) break;
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastLook >= std::chrono::milliseconds(50) || listCount == 17501) {
+        lastLook = now;
+        platform::DrawText(charWidth, 2 * lineHeight, IntText(listCount, 6));
+        controls.pb.SetValue(listCount);
+        if (platform::TakePendingKey() == platform::kKeyEscape) break;
+      }
       if (asteroidNumbers(listCount) == 0) continue;
-      controls.pb.SetValue(listCount);
       calc(10000 + asteroidNumbers(listCount));
     }
     platform::SetTextOpaque(false);
