@@ -15,25 +15,18 @@
 #include "engine/state.h"
 #include "interaction/end_of_output.h"
 #include "output/formatting.h"
+#include "output/palette.h"
 #include "output/state.h"
 #include "output/writer.h"
+#include "tables/menu_commands.h"
 #include "tables/tables.h"
 
 namespace tavix {
 
 namespace {
 
-constexpr std::int32_t kGrey = Rgb(220, 220, 220);
-constexpr std::int32_t kCyan = Rgb(0, 255, 255);
-constexpr std::int32_t kBrown = Rgb(200, 160, 144);
-
 // The long zodiac text: degrees, a comma, minutes (with tenths for 1 decimal), the sign.
-std::string Zodiac(double longitude, int decimals) {
-  std::int32_t sign;
-  std::string longText, compact;
-  FormatZodiac(decimals, longitude, 0, sign, longText, compact);
-  return longText;
-}
+std::string Zodiac(double longitude, int decimals) { return ZodiacTextsOf(longitude, decimals).longText; }
 
 // Whole degrees and the sign of the long text: "12 Ari".
 std::string ZodiacDegrees(double longitude) {
@@ -89,7 +82,7 @@ Array1<DataItem, 40> AstronomicalDataItems() {
   CompleteLunarPoints();
   CompleteElements(2);
   Array1<DataItem, 40> items;
-  auto set = [&](int k, const char* label, const std::string& value, std::int32_t colour = kGrey) {
+  auto set = [&](int k, const char* label, const std::string& value, std::int32_t colour = kLightGrey) {
     items(k) = {label, value, colour};
   };
   const double localTime = Norm360(utHours * 15 - chartSite(6)) / 15;
@@ -106,9 +99,9 @@ Array1<DataItem, 40> AstronomicalDataItems() {
   set(9, "Delta-t", DeltaTText(chartConstants(6)));
   set(10, "True Node", Zodiac(lunarPoints(3), 0), kCyan);
   set(11, "Universal Time", Tenths(24, utHours));
-  set(12, " --topocentric", Zodiac(lunarPoints(4), 0), kBrown);
+  set(12, " --topocentric", Zodiac(lunarPoints(4), 0), kTan);
   set(13, "Local Time", Tenths(24, localTime));
-  set(14, " --descending", Zodiac(lunarPoints(5), 0), kBrown);
+  set(14, " --descending", Zodiac(lunarPoints(5), 0), kTan);
   set(15, "Equation Time", Tenths(24, chartConstants(7)));
   set(16, "Mean Apogee", Zodiac(lunarPoints(15), 1));
   // After midnight a negative equation of time takes the apparent time back over 0h.
@@ -117,13 +110,13 @@ Array1<DataItem, 40> AstronomicalDataItems() {
   double lon, lat;
   GalacticCenterPosition(lon, lat);
   set(19, "Galactic Center", ZodiacAndLatitude(lon, lat));
-  set(20, " --topocentric", Zodiac(lunarPoints(12), 0), kBrown);
+  set(20, " --topocentric", Zodiac(lunarPoints(12), 0), kTan);
   GalacticNodePosition(lon, lat);
   set(21, "Galactic Node", ZodiacAndLatitude(lon, lat));
-  set(22, " --perigee", Zodiac(lunarPoints(13), 0), kBrown);
+  set(22, " --perigee", Zodiac(lunarPoints(13), 0), kTan);
   GreatAttractorPosition(lon, lat);
   set(23, "Great Attractor", ZodiacAndLatitude(lon, lat));
-  set(24, " --empty focus", Zodiac(lunarPoints(14), 0), kBrown);
+  set(24, " --empty focus", Zodiac(lunarPoints(14), 0), kTan);
   ComputeBarycenter();
   set(25, "Helio Barycenter", ZodiacAndLatitude(helioVectorTable(97, 1), helioVectorTable(97, 2)), kCyan);
   lunarPoints(22) = FindLunarApsides(0, 5);
@@ -151,7 +144,7 @@ Array1<DataItem, 40> AstronomicalDataItems() {
 }
 
 void AstronomicalData() {
-  if (menuCommand == 40) {
+  if (menuCommand == kAstronomicalDataCommand) {
     PrintPageHeader("  ASTRONOM");
     NewLines(1);
   }
@@ -166,7 +159,7 @@ void AstronomicalData() {
     PrintAt(columnBar, labelColumn - 2);
     if (k % 2 == 0) NewLines(1);
   }
-  if (menuCommand == 40) {
+  if (menuCommand == kAstronomicalDataCommand) {
     NewLines(1);
     EndListing();
   }

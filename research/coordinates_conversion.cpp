@@ -8,6 +8,8 @@
 #include "engine/vectors.h"
 #include "interaction/dialog_kit.h"
 #include "output/formatting.h"
+#include "output/main_window.h"
+#include "output/palette.h"
 #include "output/state.h"
 #include "platform/platform.h"
 #include "tables/tables.h"
@@ -212,8 +214,8 @@ void CoordinatesConversion() {
   auto field = [](const char* name, const char* text, int x, int y) {
     Control c = AddDialogControl(ControlKind::TextBox, name, x, y, 64, 22);
     c.SetFont("terminal", 9);
-    c.SetBackColour(Rgb(255, 255, 255));
-    c.SetForeColour(Rgb(0, 0, 0));
+    c.SetBackColour(kWhite);
+    c.SetForeColour(kBlack);
     c.SetAlignment(platform::kAlignCentre);
     c.SetText(text);
     return c;
@@ -268,13 +270,11 @@ void CoordinatesConversion() {
         Find(name).SetEnabled(false);
       }
     // Until CONVERT with a target chosen, or EXIT.
-    while (!cancelFlag && DialogOpen()) {
-      platform::WaitForEvent();
-      if (!DialogOpen()) break;
+    WaitOnForm(dialogForm, [] {
+      if (!DialogOpen()) return;
       FollowSelection();
-      if (doneFlag && SelectedFrame(false)) break;
-      doneFlag = false;
-    }
+      if (!SelectedFrame(false)) doneFlag = false;
+    });
     if (cancelFlag || !DialogOpen()) break;
     ConvertTyped();
   }

@@ -27,12 +27,7 @@ namespace {
 constexpr int kSwissTextSize = AS_MAXCH;
 
 // The long zodiac text of a longitude, display offset added.
-std::string ZodiacText(double longitude) {
-  std::int32_t sign;
-  std::string longText, compact;
-  FormatZodiac(0, longitude, 0, sign, longText, compact);
-  return longText;
-}
+std::string ZodiacText(double longitude) { return ZodiacTextsOf(longitude).longText; }
 
 std::string TenthsText(double x) {
   std::string t;
