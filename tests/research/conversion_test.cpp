@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <string>
 
+#include "common/basic.h"
 #include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/state.h"
 #include "engine/vectors.h"
+#include "output/state.h"
 #include "research/coordinates_conversion.h"
 #include "tests/graphics/graphics_fixture.h"
 
@@ -151,7 +153,8 @@ TEST(TypedValues, ALeadingMinusMakesTheSecondCoordinateNegative) {
   EXPECT_NEAR(FirstCoordinate("359", "59", "59.99", false), 359 + 59 / 60.0 + 59.99 / 3600, 1e-12);
 }
 
-TEST(ResultTexts, LongitudesStayWithinTheirSigns) {
+TEST_F(Conversion, ResultLongitudesStayWithinTheirSigns) {
+  degreeSign = Chr(248);  // as the main loop leaves it
   const std::string deg(1, char(248));
   const struct {
     double x;
