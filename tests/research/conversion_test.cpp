@@ -16,15 +16,15 @@
 #include "output/state.h"
 #include "research/coordinates_conversion.h"
 #include "tests/graphics/graphics_fixture.h"
+#include "tests/support/reference_ephemeris.h"
 
 namespace tavix {
 namespace {
 
 using F = CoordinateFrame;
 
-constexpr double kArcsec = 1.0 / 3600;
-
-double AngleDiff(double a, double b) { return std::remainder(a - b, 360.0); }
+using engine_test::AngleDiff;
+using engine_test::kArcsec;
 
 // Arc between two directions, arcseconds.
 double Separation(double x1, double y1, double x2, double y2) {
