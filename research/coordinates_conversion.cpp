@@ -25,21 +25,14 @@ bool IsEquatorial(CoordinateFrame f) {
   return f == CoordinateFrame::EquatorJ2000 || f == CoordinateFrame::EquatorOfDate;
 }
 
-bool IsOfDate(CoordinateFrame f) {
-  return f == CoordinateFrame::EquatorOfDate || f == CoordinateFrame::EclipticOfDate;
-}
+bool IsOfDate(CoordinateFrame f) { return f == CoordinateFrame::EquatorOfDate || f == CoordinateFrame::EclipticOfDate; }
 
 // A direction of the frame to the mean equator of J2000, and back.
 void ToJ2000Equator(CoordinateFrame f, Vector3& v) {
   switch (f) {
-    case CoordinateFrame::EquatorJ2000:
-      break;
-    case CoordinateFrame::EclipticJ2000:
-      RotateByObliquity(3, v);
-      break;
-    case CoordinateFrame::EclipticOfDate:
-      RotateByObliquity(1, v);
-      [[fallthrough]];
+    case CoordinateFrame::EquatorJ2000: break;
+    case CoordinateFrame::EclipticJ2000: RotateByObliquity(3, v); break;
+    case CoordinateFrame::EclipticOfDate: RotateByObliquity(1, v); [[fallthrough]];
     case CoordinateFrame::EquatorOfDate:
       TransposeTimesVector(v, nutationMatrix);
       ApplyFrameMatrix(4, 2, v);
@@ -49,11 +42,8 @@ void ToJ2000Equator(CoordinateFrame f, Vector3& v) {
 
 void FromJ2000Equator(CoordinateFrame f, Vector3& v) {
   switch (f) {
-    case CoordinateFrame::EquatorJ2000:
-      break;
-    case CoordinateFrame::EclipticJ2000:
-      RotateByObliquity(-3, v);
-      break;
+    case CoordinateFrame::EquatorJ2000: break;
+    case CoordinateFrame::EclipticJ2000: RotateByObliquity(-3, v); break;
     case CoordinateFrame::EquatorOfDate:
     case CoordinateFrame::EclipticOfDate:
       ApplyFrameMatrix(8, 2, v);
@@ -69,9 +59,9 @@ struct FrameOption {
   const char* from;
   const char* to;
   const char* caption;
-  const char* first;      // caption of the first coordinate
-  const char* units;      // the marks over its three boxes
-  const char* second;     // caption of the second coordinate
+  const char* first;   // caption of the first coordinate
+  const char* units;   // the marks over its three boxes
+  const char* second;  // caption of the second coordinate
 };
 
 const std::string kHourMarks = "hrs        min        sec";
@@ -186,8 +176,7 @@ std::string SecondResultText(double y) {
 
 void c_from_Click() {
   Find("cmdOK").SetEnabled(true);
-  for (const char* name : {"to_eqt_2000", "to_zod_2000", "from_eqt_2000", "from_zod_2000"})
-    Find(name).SetEnabled(true);
+  for (const char* name : {"to_eqt_2000", "to_zod_2000", "from_eqt_2000", "from_zod_2000"}) Find(name).SetEnabled(true);
   if (!ChartExists()) {
     Find("of_date1").SetVisible(true);
     Find("of_date2").SetVisible(true);

@@ -172,8 +172,8 @@ void FullDisplay() {
   controls.tb.SetVisible(true);
   degreeSign = ",";
   ChooseBodyCount(lastAnswer);
-  const Headings positions = {{"Longitude   IAU", 15}, {"Latitude", 32}, {"Ascension", 42}, {"Dec", 55},
-                              {"g%", 62},              {"velocity", 66}};
+  const Headings positions = {{"Longitude   IAU", 15}, {"Latitude", 32}, {"Ascension", 42}, {"Dec", 55}, {"g%", 62},
+                              {"velocity", 66}};
   if (!ShowPage("   DISPLAY", positions, [] {
         for (bodyIndex = 1; bodyIndex <= 102; ++bodyIndex) {
           if (bodyIndex == bodyCount + 1) bodyIndex = 98;
@@ -184,7 +184,7 @@ void FullDisplay() {
     return;
   NextPage();
   const Headings points = {{"Ascending", 12}, {"Descending", 22}, {"Helio", 33}, {"Perihel", 43},
-                           {"Aphel", 52},     {"GFocus", 61},      {"Helio", 70}};
+                           {"Aphel", 52},     {"GFocus", 61},     {"Helio", 70}};
   if (!ShowPage("  GEONODES", points, [] {
         for (bodyIndex = 3; bodyIndex <= bodyCount; ++bodyIndex) {
           OrbitPointsRow(bodyIndex);

@@ -22,8 +22,7 @@ OrbitPoints OrbitPointsOf(int body);
 // heliocentric distance percentage, flight-path angle (degrees), geocentric distance (AU) and
 // visual magnitude.
 struct HelioData {
-  double longitude = 0, latitude = 0, radius = 0, percent = 0, flightPathAngle = 0, distance = 0,
-         magnitude = 0;
+  double longitude = 0, latitude = 0, radius = 0, percent = 0, flightPathAngle = 0, distance = 0, magnitude = 0;
 };
 HelioData HelioDataOf(int body);
 

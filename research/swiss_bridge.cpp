@@ -83,8 +83,7 @@ std::string SwissSourceNote(SwissSource source) {
       return std::string("THE JPL FILE ") + kSwissJplFile + " IS NOT INSTALLED: POSITIONS FROM THE SE FILES";
     case SwissSource::Analytical:
       return "NO SE FILES IN " + sweEphePath + ": POSITIONS FROM THE ANALYTICAL THEORY (MOSHIER)";
-    case SwissSource::AsAsked:
-      break;
+    case SwissSource::AsAsked: break;
   }
   return "";
 }

@@ -22,8 +22,8 @@ extern std::string sweText;
 extern std::int32_t sweFlags;
 
 // The library's flag bits the program passes or reads back.
-inline constexpr std::int32_t kSwissJplFlag = 1;       // the JPL file
-inline constexpr std::int32_t kSwissFilesFlag = 2;     // the library's own files
+inline constexpr std::int32_t kSwissJplFlag = 1;         // the JPL file
+inline constexpr std::int32_t kSwissFilesFlag = 2;       // the library's own files
 inline constexpr std::int32_t kSwissAnalyticalFlag = 4;  // its analytical theory (Moshier)
 // Speeds wanted: the flag of the table.
 inline constexpr std::int32_t kSwissTableFlags = 256;

@@ -31,7 +31,8 @@ const std::string kChart =
     "key Enter\nmenu 16\ntype 05 03 1990\nkey Enter\ntype 09 05 30\nkey Enter\ntype 003w4200\nkey Enter\n"
     "type 40n2500\nkey Enter\ntype Madrid test\nkey Enter\nkey Enter\n";
 
-const std::string kSession = kChart +
+const std::string kSession =
+    kChart +
     // The full display by its key, page after page; then by its menu item, cancelled at once.
     "key F3\nshot display1.png\ntext display1.txt\nkey Enter\nshot display2.png\ntext display2.txt\nkey Enter\n"
     "shot display3.png\ntext display3.txt\nkey Enter\nshot display4.png\ntext display4.txt\nkey Enter\n"
@@ -86,10 +87,10 @@ Place Reference(int ipl) {
   return {x[0], x[1], x[2], x[3], q[0], q[1]};
 }
 
-const std::map<std::string, int> kBodies = {
-    {"Moon", SE_MOON},       {"Sun", SE_SUN},     {"Mercury", SE_MERCURY}, {"Venus", SE_VENUS},
-    {"Mars", SE_MARS},       {"Jupiter", SE_JUPITER}, {"Saturn", SE_SATURN}, {"Uranus", SE_URANUS},
-    {"Neptune", SE_NEPTUNE}, {"Pluto", SE_PLUTO}};
+const std::map<std::string, int> kBodies = {{"Moon", SE_MOON},     {"Sun", SE_SUN},       {"Mercury", SE_MERCURY},
+                                            {"Venus", SE_VENUS},   {"Mars", SE_MARS},     {"Jupiter", SE_JUPITER},
+                                            {"Saturn", SE_SATURN}, {"Uranus", SE_URANUS}, {"Neptune", SE_NEPTUNE},
+                                            {"Pluto", SE_PLUTO}};
 
 class Research : public ::testing::Test {
  protected:
@@ -108,8 +109,8 @@ Session* Research::session = nullptr;
 
 TEST_F(Research, TheSessionRunsToItsEnd) {
   ASSERT_EQ(session->code, 0) << e2e::Text(kWork + "/script.log");
-  for (const char* shot : {"display1.png", "display2.png", "display3.png", "display4.png", "data.png", "swiss.png",
-                           "conversion.png"})
+  for (const char* shot :
+       {"display1.png", "display2.png", "display3.png", "display4.png", "data.png", "swiss.png", "conversion.png"})
     EXPECT_TRUE(session->Has(std::string("file ") + shot)) << shot;
 }
 
@@ -133,8 +134,10 @@ TEST_F(Research, FullDisplayPositionsAgreeWithTheReference) {
     const double ra = 15 * (std::stod(m[9]) + std::stod(m[10]) / 60 + std::stod(m[11]) / 3600);
     const double dec = (m[13] == "s" ? -1 : 1) * (std::stod(m[12]) + std::stod(m[14]) / 60);
     const double speed = Sexagesimal(m[16], m[17], m[18]);
-    if (name == "Apogee") EXPECT_FALSE(m[18].matched) << "the apogee's motion in degrees and minutes";
-    else EXPECT_TRUE(m[18].matched) << name;
+    if (name == "Apogee")
+      EXPECT_FALSE(m[18].matched) << "the apogee's motion in degrees and minutes";
+    else
+      EXPECT_TRUE(m[18].matched) << name;
     Place ref{};
     // Beside each body its agreement with the reference (longitude, speed per day); the texts
     // add their rounding: the second of the longitude after its 0.0001-degree lift (0.86"), the
@@ -176,8 +179,9 @@ TEST_F(Research, FullDisplayPositionsAgreeWithTheReference) {
     EXPECT_LT(std::fabs(dec - ref.dec) / kArcsec, 30 + placeTolerance) << name;
     EXPECT_LT(std::fabs(speed - ref.speed) / kArcsec, speedTolerance + 0.5) << name;
   }
-  const std::vector<std::string> expected = {"Moon", "Sun", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus",
-                                             "Neptune", "Pluto", "Node", "Apogee", "Ascendant", "Vertex", "Midheaven"};
+  const std::vector<std::string> expected = {"Moon",    "Sun",    "Mercury",   "Venus",   "Mars",
+                                             "Jupiter", "Saturn", "Uranus",    "Neptune", "Pluto",
+                                             "Node",    "Apogee", "Ascendant", "Vertex",  "Midheaven"};
   EXPECT_EQ(names, expected);
   std::printf("[ report ] full display page 1: longitudes within %.2f\" of the reference\n", worst);
 }
@@ -278,8 +282,9 @@ TEST_F(Research, FullDisplayHeliocentricDataAgreeWithTheReference) {
   const std::vector<std::string> page = Page("display3.txt");
   ASSERT_GE(page.size(), 11u);
   EXPECT_EQ(Trim(page[0]), "HelioLon   HelioLat  Radiovec  h%  CrossA     GeoDist   Vm");
-  const std::regex row("    (\\S+) += ([ \\d]\\d),(\\d\\d) (\\S{3}) +(\\d+)([ns])(\\d\\d) +([\\d.]+) +(\\d+) +(-?\\d+),(\\d\\d)' +"
-                       "([\\d.]+) +(-?[\\d.]+) *");
+  const std::regex row(
+      "    (\\S+) += ([ \\d]\\d),(\\d\\d) (\\S{3}) +(\\d+)([ns])(\\d\\d) +([\\d.]+) +(\\d+) +(-?\\d+),(\\d\\d)' +"
+      "([\\d.]+) +(-?[\\d.]+) *");
   char err[256];
   int rows = 0;
   for (std::size_t i = 2; i < page.size(); ++i) {
@@ -331,7 +336,8 @@ TEST_F(Research, FullDisplayJ2000ElementsAgreeWithTheReference) {
   const std::vector<std::string> page = Page("display4.txt");
   ASSERT_GE(page.size(), 12u);
   EXPECT_EQ(Trim(page[0]), "ax         M         ec        w         cl       an");
-  const std::regex row("  (\\S+) +=\\s+([\\d.]+)(Km)?\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+) *");
+  const std::regex row(
+      "  (\\S+) +=\\s+([\\d.]+)(Km)?\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+) *");
   char err[256];
   std::vector<std::string> names;
   for (std::size_t i = 2; i < page.size(); ++i) {
@@ -346,7 +352,9 @@ TEST_F(Research, FullDisplayJ2000ElementsAgreeWithTheReference) {
     const double w = std::stod(m[6]), inc = std::stod(m[7]), node = std::stod(m[8]);
     double el[50];
     ASSERT_GE(swe_get_orbital_elements(kJd + swe_deltat(kJd), isSun ? SE_EARTH : kBodies.at(name),
-                                       SEFLG_SWIEPH | SEFLG_J2000, el, err), 0) << err;
+                                       SEFLG_SWIEPH | SEFLG_J2000, el, err),
+              0)
+        << err;
     // The speed difference d of page 2; the Moon's truncated series gives its velocity to 1.5"
     // of direction, 1e-5; the Sun's row is the Earth-Moon barycentre's orbit (4.3e-4).
     const double d = isSun ? 4.3e-4 : isMoon ? 1e-5 : SpeedDifference(name);
@@ -365,8 +373,8 @@ TEST_F(Research, FullDisplayJ2000ElementsAgreeWithTheReference) {
     EXPECT_LT(std::fabs(Remainder(node, el[3])), 5e-5 + d / std::sin(el[2] * kDeg) / kDeg) << name;
     EXPECT_LT(std::fabs(Remainder(w, el[4])), apsis + d / std::sin(el[2] * kDeg) / kDeg) << name;
   }
-  const std::vector<std::string> expected = {"Moon", "Sun", "Mercury", "Venus", "Mars",
-                                             "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
+  const std::vector<std::string> expected = {"Moon",    "Sun",    "Mercury", "Venus",   "Mars",
+                                             "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
   EXPECT_EQ(names, expected);
 }
 
@@ -457,8 +465,8 @@ TEST_F(Research, DataPageAgreesWithTheReference) {
   struct {
     int item, body;
     double tolerance;  // arcseconds
-  } points[] = {{8, SE_MEAN_NODE, 3 + 1}, {10, SE_TRUE_NODE, 30 + 15}, {16, SE_MEAN_APOG, 3 + 5},
-                {18, SE_OSCU_APOG, 30 + 75}};
+  } points[] = {
+      {8, SE_MEAN_NODE, 3 + 1}, {10, SE_TRUE_NODE, 30 + 15}, {16, SE_MEAN_APOG, 3 + 5}, {18, SE_OSCU_APOG, 30 + 75}};
   for (const auto& p : points)
     EXPECT_LT(std::fabs(Remainder(ZodiacValue(items[p.item]), ReferenceLongitude(p.body))), p.tolerance * kArcsec)
         << p.item << " " << items[p.item];
@@ -470,7 +478,8 @@ TEST_F(Research, DataPageAgreesWithTheReference) {
   // The Part of Fortune, Ascendant + Moon - Sun, to the minute.
   double cusps[13], ascmc[10];
   swe_houses(kJd, kLatitude, kEast, 'P', cusps, ascmc);
-  const double fortune = ascmc[0] + ReferenceLongitude(SE_MOON, SEFLG_NOGDEFL) - ReferenceLongitude(SE_SUN, SEFLG_NOGDEFL);
+  const double fortune =
+      ascmc[0] + ReferenceLongitude(SE_MOON, SEFLG_NOGDEFL) - ReferenceLongitude(SE_SUN, SEFLG_NOGDEFL);
   EXPECT_LT(std::fabs(Remainder(ZodiacValue(items[38]), fortune)), (30 + 9) * kArcsec) << items[38];
   // The galactic centre is the reference's Sgr A*: 0.1" between the two catalogues' places and
   // their motions since 2000, beside the second after the text's 0.0001-degree lift (0.86").
@@ -497,7 +506,7 @@ TEST_F(Research, DataPageFixedDirectionsAgreeWithTheReference) {
   const std::string dir = kWork + "/stars";
   fs::create_directories(dir);
   std::ofstream(dir + "/sefstars.txt") << "Great Attractor,GAT,2000,16,15,30.000,-60,54,00.000,0,0,0,0,9.9\n"
-                                        << "Galactic Pole,GPL,2000,12,51,26.2755,+27,07,41.704,0,0,0,0,9.9\n";
+                                       << "Galactic Pole,GPL,2000,12,51,26.2755,+27,07,41.704,0,0,0,0,9.9\n";
   swe_close();
   const std::string path = dir + ":" + SWE_EPHE_DIR;
   swe_set_ephe_path(const_cast<char*>(path.c_str()));
@@ -616,11 +625,12 @@ const std::string kTableSession = kChart + "menu 50\nANSWER\nshot swiss.png\ntex
 TEST_F(Research, AWrongFolderIsReportedAndThePlanetsStillListed) {
   std::string script = kTableSession;
   script.replace(script.find("ANSWER"), 6, "answer 1");
-  const Session s = e2e::RunSession(TAVIX_E2E_PROGRAM, kWork + "_wrong", script,
-                                    WithEphemerisFolder("/nonexistent/tavix/ephe"));
+  const Session s =
+      e2e::RunSession(TAVIX_E2E_PROGRAM, kWork + "_wrong", script, WithEphemerisFolder("/nonexistent/tavix/ephe"));
   ASSERT_EQ(s.code, 0) << e2e::Text(s.dir + "/script.log");
   EXPECT_EQ(s.Count("alert \"|THE SE EPHEMERIS PATH IS WRONG!\" buttons \"" + std::string(34, ' ') + "ENTER" +
-                    std::string(34, ' ') + "\" default 1"), 1);
+                    std::string(34, ' ') + "\" default 1"),
+            1);
   // The library's own folders give the planets; no asteroid is asked for.
   const auto rows = ListRows(s.dir + "/swiss.txt");
   ExpectTableRows(rows, 1);

@@ -110,7 +110,8 @@ TEST(ConversionDialog, WithoutAChartOnlyTheJ2000FramesAndTheNotes) {
   const Shown s = RunDialog(false);
   ASSERT_TRUE(s.exited);
   EXPECT_TRUE(s.notes);
-  for (const char* o : {"from_eqt_date", "from_zod_date", "to_eqt_date", "to_zod_date"}) EXPECT_FALSE(s.enabled.at(o)) << o;
+  for (const char* o : {"from_eqt_date", "from_zod_date", "to_eqt_date", "to_zod_date"})
+    EXPECT_FALSE(s.enabled.at(o)) << o;
   EXPECT_TRUE(s.enabled.at("from_zod_2000"));
   // The source's own frame cannot be the target.
   EXPECT_FALSE(s.enabled.at("to_zod_2000"));

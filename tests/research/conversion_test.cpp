@@ -39,8 +39,8 @@ struct Direction {
 // Mars of an instant in the reference's four frames: equator and ecliptic, of J2000 (mean) and of
 // date (true).
 Direction ReferenceMars(double jdUt) {
-  const int flags[5] = {0, SEFLG_EQUATORIAL | SEFLG_J2000 | SEFLG_NONUT, SEFLG_EQUATORIAL,
-                        SEFLG_J2000 | SEFLG_NONUT, 0};
+  const int flags[5] = {0, SEFLG_EQUATORIAL | SEFLG_J2000 | SEFLG_NONUT, SEFLG_EQUATORIAL, SEFLG_J2000 | SEFLG_NONUT,
+                        0};
   Direction d{};
   char err[256];
   for (int f = 1; f <= 4; ++f) {
@@ -146,8 +146,11 @@ TEST(TypedValues, ALeadingMinusMakesTheSecondCoordinateNegative) {
   const struct {
     const char *d, *m, *s;
     double value;
-  } cases[] = {{"-0", "30", "0", -0.5}, {" -0", "0.0", "36", -0.01}, {"0", "30", "0", 0.5},
-               {"-23", "26", "21.4", -(23 + 26 / 60.0 + 21.4 / 3600)}, {"12", "0.0", "0", 12}};
+  } cases[] = {{"-0", "30", "0", -0.5},
+               {" -0", "0.0", "36", -0.01},
+               {"0", "30", "0", 0.5},
+               {"-23", "26", "21.4", -(23 + 26 / 60.0 + 21.4 / 3600)},
+               {"12", "0.0", "0", 12}};
   for (const auto& c : cases) EXPECT_NEAR(SecondCoordinate(c.d, c.m, c.s), c.value, 1e-12) << c.d;
   EXPECT_NEAR(FirstCoordinate("6", "0.0", "0", true), 90, 1e-12);
   EXPECT_NEAR(FirstCoordinate("359", "59", "59.99", false), 359 + 59 / 60.0 + 59.99 / 3600, 1e-12);
@@ -159,11 +162,26 @@ TEST_F(Conversion, ResultLongitudesStayWithinTheirSigns) {
   const struct {
     double x;
     const char* text;
-  } cases[] = {{0, "0" "\xf8" "00'00\"0 Ari"},
-               {359.999999, "0" "\xf8" "00'00\"0 Ari"},
-               {29.999999, "0" "\xf8" "00'00\"0 Tau"},
-               {300.5, "0" "\xf8" "30'00\"0 Aqu"},
-               {359.99, "29" "\xf8" "59'24\"0 Pis"}};
+  } cases[] = {{0,
+                "0"
+                "\xf8"
+                "00'00\"0 Ari"},
+               {359.999999,
+                "0"
+                "\xf8"
+                "00'00\"0 Ari"},
+               {29.999999,
+                "0"
+                "\xf8"
+                "00'00\"0 Tau"},
+               {300.5,
+                "0"
+                "\xf8"
+                "30'00\"0 Aqu"},
+               {359.99,
+                "29"
+                "\xf8"
+                "59'24\"0 Pis"}};
   for (const auto& c : cases) EXPECT_EQ(FirstResultText(c.x, false), c.text) << c.x;
   EXPECT_EQ(SecondResultText(-0.5), "-0" + deg + "30'00\"0");
 }
