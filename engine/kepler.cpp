@@ -154,7 +154,7 @@ void ClearDeferredElements() {
   for (DeferredState& d : deferredStates) d.pending = false;
 }
 
-bool ElementsToState(int body, Vector3& r, Vector3& v) {
+void ElementsToWorkCells(int body) {
   CompleteElements(body);
   oscSemiMajorAxis = elementsTable(body, 1);
   oscMeanLongitude = elementsTable(body, 2);
@@ -162,6 +162,10 @@ bool ElementsToState(int body, Vector3& r, Vector3& v) {
   oscPerihelionLongitude = elementsTable(body, 4);
   oscInclination = elementsTable(body, 5);
   oscNode = elementsTable(body, 6);
+}
+
+bool ElementsToState(int body, Vector3& r, Vector3& v) {
+  ElementsToWorkCells(body);
   const double a = oscSemiMajorAxis, e = oscEccentricity;
   const double w = oscPerihelionLongitude - oscNode, Om = oscNode, i = oscInclination;
   const double sw = std::sin(w), cw = std::cos(w), sO = std::sin(Om), cO = std::cos(Om);

@@ -24,6 +24,8 @@ void DeferElements(int body, const Vector3& position, const Vector3& velocity);
 void CompleteElements(int body);
 // Drops the deferred states (the columns were cleared).
 void ClearDeferredElements();
+// Copies elementsTable column `body`, completed first, into the osculating work cells.
+void ElementsToWorkCells(int body);
 // elementsTable column `body` (completed first) to a state in the frame of the elements; FALSE,
 // with the state untouched, when the orbit has no elliptic solution.
 bool ElementsToState(int body, Vector3& position, Vector3& velocity);

@@ -43,15 +43,19 @@ void EndRow(const std::string& lineEnd, int lines) {
   NewLines(lines);
 }
 
-// One page: its header drawn, its headings and rows composed into the text box, the pause at its
-// end. FALSE when the user cancelled there.
-template <typename Rows>
-bool ShowPage(const std::string& title, const Headings& headings, Rows rows) {
+// One page: its header drawn, its headings and one row per body composed into the text box (the
+// bodies `first` .. bodyCount, then on the first page the points 98..102), the pause at its end.
+// FALSE when the user cancelled there.
+bool ShowPage(const std::string& title, const Headings& headings, int first, bool withPoints, void (*row)(int)) {
   PrintPageHeader(title);
   textBoxModeFlag = true;
   for (const auto& [text, column] : headings) PrintAt(text, column);
   EndRow("\r\n\r\n", 2);
-  rows();
+  for (bodyIndex = first; bodyIndex <= (withPoints ? 102 : bodyCount); ++bodyIndex) {
+    if (withPoints && bodyIndex == bodyCount + 1) bodyIndex = 98;
+    row(bodyIndex);
+    EndRow("\r\n", 1);
+  }
   EndListing();
   return !cancelFlag;
 }
@@ -149,13 +153,7 @@ HelioData HelioDataOf(int body) {
 }
 
 J2000Elements J2000ElementsOf(int body) {
-  CompleteElements(body);
-  oscSemiMajorAxis = elementsTable(body, 1);
-  oscMeanLongitude = elementsTable(body, 2);
-  oscEccentricity = elementsTable(body, 3);
-  oscPerihelionLongitude = elementsTable(body, 4);
-  oscInclination = elementsTable(body, 5);
-  oscNode = elementsTable(body, 6);
+  ElementsToWorkCells(body);
   ReferElementsToEquinox(4);
   J2000Elements e;
   e.a = oscSemiMajorAxis;
@@ -174,42 +172,18 @@ void FullDisplay() {
   ChooseBodyCount(lastAnswer);
   const Headings positions = {{"Longitude   IAU", 15}, {"Latitude", 32}, {"Ascension", 42}, {"Dec", 55}, {"g%", 62},
                               {"velocity", 66}};
-  if (!ShowPage("   DISPLAY", positions, [] {
-        for (bodyIndex = 1; bodyIndex <= 102; ++bodyIndex) {
-          if (bodyIndex == bodyCount + 1) bodyIndex = 98;
-          PositionRow(bodyIndex);
-          EndRow("\r\n", 1);
-        }
-      }))
-    return;
+  if (!ShowPage("   DISPLAY", positions, 1, true, PositionRow)) return;
   NextPage();
   const Headings points = {{"Ascending", 12}, {"Descending", 22}, {"Helio", 33}, {"Perihel", 43},
                            {"Aphel", 52},     {"GFocus", 61},     {"Helio", 70}};
-  if (!ShowPage("  GEONODES", points, [] {
-        for (bodyIndex = 3; bodyIndex <= bodyCount; ++bodyIndex) {
-          OrbitPointsRow(bodyIndex);
-          EndRow("\r\n", 1);
-        }
-      }))
-    return;
+  if (!ShowPage("  GEONODES", points, 3, false, OrbitPointsRow)) return;
   NextPage();
   const Headings helio = {{"HelioLon", 16}, {"HelioLat", 27}, {"Radiovec", 37}, {"h%", 47},
                           {"CrossA", 51},   {"GeoDist", 62},  {"Vm", 72}};
-  if (!ShowPage("  HELIOCEN", helio, [] {
-        for (bodyIndex = 2; bodyIndex <= bodyCount; ++bodyIndex) {
-          HelioRow(bodyIndex);
-          EndRow("\r\n", 1);
-        }
-      }))
-    return;
+  if (!ShowPage("  HELIOCEN", helio, 2, false, HelioRow)) return;
   NextPage();
   const Headings elements = {{"ax", 19}, {"M", 30}, {"ec", 40}, {"w", 50}, {"cl", 60}, {"an", 69}};
-  ShowPage("  OSCUL2000", elements, [] {
-    for (bodyIndex = 1; bodyIndex <= bodyCount; ++bodyIndex) {
-      ElementsRow(bodyIndex);
-      EndRow("\r\n", 1);
-    }
-  });
+  ShowPage("  OSCUL2000", elements, 1, false, ElementsRow);
 }
 
 }  // namespace tavix

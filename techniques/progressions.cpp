@@ -65,15 +65,6 @@ void PageHeader() {
   PrintPageHeader(listingTitle);
 }
 
-std::string DmsCompact(double longitude, int& sign) {
-  std::string t;
-  FormatZodiacDMS(longitude, t);
-  sign = signNumber;
-  std::string abbrev = Left(signAbbrevs(signNumber), 2);
-  if (signNumber == 10) abbrev = "Cp";
-  return Left(t, 3) + abbrev + Mid(t, 5, 6);
-}
-
 void SolarArcBlock(double direct, double converse, double precession) {
   PrintAt(siderealFlag ? "SOLAR ARC:  direct         converse"
                        : "SOLAR ARC:  direct         converse        precession",
@@ -137,9 +128,7 @@ void PrintProgressionLine(int b, int k, int L, double target) {
   if (b > 0) {
     PrintAt(Left(bodyNames(b), 4) + " =", 4);
     if (b <= 2) {
-      int sign;
-      PrintAt(DmsCompact(positionTable(b, 1), sign), 11);
-      bodySignTable(b, 1) = sign;
+      PrintAt(CompactZodiacDMS(positionTable(b, 1), bodySignTable(b, 1)), 11);
     } else {
       const int code = motionCodeTable(b);
       PrintAt(CompactZodiacText(positionTable(b, 1)) + (code >= 1 && code <= 4 ? motionLabels(code) : "  "), 12);

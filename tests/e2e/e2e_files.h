@@ -32,6 +32,22 @@ inline std::string Text(const std::string& path) {
   return s.str();
 }
 
+// The text without the blanks at its ends.
+inline std::string Trim(const std::string& s) {
+  const std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// The sign (0 Aries .. 11 Pisces) of the listings' abbreviations: the three letters of the long
+// texts ("Ari") or the two of the compact ones ("Ar", "Cp" for Capricorn); -1 for neither.
+inline int SignOfAbbreviation(const std::string& letters) {
+  static const char* three[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
+  static const char* two[] = {"Ar", "Ta", "Ge", "Ca", "Le", "Vi", "Li", "Sc", "Sa", "Cp", "Aq", "Pi"};
+  for (int i = 0; i < 12; ++i)
+    if (letters == three[i] || letters == two[i]) return i;
+  return -1;
+}
+
 // What a run left: its exit code, its folder and the lines of its script log.
 struct Session {
   int code = -1;

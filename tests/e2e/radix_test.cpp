@@ -18,20 +18,9 @@ namespace {
 
 using e2e::Lines;
 using e2e::Text;
+using e2e::Trim;
 
 const std::string kWork = TAVIX_E2E_WORK "/radix";
-
-std::string Trim(const std::string& s) {
-  std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
-int SignIndex(const std::string& abbrev) {
-  static const char* signs[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
-  for (int i = 0; i < 12; ++i)
-    if (abbrev == signs[i]) return i;
-  return -1;
-}
 
 // Rows "Name = DD,MM Sgn ..." of the position listing: longitude in degrees by body name.
 std::map<std::string, double> Positions(const std::string& path) {
@@ -43,9 +32,9 @@ std::map<std::string, double> Positions(const std::string& path) {
     std::string dm, sign;
     rest >> dm >> sign;
     std::size_t comma = dm.find(',');
-    if (comma == std::string::npos || SignIndex(sign) < 0) continue;
+    if (comma == std::string::npos || e2e::SignOfAbbreviation(sign) < 0) continue;
     double d = std::stod(dm.substr(0, comma)), m = std::stod(dm.substr(comma + 1));
-    result[Trim(l.substr(0, eq))] = SignIndex(sign) * 30 + d + m / 60;
+    result[Trim(l.substr(0, eq))] = e2e::SignOfAbbreviation(sign) * 30 + d + m / 60;
   }
   return result;
 }
@@ -57,7 +46,7 @@ std::map<std::string, double> Cusps(const std::string& path) {
   for (const std::string& l : Lines(path)) {
     for (std::sregex_iterator it(l.begin(), l.end(), cell), end; it != end; ++it) {
       const std::smatch& m = *it;
-      int sign = SignIndex(m[5]);
+      int sign = e2e::SignOfAbbreviation(m[5]);
       if (sign >= 0)
         result[m[1]] = sign * 30 + std::stoi(m[2]) + std::stoi(m[3]) / 60.0 + std::stoi(m[4]) / 3600.0;
     }

@@ -22,6 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::Lines;
 using e2e::Session;
+using e2e::SignOfAbbreviation;
+using e2e::Trim;
 
 constexpr double kJd = 2447955.5 + (9 + 5 / 60.0 + 30 / 3600.0) / 24;
 constexpr double kLatitude = 40 + 25 / 60.0, kEast = -(3 + 42 / 60.0);
@@ -47,25 +49,6 @@ const std::string kSession =
 const std::string kWork = TAVIX_E2E_WORK "/research";
 
 double Remainder(double a, double b) { return std::remainder(a - b, 360.0); }
-
-std::string Trim(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
-int SignOfLetters(const std::string& two) {
-  static const char* signs[] = {"Ar", "Ta", "Ge", "Ca", "Le", "Vi", "Li", "Sc", "Sa", "Cp", "Aq", "Pi"};
-  for (int i = 0; i < 12; ++i)
-    if (two == signs[i]) return i;
-  return -1;
-}
-
-int SignOfAbbreviation(const std::string& three) {
-  static const char* signs[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
-  for (int i = 0; i < 12; ++i)
-    if (three == signs[i]) return i;
-  return -1;
-}
 
 // "-0,49'" or "13,43'48"": degrees, minutes and seconds with the sign of the text.
 double Sexagesimal(const std::string& d, const std::string& m, const std::string& s = "0") {
@@ -107,6 +90,25 @@ class Research : public ::testing::Test {
 };
 Session* Research::session = nullptr;
 
+// The rows of a full-display page that match `row`, each as the texts of its groups ("" for a
+// group that took no part), after the check of the page's headings.
+std::vector<std::vector<std::string>> PageRows(const std::string& file, const std::string& headings,
+                                               const std::regex& row) {
+  const std::vector<std::string> page = Lines(kWork + "/" + file);
+  std::vector<std::vector<std::string>> rows;
+  EXPECT_FALSE(page.empty()) << file;
+  if (page.empty()) return rows;
+  EXPECT_EQ(Trim(page[0]), headings) << file;
+  for (std::size_t i = 2; i < page.size(); ++i) {
+    std::smatch m;
+    if (!std::regex_match(page[i], m, row)) continue;
+    std::vector<std::string> groups;
+    for (std::size_t g = 0; g < m.size(); ++g) groups.push_back(m[g].matched ? m[g].str() : "");
+    rows.push_back(groups);
+  }
+  return rows;
+}
+
 TEST_F(Research, TheSessionRunsToItsEnd) {
   ASSERT_EQ(session->code, 0) << e2e::Text(kWork + "/script.log");
   for (const char* shot :
@@ -116,28 +118,20 @@ TEST_F(Research, TheSessionRunsToItsEnd) {
 
 // Page 1: the fifteen rows of bodies 1..10 and the points, every degree mark a comma.
 TEST_F(Research, FullDisplayPositionsAgreeWithTheReference) {
-  const std::vector<std::string> page = Page("display1.txt");
-  ASSERT_GE(page.size(), 17u);
-  EXPECT_EQ(Trim(page[0]), "Longitude   IAU  Latitude  Ascension    Dec    g%  velocity");
   const std::regex row(
       "   (\\S+) +=([ \\d]{3})([A-Z][a-z])(\\d\\d)'(\\d\\d)\"  (\\S{3}) +(-?\\d+),(\\d\\d)' +(\\d+)h(\\d\\d)m(\\d\\d)s "
       "+(\\d+)([ns])(\\d\\d) +(\\d+) +(-?\\d+),(\\d\\d)'(?:(\\d\\d)\")? *");
   std::vector<std::string> names;
   double worst = 0;
-  for (std::size_t i = 2; i < page.size(); ++i) {
-    std::smatch m;
-    if (!std::regex_match(page[i], m, row)) continue;
+  for (const auto& m : PageRows("display1.txt", "Longitude   IAU  Latitude  Ascension    Dec    g%  velocity", row)) {
     const std::string name = m[1];
     names.push_back(name);
-    const double lon = SignOfLetters(m[3]) * 30 + std::stod(m[2]) + std::stod(m[4]) / 60 + std::stod(m[5]) / 3600;
+    const double lon = SignOfAbbreviation(m[3]) * 30 + std::stod(m[2]) + std::stod(m[4]) / 60 + std::stod(m[5]) / 3600;
     const double lat = Sexagesimal(m[7], m[8]);
     const double ra = 15 * (std::stod(m[9]) + std::stod(m[10]) / 60 + std::stod(m[11]) / 3600);
     const double dec = (m[13] == "s" ? -1 : 1) * (std::stod(m[12]) + std::stod(m[14]) / 60);
     const double speed = Sexagesimal(m[16], m[17], m[18]);
-    if (name == "Apogee")
-      EXPECT_FALSE(m[18].matched) << "the apogee's motion in degrees and minutes";
-    else
-      EXPECT_TRUE(m[18].matched) << name;
+    EXPECT_EQ(m[18].empty(), name == "Apogee") << name << ": only the apogee's motion in degrees and minutes";
     Place ref{};
     // Beside each body its agreement with the reference (longitude, speed per day); the texts
     // add their rounding: the second of the longitude after its 0.0001-degree lift (0.86"), the
@@ -220,25 +214,21 @@ double ProjectionShare(double lon, double lat, double r, double sunLon, double R
 // Page 2: the points of each orbit, geocentric and heliocentric, against the reference's
 // osculating nodes and apsides.
 TEST_F(Research, FullDisplayOrbitPointsAgreeWithTheReference) {
-  const std::vector<std::string> page = Page("display2.txt");
-  ASSERT_GE(page.size(), 10u);
-  EXPECT_EQ(Trim(page[0]), "Ascending Descending Helio     Perihel  Aphel    GFocus   Helio");
   const std::string cell = " +([ \\d]\\d)([A-Z][a-z])(\\d\\d)";
   const std::regex row("  (\\S+) += ?" + cell + cell + cell + cell + cell + cell + cell + " *");
   const Place sun = Reference(SE_SUN);
   char err[256];
   int rows = 0;
   double worst = 0;
-  for (std::size_t i = 2; i < page.size(); ++i) {
-    std::smatch m;
-    if (!std::regex_match(page[i], m, row)) continue;
+  for (const auto& m :
+       PageRows("display2.txt", "Ascending Descending Helio     Perihel  Aphel    GFocus   Helio", row)) {
     ++rows;
     const std::string name = m[1];
     ASSERT_TRUE(kBodies.count(name)) << name;
     const int ipl = kBodies.at(name);
     double shown[7];
     for (int k = 0; k < 7; ++k)
-      shown[k] = SignOfLetters(m[3 * k + 3]) * 30 + std::stod(m[3 * k + 2]) + std::stod(m[3 * k + 4]) / 60;
+      shown[k] = SignOfAbbreviation(m[3 * k + 3]) * 30 + std::stod(m[3 * k + 2]) + std::stod(m[3 * k + 4]) / 60;
     double na[6], nd[6], pe[6], ap[6], fo[6], hna[6], hnd[6], hpe[6], hap[6], hfo[6], x[6];
     const int helio = SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_NONUT;
     swe_nod_aps_ut(kJd, ipl, SEFLG_SWIEPH, SE_NODBIT_OSCU, na, nd, pe, ap, err);
@@ -279,17 +269,12 @@ TEST_F(Research, FullDisplayOrbitPointsAgreeWithTheReference) {
 
 // Page 3: heliocentric places, distances, flight-path angles and magnitudes.
 TEST_F(Research, FullDisplayHeliocentricDataAgreeWithTheReference) {
-  const std::vector<std::string> page = Page("display3.txt");
-  ASSERT_GE(page.size(), 11u);
-  EXPECT_EQ(Trim(page[0]), "HelioLon   HelioLat  Radiovec  h%  CrossA     GeoDist   Vm");
   const std::regex row(
       "    (\\S+) += ([ \\d]\\d),(\\d\\d) (\\S{3}) +(\\d+)([ns])(\\d\\d) +([\\d.]+) +(\\d+) +(-?\\d+),(\\d\\d)' +"
       "([\\d.]+) +(-?[\\d.]+) *");
   char err[256];
   int rows = 0;
-  for (std::size_t i = 2; i < page.size(); ++i) {
-    std::smatch m;
-    if (!std::regex_match(page[i], m, row)) continue;
+  for (const auto& m : PageRows("display3.txt", "HelioLon   HelioLat  Radiovec  h%  CrossA     GeoDist   Vm", row)) {
     ++rows;
     const std::string name = m[1];
     ASSERT_TRUE(kBodies.count(name)) << name;
@@ -333,21 +318,16 @@ TEST_F(Research, FullDisplayHeliocentricDataAgreeWithTheReference) {
 
 // Page 4: the osculating elements referred to the ecliptic and equinox of J2000.
 TEST_F(Research, FullDisplayJ2000ElementsAgreeWithTheReference) {
-  const std::vector<std::string> page = Page("display4.txt");
-  ASSERT_GE(page.size(), 12u);
-  EXPECT_EQ(Trim(page[0]), "ax         M         ec        w         cl       an");
   const std::regex row(
       "  (\\S+) +=\\s+([\\d.]+)(Km)?\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+) *");
   char err[256];
   std::vector<std::string> names;
-  for (std::size_t i = 2; i < page.size(); ++i) {
-    std::smatch m;
-    if (!std::regex_match(page[i], m, row)) continue;
+  for (const auto& m : PageRows("display4.txt", "ax         M         ec        w         cl       an", row)) {
     const std::string name = m[1];
     names.push_back(name);
     ASSERT_TRUE(kBodies.count(name)) << name;
     const bool isSun = name == "Sun", isMoon = name == "Moon";
-    EXPECT_EQ(m[3].matched, isMoon) << name << ": the Moon's axis in kilometres";
+    EXPECT_EQ(!m[3].empty(), isMoon) << name << ": the Moon's axis in kilometres";
     const double a = std::stod(m[2]) / (isMoon ? 149597870.691 : 1), M = std::stod(m[4]), e = std::stod(m[5]);
     const double w = std::stod(m[6]), inc = std::stod(m[7]), node = std::stod(m[8]);
     double el[50];

@@ -50,20 +50,6 @@ double Longitude(double jdUt, int body, double* rate = nullptr) {
   return x[0];
 }
 
-int SignOf(const std::string& two) {
-  static const char* signs[] = {"Ar", "Ta", "Ge", "Ca", "Le", "Vi", "Li", "Sc", "Sa", "Cp", "Aq", "Pi"};
-  for (int i = 0; i < 12; ++i)
-    if (two == signs[i]) return i;
-  return -1;
-}
-
-int SignOf3(const std::string& three) {
-  static const char* signs[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
-  for (int i = 0; i < 12; ++i)
-    if (three == signs[i]) return i;
-  return -1;
-}
-
 class Searches : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -108,7 +94,7 @@ TEST_F(Searches, LunationsAgreeWithTheReference) {
     const double root = PhaseRoot(kRadixJd + (beforeBirth ? -age : age), phase);
     SCOPED_TRACE(l);
     EXPECT_LT(std::fabs(std::fabs(root - kRadixJd) - age), 0.05 + 0.0015);
-    const double listed = SignOf3(m[5]) * 30 + std::stoi(m[3]) + std::stoi(m[4]) / 60.0;
+    const double listed = e2e::SignOfAbbreviation(m[5]) * 30 + std::stoi(m[3]) + std::stoi(m[4]) / 60.0;
     EXPECT_LT(std::fabs(Reduce(listed - Longitude(root, SE_SUN) - 90 * phase, 360)), 0.5 / 60 + 0.02);
     // The calendar year of the progressed phase: the radix year plus the age.
     // (the age and the year both rounded to 0.1).
@@ -172,7 +158,7 @@ TEST_F(Searches, ProgressedPositionsAgreeWithTheReference) {
       for (const auto& b : bodies) {
         if (m[1] != b.name) continue;
         ++found;
-        double listed = SignOf(m[3]) * 30 + std::stoi(m[2]) + std::stoi(m[4]) / 60.0;
+        double listed = e2e::SignOfAbbreviation(m[3]) * 30 + std::stoi(m[2]) + std::stoi(m[4]) / 60.0;
         const bool seconds = m[5].matched;
         if (seconds) listed += std::stoi(m[5]) / 3600.0;
         const double error = std::fabs(Reduce(listed - Longitude(s.jd, b.body), 360)) * 3600;
