@@ -293,4 +293,29 @@ TEST(Transits, CancelsAndAWholeSearchEndOnTheRadix) {
   }
 }
 
+// The research pages on the radix: the list page closed and the radix the current chart again
+// after each, the full display's commas left for the rest of the command.
+TEST(ResearchPages, EndOnTheRadixWithTheirPagesClosed) {
+  const struct {
+    int command;
+    const char* name;
+    std::string script;
+    int degreeSign;
+  } cases[] = {
+      {43, "display", "key Enter\nkey Enter\nkey Enter\nkey Enter\n", ','},
+      {43, "display_cancelled", "key Esc\n", ','},
+      {40, "data", "key Enter\n", 248},
+      // The host reads no configuration: no ephemeris folder, the alert, the planets all the same.
+      {50, "swiss_without_a_folder", "answer 1\nkey Enter\n", 176},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunCommand(c.command, c.name, c.script);
+    ASSERT_EQ(r.code, 0) << c.name << "\n" << r.log;
+    ExpectRadixRestored(r, c.name);
+    EXPECT_EQ(r.values.at("listKind"), "0") << c.name;
+    EXPECT_EQ(r.values.at("degreeSign"), std::to_string(c.degreeSign)) << c.name;
+    EXPECT_EQ(r.log.find("|THE SE EPHEMERIS PATH IS WRONG!") != std::string::npos, c.command == 50) << c.name;
+  }
+}
+
 }  // namespace
