@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "chart/houses.h"
+#include "chart/planetary_hours.h"
 #include "chart/state.h"
 #include "common/basic.h"
 #include "engine/angles.h"
@@ -92,7 +93,8 @@ Array1<DataItem, 40> AstronomicalDataItems() {
   set(2, "Lunar Velocity", Trim(t));
   set(3, "Date", headerFields(5) + " " + Trim(Fixed(dateDay + utHours / 24, 6, 2)) + headerFields(7));
   set(4, "Lunar Phase", Trim(Fixed(lunarPoints(1), 4, 1) + "% (" + std::to_string(lunarDay) + "/28)"));
-  set(5, "Planetary Hour", "");
+  PlanetaryHours();
+  set(5, "Planetary Hour", headerFields(2));
   set(6, "Parallax Moon", Zodiac(lunarPoints(2), 1));
   set(7, "Julian Day", FixedText(dayNumber + 1721089, 7, 5));
   set(8, "Mean Node", Zodiac(lunarPoints(6), 1));

@@ -12,6 +12,7 @@
 #include "research/astronomical_data.h"
 #include "research/coordinates_conversion.h"
 #include "research/full_display.h"
+#include "research/star_tables.h"
 #include "research/swiss_bridge.h"
 #include "techniques/aspectarian.h"
 #include "techniques/comparison_charts.h"
@@ -98,6 +99,12 @@ void RunTechnique(int command) {
       break;
     case kFullDisplayCommand:
       FullDisplay();
+      break;
+    case kFixedStarsCommand:
+      FixedStarsTable();
+      break;
+    case kDeepSpaceCommand:
+      DeepSpaceTable();
       break;
     case kSwissEphemerisCommand:
       SwissEphemerisTable();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -42,6 +43,9 @@ const std::string kSession =
     // The data page by its key (a page left open by the cancelled display would take these).
     "key F2\nshot data.png\ntext data.txt\nkey Enter\n"
     "menu 50\nshot swiss.png\ntext swiss.txt\nkey Enter\n"
+    // The fixed stars to magnitude 1.5, the deep-space objects.
+    "menu 44\nanswer 1\nshot stars.png\ntext stars.txt\nkey Enter\n"
+    "menu 49\nshot deepspace.png\ntext deepspace.txt\nkey Enter\n"
     "menu 85\ntype 7\nkey Tab\ntype 45\nkey Tab\ntype 18.946\nkey Tab\ntype 28\nkey Tab\ntype 1\nkey Tab\n"
     "type 34.26\nclick c_from\nclick from_eqt_2000\nclick to_zod_2000\nclick cmdOK\nshot conversion.png\n"
     "click cmdQuit\nquit\n";
@@ -111,8 +115,8 @@ std::vector<std::vector<std::string>> PageRows(const std::string& file, const st
 
 TEST_F(Research, TheSessionRunsToItsEnd) {
   ASSERT_EQ(session->code, 0) << e2e::Text(kWork + "/script.log");
-  for (const char* shot :
-       {"display1.png", "display2.png", "display3.png", "display4.png", "data.png", "swiss.png", "conversion.png"})
+  for (const char* shot : {"display1.png", "display2.png", "display3.png", "display4.png", "data.png", "swiss.png",
+                           "stars.png", "deepspace.png", "conversion.png"})
     EXPECT_TRUE(session->Has(std::string("file ") + shot)) << shot;
 }
 
@@ -636,6 +640,96 @@ TEST_F(Research, AnEmptyFolderListsTheAnalyticalTheoryAsSuch) {
   int listed = 0;
   for (const auto& row : rows) listed += row[0] == "Sun      " || row[0] == "Mars     " || row[0] == "UR Cupido   ";
   EXPECT_EQ(listed, 3);
+}
+
+// "4:25:01", "-7:33:01": hours of the clock from the chart's moment.
+double ClockValue(const std::string& text) {
+  std::smatch m;
+  static const std::regex z(" *(-?)(\\d+):(\\d\\d):(\\d\\d)");
+  if (!std::regex_match(text, m, z)) {
+    ADD_FAILURE() << "not a time: " << text;
+    return 0;
+  }
+  const double v = std::stod(m[2]) + std::stod(m[3]) / 60 + std::stod(m[4]) / 3600;
+  return m[1].length() ? -v : v;
+}
+
+// The reference's next event of one of its own stars from 12 sidereal hours before the chart's
+// moment (disc centre, no refraction), in hours from the moment; false when it has none.
+bool ReferencePassage(const char* star, int event, double& hours) {
+  char name[64], err[256];
+  std::snprintf(name, sizeof name, "%s", star);
+  double geopos[3] = {kEast, kLatitude, 0}, t = 0;
+  const int got = swe_rise_trans(kJd - 11.9672 / 24, 0, name, SEFLG_SWIEPH, event | SE_BIT_DISC_CENTER | SE_BIT_NO_REFRACTION,
+                                 geopos, 0, 0, &t, err);
+  hours = (t - kJd) * 24;
+  return got == 0;
+}
+
+// The stars to magnitude 1.5 (the answer 1) and the ten bodies; a few against the reference's own
+// catalogue: the two catalogues' places differ by their rounding (0.1 s, 1") and proper motions
+// over ten years, 2" in all, which moves an event by 0.15 s; the texts round to the second.
+TEST_F(Research, FixedStarsTableListsTheBrightStarsAndTheBodies) {
+  EXPECT_TRUE(session->Has("alert \"|limiting magnitude?\" buttons \"1|2|3|4|5\" default 3"));
+  const auto rows = ListRows(kWork + "/stars.txt");
+  ASSERT_GT(rows.size(), 20u);
+  for (const auto& row : rows) ASSERT_EQ(row.size(), 13u) << row[0];
+  const std::vector<std::string> bodies = {"Moon", "Sun", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus",
+                                           "Neptune", "Pluto"};
+  for (std::size_t b = 0; b < bodies.size(); ++b) EXPECT_EQ(Trim(rows[rows.size() - 10 + b][0]), bodies[b]);
+  const struct {
+    const char* ours;
+    const char* reference;
+    bool rises;
+  } stars[] = {{"alfCMa Sirius", ",alCMa", true}, {"alfCar Canopus", ",alCar", false}, {"alfBoo Arcturus", ",alBoo", true},
+               {"alfLyr Vega", ",alLyr", true},   {"alfEri Achernar", ",alEri", false}, {"alfOri Betelgeuse", ",alOri", true}};
+  char err[256];
+  for (const auto& star : stars) {
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return Trim(r[0]) == star.ours; });
+    ASSERT_NE(row, rows.end()) << star.ours;
+    const auto& f = *row;
+    char name[64];
+    std::snprintf(name, sizeof name, "%s", star.reference);
+    double eq[6];
+    swe_set_topo(kEast, kLatitude, 0);
+    ASSERT_GE(swe_fixstar2_ut(name, kJd, SEFLG_SWIEPH | SEFLG_EQUATORIAL | SEFLG_TOPOCTR | SEFLG_NOGDEFL, eq, err), 0) << err;
+    swe_set_topo(0, 0, 0);
+    EXPECT_LT(std::fabs(Remainder(15 * TenthsValue(Trim(f[1])), eq[0])) * std::cos(eq[1] * kDeg), 2.8 * kArcsec) << star.ours;
+    const struct {
+      int event, field;
+    } events[] = {{SE_CALC_MTRANSIT, 9}, {SE_CALC_ITRANSIT, 10}, {SE_CALC_RISE, 11}, {SE_CALC_SET, 12}};
+    for (const auto& e : events) {
+      double hours;
+      const bool happens = ReferencePassage(star.reference, e.event, hours);
+      if (e.field >= 11 && !star.rises) {
+        EXPECT_FALSE(happens) << star.ours;
+        EXPECT_EQ(f[e.field], "never rises") << star.ours;
+        continue;
+      }
+      ASSERT_TRUE(happens) << star.ours << " " << e.event;
+      EXPECT_NEAR(ClockValue(f[e.field]), hours, 1.2 / 3600) << star.ours << " " << f[e.field];
+    }
+  }
+}
+
+TEST_F(Research, DeepSpaceTableListsTheCatalogueAndTheBodies) {
+  const auto rows = ListRows(kWork + "/deepspace.txt");
+  ASSERT_EQ(rows.size(), 256u);
+  int circumpolar = 0, neverRises = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const auto& f = rows[r];
+    // The catalogue's rows end in their description; the bodies' have none.
+    ASSERT_EQ(f.size(), r < 246 ? 11u : 10u) << f[0];
+    circumpolar += f[8] == "circunpolar" && f[9] == "circunpolar";
+    neverRises += f[8] == "never rises" && f[9] == "never rises";
+    if (f[8] != "circunpolar" && f[8] != "never rises")
+      EXPECT_TRUE(std::regex_match(f[8], std::regex(" *-?\\d+h\\d\\d\\.\\d"))) << f[8];
+  }
+  EXPECT_EQ(Trim(rows[0][0]), "South Gal. Pole");
+  EXPECT_EQ(Trim(rows[246][0]), "Moon");
+  EXPECT_EQ(Trim(rows[255][0]), "Pluto");
+  EXPECT_GT(circumpolar, 0);
+  EXPECT_GT(neverRises, 0);
 }
 
 }  // namespace
