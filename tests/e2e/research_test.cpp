@@ -426,6 +426,9 @@ TEST_F(Research, DataPageAgreesWithTheReference) {
   ASSERT_EQ(items.size(), 40u);
   char err[256];
   EXPECT_EQ(items[7], "2447955.87882");
+  // The ruler of the hour: one of the seven of the Chaldean order.
+  EXPECT_NE(std::string("Saturn Jupiter Mars Sun Venus Mercury Moon").find(items[5]), std::string::npos) << items[5];
+  EXPECT_FALSE(items[5].empty());
   EXPECT_EQ(items[11], "9h05m30s0");
   // 3 degrees 42 minutes west are 14m48s of time before universal time.
   EXPECT_EQ(items[13], "8h50m42s0");
