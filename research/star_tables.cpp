@@ -183,8 +183,8 @@ void DeepSpaceTable() {
     std::string iau;
     ConstellationOf(p.ra, p.dec, iau);
     AddListRow(name + ";" + FixedDegrees(p.lon) + ";" + ZodiacTextsOf(p.lon, 1).longText + ";" + iau + ";" +
-               Latitude(p.lat) + ";" + Latitude(p.dec) + PassageFields(PassagesOf(p.ra, p.dec), HoursAndMinutes, "circunpolar") +
-               description);
+               Latitude(p.lat) + ";" + Latitude(p.dec) +
+               PassageFields(PassagesOf(p.ra, p.dec), HoursAndMinutes, "circunpolar") + description);
   }
   WaitEndOfOutput();
   FinishListing();

@@ -663,8 +663,8 @@ bool ReferencePassage(const char* star, int event, double& hours) {
   char name[64], err[256];
   std::snprintf(name, sizeof name, "%s", star);
   double geopos[3] = {kEast, kLatitude, 0}, t = 0;
-  const int got = swe_rise_trans(kJd - 11.9672 / 24, 0, name, SEFLG_SWIEPH, event | SE_BIT_DISC_CENTER | SE_BIT_NO_REFRACTION,
-                                 geopos, 0, 0, &t, err);
+  const int got = swe_rise_trans(kJd - 11.9672 / 24, 0, name, SEFLG_SWIEPH,
+                                 event | SE_BIT_DISC_CENTER | SE_BIT_NO_REFRACTION, geopos, 0, 0, &t, err);
   hours = (t - kJd) * 24;
   return got == 0;
 }
@@ -677,15 +677,16 @@ TEST_F(Research, FixedStarsTableListsTheBrightStarsAndTheBodies) {
   const auto rows = ListRows(kWork + "/stars.txt");
   ASSERT_GT(rows.size(), 20u);
   for (const auto& row : rows) ASSERT_EQ(row.size(), 13u) << row[0];
-  const std::vector<std::string> bodies = {"Moon", "Sun", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus",
-                                           "Neptune", "Pluto"};
+  const std::vector<std::string> bodies = {"Moon",    "Sun",    "Mercury", "Venus",   "Mars",
+                                           "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
   for (std::size_t b = 0; b < bodies.size(); ++b) EXPECT_EQ(Trim(rows[rows.size() - 10 + b][0]), bodies[b]);
   const struct {
     const char* ours;
     const char* reference;
     bool rises;
-  } stars[] = {{"alfCMa Sirius", ",alCMa", true}, {"alfCar Canopus", ",alCar", false}, {"alfBoo Arcturus", ",alBoo", true},
-               {"alfLyr Vega", ",alLyr", true},   {"alfEri Achernar", ",alEri", false}, {"alfOri Betelgeuse", ",alOri", true}};
+  } stars[] = {{"alfCMa Sirius", ",alCMa", true},    {"alfCar Canopus", ",alCar", false},
+               {"alfBoo Arcturus", ",alBoo", true},  {"alfLyr Vega", ",alLyr", true},
+               {"alfEri Achernar", ",alEri", false}, {"alfOri Betelgeuse", ",alOri", true}};
   char err[256];
   for (const auto& star : stars) {
     const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return Trim(r[0]) == star.ours; });
@@ -695,9 +696,11 @@ TEST_F(Research, FixedStarsTableListsTheBrightStarsAndTheBodies) {
     std::snprintf(name, sizeof name, "%s", star.reference);
     double eq[6];
     swe_set_topo(kEast, kLatitude, 0);
-    ASSERT_GE(swe_fixstar2_ut(name, kJd, SEFLG_SWIEPH | SEFLG_EQUATORIAL | SEFLG_TOPOCTR | SEFLG_NOGDEFL, eq, err), 0) << err;
+    ASSERT_GE(swe_fixstar2_ut(name, kJd, SEFLG_SWIEPH | SEFLG_EQUATORIAL | SEFLG_TOPOCTR | SEFLG_NOGDEFL, eq, err), 0)
+        << err;
     swe_set_topo(0, 0, 0);
-    EXPECT_LT(std::fabs(Remainder(15 * TenthsValue(Trim(f[1])), eq[0])) * std::cos(eq[1] * kDeg), 2.8 * kArcsec) << star.ours;
+    EXPECT_LT(std::fabs(Remainder(15 * TenthsValue(Trim(f[1])), eq[0])) * std::cos(eq[1] * kDeg), 2.8 * kArcsec)
+        << star.ours;
     const struct {
       int event, field;
     } events[] = {{SE_CALC_MTRANSIT, 9}, {SE_CALC_ITRANSIT, 10}, {SE_CALC_RISE, 11}, {SE_CALC_SET, 12}};

@@ -47,8 +47,9 @@ std::string StarLine(const std::string& key, double raHours, double decDegrees, 
   const int hh = int(h), mm = int((h - hh) * 60), dd = int(d), dm = int((d - dd) * 60);
   const double hs = ((h - hh) * 60 - mm) * 60, ds = ((d - dd) * 60 - dm) * 60;
   char line[256];
-  std::snprintf(line, sizeof line, "%s,%s,ICRS,%02d,%02d,%09.6f,%c%02d,%02d,%08.5f,%.6f,%.6f,%.3f,%.6f,%.2f", key.c_str(),
-                key.c_str(), hh, mm, hs, decDegrees < 0 ? '-' : '+', dd, dm, ds, pmRa, pmDec, rv, parallax, magnitude);
+  std::snprintf(line, sizeof line, "%s,%s,ICRS,%02d,%02d,%09.6f,%c%02d,%02d,%08.5f,%.6f,%.6f,%.3f,%.6f,%.2f",
+                key.c_str(), key.c_str(), hh, mm, hs, decDegrees < 0 ? '-' : '+', dd, dm, ds, pmRa, pmDec, rv, parallax,
+                magnitude);
   return line;
 }
 
@@ -61,8 +62,8 @@ class StarTables : public ::testing::Test {
     std::ofstream file(dir + "/sefstars.txt");
     for (int s = 1; s <= starCatalogue.upper; ++s) {
       const StarRecord& r = starCatalogue(s);
-      file << StarLine(Key('S', s), r.rightAscension, r.declination,
-                       r.properMotionRa * std::cos(r.declination * kDeg), r.properMotionDec, r.radialVelocity,
+      file << StarLine(Key('S', s), r.rightAscension, r.declination, r.properMotionRa * std::cos(r.declination * kDeg),
+                       r.properMotionDec, r.radialVelocity,
                        // The reference takes a negative parallax for a distance behind the
                        // observer; the catalogue's few (a few mas) shift a place by that much.
                        std::max(0.0f, r.parallax), r.magnitude / 10.0)
@@ -178,8 +179,10 @@ TEST_F(StarTables, PassagesAgreeWithTheReferencesRisingAndSetting) {
     const struct {
       int event;
       double hours;
-    } events[] = {{SE_CALC_MTRANSIT, q.culmination}, {SE_CALC_ITRANSIT, q.antiCulmination},
-                  {SE_CALC_RISE, q.rising}, {SE_CALC_SET, q.setting}};
+    } events[] = {{SE_CALC_MTRANSIT, q.culmination},
+                  {SE_CALC_ITRANSIT, q.antiCulmination},
+                  {SE_CALC_RISE, q.rising},
+                  {SE_CALC_SET, q.setting}};
     for (const auto& e : events) {
       const double t = ReferenceEvent(key, e.event, happens);
       const bool horizon = e.event == SE_CALC_RISE || e.event == SE_CALC_SET;
