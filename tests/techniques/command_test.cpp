@@ -305,6 +305,8 @@ TEST(ResearchPages, EndOnTheRadixWithTheirPagesClosed) {
       {43, "display", "key Enter\nkey Enter\nkey Enter\nkey Enter\n", ','},
       {43, "display_cancelled", "key Esc\n", ','},
       {40, "data", "key Enter\n", 248},
+      {44, "stars", "answer 1\nkey Enter\n", 176},
+      {49, "deep_space", "key Enter\n", 176},
       // The host reads no configuration: no ephemeris folder, the alert, the planets all the same.
       {50, "swiss_without_a_folder", "answer 1\nkey Enter\n", 176},
   };
