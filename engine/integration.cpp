@@ -128,10 +128,21 @@ void RungeKuttaStep() {
   SetStage({0, 7, 0, 32, 12, 32, 7}, 90);
 }
 
+long long IntegrationStepCount(double startDay, double endDay, double step) {
+  if (!(step != 0) || !std::isfinite(step) || !std::isfinite(startDay) || !std::isfinite(endDay)) return -1;
+  if (startDay == endDay) return 0;
+  long long n = 0;
+  do {
+    step /= 2;
+    n = std::llabs(TruncWithin((endDay - startDay) / step, -LLONG_MAX, LLONG_MAX));
+  } while (n < 1);
+  return n;
+}
+
 bool IntegrateOrbits(double startDay, double endDay, double step) {
-  if (!(step != 0) || !std::isfinite(step) || !std::isfinite(startDay) || !std::isfinite(endDay))
-    return false;
-  if (startDay == endDay) {
+  const long long n = IntegrationStepCount(startDay, endDay, step);
+  if (n < 0 || n > kMaxIntegrationSteps) return false;
+  if (n == 0) {
     // Nothing to integrate: the start state is the state at the end.
     const Vector3 p = workPosition, v = workVelocity;
     dayNumber = endDay;
@@ -140,11 +151,6 @@ bool IntegrateOrbits(double startDay, double endDay, double step) {
     workVelocity = v;
     return true;
   }
-  long long n = 0;
-  do {
-    step /= 2;
-    n = std::llabs(TruncWithin((endDay - startDay) / step, -LLONG_MAX, LLONG_MAX));
-  } while (n < 1);
   const double h = (endDay - startDay) / static_cast<double>(n);
   integrationStep = std::fabs(h);
 
@@ -165,9 +171,19 @@ bool IntegrateOrbits(double startDay, double endDay, double step) {
     for (int c = 1; c <= 3; ++c) integrationTable(c, 0) = w.x[1][c];
 
   ReportProgress(0, static_cast<long>(n));
+  // A stop asked for while the integration runs; one standing already at the start is the
+  // caller's.
+  const bool stopStanding = cancelFlag || abortFlag;
   // Counted steps: the last one ends exactly on endDay.
   for (long long i = 1; i <= n; ++i) {
     ReportProgress(static_cast<long>(i), static_cast<long>(n));
+    if (!stopStanding && (cancelFlag || abortFlag)) {
+      workPosition = startPosition;
+      workVelocity = startVelocity;
+      ReportProgress(-1, static_cast<long>(n));
+      work.reset();
+      return false;
+    }
     dayNumber = i == n ? endDay : startDay + static_cast<double>(i) * h;
     PlacePerturbers();
     for (int b = 1; b <= kBodies; ++b)

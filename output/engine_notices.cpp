@@ -1,6 +1,7 @@
 #include "output/engine_notices.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <string>
 
@@ -27,11 +28,25 @@ int NoticeAndKey(const std::string& text) {
   }
 }
 
+// A long computation that reports its progress can be stopped: every 50 ms the pending events
+// are handled (a click on a shown stop button) and Esc asks the computation to stop.
+std::chrono::steady_clock::time_point lastStopPoll;
+
+void PollStopRequest() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastStopPoll < std::chrono::milliseconds(50)) return;
+  lastStopPoll = now;
+  if (platform::TakePendingKey() == platform::kKeyEscape) cancelFlag = true;
+  platform::ProcessPendingEvents();
+}
+
 void Progress(long value, long maximum) {
   if (value < 0) {
     controls.pb.SetVisible(false);
     return;
   }
+  if (value == 0) lastStopPoll = std::chrono::steady_clock::now();
+  PollStopRequest();
   const int top = static_cast<int>(std::min<long>(maximum, INT_MAX));
   if (value == 0) {
     controls.pb.SetValue(0);

@@ -12,6 +12,8 @@
 #include "research/astronomical_data.h"
 #include "research/coordinates_conversion.h"
 #include "research/full_display.h"
+#include "research/minor_body_tables.h"
+#include "research/orbit_dialogs.h"
 #include "research/star_tables.h"
 #include "research/swiss_bridge.h"
 #include "techniques/aspectarian.h"
@@ -103,6 +105,12 @@ void RunTechnique(int command) {
     case kFixedStarsCommand:
       FixedStarsTable();
       break;
+    case kNamedAsteroidsCommand:
+      NamedAsteroidsTable();
+      break;
+    case kDistantObjectsCommand:
+      DistantObjectsTable();
+      break;
     case kDeepSpaceCommand:
       DeepSpaceTable();
       break;
@@ -170,6 +178,9 @@ void RunTechnique(int command) {
       break;
     case kCoordinatesConversionCommand:
       CoordinatesConversion();
+      break;
+    case kOrbitalElementsCommand:
+      InputOrbitalElements();
       break;
     default:
       break;

@@ -12,6 +12,7 @@
 #include "interaction/option_dialogs.h"
 #include "shell/startup.h"
 #include "output/state.h"
+#include "research/orbit_dialogs.h"
 
 namespace tavix {
 
@@ -45,6 +46,7 @@ void BindEventTable() {
   BindEntryDialogEvents();
   BindChartDatabaseEvents();
   BindOptionDialogEvents();
+  BindOrbitDialogEvents();
 }
 
 }  // namespace tavix

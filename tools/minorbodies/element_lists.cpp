@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/basic.h"
+#include "readers/element_records.h"
 #include "tools/minorbodies/sources.h"
 
 namespace tavix::minorbodies {
@@ -189,37 +190,14 @@ std::string NamedLine(const ObjectRecord& r) {
   return line;
 }
 
-// The items of a line as a sequential comma-separated read takes them: leading blanks skipped,
-// a quoted text up to its closing quote, any other item up to the next comma, trailing blanks
-// dropped.
-std::vector<std::string> InputItems(const std::string& line) {
-  std::vector<std::string> items;
-  std::size_t i = 0;
-  for (;;) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    std::string item;
-    if (i < line.size() && line[i] == '"') {
-      const std::size_t close = line.find('"', i + 1);
-      item = line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
-      i = close == std::string::npos ? line.size() : close + 1;
-      while (i < line.size() && line[i] != ',') ++i;
-    } else {
-      const std::size_t comma = line.find(',', i);
-      item = RTrim(line.substr(i, comma == std::string::npos ? std::string::npos : comma - i));
-      i = comma == std::string::npos ? line.size() : comma;
-    }
-    items.push_back(item);
-    if (i >= line.size()) break;
-    ++i;  // the comma
-  }
-  return items;
-}
-
 void CheckNamedLine(const std::string& line, const ObjectRecord& r, const std::string& file) {
-  const std::vector<std::string> items = InputItems(line);
+  // Read as the program reads it.
+  const std::vector<std::string> items = CommaSeparatedItems(line);
   auto fail = [&](const std::string& why) {
     Fail(file + ": the record of " + r.name + " (" + r.source + ") " + why + ": " + line);
   };
+  NamedDatRecord record;
+  if (!ReadNamedRecord(line, record)) fail("is not a record the program reads");
   if (items.size() != 9) fail(Format("reads as %zu items, not 9", items.size()));
   if (items[0] != r.number || items[1] != r.name) fail("reads back another number or name");
   auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-13 * std::fabs(b); };

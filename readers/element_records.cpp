@@ -1,0 +1,120 @@
+#include "readers/element_records.h"
+
+#include <cmath>
+
+#include "common/basic.h"
+#include "readers/entry_fields.h"
+
+namespace tavix {
+
+namespace {
+
+// The number that a whole item holds; false for an empty item, one with other characters after
+// the number, or one that is not finite.
+bool ItemNumber(const std::string& item, double& value) { return WholeNumber(item, value); }
+
+// Columns first..first + width - 1 of a line (counted from 1), blanks at the ends dropped; empty
+// beyond the line.
+std::string Columns(std::string_view line, long first, long width) {
+  if (first > static_cast<long>(line.size())) return std::string();
+  return Trim(Mid(line, first, width));
+}
+
+// A fixed-column number as the start of the field's text reads (an empty field, or one without a
+// number, reads as 0); false when it is not finite.
+bool ColumnNumber(std::string_view line, long first, long width, double& value) {
+  value = Val(Columns(line, first, width));
+  return std::isfinite(value);
+}
+
+}  // namespace
+
+std::vector<std::string> CommaSeparatedItems(std::string_view line) {
+  std::vector<std::string> items;
+  std::size_t i = 0;
+  for (;;) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::string item;
+    if (i < line.size() && line[i] == '"') {
+      const std::size_t close = line.find('"', i + 1);
+      item = std::string(line.substr(i + 1, close == std::string_view::npos ? std::string_view::npos : close - i - 1));
+      i = close == std::string_view::npos ? line.size() : close + 1;
+      while (i < line.size() && line[i] != ',') ++i;
+    } else {
+      const std::size_t comma = line.find(',', i);
+      item = RTrim(line.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i));
+      i = comma == std::string_view::npos ? line.size() : comma;
+    }
+    items.push_back(item);
+    if (i >= line.size()) break;
+    ++i;  // the comma
+  }
+  return items;
+}
+
+bool EllipticOrbit(double semiMajorAxis, double eccentricity) {
+  return std::isfinite(semiMajorAxis) && std::isfinite(eccentricity) && semiMajorAxis > 0 && eccentricity >= 0 &&
+         eccentricity < 1;
+}
+
+bool ReadNamedRecord(std::string_view line, NamedDatRecord& record) {
+  record = NamedDatRecord();
+  // Line ends of any kind are not part of the record.
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  const std::vector<std::string> items = CommaSeparatedItems(line);
+  for (std::size_t k = 0; k < items.size() && k < 9; ++k) record.fields[k] = items[k];
+  if (!items.empty()) record.number = items[0];
+  if (items.size() > 1) record.name = items[1];
+  double* const numbers[7] = {&record.epochJd,     &record.meanAnomaly,  &record.perihelionArgument,
+                              &record.node,        &record.inclination,  &record.eccentricity,
+                              &record.semiMajorAxis};
+  bool good = items.size() == 9;
+  for (std::size_t k = 0; k < 7; ++k) {
+    double value = 0;
+    if (k + 2 < items.size() && ItemNumber(items[k + 2], value))
+      *numbers[k] = value;
+    else
+      good = false;
+  }
+  return good && EllipticOrbit(record.semiMajorAxis, record.eccentricity);
+}
+
+bool ReadDistantLine(std::string_view line, DistantDatRecord& record) {
+  record = DistantDatRecord();
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  record.number = Columns(line, 1, 6);
+  record.name = Columns(line, 8, 10);
+  bool good = ColumnNumber(line, 43, 7, record.absoluteMagnitude);
+  double year = 0, month = 0, day = 0;
+  good = ColumnNumber(line, 107, 4, year) && good;
+  good = ColumnNumber(line, 111, 2, month) && good;
+  good = ColumnNumber(line, 113, 2, day) && good;
+  const long columns[6][2] = {{116, 10}, {127, 10}, {138, 10}, {148, 10}, {159, 10}, {169, 13}};
+  double* const elements[6] = {&record.meanAnomaly, &record.perihelionArgument, &record.node,
+                               &record.inclination, &record.eccentricity,       &record.semiMajorAxis};
+  for (int k = 0; k < 6; ++k) good = ColumnNumber(line, columns[k][0], columns[k][1], *elements[k]) && good;
+  const long uncertaintyColumns[3] = {192, 201, 235};
+  for (int k = 0; k < 3; ++k) {
+    record.hasUncertainty[k] = !Columns(line, uncertaintyColumns[k], 7).empty();
+    good = ColumnNumber(line, uncertaintyColumns[k], 7, record.uncertainty[k]) && good;
+  }
+  // The epoch: a calendar date of the years the day-number conversion serves.
+  good = good && year == std::trunc(year) && month == std::trunc(month) && day == std::trunc(day) && year >= 1 &&
+         year <= 9999 && month >= 1 && month <= 12 && day >= 1;
+  if (good) {
+    record.epochYear = static_cast<int>(year);
+    record.epochMonth = static_cast<int>(month);
+    record.epochDay = static_cast<int>(day);
+    good = record.epochDay <= DaysInMonth(record.epochMonth, record.epochYear, false);
+  }
+  return good && EllipticOrbit(record.semiMajorAxis, record.eccentricity);
+}
+
+std::string ListField(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c == ';') c = ',';
+  return s;
+}
+
+}  // namespace tavix

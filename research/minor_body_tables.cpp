@@ -1,0 +1,321 @@
+#include "research/minor_body_tables.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/basic.h"
+#include "common/text_file.h"
+#include "engine/angles.h"
+#include "engine/apparent_place.h"
+#include "engine/calendar.h"
+#include "engine/chart.h"
+#include "engine/constants.h"
+#include "engine/frames.h"
+#include "engine/integration.h"
+#include "engine/kepler.h"
+#include "engine/stars.h"
+#include "engine/state.h"
+#include "interaction/list_pages.h"
+#include "output/formatting.h"
+#include "output/main_window.h"
+#include "output/state.h"
+#include "research/orbit_dialogs.h"
+#include "research/state.h"
+#include "tables/tables.h"
+
+namespace tavix {
+
+namespace {
+
+// The integration step of a single accurate place (days), passed doubled.
+constexpr double kSinglePlaceStep = 24;
+
+std::string Cell(double x, int integerDigits, int decimals) {
+  std::string t;
+  FormatFixed(x, integerDigits, decimals, 0, t);
+  return t;
+}
+
+std::string Constellation(int body) {
+  std::string iau;
+  ConstellationOf(positionTable(body, 4), positionTable(body, 5), iau);
+  return iau;
+}
+
+std::string ZodiacText(double longitude) {
+  std::int32_t sign;
+  std::string text, compact;
+  FormatZodiac(0, longitude, 0, sign, text, compact);
+  return text;
+}
+
+std::string LatitudeText(double x) {
+  std::string t;
+  FormatLatitude(x, 0, t);
+  return t;
+}
+
+// The alert of an integrated place: the title line, then the instant and the place of body 97.
+void ShowAccuratePlace(const std::string& title) {
+  std::string date, time;
+  FormatDate(dayNumber, 0, 0, 0, 0, date);
+  FormatAngleDM(24, utHours, 0, 0, time);
+  platform::MessageBox(title + "|" + date + "|" + time + "|lon = " + ZodiacText(positionTable(97, 1)) +
+                           "|lat = " + LatitudeText(positionTable(97, 2)) + "|dec = " +
+                           LatitudeText(positionTable(97, 5)) + "|IAU = " + Constellation(97),
+                       Space(20) + "OK" + Space(20), 1);
+}
+
+// The elements of the work cells into elementsTable column 97.
+void WorkCellsToColumn97() {
+  elementsTable(97, 1) = oscSemiMajorAxis;
+  elementsTable(97, 2) = oscMeanLongitude;
+  elementsTable(97, 3) = oscEccentricity;
+  elementsTable(97, 4) = oscPerihelionLongitude;
+  elementsTable(97, 5) = oscInclination;
+  elementsTable(97, 6) = oscNode;
+}
+
+// A record of "named.dat" into the work cells (J2000 elements, radians), the mean longitude at
+// the epoch or moved to dayNumber.
+void NamedOrbitToElements(const NamedDatRecord& r, bool atEpoch, double& epoch) {
+  epoch = r.epochJd - 1721089.0;
+  oscSemiMajorAxis = r.semiMajorAxis;
+  oscEccentricity = r.eccentricity;
+  oscInclination = r.inclination * kDeg;
+  oscNode = r.node * kDeg;
+  oscPerihelionLongitude = Norm2Pi(r.perihelionArgument * kDeg + oscNode);
+  oscMeanLongitude = r.meanAnomaly * kDeg + oscPerihelionLongitude;
+  if (!atEpoch) oscMeanLongitude += (dayNumber - epoch) * kGauss / std::pow(r.semiMajorAxis, 1.5);
+  oscMeanLongitude = Norm2Pi(oscMeanLongitude);
+  WorkCellsToColumn97();
+}
+
+// The two-body place of the orbit in column 97 at dayNumber; false when the orbit has none.
+bool TwoBodyPlace() {
+  Vector3 p, v;
+  if (!ElementsToState(97, p, v)) return false;
+  ReduceOrbitOfDate(p, v);
+  return true;
+}
+
+// The integrated place at dayNumber of the orbit in column 97 (mean longitude at `epoch`).
+bool IntegratedPlace(double epoch) {
+  Vector3 p, v;
+  if (!ElementsToState(97, p, v)) return false;
+  if (!IntegrateToInstant(epoch, dayNumber, kSinglePlaceStep, p, v)) return false;
+  StateToElements(97, p, v);
+  ReduceOrbitOfDate(p, v);
+  return true;
+}
+
+std::string SkippedRowText(int skipped) {
+  return "(" + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") + " without an orbit skipped)";
+}
+
+// The list page's own wait: a right-click, Enter or a blank on a row asks for that row's
+// accurate place; Esc or "close list" ends it.
+template <typename Row>
+void WaitOnListPage(int kind, Row onRow) {
+  controls.SV[kind].SetVisible(true);
+  controls.cmdEsc.SetVisible(true);
+  controls.cmdSave.SetVisible(true);
+  WarnApproximatePositions();
+  doneFlag = false;
+  cancelFlag = false;
+  while (!cancelFlag && controls.win.Valid()) {
+    platform::WaitForEvent();
+    if (!doneFlag) continue;
+    doneFlag = false;
+    const int selected = controls.SV[kind].SelectedRow();
+    if (selected > 0) onRow(controls.SV[kind].Row(selected));
+    doneFlag = false;
+  }
+}
+
+bool ReadFileLines(const std::string& name, const std::string& missing, std::vector<std::string>& lines) {
+  const std::string path = programDirectory + name;
+  if (!FileExists(path) || !ReadTextLines(path, lines)) {
+    platform::MessageBox(missing, "                 ENTER                 ", 1);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void PrintElementsRow(std::string& row, int body) {
+  row += ";" + Cell(positionTable(body, 1), 3, 2);
+  row += ";" + ZodiacText(positionTable(body, 1)) + " " + motionLabels(motionCodeTable(body));
+  row += ";" + Constellation(body);
+  row += ";" + LatitudeText(positionTable(body, 2));
+  row += ";" + LatitudeText(positionTable(body, 5));
+  row += ";" + Cell(std::pow(elementsTable(body, 1), 1.5), 5, 1);
+}
+
+void WarnApproximatePositions() {
+  platform::MessageBox(
+      "POSITIONS ARE ACCURATE ONLY FOR DATES CLOSE TO THE PRESENT|FOR OTHER DATES THEY ARE APPROXIMATE|"
+      "RIGHT-CLICK ON A SINGLE OBJECT FOR AN ACCURATE POSITION",
+      Space(10) + "OK" + Space(10), 1);
+}
+
+std::string DistantOrbitClass(double a, double e) {
+  const double q = a * (1 - e);
+  if (q < 5.2) return "damocloid";
+  if (a < 30.11) return "centaur";
+  if (a >= 50) return "scattered";
+  if (a < 39.54 && q < 24.665) return "pluto steed";
+  if (a >= 39.04 && a <= 40.04) return "plutino";
+  return "cubewano";
+}
+
+std::string UncertaintyCell(double u) {
+  if (u > 1000) return Cell(u / 3600, 5, 1) + " deg";
+  return Cell(u, 9, 1);
+}
+
+double EstimatedDiameter(double h) { return std::pow(10.0, 3.6684550065040282 - 0.2 * h); }
+
+void DistantOrbitToElements(const DistantDatRecord& r, bool atEpoch, double& epoch) {
+  const double saved = dayNumber;
+  DateToDayNumber(r.epochDay, r.epochMonth, r.epochYear);
+  epoch = dayNumber;
+  dayNumber = saved;
+  oscSemiMajorAxis = r.semiMajorAxis;
+  oscEccentricity = r.eccentricity;
+  oscInclination = r.inclination * kDeg;
+  oscNode = r.node * kDeg;
+  oscPerihelionLongitude = Norm2Pi(r.perihelionArgument * kDeg + oscNode);
+  oscMeanLongitude = Norm2Pi(r.meanAnomaly * kDeg + oscPerihelionLongitude);
+  if (!atEpoch)
+    oscMeanLongitude = Norm2Pi(oscMeanLongitude + (dayNumber - epoch) * kGauss / std::pow(r.semiMajorAxis, 1.5));
+  WorkCellsToColumn97();
+}
+
+bool IntegrateToInstant(double epoch, double target, double doubledStep, Vector3& p, Vector3& v) {
+  workPosition = p;
+  workVelocity = v;
+  const bool stopped = cancelFlag;
+  const bool done = IntegrateOrbits(epoch, target, doubledStep);
+  p = workPosition;
+  v = workVelocity;
+  // A stop asked for during the integration is spent on it.
+  if (!stopped) cancelFlag = false;
+  dayNumber = target;
+  ComputeChart(0, 0);
+  ComputeBodies(2, 2);
+  return done;
+}
+
+void ReduceOrbitOfDate(Vector3 p, Vector3 v) {
+  ApplyFrameMatrix(8, 1, p);
+  ApplyFrameMatrix(8, 1, v);
+  workPosition = p;
+  workVelocity = v;
+  ReduceToGeocentric(97);
+}
+
+void NamedAsteroidsTable() {
+  std::vector<std::string> lines;
+  if (!ReadFileLines("named.dat", "|NO ELEMENTS FILE!", lines)) return;
+  chartKind = 0;
+  OpenListPage(4, static_cast<int>(lines.size()), false);
+  controls.elements.ClearRows();
+  ComputeChart(0, 0);
+  ComputeBodies(2, 2);
+  std::vector<NamedDatRecord> records;
+  int skipped = 0;
+  NamedDatRecord r;
+  for (const std::string& line : lines) {
+    controls.pb.SetValue(static_cast<int>(records.size() + skipped));
+    double epoch = 0;
+    if (!ReadNamedRecord(line, r)) {
+      ++skipped;
+      continue;
+    }
+    NamedOrbitToElements(r, false, epoch);
+    if (!TwoBodyPlace()) {
+      ++skipped;
+      continue;
+    }
+    records.push_back(r);
+    const std::vector<std::string>& f = r.fields;
+    controls.elements.AddRow({ListField(f[0]), ListField(f[1]), f[8], f[3], f[7], f[4], f[6], f[5], f[2]});
+    std::string row = ListField(f[0]) + ";" + ListField(Left(f[1], 16));
+    PrintElementsRow(row, 97);
+    AddListRow(4, row + ";" + std::to_string(records.size()));
+  }
+  const int n = static_cast<int>(records.size());
+  controls.pb.SetVisible(false);
+  // The Moon, the Sun and the planets at the same instant.
+  ComputeChart(2, 10);
+  for (int body = 1; body <= 10; ++body) {
+    std::string row = bodyNames(body) + ";";
+    PrintElementsRow(row, body);
+    AddListRow(4, row + ";" + std::to_string(n + body));
+  }
+  if (skipped > 0) AddListRow(4, ";" + SkippedRowText(skipped) + ";;;;;;;");
+  WaitOnListPage(4, [&](const std::vector<std::string>& fields) {
+    const int k = fields.size() > 8 ? RoundToInt(Val(fields[8])) : 0;
+    if (k < 1 || k > n) return;
+    const NamedDatRecord& chosen = records[static_cast<std::size_t>(k - 1)];
+    double epoch = 0;
+    NamedOrbitToElements(chosen, true, epoch);
+    CheckNearEarthObject();
+    if (nearEarthFlag) return;
+    if (IntegratedPlace(epoch)) ShowAccuratePlace(Trim(chosen.name));
+  });
+  FinishListing();
+  controls.elements.ClearRows();
+}
+
+void DistantObjectsTable() {
+  std::vector<std::string> lines;
+  if (!ReadFileLines("distant.dat", "|NO DISTANT FILE!", lines)) return;
+  chartKind = 0;
+  OpenListPage(5, static_cast<int>(lines.size()), false);
+  ComputeChart(0, 0);
+  ComputeBodies(2, 2);
+  listCount = 0;
+  int skipped = 0;
+  DistantDatRecord r;
+  for (const std::string& line : lines) {
+    ++listCount;
+    controls.pb.SetValue(listCount);
+    double epoch = 0;
+    if (!ReadDistantLine(line, r)) {
+      ++skipped;
+      continue;
+    }
+    DistantOrbitToElements(r, false, epoch);
+    if (!TwoBodyPlace()) {
+      ++skipped;
+      continue;
+    }
+    const double a = r.semiMajorAxis, e = r.eccentricity;
+    std::string row = ListField(r.name) + ";" + ListField(r.number) + ";" + DistantOrbitClass(a, e);
+    PrintElementsRow(row, 97);
+    row += ";" + Cell(helioPositionTable(97, 3), 4, 1) + ";" + Cell(a * (1 + e), 4, 1) + ";" +
+           Cell(a * (1 - e), 4, 1) + ";" + Cell(EstimatedDiameter(r.absoluteMagnitude), 4, 0);
+    const double factors[3] = {1, 36525, 1};
+    // A line without the uncertainty columns leaves their cells empty.
+    for (int k = 0; k < 3; ++k)
+      row += ";" + (r.hasUncertainty[k] ? UncertaintyCell(r.uncertainty[k] * factors[k]) : std::string());
+    row += ";" + ListField(r.name) + ";" + ListField(line);
+    AddListRow(5, row);
+  }
+  controls.pb.SetVisible(false);
+  if (skipped > 0) AddListRow(5, SkippedRowText(skipped) + ";;;;;;;;;;;;;;;;;");
+  WaitOnListPage(5, [&](const std::vector<std::string>& fields) {
+    DistantDatRecord chosen;
+    if (fields.size() < 18 || !ReadDistantLine(fields[17], chosen)) return;
+    double epoch = 0;
+    DistantOrbitToElements(chosen, true, epoch);
+    if (IntegratedPlace(epoch)) ShowAccuratePlace(Trim(chosen.number) + " " + chosen.name);
+  });
+  FinishListing();
+}
+
+}  // namespace tavix

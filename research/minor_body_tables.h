@@ -1,0 +1,45 @@
+// "All Named Asteroids" (47) and "All Distant Objects" (48): every orbit of "named.dat" and
+// "distant.dat" with its two-body geocentric place at the current instant on a list page, and an
+// integrated place of one object on request; the row builder and the warning they share.
+#pragma once
+
+#include <string>
+
+#include "engine/vectors.h"
+#include "readers/element_records.h"
+
+namespace tavix {
+
+// The six position columns of a body's row, each after ";": longitude (degrees, 3 integer
+// digits, 2 decimals, without the display offset), zodiac text with the motion label, IAU
+// constellation, latitude, declination, period a^1.5 in years.
+void PrintElementsRow(std::string& row, int body);
+void WarnApproximatePositions();
+
+// The orbit class of a distant object (a AU, e): "damocloid", "centaur", "scattered",
+// "pluto steed", "plutino" or "cubewano", the first test that holds.
+std::string DistantOrbitClass(double a, double e);
+// An uncertainty figure as its cell: above 1000 in degrees (1 decimal, 5 integer digits, " deg"),
+// otherwise as given (1 decimal, 9 integer digits).
+std::string UncertaintyCell(double u);
+// The estimated diameter (km) of an absolute magnitude H.
+double EstimatedDiameter(double h);
+
+// The orbit of a distant object into the osculating work cells and elementsTable column 97 (a,
+// e, i, node, perihelion, mean longitude; radians, J2000): the mean longitude at the epoch with
+// `atEpoch`, else moved to dayNumber by two-body motion. `epoch` receives the DayNumber of 0h of
+// the epoch date; dayNumber is the same on return.
+void DistantOrbitToElements(const DistantDatRecord& record, bool atEpoch, double& epoch);
+
+// The state at `target` of the orbit whose J2000 state at `epoch` is p, v (AU, AU per day), by
+// integration with the given step (days; the integration runs with half of it), left in p, v;
+// the instant and the Sun of the target are set up again. False when the integration refused or
+// was stopped.
+bool IntegrateToInstant(double epoch, double target, double doubledStep, Vector3& p, Vector3& v);
+// The J2000 state p, v of body 97 turned to the ecliptic of date and reduced to its apparent place.
+void ReduceOrbitOfDate(Vector3 p, Vector3 v);
+
+void NamedAsteroidsTable();
+void DistantObjectsTable();
+
+}  // namespace tavix
