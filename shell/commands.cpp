@@ -11,6 +11,7 @@
 #include "output/state.h"
 #include "research/astronomical_data.h"
 #include "research/coordinates_conversion.h"
+#include "research/ephemerides.h"
 #include "research/full_display.h"
 #include "research/minor_body_tables.h"
 #include "research/orbit_dialogs.h"
@@ -175,6 +176,9 @@ void RunTechnique(int command) {
       break;
     case kTableOfHousesCommand:
       ListTableOfHouses();
+      break;
+    case kEphemeridesCommand:
+      GenerateEphemerides();
       break;
     case kCoordinatesConversionCommand:
       CoordinatesConversion();

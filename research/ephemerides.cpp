@@ -1,0 +1,184 @@
+#include "research/ephemerides.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "common/basic.h"
+#include "engine/calendar.h"
+#include "engine/chart.h"
+#include "engine/frames.h"
+#include "engine/state.h"
+#include "interaction/chart_state.h"
+#include "interaction/end_of_output.h"
+#include "output/main_window.h"
+#include "output/state.h"
+#include "output/writer.h"
+#include "platform/platform.h"
+#include "research/ephemeris_listings.h"
+#include "research/multi_body_listings.h"
+#include "tables/tables.h"
+
+namespace tavix {
+
+namespace {
+
+constexpr int kEphemeridesCommand = 84;
+
+const char* const kListingButtons =
+    "one object only|group of objects| apsides and node |precession|physical ephemerides"
+    "|  solar system barycenter  |Fixed Star|numerical integration"
+    "|galactic longitude| 4 SYSTEMS"
+    "|CANCEL";
+
+// The window is kept drawn and its keys reach lastKey: every 50 ms of a running listing.
+std::chrono::steady_clock::time_point lastWindowPass;
+
+void KeepWindowResponsive() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastWindowPass < std::chrono::milliseconds(50)) return;
+  lastWindowPass = now;
+  platform::ProcessPendingEvents();
+  platform::RefreshMainWindow();
+}
+
+// bodyCount for the length of the command.
+struct BodyCountGuard {
+  explicit BodyCountGuard(int count) : saved(bodyCount) { bodyCount = count; }
+  ~BodyCountGuard() { bodyCount = saved; }
+  int saved;
+};
+
+}  // namespace
+
+double FirstOfMonth(double day) {
+  std::uint8_t d, m;
+  std::int32_t y;
+  const double saved = dayNumber, hours = utHours;
+  DayNumberToDate(day, d, m, y);
+  DateToDayNumber(1, m, y);
+  const double first = dayNumber;
+  dayNumber = saved;
+  utHours = hours;
+  return first;
+}
+
+double FirstOfPreviousMonth(double day) {
+  std::uint8_t d, m;
+  std::int32_t y;
+  const double saved = dayNumber, hours = utHours;
+  DayNumberToDate(day, d, m, y);
+  if (m == 1)
+    DateToDayNumber(1, 12, y - 1);
+  else
+    DateToDayNumber(1, m - 1, y);
+  const double first = dayNumber;
+  dayNumber = saved;
+  utHours = hours;
+  return first;
+}
+
+void NextListingDate(float step, double end, int kind, double& date, bool& done) {
+  KeepWindowResponsive();
+  controls.pb.SetValue(static_cast<int>(RoundWithin(date, -2147483647LL, 2147483647LL)));
+  const bool back = lastKey == "P";
+  const double s = step;
+  switch (kind) {
+    case 1:
+    case 6:
+      date += back ? s - (extendedScreenFlag ? 102 : 86) * s : s;
+      break;
+    case 2:
+      date = back ? FirstOfPreviousMonth(date) : date + 1;
+      break;
+    case 3:
+    case 4:
+    case 5:
+      date += back ? s - (extendedScreenFlag ? 64 : 54) * s : s;
+      break;
+    default:
+      break;
+  }
+  done = (s > 0 && date > end) || (s < 0 && date < end) || lastKey == Chr(27);
+  lastKey.clear();
+}
+
+void AskPrecessionCorrection(double& correction) {
+  correction = 0;
+  if (radixDayNumber == 0) return;
+  lastAnswer = platform::MessageBox(
+      " precession correction from the time of the radix found in memory|"
+      " will be added to all longitudes unless otherwise specified now.",
+      "precessed|                plain-tropical                ", 1);
+  if (lastAnswer == 2) return;
+  ComputeChart(0, 0);
+  const double nutation = chartConstants(4);
+  correction = -PrecessionBetweenEpochs(radixDayNumber, dayNumber) - nutation + radixChartConstants(4);
+}
+
+bool PageFull(int lines, int pageLines) { return !redirectFlag && lines > pageLines; }
+
+bool ListingPageBreak() {
+  WaitEndOfOutput();
+  if (cancelFlag) return false;
+  // The next page starts on an empty window.
+  platform::ClearSurface(backColour);
+  textLineY = 0;
+  return true;
+}
+
+void PrintWindowNote(const std::string& text) {
+  platform::SetDrawColour(kLightGrey);
+  platform::DrawText(0, textLineY, text);
+  textLineY += lineHeight;
+}
+
+void GenerateEphemerides() {
+  BodyCountGuard count(106);
+  lastAnswer = platform::MessageBox("", kListingButtons, 1);
+  const int answer = lastAnswer;
+  if (answer < 1 || answer > 10) return;
+  OpenEphemerisChannels(true);
+  chartKind = 0;
+  lastWindowPass = std::chrono::steady_clock::now();
+  switch (answer) {
+    case 2:
+      lastAnswer = platform::MessageBox("", " regular planets |select group|one pair|CANCEL", 2);
+      if (lastAnswer == 1) {
+        ListRegularPlanets();
+      } else if (lastAnswer == 2) {
+        ListPlanetGroup();
+      } else {
+        OpenEphemerisChannels(false);
+        return;
+      }
+      break;
+    case 3:
+      ListApsidesAndNode();
+      break;
+    case 4:
+      ListPrecession();
+      break;
+    case 5:
+      ListPhysicalEphemerides();
+      break;
+    case 8:
+      ListIntegratedOrbit();
+      break;
+    case 9:
+      ListGalacticLongitudes();
+      break;
+    default:
+      break;
+  }
+  // The work slot may carry the name of an orbit now.
+  bodyNames(97) = FitText("Aries", 9);
+  SetTextFont(14);
+  lineWidth = 80;
+  SetColour(kLightGrey);
+  EndListing();
+  lineCount = 0;
+  OpenEphemerisChannels(false);
+  RecomputeRadix();
+}
+
+}  // namespace tavix

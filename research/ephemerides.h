@@ -1,0 +1,36 @@
+// "Generate Ephemerides" (84): the choice of the twelve listings, the engine set up for them (every
+// body of the body list computable) and put back afterwards; and the frame the listings share:
+// the next date of a line with its page back, the precession correction to the radix's equinox,
+// the page breaks and the messages.
+#pragma once
+
+#include <string>
+
+namespace tavix {
+
+void GenerateEphemerides();
+
+// The date of the next line: by the step (kind 1, 3..6; kind 2 by one day), or back by about a
+// screen of lines, or to the first of the previous month for kind 2, when lastKey is "P"; done
+// when the date passed `end` in the step's direction or lastKey is Esc. lastKey is emptied. The
+// window is kept drawn and its keys handled; the progress bar shows the date.
+void NextListingDate(float step, double end, int kind, double& date, bool& done);
+// The correction (degrees) that refers a longitude of the date dayNumber to the true equinox of
+// the radix, when the user asks for it; 0 without a radix or for "plain-tropical".
+void AskPrecessionCorrection(double& correction);
+
+// The first of the month of a day number, and the first of the previous month (1 December of the
+// year before in January), as day numbers of 0h.
+double FirstOfMonth(double day);
+double FirstOfPreviousMonth(double day);
+
+// A page break of a listing drawn on the window: the end-of-output wait, then an empty window for
+// the next page. False when the wait was cancelled (the listing ends).
+bool ListingPageBreak();
+// Whether a listing that has written `lines` lines of its page is due a page break: never when the
+// output goes to a file or the printer.
+bool PageFull(int lines, int pageLines);
+// "    OUT OF RANGE" and the other notes drawn straight into the window on the current line.
+void PrintWindowNote(const std::string& text);
+
+}  // namespace tavix

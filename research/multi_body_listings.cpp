@@ -1,0 +1,411 @@
+#include "research/multi_body_listings.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "chart/chart_angles.h"
+#include "common/basic.h"
+#include "engine/angles.h"
+#include "engine/apparent_place.h"
+#include "engine/body_count.h"
+#include "engine/calendar.h"
+#include "engine/chart.h"
+#include "engine/coordinate_tables.h"
+#include "engine/constants.h"
+#include "engine/frames.h"
+#include "engine/kepler.h"
+#include "engine/lunar_theory.h"
+#include "engine/stars.h"
+#include "engine/state.h"
+#include "interaction/option_dialogs.h"
+#include "interaction/range_dialogs.h"
+#include "output/formatting.h"
+#include "output/main_window.h"
+#include "output/state.h"
+#include "output/writer.h"
+#include "research/ephemerides.h"
+#include "tables/tables.h"
+
+namespace tavix {
+
+namespace {
+
+const char* const kOutOfRange = "    OUT OF RANGE";
+
+std::string DateText(double day) {
+  std::string t;
+  FormatDate(day, 0, 0, 0, 0, t);
+  return t;
+}
+
+std::string FixedText(double x, int width, int decimals) { return Fixed(x, width, decimals); }
+
+std::string SexagesimalText(int mode, int style, double x) {
+  std::string t;
+  FormatSexagesimal(mode, style, x, 0, t);
+  return t;
+}
+
+int SignOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
+
+// The progress bar runs over the listing's dates.
+void ShowDateRange(double start, double end) {
+  controls.pb.SetMinimum(static_cast<int>(std::floor(std::min(start, end))));
+  controls.pb.SetMaximum(static_cast<int>(std::ceil(std::max(start, end))));
+  controls.pb.SetValue(static_cast<int>(std::floor(start)));
+  controls.pb.SetVisible(true);
+}
+
+void EndDateRange() {
+  controls.pb.SetVisible(false);
+  controls.pb.SetMinimum(0);
+}
+
+// The instant of a listing line: its constants and the Sun.
+void SetUpLine() {
+  ComputeChart(0, 0);
+  ComputeBodies(2, 2);
+}
+
+// A body of a listing line at the instant set up: the Moon by the lunar theory with the angles,
+// the Sun as the set-up left it, the others by their theories.
+void ComputeListedBody(int body) {
+  if (body == 2) return;
+  if (body == 1) {
+    ComputeMoon(julianCenturies);
+    ComputeAngles();
+    return;
+  }
+  ComputeBodies(body, body);
+}
+
+// One body chosen in the body grid (0 when none).
+int ChooseOneBody(const std::string& title, int highest) {
+  int first = 0, last = 0;
+  ChooseBodies(title, first, last, highest, 1);
+  return cancelFlag ? 0 : first;
+}
+
+// The date range of a listing for a body; false (nothing to list) when cancelled, when the
+// body's file is missing for the range, or for a step of 0 or less.
+bool ListingRange(int body, double& start, double& end, float& step) {
+  EnterDateRange(start, end, step);
+  if (cancelFlag) return false;
+  if (!CheckLongFileRange(start, end, body)) return false;
+  if (!(step > 0)) {
+    cancelFlag = true;
+    return false;
+  }
+  return true;
+}
+
+// The daily table of the ten regular bodies, in zodiac or galactic longitudes.
+void ListDailyTable(bool galactic) {
+  double start = 0, end = 0;
+  float step = 1;
+  EnterDateRange(start, end, step);
+  if (cancelFlag) {
+    PrintWindowNote(kOutOfRange);
+    return;
+  }
+  dayNumber = FirstOfMonth(start);
+  double correction = 0;
+  if (!galactic) AskPrecessionCorrection(correction);
+  ShowDateRange(dayNumber, end);
+  int dayCounter = 0, lastMonth = 0;
+  int previousMotion[11] = {}, previousSign[11] = {};
+  lineCount = 0;
+  bool done = false;
+  while (!done && !cancelFlag && !abortFlag) {
+    SetUpLine();
+    if (!BodyAvailable(2)) break;
+    ++dayCounter;
+    std::uint8_t day, month;
+    std::int32_t year;
+    DayNumberToDate(dayNumber, day, month, year);
+    // The month header: on the first line of the listing and of each page, and when the month
+    // changes.
+    if (dayCounter == 1 || month != lastMonth) {
+      const std::string yearDigits = Right(IntText(std::abs(year) % 100 + 100, 3), 2);
+      PrintAt(Left(monthNames(month), 3) + "'" + yearDigits, 0);
+      if (galactic) {
+        PrintAt("---galactic longitudes---", centreX);
+        NewLines(1);
+        ++lineCount;
+      }
+      for (int b = 1; b <= 10; ++b) PrintAt(Left(bodyNames(b), 3), 7 * b + 1);
+      NewLines(2);
+      lineCount += 2;
+      lastMonth = month;
+    }
+    for (int b = 1; b <= 10; ++b) ComputeListedBody(b);
+    PrintAt(IntText(day, 2) + Left(weekdayNames(DayNumberToWeekday(dayNumber + 0.5)), 2) + columnBar + columnBar, 1);
+    for (int b = 1; b <= 10; ++b) {
+      if (!BodyAvailable(b)) continue;
+      double longitude = Norm360(positionTable(b, 1) + correction);
+      if (galactic) {
+        double l, lat;
+        EquatorialToGalactic(positionTable(b, 4), positionTable(b, 5), l, lat);
+        longitude = l;
+      }
+      const std::string compact = CompactZodiacText(longitude);
+      const int sign = signNumber, motion = SignOf(positionTable(b, 6));
+      PrintAt(StationCell(compact, motion, sign, previousMotion[b], previousSign[b], dayCounter, day), 7 * b);
+      PrintAt(columnBar, 7 * b + 6);
+      previousMotion[b] = motion;
+      previousSign[b] = sign;
+    }
+    const int lastDay = monthDays(month, 1);
+    if (PageFull(lineCount, LinesPerPage()) || (day == lastDay && PageFull(lineCount + 4, LinesPerPage()))) {
+      if (!ListingPageBreak()) break;
+      lineCount = 0;
+      dayCounter = 0;
+    } else {
+      NewLines(1);
+      ++lineCount;
+      // A blank line between the months of a daily table.
+      if (day == lastDay && step == 1.0f && lineCount > 0) {
+        NewLines(1);
+        ++lineCount;
+      }
+    }
+    NextListingDate(1, end, 2, dayNumber, done);
+  }
+  EndDateRange();
+}
+
+}  // namespace
+
+std::string StationCell(const std::string& compact, int motion, int sign, int previousMotion, int previousSign,
+                        int dayCounter, int dayOfMonth) {
+  std::string text = compact;
+  if (dayCounter <= 1 || text.size() < 4) return text;
+  std::string letters = text.substr(2, 2);
+  if (motion != previousMotion || dayCounter == 2 || dayOfMonth == 2) {
+    if (motion < 0)
+      letters = "Rx";
+    else if (dayCounter == 2 || dayOfMonth == 2)
+      letters = sign == previousSign ? "  " : letters;
+    else
+      letters = "Dx";
+  } else if (sign == previousSign && dayOfMonth > 1) {
+    letters = "  ";
+  }
+  text.replace(2, 2, letters);
+  return text;
+}
+
+void ListRegularPlanets() { ListDailyTable(false); }
+
+void ListGalacticLongitudes() { ListDailyTable(true); }
+
+void ListPlanetGroup() {
+  int first = 0, last = 0;
+  ChooseBodies("up to seven planets", first, last, 106, 7);
+  if (cancelFlag || first == 0) {
+    PrintWindowNote(kOutOfRange);
+    return;
+  }
+  std::vector<int> group;
+  for (int b = first; b <= last; ++b)
+    if (markedBodies.Test(b)) group.push_back(b);
+  double start = 0, end = 0;
+  float step = 0;
+  if (!ListingRange(last, start, end, step)) return;
+  dayNumber = start;
+  ShowDateRange(start, end);
+  lineCount = 0;
+  bool done = false;
+  bool pageStart = true;
+  while (!done && !cancelFlag && !abortFlag) {
+    SetUpLine();
+    if (!BodyAvailable(first) || !BodyAvailable(last)) break;
+    if (pageStart) {
+      for (std::size_t k = 0; k < group.size(); ++k) PrintAt(Left(bodyNames(group[k]), 5), 16 + 9 * static_cast<int>(k));
+      NewLines(2);
+      lineCount += 2;
+      pageStart = false;
+    }
+    for (std::size_t k = 0; k < group.size(); ++k) {
+      int b = group[k];
+      ComputeBody(b);
+      if (k == 0) PrintAt(DateText(dayNumber) + columnBar + columnBar, 1);
+      const int column = 15 + 9 * static_cast<int>(k);
+      PrintAt(CompactZodiacText(positionTable(b, 1)), column);
+      PrintAt(columnBar, column + 7);
+    }
+    if (PageFull(lineCount, LinesPerPage())) {
+      if (!ListingPageBreak()) break;
+      lineCount = 0;
+      pageStart = true;
+    } else {
+      NewLines(1);
+      ++lineCount;
+    }
+    NextListingDate(step, end, 3, dayNumber, done);
+  }
+  EndDateRange();
+}
+
+void ListApsidesAndNode() {
+  const int body = ChooseOneBody("the desired orbit", 96);
+  if (body < 1 || body > 97) {
+    PrintWindowNote(kOutOfRange);
+    return;
+  }
+  double start = 0, end = 0;
+  float step = 0;
+  if (!ListingRange(body, start, end, step)) return;
+  dayNumber = start;
+  ShowDateRange(start, end);
+  lineCount = 0;
+  bool done = false, pageStart = true;
+  const bool moon = body == 1;
+  while (!done && !cancelFlag && !abortFlag) {
+    SetUpLine();
+    if (!BodyAvailable(body)) break;
+    if (pageStart) {
+      PrintAt(UCase(bodyNames(body)), 3);
+      PrintAt(moon ? "Oscu     Mean     TopoA    TopoP    TopoF    nApo     nPeri"
+                   : "Aphel    hNode    gAsc     gDesc    gPer     gAph    gFocus",
+              16);
+      NewLines(2);
+      lineCount += 2;
+      pageStart = false;
+    }
+    if (body != 98) ComputeListedBody(body);
+    PrintAt(DateText(dayNumber) + columnBar, 2);
+    CompleteElements(body);
+    PrintAt(CompactZodiacText(Norm360(elementsTable(body, 4) / kDeg + 180)), 15);
+    PrintAt(columnBar, 22);
+    double values[6];
+    if (moon) {
+      CompleteLunarPoints();
+      const int points[6] = {15, 12, 13, 14, 23, 22};
+      for (int k = 0; k < 6; ++k) values[k] = lunarPoints(points[k]);
+    } else {
+      values[0] = elementsTable(body, 6) / kDeg;
+      values[1] = LatitudePointLongitude(body, 0);
+      values[2] = LatitudePointLongitude(body, 180);
+      values[3] = AnomalyPointLongitude(body, 0);
+      values[4] = AnomalyPointLongitude(body, 180);
+      values[5] = EmptyFocusLongitude(body, 180);
+    }
+    for (int k = 0; k < 6; ++k) {
+      PrintAt(CompactZodiacText(Norm360(values[k])), 24 + 9 * k);
+      PrintAt(columnBar, 31 + 9 * k);
+    }
+    if (PageFull(lineCount, LinesPerPage())) {
+      if (!ListingPageBreak()) break;
+      lineCount = 0;
+      pageStart = true;
+    } else {
+      NewLines(1);
+      ++lineCount;
+    }
+    NextListingDate(step, end, 5, dayNumber, done);
+  }
+  EndDateRange();
+}
+
+void ListPhysicalEphemerides() {
+  const int body = ChooseOneBody("only 1 planet", 96);
+  if (body < 1 || body > 97 || body == 2) {
+    PrintWindowNote(kOutOfRange);
+    return;
+  }
+  double start = 0, end = 0;
+  float step = 0;
+  if (!ListingRange(body, start, end, step)) return;
+  dayNumber = start;
+  ShowDateRange(start, end);
+  lineCount = 0;
+  bool done = false, pageStart = true;
+  while (!done && !cancelFlag && !abortFlag) {
+    SetUpLine();
+    if (!BodyAvailable(body)) break;
+    if (pageStart) {
+      PrintAt(UCase(bodyNames(body)), 3);
+      PrintAt("   Phase      Angle   Brightness  Magnitude Elongation Semidiam", 14);
+      NewLines(2);
+      lineCount += 2;
+      pageStart = false;
+    }
+    ComputeListedBody(body);
+    VisualMagnitude(body);
+    PrintAt(DateText(dayNumber) + columnBar, 2);
+    const int columns[5] = {15, 26, 37, 48, 59};
+    for (int c = 1; c <= 5; ++c) PrintAt(FixedText(physicalTable(body, c), 7, 2), columns[c - 1]);
+    PrintAt(FixedText(positionTable(body, 8) * 3600, 4, 1), 70);
+    if (PageFull(lineCount, LinesPerPage())) {
+      if (!ListingPageBreak()) break;
+      lineCount = 0;
+      pageStart = true;
+    } else {
+      NewLines(1);
+      ++lineCount;
+    }
+    NextListingDate(step, end, 5, dayNumber, done);
+  }
+  EndDateRange();
+}
+
+void ListPrecession() {
+  double start = 0, end = 0;
+  float step = 0;
+  EnterDateRange(start, end, step);
+  if (cancelFlag) return;
+  SetTextFont(9);
+  lineWidth = 96;
+  lineBuffer = Space(lineWidth);
+  const std::int32_t textColour = Rgb(200, 200, 200);
+  SetColour(textColour);
+  dayNumber = start;
+  ShowDateRange(start, end);
+  const int pageLines = LinesPerPage() + 15 + (extendedScreenFlag ? 3 : 0);
+  auto header = [&] {
+    PrintAt("PRECESSION" + Space(5) + " Zero Point  Vernal Point   Galactic Center  Calactic Node   Ecliptic Rotation",
+            2);
+    NewLines(1);
+    SetColour(Rgb(200, 160, 144));
+    const int n = ayanamsaNumber >= 1 && ayanamsaNumber <= 10 ? ayanamsaNumber : 1;
+    PrintAt(ayanamsaNames(n), 18);
+    SetColour(textColour);
+    NewLines(2);
+    lineCount = 3;
+  };
+  header();
+  bool done = false;
+  while (!done && !cancelFlag && !abortFlag) {
+    SetUpLine();
+    if (!BodyAvailable(2)) break;
+    PrintAt(DateText(dayNumber), 1);
+    PrintAt(columnBar, 13);
+    std::string t;
+    FormatSexagesimalTenths(360, chartConstants(13), 0, t);
+    PrintAt(t, 18);
+    std::string iau;
+    ConstellationOf(0, 0, iau);
+    PrintAt(iau, 34);
+    PrintAt(columnBar, 42);
+    double lon, lat;
+    GalacticCenterPosition(lon, lat);
+    PrintAt(SexagesimalText(360, 0, lon), 48);
+    GalacticNodePosition(lon, lat);
+    PrintAt(SexagesimalText(360, 0, Norm360(lon + 90)), 64);
+    PrintAt(columnBar, 77);
+    PrintAt(SexagesimalText(360, 0, precessionNodeLongitude / kDeg), 82);
+    if (PageFull(lineCount, pageLines)) {
+      if (!ListingPageBreak()) break;
+      header();
+    } else {
+      NewLines(1);
+      ++lineCount;
+    }
+    NextListingDate(step, end, 6, dayNumber, done);
+  }
+  EndDateRange();
+}
+
+}  // namespace tavix
