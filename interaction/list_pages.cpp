@@ -43,12 +43,6 @@ void OpenListPage(int k, int rows, bool visible) {
   }
 }
 
-void AddListRow(int k, const std::string& row) {
-  std::vector<std::string> fields;
-  SplitText(row, ';', [&](const std::string& f) { fields.push_back(f); });
-  controls.SV[k].AddRow(fields);
-}
-
 void FinishListing() {
   controls.cmdEsc.SetVisible(false);
   controls.cmdSave.SetVisible(false);

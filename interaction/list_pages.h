@@ -6,8 +6,6 @@
 namespace tavix {
 
 void OpenListPage(int k, int rows, bool visible);
-// Adds a row to page k: its fields joined by ";", one field per column.
-void AddListRow(int k, const std::string& row);
 void FinishListing();
 // Adds a row to the open page: its fields are the parts of `row` between the ";" separators.
 void AddListRow(const std::string& row);

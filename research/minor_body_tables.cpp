@@ -245,7 +245,7 @@ void NamedAsteroidsTable() {
     controls.elements.AddRow({ListField(f[0]), ListField(f[1]), f[8], f[3], f[7], f[4], f[6], f[5], f[2]});
     std::string row = ListField(f[0]) + ";" + ListField(Left(f[1], 16));
     PrintElementsRow(row, 97);
-    AddListRow(4, row + ";" + std::to_string(records.size()));
+    AddListRow(row + ";" + std::to_string(records.size()));
   }
   const int n = static_cast<int>(records.size());
   controls.pb.SetVisible(false);
@@ -254,9 +254,9 @@ void NamedAsteroidsTable() {
   for (int body = 1; body <= 10; ++body) {
     std::string row = bodyNames(body) + ";";
     PrintElementsRow(row, body);
-    AddListRow(4, row + ";" + std::to_string(n + body));
+    AddListRow(row + ";" + std::to_string(n + body));
   }
-  if (skipped > 0) AddListRow(4, ";" + SkippedRowText(skipped) + ";;;;;;;");
+  if (skipped > 0) AddListRow(";" + SkippedRowText(skipped) + ";;;;;;;");
   WaitOnListPage(4, [&](const std::vector<std::string>& fields) {
     const int k = fields.size() > 8 ? RoundToInt(Val(fields[8])) : 0;
     if (k < 1 || k > n) return;
@@ -304,10 +304,10 @@ void DistantObjectsTable() {
     for (int k = 0; k < 3; ++k)
       row += ";" + (r.hasUncertainty[k] ? UncertaintyCell(r.uncertainty[k] * factors[k]) : std::string());
     row += ";" + ListField(r.name) + ";" + ListField(line);
-    AddListRow(5, row);
+    AddListRow(row);
   }
   controls.pb.SetVisible(false);
-  if (skipped > 0) AddListRow(5, SkippedRowText(skipped) + ";;;;;;;;;;;;;;;;;");
+  if (skipped > 0) AddListRow(SkippedRowText(skipped) + ";;;;;;;;;;;;;;;;;");
   WaitOnListPage(5, [&](const std::vector<std::string>& fields) {
     DistantDatRecord chosen;
     if (fields.size() < 18 || !ReadDistantLine(fields[17], chosen)) return;

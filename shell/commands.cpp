@@ -15,6 +15,7 @@
 #include "research/full_display.h"
 #include "research/minor_body_tables.h"
 #include "research/orbit_dialogs.h"
+#include "research/phenomena_search.h"
 #include "research/star_tables.h"
 #include "research/swiss_bridge.h"
 #include "techniques/aspectarian.h"
@@ -185,6 +186,9 @@ void RunTechnique(int command) {
       break;
     case kOrbitalElementsCommand:
       InputOrbitalElements();
+      break;
+    case kPhenomenaCommand:
+      PhenomenaSearch();
       break;
     default:
       break;

@@ -13,6 +13,7 @@
 #include "shell/startup.h"
 #include "output/state.h"
 #include "research/orbit_dialogs.h"
+#include "research/phenomena_search.h"
 
 namespace tavix {
 
@@ -47,6 +48,7 @@ void BindEventTable() {
   BindChartDatabaseEvents();
   BindOptionDialogEvents();
   BindOrbitDialogEvents();
+  BindPhenomenaEvents();
 }
 
 }  // namespace tavix
