@@ -77,39 +77,6 @@ void WorkCellsToColumn97() {
   elementsTable(97, 6) = oscNode;
 }
 
-// A record of "named.dat" into the work cells (J2000 elements, radians), the mean longitude at
-// the epoch or moved to dayNumber.
-void NamedOrbitToElements(const NamedDatRecord& r, bool atEpoch, double& epoch) {
-  epoch = r.epochJd - 1721089.0;
-  oscSemiMajorAxis = r.semiMajorAxis;
-  oscEccentricity = r.eccentricity;
-  oscInclination = r.inclination * kDeg;
-  oscNode = r.node * kDeg;
-  oscPerihelionLongitude = Norm2Pi(r.perihelionArgument * kDeg + oscNode);
-  oscMeanLongitude = r.meanAnomaly * kDeg + oscPerihelionLongitude;
-  if (!atEpoch) oscMeanLongitude += (dayNumber - epoch) * kGauss / std::pow(r.semiMajorAxis, 1.5);
-  oscMeanLongitude = Norm2Pi(oscMeanLongitude);
-  WorkCellsToColumn97();
-}
-
-// The two-body place of the orbit in column 97 at dayNumber; false when the orbit has none.
-bool TwoBodyPlace() {
-  Vector3 p, v;
-  if (!ElementsToState(97, p, v)) return false;
-  ReduceOrbitOfDate(p, v);
-  return true;
-}
-
-// The integrated place at dayNumber of the orbit in column 97 (mean longitude at `epoch`).
-bool IntegratedPlace(double epoch) {
-  Vector3 p, v;
-  if (!ElementsToState(97, p, v)) return false;
-  if (!IntegrateToInstant(epoch, dayNumber, kSinglePlaceStep, p, v)) return false;
-  StateToElements(97, p, v);
-  ReduceOrbitOfDate(p, v);
-  return true;
-}
-
 std::string SkippedRowText(int skipped) {
   return "(" + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") + " without an orbit skipped)";
 }
@@ -177,6 +144,36 @@ std::string UncertaintyCell(double u) {
 }
 
 double EstimatedDiameter(double h) { return std::pow(10.0, 3.6684550065040282 - 0.2 * h); }
+
+void NamedOrbitToElements(const NamedDatRecord& r, bool atEpoch, double& epoch) {
+  epoch = r.epochJd - 1721089.0;
+  oscSemiMajorAxis = r.semiMajorAxis;
+  oscEccentricity = r.eccentricity;
+  oscInclination = r.inclination * kDeg;
+  oscNode = r.node * kDeg;
+  oscPerihelionLongitude = Norm2Pi(r.perihelionArgument * kDeg + oscNode);
+  oscMeanLongitude = r.meanAnomaly * kDeg + oscPerihelionLongitude;
+  if (!atEpoch) oscMeanLongitude += (dayNumber - epoch) * kGauss / std::pow(r.semiMajorAxis, 1.5);
+  oscMeanLongitude = Norm2Pi(oscMeanLongitude);
+  WorkCellsToColumn97();
+}
+
+bool TwoBodyPlace() {
+  Vector3 p, v;
+  if (!ElementsToState(97, p, v)) return false;
+  ReduceOrbitOfDate(p, v);
+  return true;
+}
+
+bool IntegratedPlace(double epoch) {
+  Vector3 p, v;
+  if (!ElementsToState(97, p, v)) return false;
+  if (!IntegrateToInstant(epoch, dayNumber, kSinglePlaceStep, p, v)) return false;
+  StateToElements(97, p, v);
+  ReduceOrbitOfDate(p, v);
+  return true;
+}
+
 
 void DistantOrbitToElements(const DistantDatRecord& r, bool atEpoch, double& epoch) {
   const double saved = dayNumber;

@@ -31,6 +31,15 @@ double EstimatedDiameter(double h);
 // the epoch date; dayNumber is the same on return.
 void DistantOrbitToElements(const DistantDatRecord& record, bool atEpoch, double& epoch);
 
+// A record of "named.dat" into the work cells and elementsTable column 97 (J2000, radians): the
+// mean longitude at the epoch with `atEpoch`, else moved to dayNumber by two-body motion.
+void NamedOrbitToElements(const NamedDatRecord& record, bool atEpoch, double& epoch);
+// The apparent place at dayNumber of the orbit in column 97, by two-body motion (its mean
+// longitude is of dayNumber) or by integration from `epoch` (its mean longitude is of the epoch),
+// into row 97 of the position tables; false when the orbit has no place.
+bool TwoBodyPlace();
+bool IntegratedPlace(double epoch);
+
 // The state at `target` of the orbit whose J2000 state at `epoch` is p, v (AU, AU per day), by
 // integration with the given step (days; the integration runs with half of it), left in p, v;
 // the instant and the Sun of the target are set up again. False when the integration refused or
