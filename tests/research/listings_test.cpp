@@ -1,0 +1,398 @@
+// The ephemeris listings of "Generate Ephemerides" (84) end to end: each kind run by the program
+// under a script, typed as a person types, with its lines written to the output file, and every
+// cell compared with the Swiss Ephemeris at the line's date (the flags matching what the cell
+// shows). Also the command's refusals and what it puts back.
+
+#include <gtest/gtest.h>
+#include <swephexp.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_files.h"
+
+namespace {
+
+const std::string kWork = ::testing::TempDir() + "/tavix_listings_" + std::to_string(getpid());
+
+// 1" of the engine, the seconds by which its delta-T beyond the tables' last year and the
+// reference's differ (the Moon moves 0.55" a second), and the rounding of a cell to whole
+// minutes: 0.5' + 3".
+constexpr double kMinuteCell = 0.5 / 60 + 3.0 / 3600;
+
+const char* const kSigns[] = {"Ar", "Ta", "Ge", "Ca", "Le", "Vi", "Li", "Sc", "Sa", "Cp", "Aq", "Pi"};
+const char* const kSigns3[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+int SignOf(const std::string& two) {
+  for (int i = 0; i < 12; ++i)
+    if (two == kSigns[i] || two == kSigns3[i]) return i;
+  return -1;
+}
+
+double Reduce(double x, double h) {
+  double r = std::fmod(x, h);
+  if (r > h / 2) r -= h;
+  if (r < -h / 2) r += h;
+  return r;
+}
+
+double JulianDay(int year, int month, int day) { return swe_julday(year, month, day, 0, SE_GREG_CAL); }
+
+// A date "dd Mon yyyy" at the start of a text; 0 when there is none.
+double DateAt(const std::string& text) {
+  if (text.size() < 11) return 0;
+  int month = 0;
+  for (int m = 0; m < 12; ++m)
+    if (text.compare(3, 3, kMonths[m]) == 0) month = m + 1;
+  if (month == 0) return 0;
+  return JulianDay(std::atoi(text.substr(7, 4).c_str()), month, std::atoi(text.substr(0, 2).c_str()));
+}
+
+std::string Field(const std::string& line, std::size_t at, std::size_t length) {
+  return at < line.size() ? line.substr(at, length) : std::string();
+}
+
+// The short compact longitude "ddSgmm": degrees and minutes within the sign, its sign letters.
+struct ShortCell {
+  double inSign = 0;
+  std::string letters;
+};
+ShortCell ReadShort(const std::string& cell) {
+  ShortCell c;
+  c.inSign = std::atoi(cell.substr(0, 2).c_str()) + std::atoi(cell.substr(4, 2).c_str()) / 60.0;
+  c.letters = cell.substr(2, 2);
+  return c;
+}
+
+struct Reference {
+  double x[6];
+};
+Reference Calc(int ipl, double jdUt, int flags = 0) {
+  Reference r;
+  char err[256];
+  EXPECT_GE(swe_calc_ut(jdUt, ipl, SEFLG_SWIEPH | SEFLG_SPEED | flags, r.x, err), 0) << err;
+  return r;
+}
+
+// A shown longitude against the reference's: within the sign, and the sign where the cell shows
+// one.
+void ExpectShortCell(const std::string& cell, double reference, double tolerance, const std::string& where) {
+  const ShortCell c = ReadShort(cell);
+  EXPECT_NEAR(Reduce(c.inSign - std::fmod(reference, 30), 30), 0, tolerance) << where << " '" << cell << "'";
+  const int sign = SignOf(c.letters);
+  if (sign >= 0 && std::fabs(Reduce(std::fmod(reference, 30), 30)) > tolerance)
+    EXPECT_EQ(sign, static_cast<int>(reference / 30)) << where << " '" << cell << "'";
+}
+
+const int kPlanets[] = {0, SE_MOON, SE_SUN, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER, SE_SATURN, SE_URANUS,
+                        SE_NEPTUNE, SE_PLUTO};
+
+// The galactic longitude of a J2000 direction (IAU: pole at 192.85948, 27.12825; the celestial
+// pole at galactic longitude 122.93192).
+double GalacticLongitude(double ra, double dec) {
+  const double d = M_PI / 180, ap = 192.85948 * d, dp = 27.12825 * d;
+  const double a = ra * d, b = dec * d;
+  const double y = std::cos(b) * std::sin(a - ap);
+  const double x = std::sin(b) * std::cos(dp) - std::cos(b) * std::sin(dp) * std::cos(a - ap);
+  return std::fmod(122.93192 - std::atan2(y, x) / d + 720, 360);
+}
+
+// The script lines that type a date range into the range dialog: its boxes hold 1 1 2012 and
+// 1 1 2016 and the step 1; typing overwrites from the first column.
+std::string Range(int d1, int m1, int y1, int d2, int m2, int y2, const std::string& step) {
+  auto box = [](const std::string& name, int value, int width) {
+    char t[16];
+    std::snprintf(t, sizeof t, "%0*d", width, value);
+    return "click " + name + "\ntype " + std::string(t) + "\n";
+  };
+  return box("Text1a", d1, 2) + box("Text1b", m1, 2) + box("Text1c", y1, 4) + box("Text2a", d2, 2) +
+         box("Text2b", m2, 2) + box("Text2c", y2, 4) + "click step\ntype " + step + "\nkey Enter\n";
+}
+
+// File output on, then the listing's script, its end-of-output wait, and the end.
+e2e::Session RunListing(const std::string& name, const std::string& listing) {
+  const std::string script = "key Enter\nmenu 63\nkey Enter\nanswer 1\n" + listing + "key Enter\nquit\n";
+  return e2e::RunSession(TAVIX_E2E_PROGRAM, kWork + "/" + name, script);
+}
+
+// The lines of the output file, in the program's code page (the file is UTF-8: a degree sign
+// takes two bytes there, one column on the line).
+std::vector<std::string> OutputLines(const e2e::Session& s) {
+  std::vector<std::string> lines = e2e::Lines(s.dir + "/tavixdat.txt");
+  for (std::string& line : lines) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(line[i]);
+      if ((c == 0xC2 || c == 0xC3) && i + 1 < line.size()) {
+        out += static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(line[i + 1]) & 0x3F));
+        ++i;
+      } else {
+        out += line[i];
+      }
+    }
+    line = out;
+  }
+  return lines;
+}
+
+class Listings : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { swe_set_ephe_path(const_cast<char*>(SWE_EPHE_DIR)); }
+  static void TearDownTestSuite() { swe_close(); }
+};
+
+// The daily table of the regular bodies, January 2024: every cell against the reference, the
+// sign letters where shown, "Rx" where a body turns retrograde and "Dx" where it turns direct
+// (Mercury is stationary on 13 December 2023 and 2 January 2024, Jupiter on 31 December 2023).
+TEST_F(Listings, RegularPlanetsDailyTable) {
+  const e2e::Session s = RunListing("regular", "menu 84\nanswer 2\nanswer 1\n" + Range(1, 12, 2023, 31, 1, 2024, "1"));
+  ASSERT_EQ(s.code, 0);
+  int rows = 0, marks = 0;
+  int month = 0, year = 0;
+  for (const std::string& line : OutputLines(s)) {
+    for (int m = 0; m < 12; ++m)
+      if (line.compare(0, 3, kMonths[m]) == 0 && line[3] == '\'') {
+        month = m + 1;
+        year = 2000 + std::atoi(line.substr(4, 2).c_str());
+      }
+    if (line.size() < 76 || line.compare(5, 2, "||") != 0) continue;
+    const int day = std::atoi(line.substr(1, 2).c_str());
+    const double jd = JulianDay(year, month, day);
+    ++rows;
+    for (int b = 1; b <= 10; ++b) {
+      const std::string cell = line.substr(7 * b, 6);
+      const Reference r = Calc(kPlanets[b], jd);
+      const std::string where = std::to_string(day) + "/" + std::to_string(month) + " body " + std::to_string(b);
+      ExpectShortCell(cell, r.x[0], kMinuteCell, where);
+      EXPECT_EQ(line[7 * b + 6], '|') << where;
+      const std::string letters = cell.substr(2, 2);
+      if (letters == "Rx") {
+        EXPECT_LT(r.x[3], 0) << where;
+        ++marks;
+      } else if (letters == "Dx") {
+        EXPECT_GE(r.x[3], 0) << where;
+        EXPECT_LT(Calc(kPlanets[b], jd - 1).x[3], 0) << where;
+        ++marks;
+      } else if (letters == "  ") {
+        // A blank stands for the sign of the line above (of the longitudes as shown, in whole
+        // minutes).
+        auto shownSign = [](double lon) { return static_cast<int>(std::round(lon * 60) / 60 / 30) % 12; };
+        EXPECT_EQ(shownSign(Calc(kPlanets[b], jd - 1).x[0]), shownSign(r.x[0])) << where;
+      }
+    }
+  }
+  EXPECT_EQ(rows, 62);
+  EXPECT_GE(marks, 3);
+}
+
+// The galactic longitudes of the same bodies: the reference's J2000 directions (SEFLG_J2000 with
+// the equator, aberration included as in the program's apparent places) in the IAU galactic frame.
+TEST_F(Listings, GalacticLongitudesDailyTable) {
+  const e2e::Session s = RunListing("galactic", "menu 84\nanswer 9\n" + Range(1, 3, 2024, 31, 3, 2024, "1"));
+  ASSERT_EQ(s.code, 0);
+  int rows = 0;
+  bool title = false;
+  for (const std::string& line : OutputLines(s)) {
+    if (line.find("---galactic longitudes---") != std::string::npos) title = true;
+    if (line.size() < 76 || line.compare(5, 2, "||") != 0) continue;
+    const double jd = JulianDay(2024, 3, std::atoi(line.substr(1, 2).c_str()));
+    ++rows;
+    for (int b = 1; b <= 10; ++b) {
+      const Reference r = Calc(kPlanets[b], jd, SEFLG_EQUATORIAL | SEFLG_J2000);
+      ExpectShortCell(line.substr(7 * b, 6), GalacticLongitude(r.x[0], r.x[1]), kMinuteCell,
+                      line.substr(1, 2) + " body " + std::to_string(b));
+    }
+  }
+  EXPECT_TRUE(title);
+  EXPECT_EQ(rows, 31);
+}
+
+// A group of the Sun, Mars, Ceres and Hidalgo (the grid offers every body of the list while the
+// command runs, the four bodies of "asteroid.fle" too) every ten days of 2010, within the data
+// of Ceres (1701..2018).
+TEST_F(Listings, PlanetGroup) {
+  const e2e::Session s = RunListing("group", "menu 84\nanswer 2\nanswer 2\nclick cajita(2)\nclick cajita(5)\n"
+                                             "click cajita(93)\nclick cajita(105)\nclick cmdOK\n" +
+                                                 Range(1, 1, 2010, 1, 4, 2010, "10"));
+  ASSERT_EQ(s.code, 0);
+  const int ipl[] = {SE_SUN, SE_MARS, SE_CERES};
+  int rows = 0;
+  bool header = false;
+  for (const std::string& line : OutputLines(s)) {
+    if (line.find("Sun") != std::string::npos && line.find("Mars") != std::string::npos &&
+        line.find("Ceres") != std::string::npos && line.find("Hidal") != std::string::npos)
+      header = true;
+    const double jd = DateAt(Field(line, 1, 11));
+    if (jd == 0) continue;
+    ++rows;
+    for (int k = 0; k < 3; ++k)
+      ExpectShortCell(Field(line, 15 + 9 * k, 6), Calc(ipl[k], jd).x[0], kMinuteCell, Field(line, 1, 11));
+    // Hidalgo has no file of the reference: its cell is there.
+    EXPECT_GE(SignOf(Field(line, 44, 2)), rows == 1 ? 0 : -1) << line;
+    EXPECT_EQ(Field(line, 49, 1), "|") << line;
+  }
+  EXPECT_TRUE(header);
+  EXPECT_EQ(rows, 10);
+}
+
+// The orbit points of Mars against swe_nod_aps_ut with the osculating elements: heliocentric
+// aphelion and node, the geocentric directions of the nodes, perihelion, aphelion and the empty
+// focus. The program's osculating elements come from its series' state as the reference's from
+// its files: Mars's small eccentricity (0.09) turns a difference of 1e-5 in the velocity into a
+// minute of arc in the direction of the perihelion; seen from the Earth the points of the orbit
+// away from the Sun magnify it up to twice (the aphelion at 1.67 AU seen from 0.8 AU). Cells in
+// whole minutes.
+TEST_F(Listings, ApsidesAndNodesOfMars) {
+  const e2e::Session s = RunListing("apsides", "menu 84\nanswer 3\nclick cajita(5)\nclick cmdOK\n" +
+                                            Range(1, 1, 2024, 1, 3, 2024, "10"));
+  ASSERT_EQ(s.code, 0);
+  char err[256];
+  int rows = 0;
+  bool header = false;
+  for (const std::string& line : OutputLines(s)) {
+    if (line.find("Aphel    hNode    gAsc     gDesc    gPer     gAph    gFocus") != std::string::npos) header = true;
+    const double jd = DateAt(Field(line, 2, 11));
+    if (jd == 0) continue;
+    ++rows;
+    double nasc[6], ndsc[6], peri[6], aphe[6], focus[6], dummy[6];
+    ASSERT_GE(swe_nod_aps_ut(jd, SE_MARS, SEFLG_SWIEPH | SEFLG_HELCTR, SE_NODBIT_OSCU, nasc, ndsc, peri, aphe, err), 0);
+    const double helioAphelion = aphe[0], helioNode = nasc[0];
+    ASSERT_GE(swe_nod_aps_ut(jd, SE_MARS, SEFLG_SWIEPH, SE_NODBIT_OSCU, nasc, ndsc, peri, aphe, err), 0);
+    ASSERT_GE(swe_nod_aps_ut(jd, SE_MARS, SEFLG_SWIEPH, SE_NODBIT_OSCU | SE_NODBIT_FOPOINT, dummy, dummy, dummy,
+                             focus, err),
+              0);
+    const double expected[7] = {helioAphelion, helioNode, nasc[0], ndsc[0], peri[0], aphe[0], focus[0]};
+    for (int k = 0; k < 7; ++k) {
+      const double tolerance = 0.5 / 60 + (k >= 4 ? 2.0 : 1.0) / 60;
+      ExpectShortCell(Field(line, 15 + 9 * k, 6), expected[k], tolerance, Field(line, 2, 11) + " point " + std::to_string(k));
+    }
+  }
+  EXPECT_TRUE(header);
+  EXPECT_EQ(rows, 7);
+}
+
+// The Moon's points: the osculating and the mean apogee, the natural apogee and perigee, against
+// SE_OSCU_APOG, SE_MEAN_APOG, SE_INTP_APOG and SE_INTP_PERG. The mean apogee is a polynomial on
+// both sides (the cell's half minute and 3"). The osculating apogee follows the accelerations of
+// the lunar theory, which the osculating ellipse magnifies: the program's truncated series and the
+// reference's ephemeris give apogees some minutes apart (10'). The natural apsides of both are
+// interpolations between the instants of the true apsides, each by its own method: the apogee
+// within 10', the perigee, which swings by 25 degrees in half a month, within 3 degrees.
+TEST_F(Listings, ApsidesOfTheMoon) {
+  const e2e::Session s = RunListing("moon_apsides", "menu 84\nanswer 3\nclick cajita(1)\nclick cmdOK\n" +
+                                                 Range(1, 1, 2024, 1, 3, 2024, "5"));
+  ASSERT_EQ(s.code, 0);
+  int rows = 0;
+  for (const std::string& line : OutputLines(s)) {
+    const double jd = DateAt(Field(line, 2, 11));
+    if (jd == 0) continue;
+    ++rows;
+    const std::string where = Field(line, 2, 11);
+    ExpectShortCell(Field(line, 15, 6), Calc(SE_OSCU_APOG, jd).x[0], 10.0 / 60, where + " osculating");
+    ExpectShortCell(Field(line, 24, 6), Calc(SE_MEAN_APOG, jd).x[0], kMinuteCell, where + " mean");
+    ExpectShortCell(Field(line, 60, 6), Calc(SE_INTP_APOG, jd).x[0], 10.0 / 60, where + " natural apogee");
+    ExpectShortCell(Field(line, 69, 6), Calc(SE_INTP_PERG, jd).x[0], 3.0, where + " natural perigee");
+  }
+  EXPECT_EQ(rows, 13);
+}
+
+// Physical ephemerides of Venus against swe_pheno_ut: illuminated fraction, phase angle,
+// elongation and semi-diameter; the magnitude by the program's older formula within 0.1.
+TEST_F(Listings, PhysicalEphemeridesOfVenus) {
+  const e2e::Session s = RunListing("physical", "menu 84\nanswer 5\nclick cajita(4)\nclick cmdOK\n" +
+                                             Range(1, 1, 2024, 1, 7, 2024, "20"));
+  ASSERT_EQ(s.code, 0);
+  char err[256];
+  int rows = 0;
+  for (const std::string& line : OutputLines(s)) {
+    const double jd = DateAt(Field(line, 2, 11));
+    if (jd == 0) continue;
+    ++rows;
+    double attr[20];
+    ASSERT_GE(swe_pheno_ut(jd, SE_VENUS, SEFLG_SWIEPH, attr, err), 0) << err;
+    const std::string where = Field(line, 2, 11);
+    // Two decimals in the cells.
+    EXPECT_NEAR(std::atof(Field(line, 15, 7).c_str()), attr[1], 0.006) << where;
+    EXPECT_NEAR(std::atof(Field(line, 26, 7).c_str()), attr[0], 0.006) << where;
+    EXPECT_NEAR(std::atof(Field(line, 48, 7).c_str()), attr[4], 0.1) << where;
+    EXPECT_NEAR(std::atof(Field(line, 59, 7).c_str()), attr[2], 0.006) << where;
+    EXPECT_NEAR(std::atof(Field(line, 70, 4).c_str()), attr[3] / 2 * 3600, 0.06) << where;
+  }
+  EXPECT_EQ(rows, 10);
+}
+
+// The precession points: the sidereal zero point against 360 less the reference's ayanamsa of
+// Fagan/Bradley (nutation included on both sides), the Galactic Center's longitude against the
+// reference's star "Gal. Center".
+TEST_F(Listings, PrecessionPoints) {
+  const e2e::Session s = RunListing("precession", "menu 84\nanswer 4\n" + Range(1, 1, 1990, 1, 1, 2030, "3650"));
+  ASSERT_EQ(s.code, 0);
+  char err[256];
+  int rows = 0;
+  swe_set_sid_mode(SE_SIDM_FAGAN_BRADLEY, 0, 0);
+  for (const std::string& line : OutputLines(s)) {
+    const double jd = DateAt(Field(line, 1, 11));
+    if (jd == 0) continue;
+    ++rows;
+    double ayanamsa = 0;
+    ASSERT_GE(swe_get_ayanamsa_ex_ut(jd, SEFLG_SWIEPH, &ayanamsa, err), 0) << err;
+    // "ddd°mm'ss"t": tenths of a second shown; the precession models differ by some 0.1" over
+    // decades.
+    const std::string zero = Field(line, 18, 12);
+    const double shown = std::atof(zero.substr(0, 3).c_str()) + std::atof(zero.substr(4, 2).c_str()) / 60 +
+                         (std::atof(zero.substr(7, 2).c_str()) + std::atof(zero.substr(10, 1).c_str()) / 10) / 3600;
+    EXPECT_NEAR(Reduce(shown - (360 - ayanamsa), 360) * 3600, 0, 0.5) << Field(line, 1, 11);
+    double star[6];
+    char name[64] = "Gal. Center";
+    ASSERT_GE(swe_fixstar2_ut(name, jd, SEFLG_SWIEPH, star, err), 0) << err;
+    // "ddd:mm:ss"
+    const std::string gc = Field(line, 48, 9);
+    const double longitude = std::atof(gc.substr(0, 3).c_str()) + std::atof(gc.substr(4, 2).c_str()) / 60 +
+                             std::atof(gc.substr(7, 2).c_str()) / 3600;
+    EXPECT_NEAR(Reduce(longitude - star[0], 360) * 3600, 0, 1.5) << Field(line, 1, 11) << " '" << gc << "'";
+    EXPECT_EQ(Field(line, 34, 3), "Psc");
+  }
+  EXPECT_EQ(rows, 5);
+}
+
+// The ephemeris of an integrated orbit: Ceres picked from the list of named objects, forward
+// from its epoch (9 August 2022) to 2023 and backward to 2022, against the reference's Ceres
+// (the integration is good to some arcseconds over the years, the cells to whole minutes).
+TEST_F(Listings, IntegratedOrbitOfCeres) {
+  for (const char* ending : {"01 01 2023", "01 01 2022"}) {
+    const std::string script = std::string("menu 84\nanswer 8\nclick cmdNom\nselect 1\nclick dlfecha\ntype ") + ending +
+                               "\nclick dlstep\nkey End\nkey Back\nkey Back\ntype 30\nclick cmdCowell\n";
+    const e2e::Session s = RunListing(std::string("integrated_") + ending[9], script);
+    ASSERT_EQ(s.code, 0);
+    int rows = 0;
+    double first = 0;
+    for (const std::string& line : OutputLines(s)) {
+      const double jd = DateAt(Field(line, 1, 11));
+      if (jd == 0) continue;
+      if (first == 0) first = jd;
+      ++rows;
+      const Reference r = Calc(SE_CERES, jd);
+      const std::string lon = Field(line, 15, 9);  // "dd,mm Sgn"
+      const double inSign = std::atof(lon.substr(0, 2).c_str()) + std::atof(lon.substr(3, 2).c_str()) / 60;
+      EXPECT_EQ(SignOf(lon.substr(6, 3)), static_cast<int>(r.x[0] / 30)) << line;
+      EXPECT_NEAR(Reduce(inSign - std::fmod(r.x[0], 30), 30), 0, kMinuteCell + 20.0 / 3600) << line;
+      EXPECT_NEAR(std::atof(Field(line, 55, 7).c_str()), r.x[2], 0.0006) << line;
+    }
+    if (ending[9] == '3') {
+      // Forward: 48 days after the epoch, every 30 days to the end.
+      EXPECT_EQ(first, 2459800.5 + 48);
+      EXPECT_EQ(rows, 4);
+    } else {
+      // Backward: from the ending date up to 48 days before the epoch.
+      EXPECT_EQ(first, JulianDay(2022, 1, 1));
+      EXPECT_EQ(rows, 6);
+    }
+  }
+}
+
+}  // namespace
