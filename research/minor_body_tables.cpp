@@ -28,9 +28,6 @@ namespace tavix {
 
 namespace {
 
-// The integration step of a single accurate place (days), passed doubled.
-constexpr double kSinglePlaceStep = 24;
-
 std::string Cell(double x, int integerDigits, int decimals) {
   std::string t;
   FormatFixed(x, integerDigits, decimals, 0, t);
@@ -165,10 +162,10 @@ bool TwoBodyPlace() {
   return true;
 }
 
-bool IntegratedPlace(double epoch) {
+bool IntegratedPlace(double epoch, double doubledStep) {
   Vector3 p, v;
   if (!ElementsToState(97, p, v)) return false;
-  if (!IntegrateToInstant(epoch, dayNumber, kSinglePlaceStep, p, v)) return false;
+  if (!IntegrateToInstant(epoch, dayNumber, doubledStep, p, v)) return false;
   StateToElements(97, p, v);
   ReduceOrbitOfDate(p, v);
   return true;

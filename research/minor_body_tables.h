@@ -37,8 +37,9 @@ void NamedOrbitToElements(const NamedDatRecord& record, bool atEpoch, double& ep
 // The apparent place at dayNumber of the orbit in column 97, by two-body motion (its mean
 // longitude is of dayNumber) or by integration from `epoch` (its mean longitude is of the epoch),
 // into row 97 of the position tables; false when the orbit has no place.
+// The integration runs with half of `doubledStep` (days).
 bool TwoBodyPlace();
-bool IntegratedPlace(double epoch);
+bool IntegratedPlace(double epoch, double doubledStep = 24);
 
 // The state at `target` of the orbit whose J2000 state at `epoch` is p, v (AU, AU per day), by
 // integration with the given step (days; the integration runs with half of it), left in p, v;

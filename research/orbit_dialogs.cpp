@@ -22,6 +22,7 @@
 #include "output/state.h"
 #include "readers/element_records.h"
 #include "readers/entry_fields.h"
+#include "research/minor_body_tables.h"
 #include "research/state.h"
 #include "tables/tables.h"
 
@@ -355,42 +356,22 @@ void InputOrbitalElements() {
         continue;
       }
     }
-    const double target = dayNumber;
-    const double perihelion = Norm2Pi(oscPerihelionLongitude + oscNode);
-    oscPerihelionLongitude = perihelion;
-    oscMeanLongitude = integrate ? Norm2Pi(oscMeanLongitude + perihelion)
-                                 : Norm2Pi(oscMeanLongitude + perihelion +
-                                           (target - epoch) * kGauss / std::pow(oscSemiMajorAxis, 1.5));
-    elementsTable(97, 1) = oscSemiMajorAxis;
-    elementsTable(97, 2) = oscMeanLongitude;
-    elementsTable(97, 3) = oscEccentricity;
-    elementsTable(97, 4) = oscPerihelionLongitude;
-    elementsTable(97, 5) = oscInclination;
-    elementsTable(97, 6) = oscNode;
-    Vector3 p, v;
-    bool placed = ElementsToState(97, p, v);
-    if (placed && integrate) {
-      workPosition = p;
-      workVelocity = v;
-      placed = IntegrateOrbits(epoch, target, 2 * s);
-      p = workPosition;
-      v = workVelocity;
-      // The instant and the Sun of the target again (the integration moved through others).
-      dayNumber = target;
-      ComputeChart(0, 0);
-      ComputeBodies(2, 2);
-      if (placed) StateToElements(97, p, v);
-      cancelFlag = false;
-    }
-    if (!placed) {
+    // The typed orbit as a record of the list: its place by two-body motion, or integrated from
+    // its epoch with the typed step.
+    NamedDatRecord typed;
+    typed.epochJd = inputEpochJd;
+    typed.meanAnomaly = inputMeanAnomaly;
+    typed.perihelionArgument = inputPerihelionArgument;
+    typed.node = inputNode;
+    typed.inclination = inputInclination;
+    typed.eccentricity = inputEccentricity;
+    typed.semiMajorAxis = inputSemiMajorAxis;
+    double epochDay = 0;
+    NamedOrbitToElements(typed, integrate, epochDay);
+    if (!(integrate ? IntegratedPlace(epochDay, 2 * s) : TwoBodyPlace())) {
       for (Control& o : out) o.SetText("");
       continue;
     }
-    ApplyFrameMatrix(8, 1, p);
-    ApplyFrameMatrix(8, 1, v);
-    workPosition = p;
-    workVelocity = v;
-    ReduceToGeocentric(97);
     ShowOutputs(out, catalogue.Value() != 0);
   }
   CloseDialogForm();

@@ -4,12 +4,15 @@
 // Options set up the radix and the state before the command: houses=N (a house menu command),
 // latitude=X (degrees north), transit=JD (the current chart moved to that instant, the radix
 // kept), centaurs (every body up to 96), unequal (the UNEQUAL option).
+// With TAVIX_HOST_BODY_COUNT set, bodyCount takes that value before the command.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "common/basic.h"
 #include "engine/chart.h"
+#include "engine/event_search.h"
 #include "engine/sidereal_time.h"
 #include "engine/state.h"
 #include "platform/platform.h"
@@ -83,6 +86,8 @@ int main(int argc, char** argv) {
   }
   const double radixSun = radixTable(2, 1);
   const double ramcBefore = ramc;
+  // A body count of the caller's, to see that a command puts it back.
+  if (const char* count = std::getenv("TAVIX_HOST_BODY_COUNT")) bodyCount = std::atoi(count);
   menuCommand = command;
   graphicFlag = (command >= 52 && command <= 61) || command == 42;
   cancelFlag = false;
@@ -98,7 +103,8 @@ int main(int argc, char** argv) {
       << "\nascendant " << cuspTable(13) << "\nlistKind " << listKind << "\nramcBefore " << ramcBefore << "\nramc "
       << ramc << "\ninZodiaco " << inZodiacoFlag << "\nunequal " << unequalFlag << "\nwheelFlags " << radixAnglesFlag
       << doubleWheelFlag << innerWheelFlag << mundaneWheelFlag << azimuthWheelFlag << obliqueWheelFlag
-      << "\ntextBoxMode " << textBoxModeFlag << "\nlastAnswer " << lastAnswer << "\n";
+      << "\ntextBoxMode " << textBoxModeFlag << "\nlastAnswer " << lastAnswer << "\nbodyCount " << bodyCount
+      << "\nname97 [" << bodyNames(97) << "]" << "\nsearchKind " << searchKind << "\nabort " << abortFlag << "\n";
   // The radix as the next command would see it.
   RecomputeRadix();
   out << "radixDate " << int(dateDay) << " " << int(dateMonth) << " " << dateYear << "\nradixGregorian "

@@ -1,0 +1,267 @@
+// The commands of the research tools run by the program under a script: "All Named Asteroids"
+// (47) and "All Distant Objects" (48) with their list pages, the lines they skip and the accurate
+// place of a row; "Input Orbital elements" (86) with its refusals; "Generate Ephemerides" (84)
+// putting back what it borrows; "Phenomena (search)" (87) with its form, its refusals and its
+// stop at the end of a body's data. The screenshots stay in the work folder.
+
+#include <gtest/gtest.h>
+#include <swephexp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_files.h"
+
+namespace {
+
+const std::string kWork = ::testing::TempDir() + "/tavix_research_commands_" + std::to_string(getpid());
+
+// The chart every session starts from: 5 March 1990, 9h05m30s UT, Madrid.
+const char* const kRadix =
+    "key Enter\nmenu 16\ntype 05 03 1990\nkey Enter\ntype 09 05 30\nkey Enter\ntype 003w4200\nkey Enter\n"
+    "type 40n2500\nkey Enter\ntype Madrid test\nkey Enter\nkey Enter\n";
+constexpr double kRadixJd = 2447955.5 + (9 + 5 / 60.0 + 30 / 3600.0) / 24;
+
+const char* const kWarning =
+    "alert \"POSITIONS ARE ACCURATE ONLY FOR DATES CLOSE TO THE PRESENT|FOR OTHER DATES THEY ARE "
+    "APPROXIMATE|RIGHT-CLICK ON A SINGLE OBJECT FOR AN ACCURATE POSITION\" buttons \"          OK          \" "
+    "default 1";
+const char* const kInputError =
+    "alert \" your input is wrong!|  please try again...\" buttons \"                      retry                      "
+    "\" default 1";
+
+e2e::Session Session(const std::string& name, const std::string& script,
+                     const std::function<void(const std::filesystem::path&)>& setup = nullptr) {
+  return e2e::RunSession(TAVIX_E2E_PROGRAM, kWork + "/" + name, script, setup);
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> f;
+  std::stringstream s(line);
+  for (std::string x; std::getline(s, x, ';');) f.push_back(x);
+  if (!line.empty() && line.back() == ';') f.push_back("");
+  return f;
+}
+
+// The "lon = dd,mm Sgn" of an accurate-place alert, in degrees.
+double AlertLongitude(const std::string& alert) {
+  static const char* signs[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
+  const std::size_t at = alert.find("lon = ");
+  if (at == std::string::npos) return -1;
+  const std::string t = alert.substr(at + 6, 9);
+  for (int i = 0; i < 12; ++i)
+    if (t.compare(6, 3, signs[i]) == 0)
+      return 30 * i + std::atof(t.substr(0, 2).c_str()) + std::atof(t.substr(3, 2).c_str()) / 60;
+  return -1;
+}
+
+double Reduce(double x, double h) {
+  double r = std::fmod(x, h);
+  if (r > h / 2) r -= h;
+  if (r < -h / 2) r += h;
+  return r;
+}
+
+double ReferenceLongitude(int ipl, double jdUt) {
+  double x[6];
+  char err[256];
+  EXPECT_GE(swe_calc_ut(jdUt, ipl, SEFLG_SWIEPH, x, err), 0) << err;
+  return x[0];
+}
+
+// The globals a command leaves, from the command host (a radix stored first).
+std::map<std::string, std::string> RunInHost(int command, const std::string& name, const std::string& script) {
+  const std::string dir = kWork + "/host_" + name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/script") << script;
+  const std::string run = "cd '" + dir + "' && QT_QPA_PLATFORM=offscreen TAVIX_HOST_BODY_COUNT=7 TAVIX_SCRIPT=script "
+                          "TAVIX_SCRIPT_LOG=log '" + std::string(TAVIX_COMMAND_HOST) + "' " + std::to_string(command) +
+                          " result >output 2>&1";
+  const int status = std::system(run.c_str());
+  std::map<std::string, std::string> values;
+  values["exit"] = std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  for (const std::string& l : e2e::Lines(dir + "/result")) {
+    const std::size_t blank = l.find(' ');
+    if (blank != std::string::npos) values[l.substr(0, blank)] = l.substr(blank + 1);
+  }
+  values["log"] = e2e::Text(dir + "/log");
+  return values;
+}
+
+class Commands : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { swe_set_ephe_path(const_cast<char*>(SWE_EPHE_DIR)); }
+  static void TearDownTestSuite() { swe_close(); }
+};
+
+// The named asteroids: one row a record, the major bodies after them, the lines without an orbit
+// skipped and counted, a ";" in a name kept out of the row's separators; a right-click gives the
+// accurate place of Ceres, and the near-earth class for a near-earth object.
+TEST_F(Commands, NamedAsteroidsTable) {
+  const std::size_t records = e2e::Lines(std::string(TAVIX_E2E_PROGRAM) + "/named.dat").size();
+  // Eros, appended after the records, is row records + 1.
+  const std::string script = std::string(kRadix) +
+                             "menu 47\nshot named_warning.png\nanswer 1\nshot named.png\ntext named.txt\n"
+                             "select 1\nmouse 100 48 2\nanswer 1\nselect " + std::to_string(records + 1) +
+                             "\nmouse 100 48 2\nanswer 1\nkey Esc\nquit\n";
+  const e2e::Session r = Session("named", script, [&](const std::filesystem::path& program) {
+    // A blank line, a short one, and Eros (q = 1.13 AU) with a ";" in its name.
+    std::ofstream out(program / "named.dat", std::ios::app);
+    out << "\n\"9999\",\"Short\",2459800.5,1,2\n"
+        << "\"433\",\"Eros;test\",2459800.5,310.5548,178.8977,304.2993,10.8290,0.2227,1.4583\n";
+  });
+  ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
+  EXPECT_TRUE(r.Has(kWarning));
+  const std::vector<std::string> rows = e2e::Lines(r.dir + "/named.txt");
+  ASSERT_EQ(rows.size(), records + 1 + 10 + 1);
+  for (const std::string& row : rows) EXPECT_EQ(Fields(row).size(), 9u) << row;
+  const std::vector<std::string> eros = Fields(rows[records]);
+  EXPECT_EQ(eros[0], "433");
+  EXPECT_EQ(eros[1], "Eros,test");
+  EXPECT_EQ(eros[8], std::to_string(records + 1));
+  EXPECT_EQ(Fields(rows[records + 1])[0], "Moon     ");
+  EXPECT_EQ(Fields(rows[records + 1])[1], "");
+  EXPECT_EQ(Fields(rows.back())[1], "(2 lines without an orbit skipped)");
+  // Ceres integrated to the radix instant, against the reference (the alert shows minutes;
+  // the integration is good to some 10").
+  std::string ceres;
+  for (const std::string& l : r.log)
+    if (l.rfind("alert \"Ceres|", 0) == 0) ceres = l;
+  ASSERT_FALSE(ceres.empty());
+  EXPECT_NE(ceres.find("| 5 Mar 1990|   9h05m|"), std::string::npos) << ceres;
+  EXPECT_NEAR(Reduce(AlertLongitude(ceres) - ReferenceLongitude(SE_CERES, kRadixJd), 360), 0, 0.5 / 60 + 20.0 / 3600)
+      << ceres;
+  EXPECT_TRUE(r.Has("alert \" AMOR ASTEROID|near-earth objects are excluded|from numerical integration|\" buttons "
+                    "\" OK \" default 1"));
+}
+
+// The distant objects: the orbit classes, the cells of the uncertainty figures empty where the
+// file has none, a line without an orbit skipped and counted; Chiron's accurate place.
+TEST_F(Commands, DistantObjectsTable) {
+  std::size_t lines = 0;
+  const e2e::Session r = Session(
+      "distant", std::string(kRadix) + "menu 48\nanswer 1\nshot distant.png\ntext distant.txt\nselect 2\n"
+                                       "mouse 100 48 2\nanswer 1\nkey Esc\nquit\n",
+      [&](const std::filesystem::path& program) {
+        lines = e2e::Lines(program / "distant.dat").size();
+        std::ofstream(program / "distant.dat", std::ios::app) << "  9999 Short\n";
+      });
+  ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
+  const std::vector<std::string> rows = e2e::Lines(r.dir + "/distant.txt");
+  ASSERT_EQ(rows.size(), lines + 1);
+  std::map<std::string, std::string> classes;
+  for (std::size_t k = 0; k < lines; ++k) {
+    const std::vector<std::string> f = Fields(rows[k]);
+    ASSERT_EQ(f.size(), 18u) << rows[k];
+    classes[f[0]] = f[2];
+    for (int c = 13; c <= 15; ++c) EXPECT_EQ(f[c], "") << rows[k];
+  }
+  EXPECT_EQ(classes["Chiron"], "centaur");
+  EXPECT_EQ(classes["Hidalgo"], "damocloid");
+  EXPECT_EQ(Fields(rows.back())[0], "(1 line without an orbit skipped)");
+  std::string chiron;
+  for (const std::string& l : r.log)
+    if (l.rfind("alert \"2060 Chiron|", 0) == 0) chiron = l;
+  ASSERT_FALSE(chiron.empty());
+  EXPECT_NEAR(Reduce(AlertLongitude(chiron) - ReferenceLongitude(SE_CHIRON, kRadixJd), 360), 0, 0.5 / 60 + 20.0 / 3600)
+      << chiron;
+}
+
+// The orbital-elements input refuses an eccentricity of 1 or more and a step of 0 with the input
+// alert, a day beyond the month and a near-earth orbit to integrate in its title (the class alert
+// first), and ends on "Exit".
+TEST_F(Commands, OrbitalElementsRefusals) {
+  const std::string clear = "key End\n" + [] {
+    std::string s;
+    for (int k = 0; k < 16; ++k) s += "key Back\n";
+    return s;
+  }();
+  // A day beyond the month, then the other refusals on a dialog opened anew (its target date
+  // 1 January 1900 is valid).
+  const std::string script = "key Enter\nmenu 86\nshot elements.png\nclick dlfecha\ntype 31 02 2013\nclick cmdOK\n"
+                             "shot elements_date.png\nclick cmdQuit\nmenu 86\nclick dlec\n" + clear +
+                             "type 1.2\nclick cmdOK\nanswer 1\nshot elements_eccentricity.png\nclick dlec\n" + clear +
+                             "type 0.0765\nclick stepsize\n" + clear +
+                             "type 0\nclick cmdCowell\nanswer 1\nclick dlax\n" + clear + "type 1.4583\nclick dlec\n" +
+                             clear + "type 0.2227\nclick cmdCowell\nanswer 1\nshot elements_neo.png\nclick cmdOK\n"
+                             "shot elements_calculated.png\nclick cmdNom\nshot elements_list.png\nselect 3\n"
+                             "shot elements_picked.png\nclick cmdQuit\nquit\n";
+  const e2e::Session r = Session("elements", script);
+  ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
+  EXPECT_EQ(r.Count(kInputError), 2);
+  EXPECT_TRUE(r.Has("alert \" AMOR ASTEROID|near-earth objects are excluded|from numerical integration|\" buttons "
+                    "\" OK \" default 1"));
+}
+
+// "Generate Ephemerides" sets the body count to 106 for its length and puts the caller's back,
+// after a cancel at either choice and after a listing; the work slot's name is "Aries" again
+// after an integrated orbit named it.
+TEST_F(Commands, EphemeridesPutBackBodyCountAndSlotName) {
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"first_cancel", "answer 11\n"},
+      {"second_cancel", "answer 2\nanswer 4\n"},
+      {"integrated", "answer 8\nclick cmdNom\nselect 1\nclick dlfecha\ntype 01 01 2023\nclick dlstep\nkey End\n"
+                     "key Back\nkey Back\ntype 30\nclick cmdCowell\nkey Enter\n"},
+      {"near_earth_exit", "answer 8\nclick dlax\nkey End\nkey Back\nkey Back\nkey Back\nkey Back\nkey Back\nkey Back\n"
+                          "key Back\nkey Back\nkey Back\nkey Back\ntype 1.2\nclick cmdCowell\nanswer 1\nclick cmdQuit\n"},
+      {"regular", "answer 2\nanswer 1\nclick Text2c\ntype 2012\nclick Text2b\ntype 2\nkey Enter\nanswer 2\nkey Esc\n"},
+  };
+  for (const auto& c : cases) {
+    const std::map<std::string, std::string> v = RunInHost(84, c.name, c.script);
+    ASSERT_EQ(v.at("exit"), "0") << c.name << "\n" << v.at("log");
+    EXPECT_EQ(v.at("bodyCount"), "7") << c.name;
+    EXPECT_EQ(v.at("name97"), "[Aries    ]") << c.name;
+    EXPECT_EQ(v.at("fastMode"), "0") << c.name;
+    EXPECT_NEAR(std::stod(v.at("dayJd")), kRadixJd, 1e-6) << c.name;
+  }
+}
+
+// The phenomena search: Cancel ends it with nothing changed; a body its kind refuses gives
+// "OUT OF RANGE" and the end-of-output wait; a search through the end of a body's data stops
+// there with "OUT OF RANGE" after its lines, and a search that completes its range has no such
+// line.
+TEST_F(Commands, PhenomenaSearchEnds) {
+  const std::map<std::string, std::string> cancel = RunInHost(87, "cancel", "shot form.png\nclick cmdQuit\n");
+  EXPECT_EQ(cancel.at("exit"), "0") << cancel.at("log");
+  EXPECT_EQ(cancel.at("searchKind"), "0");
+  const std::map<std::string, std::string> refused =
+      RunInHost(87, "refused", "click srch1\nclick cmdOK\nclick cajita(1)\nclick cmdOK\nkey Enter\n");
+  EXPECT_EQ(refused.at("exit"), "0") << refused.at("log");
+  EXPECT_EQ(refused.at("searchKind"), "0");
+  EXPECT_EQ(refused.at("abort"), "0");
+  // Chiron's sign ingresses from 2090 to 2110: "long.fle" ends in 2103.
+  const std::string range = "click Text1c\ntype 2090\nclick Text2c\ntype 2110\nclick step\ntype 40\nkey Enter\n";
+  const e2e::Session r = Session(
+      "phenomena",
+      "key Enter\nmenu 87\nshot phenomena_form.png\nclick srch11\nshot phenomena_aspects.png\nanswer 1\n"
+      "click cmdOK\nclick cajita(1)\nclick cajita(2)\nclick cmdOK\nclick Text1c\ntype 2024\nclick Text2c\ntype 2024\n"
+      "click Text2b\ntype 3\nkey Enter\nshot phenomena_moon_sun.png\ntext moon_sun.txt\nkey Enter\n"
+      "menu 87\nclick srch12\nclick cmdOK\nclick cajita(11)\nclick cmdOK\n" + range +
+          "text chiron.txt\nshot phenomena_chiron.png\nkey Enter\nquit\n");
+  ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
+  EXPECT_TRUE(r.Has("alert \"|CHOOSE|THE|ASPECT|HARMONIC|TO SEARCH\" buttons \"2|4|5|7|12|24|CANCEL\" default 2"));
+  const std::string moonSun = e2e::Text(r.dir + "/moon_sun.txt");
+  // Four conjunctions and oppositions in January and February 2024, no "OUT OF RANGE".
+  std::size_t events = 0;
+  for (std::size_t at = moonSun.find("Moon/Sun"); at != std::string::npos; at = moonSun.find("Moon/Sun", at + 1))
+    ++events;
+  EXPECT_EQ(events, 4u) << moonSun;
+  EXPECT_EQ(moonSun.find("OUT OF RANGE"), std::string::npos) << moonSun;
+  const std::string chiron = e2e::Text(r.dir + "/chiron.txt");
+  EXPECT_NE(chiron.find("Chiro"), std::string::npos) << chiron;
+  EXPECT_NE(chiron.find("OUT OF RANGE"), std::string::npos) << chiron;
+}
+
+}  // namespace
