@@ -11,6 +11,7 @@
 #include "engine/coordinate_tables.h"
 #include "engine/integration.h"
 #include "engine/kepler.h"
+#include "engine/series_cache.h"
 #include "engine/stars.h"
 #include "engine/state.h"
 #include "output/formatting.h"
@@ -95,6 +96,7 @@ void ListIntegratedOrbit() {
   controls.pb.SetMaximum(static_cast<int>(std::ceil(final)));
   controls.pb.SetVisible(true);
   const double s = std::fabs(step);
+  RepeatedEvaluation reuse;
   for (dayNumber = first; dayNumber <= final && !cancelFlag && !abortFlag;) {
     ComputeChart(0, 0);
     ComputeBodies(2, 2);

@@ -16,6 +16,7 @@
 #include "engine/frames.h"
 #include "engine/kepler.h"
 #include "engine/lunar_theory.h"
+#include "engine/series_cache.h"
 #include "engine/stars.h"
 #include "engine/state.h"
 #include "interaction/option_dialogs.h"
@@ -112,6 +113,15 @@ void ListDailyTable(bool galactic) {
   dayNumber = FirstOfMonth(start);
   double correction = 0;
   if (!galactic) AskPrecessionCorrection(correction);
+  WriteDailyTable(dayNumber, end, step, correction, galactic);
+}
+
+}  // namespace
+
+void WriteDailyTable(double first, double end, float step, double correction, bool galactic) {
+  // The same bodies day after day: the series are reused.
+  RepeatedEvaluation reuse;
+  dayNumber = first;
   ShowDateRange(dayNumber, end);
   int dayCounter = 0, lastMonth = 0;
   int previousMotion[11] = {}, previousSign[11] = {};
@@ -175,8 +185,6 @@ void ListDailyTable(bool galactic) {
   EndDateRange();
 }
 
-}  // namespace
-
 std::string StationCell(const std::string& compact, int motion, int sign, int previousMotion, int previousSign,
                         int dayCounter, int dayOfMonth) {
   std::string text = compact;
@@ -213,6 +221,7 @@ void ListPlanetGroup() {
   double start = 0, end = 0;
   float step = 0;
   if (!ListingRange(last, start, end, step)) return;
+  RepeatedEvaluation reuse;
   dayNumber = start;
   ShowDateRange(start, end);
   lineCount = 0;
@@ -257,6 +266,7 @@ void ListApsidesAndNode() {
   double start = 0, end = 0;
   float step = 0;
   if (!ListingRange(body, start, end, step)) return;
+  RepeatedEvaluation reuse;
   dayNumber = start;
   ShowDateRange(start, end);
   lineCount = 0;
@@ -318,6 +328,7 @@ void ListPhysicalEphemerides() {
   double start = 0, end = 0;
   float step = 0;
   if (!ListingRange(body, start, end, step)) return;
+  RepeatedEvaluation reuse;
   dayNumber = start;
   ShowDateRange(start, end);
   lineCount = 0;
@@ -361,6 +372,7 @@ void ListPrecession() {
   lineBuffer = Space(lineWidth);
   const std::int32_t textColour = Rgb(200, 200, 200);
   SetColour(textColour);
+  RepeatedEvaluation reuse;
   dayNumber = start;
   ShowDateRange(start, end);
   const int pageLines = LinesPerPage() + 15 + (extendedScreenFlag ? 3 : 0);

@@ -15,6 +15,11 @@ void ListApsidesAndNode();
 void ListPhysicalEphemerides();
 void ListPrecession();
 
+// The lines of a daily table from the day number `first` (the first of a month) to `end`, with
+// the dialog's step (1 puts a blank line between the months) and the precession correction
+// (degrees) added to the zodiac longitudes; galactic longitudes instead with `galactic`.
+void WriteDailyTable(double first, double end, float step, double correction, bool galactic);
+
 // The cell of one body in a daily table: its short compact longitude with the sign letters
 // replaced by the station marks. `motion` is the sign of the day's motion in longitude (-1, 0,
 // 1), `sign` the zodiac sign of the text; the previous day's values and the day counter of the
