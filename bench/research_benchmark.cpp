@@ -216,39 +216,6 @@ BENCHMARK(PeerEphemerisListing)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ProgramPhenomenaSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PeerPhenomenaSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Keeps each round's figure and ends the run with what was found and the comparisons of the
-// medians.
-class CompareReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate) continue;
-      samples_[r.run_name.function_name].push_back(r.GetAdjustedRealTime() * 1000.0);
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    CompareTables();
-    CompareEvents();
-    Compare("ephemeris_listing", Median("ProgramEphemerisListing"), Median("PeerEphemerisListing"));
-    Compare("phenomena_search", Median("ProgramPhenomenaSearch"), Median("PeerPhenomenaSearch"));
-  }
-
- private:
-  double Median(const std::string& name) {
-    std::vector<double>& v = samples_[name];
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  }
-  static void Compare(const char* name, double ours, double peer) {
-    if (ours <= 0 || peer <= 0) return;
-    std::printf("compare %s %.0f %.0f %.2f\n", name, ours, peer, ours / peer);
-  }
-  std::map<std::string, std::vector<double>> samples_;
-};
-
 }  // namespace
 
 // Three rounds of each, alternating in a random order; the figures are their medians.
@@ -262,7 +229,13 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   SetUpProgram();
-  CompareReporter reporter;
+  // What was found, then the comparisons of the medians.
+  bench::CompareReporter reporter([](bench::CompareReporter& r) {
+    CompareTables();
+    CompareEvents();
+    r.Compare("ephemeris_listing", r.Median("ProgramEphemerisListing"), r.Median("PeerEphemerisListing"));
+    r.Compare("phenomena_search", r.Median("ProgramPhenomenaSearch"), r.Median("PeerPhenomenaSearch"));
+  });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::filesystem::remove(ProgramTable());

@@ -1,5 +1,8 @@
 #include "interaction/end_of_output.h"
 
+#include <chrono>
+#include <cmath>
+
 #include "common/basic.h"
 #include "platform/platform.h"
 #include "interaction/list_pages.h"
@@ -20,6 +23,8 @@ const char* const kPrintEntry = "send White wheel to printer = 'W'";
 const char* const kCancelEntry = "cancel = 'Esc'";
 const char* const kContinueEntry = "continue...";
 
+std::chrono::steady_clock::time_point lastSearchPass;
+
 void SaveWindowAsBitmap() {
   std::string path = platform::SelectFile("Save as bmp", scratchText + ".bmp", "*.bmp", true);
   if (!path.empty()) platform::SaveSurfaceBitmap(path);
@@ -32,6 +37,19 @@ void PrintWhiteWheel() {
 }
 
 }  // namespace
+
+void StartSearchProgress() { lastSearchPass = std::chrono::steady_clock::now(); }
+
+void ShowSearchProgress(double t) {
+  controls.pb.SetValue(static_cast<int>(std::floor(t)));
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastSearchPass < std::chrono::milliseconds(50)) return;
+  lastSearchPass = now;
+  const int key = platform::TakePendingKey();
+  if (key == platform::kKeySpace) tb_KeyPress(32);
+  if (key == platform::kKeyEscape) cancelFlag = true;
+  platform::ProcessPendingEvents();
+}
 
 void EndListing() {
   if (!cancelFlag) {

@@ -8,6 +8,11 @@
 namespace tavix {
 
 void EndListing();
+// The progress of a running search and its stop requests, between its evaluations: the progress
+// bar shows day number t; every 50 ms Esc cancels, a blank asks whether to abort (as the stop
+// button does), and the pending events are handled. StartSearchProgress starts the 50 ms anew.
+void ShowSearchProgress(double t);
+void StartSearchProgress();
 void WaitEndOfOutput();
 void ShowExportMenu(bool force);
 void CopyTextToClipboard(const std::string& text, long length);

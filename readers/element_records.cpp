@@ -110,6 +110,16 @@ bool ReadDistantLine(std::string_view line, DistantDatRecord& record) {
   return good && EllipticOrbit(record.semiMajorAxis, record.eccentricity);
 }
 
+std::string DistantOrbitClass(double a, double e) {
+  const double q = a * (1 - e);
+  if (q < 5.2) return "damocloid";
+  if (a < 30.11) return "centaur";
+  if (a >= 50) return "scattered";
+  if (a < 39.54 && q < 24.665) return "pluto steed";
+  if (a >= 39.04 && a <= 40.04) return "plutino";
+  return "cubewano";
+}
+
 std::string ListField(std::string_view text) {
   std::string s(text);
   for (char& c : s)

@@ -66,6 +66,12 @@ struct DistantDatRecord {
 // epoch a calendar date of the years 1..9999.
 bool ReadDistantLine(std::string_view line, DistantDatRecord& record);
 
+// The orbit class of a distant object of semi-major axis a (AU) and eccentricity e, the first
+// test that holds, with q = a (1 - e): "damocloid" for q < 5.2, "centaur" for a < 30.11,
+// "scattered" for a >= 50, "pluto steed" for a < 39.54 and q < 24.665, "plutino" for
+// 39.04 <= a <= 40.04, otherwise "cubewano".
+std::string DistantOrbitClass(double a, double e);
+
 // A text made fit for one field of a list-page row, whose fields are joined by ";": every ";"
 // inside it becomes ",".
 std::string ListField(std::string_view text);

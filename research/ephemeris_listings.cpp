@@ -19,6 +19,7 @@
 #include "output/state.h"
 #include "output/writer.h"
 #include "research/ephemerides.h"
+#include "research/listing_texts.h"
 #include "research/orbit_dialogs.h"
 #include "research/state.h"
 #include "tables/tables.h"
@@ -30,12 +31,6 @@ namespace {
 // The integration step of the ephemeris of an integrated orbit (days), and the margin of four
 // steps that the interpolation of six rows needs at each end.
 constexpr double kListingStep = 12;
-
-std::string DateText(double day) {
-  std::string t;
-  FormatDate(day, 0, 0, 0, 0, t);
-  return t;
-}
 
 // fastModeFlag and the integration table for the length of the listing.
 struct IntegratedListingGuard {
@@ -103,12 +98,8 @@ void ListIntegratedOrbit() {
     if (!InterpolateIntegration(origin)) break;
     ReduceToGeocentric(97);
     PrintAt(DateText(dayNumber), 1);
-    std::int32_t sign;
-    std::string lon, compact, t;
-    FormatZodiac(0, positionTable(97, 1), 0, sign, lon, compact);
-    std::string iau;
-    ConstellationOf(positionTable(97, 4), positionTable(97, 5), iau);
-    PrintAt(lon + " " + iau, 15);
+    std::string t;
+    PrintAt(ZodiacLongText(positionTable(97, 1)) + " " + ConstellationText(97), 15);
     FormatLatitude(positionTable(97, 2), 40, t);
     FormatLatitude(positionTable(97, 5), 49, t);
     PrintAt(Fixed(positionTable(97, 3), 7, 3), 55);

@@ -20,6 +20,7 @@
 #include "output/formatting.h"
 #include "output/main_window.h"
 #include "output/state.h"
+#include "research/listing_texts.h"
 #include "research/orbit_dialogs.h"
 #include "research/state.h"
 #include "tables/tables.h"
@@ -34,33 +35,14 @@ std::string Cell(double x, int integerDigits, int decimals) {
   return t;
 }
 
-std::string Constellation(int body) {
-  std::string iau;
-  ConstellationOf(positionTable(body, 4), positionTable(body, 5), iau);
-  return iau;
-}
-
-std::string ZodiacText(double longitude) {
-  std::int32_t sign;
-  std::string text, compact;
-  FormatZodiac(0, longitude, 0, sign, text, compact);
-  return text;
-}
-
-std::string LatitudeText(double x) {
-  std::string t;
-  FormatLatitude(x, 0, t);
-  return t;
-}
-
 // The alert of an integrated place: the title line, then the instant and the place of body 97.
 void ShowAccuratePlace(const std::string& title) {
-  std::string date, time;
-  FormatDate(dayNumber, 0, 0, 0, 0, date);
+  const std::string date = DateText(dayNumber);
+  std::string time;
   FormatAngleDM(24, utHours, 0, 0, time);
-  platform::MessageBox(title + "|" + date + "|" + time + "|lon = " + ZodiacText(positionTable(97, 1)) +
+  platform::MessageBox(title + "|" + date + "|" + time + "|lon = " + ZodiacLongText(positionTable(97, 1)) +
                            "|lat = " + LatitudeText(positionTable(97, 2)) + "|dec = " +
-                           LatitudeText(positionTable(97, 5)) + "|IAU = " + Constellation(97),
+                           LatitudeText(positionTable(97, 5)) + "|IAU = " + ConstellationText(97),
                        Space(20) + "OK" + Space(20), 1);
 }
 
@@ -111,8 +93,8 @@ bool ReadFileLines(const std::string& name, const std::string& missing, std::vec
 
 void PrintElementsRow(std::string& row, int body) {
   row += ";" + Cell(positionTable(body, 1), 3, 2);
-  row += ";" + ZodiacText(positionTable(body, 1)) + " " + motionLabels(motionCodeTable(body));
-  row += ";" + Constellation(body);
+  row += ";" + ZodiacLongText(positionTable(body, 1)) + " " + motionLabels(motionCodeTable(body));
+  row += ";" + ConstellationText(body);
   row += ";" + LatitudeText(positionTable(body, 2));
   row += ";" + LatitudeText(positionTable(body, 5));
   row += ";" + Cell(std::pow(elementsTable(body, 1), 1.5), 5, 1);
@@ -123,16 +105,6 @@ void WarnApproximatePositions() {
       "POSITIONS ARE ACCURATE ONLY FOR DATES CLOSE TO THE PRESENT|FOR OTHER DATES THEY ARE APPROXIMATE|"
       "RIGHT-CLICK ON A SINGLE OBJECT FOR AN ACCURATE POSITION",
       Space(10) + "OK" + Space(10), 1);
-}
-
-std::string DistantOrbitClass(double a, double e) {
-  const double q = a * (1 - e);
-  if (q < 5.2) return "damocloid";
-  if (a < 30.11) return "centaur";
-  if (a >= 50) return "scattered";
-  if (a < 39.54 && q < 24.665) return "pluto steed";
-  if (a >= 39.04 && a <= 40.04) return "plutino";
-  return "cubewano";
 }
 
 std::string UncertaintyCell(double u) {

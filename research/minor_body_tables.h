@@ -16,9 +16,6 @@ namespace tavix {
 void PrintElementsRow(std::string& row, int body);
 void WarnApproximatePositions();
 
-// The orbit class of a distant object (a AU, e): "damocloid", "centaur", "scattered",
-// "pluto steed", "plutino" or "cubewano", the first test that holds.
-std::string DistantOrbitClass(double a, double e);
 // An uncertainty figure as its cell: above 1000 in degrees (1 decimal, 5 integer digits, " deg"),
 // otherwise as given (1 decimal, 9 integer digits).
 std::string UncertaintyCell(double u);

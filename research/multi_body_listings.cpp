@@ -26,6 +26,7 @@
 #include "output/state.h"
 #include "output/writer.h"
 #include "research/ephemerides.h"
+#include "research/listing_texts.h"
 #include "tables/tables.h"
 
 namespace tavix {
@@ -33,12 +34,6 @@ namespace tavix {
 namespace {
 
 const char* const kOutOfRange = "    OUT OF RANGE";
-
-std::string DateText(double day) {
-  std::string t;
-  FormatDate(day, 0, 0, 0, 0, t);
-  return t;
-}
 
 std::string FixedText(double x, int width, int decimals) { return Fixed(x, width, decimals); }
 
@@ -79,6 +74,21 @@ void ComputeListedBody(int body) {
     return;
   }
   ComputeBodies(body, body);
+}
+
+// After a line of a listing with a header on each page: a page break when the page is full (false
+// when the wait was cancelled), else a line end; then the next date.
+bool EndOfLine(float step, double end, int kind, bool& pageStart, bool& done) {
+  if (PageFull(lineCount, LinesPerPage())) {
+    if (!ListingPageBreak()) return false;
+    lineCount = 0;
+    pageStart = true;
+  } else {
+    NewLines(1);
+    ++lineCount;
+  }
+  NextListingDate(step, end, kind, dayNumber, done);
+  return true;
 }
 
 // One body chosen in the body grid (0 when none).
@@ -244,15 +254,7 @@ void ListPlanetGroup() {
       PrintAt(CompactZodiacText(positionTable(b, 1)), column);
       PrintAt(columnBar, column + 7);
     }
-    if (PageFull(lineCount, LinesPerPage())) {
-      if (!ListingPageBreak()) break;
-      lineCount = 0;
-      pageStart = true;
-    } else {
-      NewLines(1);
-      ++lineCount;
-    }
-    NextListingDate(step, end, 3, dayNumber, done);
+    if (!EndOfLine(step, end, 3, pageStart, done)) break;
   }
   EndDateRange();
 }
@@ -306,15 +308,7 @@ void ListApsidesAndNode() {
       PrintAt(CompactZodiacText(Norm360(values[k])), 24 + 9 * k);
       PrintAt(columnBar, 31 + 9 * k);
     }
-    if (PageFull(lineCount, LinesPerPage())) {
-      if (!ListingPageBreak()) break;
-      lineCount = 0;
-      pageStart = true;
-    } else {
-      NewLines(1);
-      ++lineCount;
-    }
-    NextListingDate(step, end, 5, dayNumber, done);
+    if (!EndOfLine(step, end, 5, pageStart, done)) break;
   }
   EndDateRange();
 }
@@ -349,15 +343,7 @@ void ListPhysicalEphemerides() {
     const int columns[5] = {15, 26, 37, 48, 59};
     for (int c = 1; c <= 5; ++c) PrintAt(FixedText(physicalTable(body, c), 7, 2), columns[c - 1]);
     PrintAt(FixedText(positionTable(body, 8) * 3600, 4, 1), 70);
-    if (PageFull(lineCount, LinesPerPage())) {
-      if (!ListingPageBreak()) break;
-      lineCount = 0;
-      pageStart = true;
-    } else {
-      NewLines(1);
-      ++lineCount;
-    }
-    NextListingDate(step, end, 5, dayNumber, done);
+    if (!EndOfLine(step, end, 5, pageStart, done)) break;
   }
   EndDateRange();
 }

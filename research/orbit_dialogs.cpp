@@ -22,6 +22,7 @@
 #include "output/state.h"
 #include "readers/element_records.h"
 #include "readers/entry_fields.h"
+#include "research/listing_texts.h"
 #include "research/minor_body_tables.h"
 #include "research/state.h"
 #include "tables/tables.h"
@@ -195,18 +196,14 @@ void SetTitle(const std::string& title) {
 }
 
 void ShowOutputs(Control out[4], bool j2000) {
-  std::int32_t sign;
-  std::string lon, compact, lat, ra, dec;
-  FormatZodiac(0, positionTable(97, 1), 0, sign, lon, compact);
-  FormatLatitude(positionTable(97, 2), 0, lat);
   double rightAscension = positionTable(97, 4), declination = positionTable(97, 5);
   if (j2000) PrecessEquatorial(kJ2000, dayNumber, rightAscension, declination);
+  std::string ra;
   FormatAngleDM(24, rightAscension / 15.0, 1, 0, ra);
-  FormatLatitude(declination, 0, dec);
-  out[0].SetText(lon);
-  out[1].SetText(lat);
+  out[0].SetText(ZodiacLongText(positionTable(97, 1)));
+  out[1].SetText(LatitudeText(positionTable(97, 2)));
   out[2].SetText(ra);
-  out[3].SetText(dec);
+  out[3].SetText(LatitudeText(declination));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "research/phenomena_search.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -25,6 +24,7 @@
 #include "output/writer.h"
 #include "platform/platform.h"
 #include "research/ephemerides.h"
+#include "research/listing_texts.h"
 #include "tables/tables.h"
 
 namespace tavix {
@@ -74,35 +74,7 @@ bool AvailableAt(int body, double x) {
   return available;
 }
 
-// Progress and the stop requests between the evaluations: Esc cancels, a blank asks whether to
-// abort (as the stop button does).
-std::chrono::steady_clock::time_point lastPass;
-
-void ShowProgress(double t) {
-  controls.pb.SetValue(static_cast<int>(std::floor(t)));
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastPass < std::chrono::milliseconds(50)) return;
-  lastPass = now;
-  const int key = platform::TakePendingKey();
-  if (key == platform::kKeySpace) tb_KeyPress(32);
-  if (key == platform::kKeyEscape) cancelFlag = true;
-  platform::ProcessPendingEvents();
-}
-
 std::string Short(double longitude) { return CompactZodiacText(longitude); }
-
-std::string LongZodiac(double longitude) {
-  std::int32_t sign;
-  std::string text, compact;
-  FormatZodiac(0, longitude, 0, sign, text, compact);
-  return text;
-}
-
-std::string Latitude(double x) {
-  std::string t;
-  FormatLatitude(x, 0, t);
-  return t;
-}
 
 std::string DegreesMinutes(double x) {
   std::string t;
@@ -254,7 +226,7 @@ std::string PhenomenonPositionText(int kind, int first, int second) {
     case 2:
       return Fixed(helioPositionTable(first, 3), 8, 4);
     case 3:
-      return Latitude(helioPositionTable(first, 2));
+      return LatitudeText(helioPositionTable(first, 2));
     case 4:
       return Short(helioPositionTable(first, 1)) + " " + Short(helioPositionTable(second, 1));
     case 5:
@@ -263,7 +235,7 @@ std::string PhenomenonPositionText(int kind, int first, int second) {
       return t;
     case 7:
     case 8:
-      return Latitude(positionTable(first, 5));
+      return LatitudeText(positionTable(first, 5));
     case 9:
       if (first == 1)
         return Short(positionTable(1, 1)) + "  " + Fixed(positionTable(1, 3) * kAuKm, 6, 0) + "Km";
@@ -272,14 +244,14 @@ std::string PhenomenonPositionText(int kind, int first, int second) {
     case 12:
     case 15:
     case 16:
-      return LongZodiac(positionTable(first, 1));
+      return ZodiacLongText(positionTable(first, 1));
     case 11:
       return Short(positionTable(first, 1)) + " " + Short(positionTable(second, 1)) + " " +
              DegreesMinutes(AngularSeparation(first, second));
     case 13:
-      return Latitude(positionTable(first, 5)) + (positionTable(first, 10) < 0 ? " -->S" : " -->N");
+      return LatitudeText(positionTable(first, 5)) + (positionTable(first, 10) < 0 ? " -->S" : " -->N");
     case 14:
-      return Latitude(positionTable(first, 5)) + " " + Latitude(positionTable(second, 5));
+      return LatitudeText(positionTable(first, 5)) + " " + LatitudeText(positionTable(second, 5));
     case 17:
       return savedPositionText;
     case 18: {
@@ -299,9 +271,9 @@ std::string PhenomenonPositionText(int kind, int first, int second) {
       return text + "  (" + DegreesMinutes(ArcDistance(positionTable(first, 1), positionTable(second, 1))) + ")";
     }
     case 19:
-      return "BARYCENTER  " + LongZodiac(helioVectorTable(97, 1));
+      return "BARYCENTER  " + ZodiacLongText(helioVectorTable(97, 1));
     case 20:
-      return LongZodiac(positionTable(97, 1));
+      return ZodiacLongText(positionTable(97, 1));
     default:
       return std::string();
   }
@@ -415,8 +387,8 @@ void PhenomenaSearch() {
   textBoxModeFlag = true;
   controls.cmdStop.SetVisible(true);
   lineCount = 0;
-  eventProgressHook = ShowProgress;
-  lastPass = std::chrono::steady_clock::now();
+  eventProgressHook = ShowSearchProgress;
+  StartSearchProgress();
   const bool dataEnded =
       RunPhenomenaSearch(first, second, setup.component, searchStep, start, end, [&](double t) {
         DayNumberToDate(dayNumber);

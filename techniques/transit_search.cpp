@@ -1,6 +1,5 @@
 #include "techniques/transit_search.h"
 
-#include <chrono>
 #include <cmath>
 
 #include "common/basic.h"
@@ -57,20 +56,6 @@ double DataEdge(int body, double inside, double outside) {
       outside = m;
   }
   return inside;
-}
-
-// Progress display and the stop requests between the evaluations of a search.
-std::chrono::steady_clock::time_point lastEventPass;
-
-void ShowSearchProgress(double t) {
-  controls.pb.SetValue(static_cast<int>(std::floor(t)));
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastEventPass < std::chrono::milliseconds(50)) return;
-  lastEventPass = now;
-  const int key = platform::TakePendingKey();
-  if (key == platform::kKeySpace) tb_KeyPress(32);
-  if (key == platform::kKeyEscape) cancelFlag = true;
-  platform::ProcessPendingEvents();
 }
 
 std::string LongText(double longitude) { return ZodiacTextsOf(longitude).longText; }
@@ -367,7 +352,7 @@ void SearchTransits() {
   chartKind = kTransitChartKind;
   lineCount = 0;
   const BorrowedGlobal progress(engineClient.searchInstant, &ShowSearchProgress);
-  lastEventPass = std::chrono::steady_clock::now();
+  StartSearchProgress();
   controls.pb.SetVisible(true);
   for (int pass = 1; pass <= 3 && !cancelFlag; ++pass) {
     RunTransitPass(setup, pass, target, [&](const TransitHit& h) {

@@ -19,8 +19,11 @@
 #include <vector>
 
 #include "tests/e2e/e2e_files.h"
+#include "tests/research/research_test_support.h"
 
 namespace {
+
+using research_test::Reduce;
 
 const std::string kWork = ::testing::TempDir() + "/tavix_research_commands_" + std::to_string(getpid());
 
@@ -63,12 +66,6 @@ double AlertLongitude(const std::string& alert) {
   return -1;
 }
 
-double Reduce(double x, double h) {
-  double r = std::fmod(x, h);
-  if (r > h / 2) r -= h;
-  if (r < -h / 2) r += h;
-  return r;
-}
 
 double ReferenceLongitude(int ipl, double jdUt) {
   double x[6];
@@ -97,11 +94,7 @@ std::map<std::string, std::string> RunInHost(int command, const std::string& nam
   return values;
 }
 
-class Commands : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { swe_set_ephe_path(const_cast<char*>(SWE_EPHE_DIR)); }
-  static void TearDownTestSuite() { swe_close(); }
-};
+class Commands : public research_test::ReferenceSuite {};
 
 // The named asteroids: one row a record, the major bodies after them, the lines without an orbit
 // skipped and counted, a ";" in a name kept out of the row's separators; a right-click gives the

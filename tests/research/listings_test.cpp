@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "tests/e2e/e2e_files.h"
+#include "tests/research/research_test_support.h"
 
 namespace {
+
+using research_test::Reduce;
 
 const std::string kWork = ::testing::TempDir() + "/tavix_listings_" + std::to_string(getpid());
 
@@ -34,12 +37,6 @@ int SignOf(const std::string& two) {
   return -1;
 }
 
-double Reduce(double x, double h) {
-  double r = std::fmod(x, h);
-  if (r > h / 2) r -= h;
-  if (r < -h / 2) r += h;
-  return r;
-}
 
 double JulianDay(int year, int month, int day) { return swe_julday(year, month, day, 0, SE_GREG_CAL); }
 
@@ -140,11 +137,7 @@ std::vector<std::string> OutputLines(const e2e::Session& s) {
   return lines;
 }
 
-class Listings : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { swe_set_ephe_path(const_cast<char*>(SWE_EPHE_DIR)); }
-  static void TearDownTestSuite() { swe_close(); }
-};
+class Listings : public research_test::ReferenceSuite {};
 
 // The daily table of the regular bodies, January 2024: every cell against the reference, the
 // sign letters where shown, "Rx" where a body turns retrograde and "Dx" where it turns direct

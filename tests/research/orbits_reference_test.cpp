@@ -20,16 +20,15 @@
 #include "readers/element_records.h"
 #include "research/minor_body_tables.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/research/research_test_support.h"
 
 namespace {
 
 using namespace tavix;
 using engine_test::AngleDiff;
 
-class Orbits : public ::testing::Test {
+class Orbits : public research_test::ReferenceSuite {
  protected:
-  static void SetUpTestSuite() { swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR)); }
-  static void TearDownTestSuite() { swe_close(); }
   void SetUp() override {
     engine_test::ResetEngineState();
     OpenEphemerisChannels(true);

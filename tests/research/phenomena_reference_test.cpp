@@ -21,8 +21,11 @@
 #include "research/phenomena_search.h"
 #include "tables/tables.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/research/research_test_support.h"
 
 namespace {
+
+using research_test::Reduce;
 
 using namespace tavix;
 using engine_test::DayOf;
@@ -30,13 +33,6 @@ using engine_test::Jd;
 
 constexpr int kPhenomenaCommand = 87;
 
-// x reduced into -h/2..h/2.
-double Reduce(double x, double h) {
-  double r = std::fmod(x, h);
-  if (r > h / 2) r -= h;
-  if (r < -h / 2) r += h;
-  return r;
-}
 
 int Ipl(int body) {
   static const int planets[] = {0, SE_MOON, SE_SUN, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER, SE_SATURN,
@@ -93,7 +89,7 @@ struct Case {
   int first, second;
   double start, end, step;
   double factor = 0;  // kind 11's factor, kind 16's position
-  std::string star;   // kind 20
+  std::string star = {};  // kind 20
 };
 
 // The searched quantity by the reference at t, its zero being the event: an angle reduced so that
@@ -200,10 +196,8 @@ double QuantityAccuracy(const Case& c, double t) {
   }
 }
 
-class Phenomena : public ::testing::Test {
+class Phenomena : public research_test::ReferenceSuite {
  protected:
-  static void SetUpTestSuite() { swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR)); }
-  static void TearDownTestSuite() { swe_close(); }
   void SetUp() override {
     engine_test::ResetEngineState();
     OpenEphemerisChannels(true);

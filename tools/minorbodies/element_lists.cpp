@@ -246,17 +246,6 @@ std::string DistantLine(const ObjectRecord& r) {
   return line;
 }
 
-// The orbit class of the distant objects' table.
-std::string OrbitClass(double a, double e) {
-  const double q = a * (1 - e);
-  if (q < 5.2) return "damocloid";
-  if (a < 30.11) return "centaur";
-  if (a >= 50) return "scattered";
-  if (a < 39.54 && q < 24.665) return "pluto steed";
-  if (a >= 39.04 && a <= 40.04) return "plutino";
-  return "cubewano";
-}
-
 // Reads a line by the table's columns and compares every field with the source; returns the
 // orbit class it gives.
 std::string CheckDistantLine(const std::string& line, const ObjectRecord& r,
@@ -283,7 +272,7 @@ std::string CheckDistantLine(const std::string& line, const ObjectRecord& r,
   for (long first : {192L, 201L, 235L})
     if (Val(Mid(line, first, 7)) != 0) fail("has an uncertainty figure the source lacks");
   if (!(value[5] > 0 && value[4] >= 0 && value[4] < 1)) fail("has no elliptic orbit");
-  return OrbitClass(value[5], value[4]);
+  return DistantOrbitClass(value[5], value[4]);
 }
 
 }  // namespace

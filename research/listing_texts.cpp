@@ -1,0 +1,36 @@
+#include "research/listing_texts.h"
+
+#include <cstdint>
+
+#include "engine/stars.h"
+#include "engine/state.h"
+#include "output/formatting.h"
+
+namespace tavix {
+
+std::string DateText(double day) {
+  std::string t;
+  FormatDate(day, 0, 0, 0, 0, t);
+  return t;
+}
+
+std::string LatitudeText(double x) {
+  std::string t;
+  FormatLatitude(x, 0, t);
+  return t;
+}
+
+std::string ZodiacLongText(double longitude) {
+  std::int32_t sign;
+  std::string text, compact;
+  FormatZodiac(0, longitude, 0, sign, text, compact);
+  return text;
+}
+
+std::string ConstellationText(int body) {
+  std::string iau;
+  ConstellationOf(positionTable(body, 4), positionTable(body, 5), iau);
+  return iau;
+}
+
+}  // namespace tavix

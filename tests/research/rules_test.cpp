@@ -1,0 +1,145 @@
+// The rules of the research tools that need no window: the near-earth and distant classes, the
+// table cells, the station marks of the daily tables, the next date of a listing and its page
+// back, the integration table of an integrated orbit.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/calendar.h"
+#include "engine/state.h"
+#include "output/state.h"
+#include "readers/element_records.h"
+#include "research/ephemerides.h"
+#include "research/ephemeris_listings.h"
+#include "research/minor_body_tables.h"
+#include "research/multi_body_listings.h"
+#include "research/orbit_dialogs.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace {
+
+using namespace tavix;
+
+TEST(ResearchRules, NearEarthClasses) {
+  // q = a (1 - e): exactly 1.3 AU is not near-earth.
+  EXPECT_EQ(NearEarthClass(2.6, 0.5), "");
+  EXPECT_EQ(NearEarthClass(1.0, 0.1), " ATEN ");
+  EXPECT_EQ(NearEarthClass(1.0000001, 1 - 1.017 / 1.0000001), " APOLLO ");
+  EXPECT_EQ(NearEarthClass(1.4583, 0.2227), " AMOR ");
+  EXPECT_EQ(NearEarthClass(2.7666, 0.0785), "");
+}
+
+TEST(ResearchRules, DistantClassesAndCells) {
+  const struct {
+    double a, q;
+    const char* orbitClass;
+  } cases[] = {{20, 5.2, "centaur"},   {40, 5.19, "damocloid"}, {39.5, 30, "plutino"}, {39.5, 20, "pluto steed"},
+               {50, 40, "scattered"}, {45, 38, "cubewano"}};
+  for (const auto& c : cases) EXPECT_EQ(DistantOrbitClass(c.a, 1 - c.q / c.a), c.orbitClass) << c.a << " " << c.q;
+  EXPECT_NEAR(EstimatedDiameter(7), std::pow(10.0, 2.2684550065040282), 1e-9);
+  EXPECT_NEAR(EstimatedDiameter(7), 185.5, 0.05);
+  EXPECT_EQ(UncertaintyCell(1000), "     1000.0");
+  EXPECT_EQ(UncertaintyCell(1000.5), "    0.3 deg");
+}
+
+// The station marks: the sign letters of the first line, "Rx" and "Dx" the days the motion turns,
+// blanks where the sign repeats, the sign again when it changes and on the first of the month.
+TEST(ResearchRules, StationMarks) {
+  EXPECT_EQ(StationCell("12Ar34", 1, 1, 0, 0, 1, 15), "12Ar34");  // first line of a page
+  EXPECT_EQ(StationCell("12Ar34", 1, 1, 1, 1, 2, 15), "12  34");  // second line, same sign
+  EXPECT_EQ(StationCell("12Ar34", -1, 1, -1, 1, 2, 15), "12Rx34");  // retrograde on the second line
+  EXPECT_EQ(StationCell("12Ar34", -1, 1, 1, 1, 9, 15), "12Rx34");  // turns retrograde
+  EXPECT_EQ(StationCell("12Ar34", 1, 1, -1, 1, 9, 15), "12Dx34");  // turns direct
+  EXPECT_EQ(StationCell("12Ar34", 0, 1, -1, 1, 9, 15), "12Dx34");  // motion exactly 0
+  EXPECT_EQ(StationCell("12Ar34", 1, 1, 1, 1, 9, 15), "12  34");
+  EXPECT_EQ(StationCell(" 0Ta01", 1, 2, 1, 1, 9, 15), " 0Ta01");  // a new sign
+  EXPECT_EQ(StationCell("12Ar34", 1, 1, 1, 1, 9, 1), "12Ar34");   // the first of the month
+  EXPECT_EQ(StationCell("12Ar34", 1, 1, 1, 1, 9, 2), "12  34");   // the second, same sign
+  EXPECT_EQ(StationCell("12Ar34", -1, 1, -1, 1, 9, 2), "12Rx34");  // the second, retrograde
+}
+
+class ListingDates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine_test::ResetEngineState();
+    lastKey.clear();
+    extendedScreenFlag = false;
+  }
+};
+
+// The next date by the paging kind; "P" pages back; done past the end either way or on Esc.
+TEST_F(ListingDates, NextDateAndPageBack) {
+  double date = 1000;
+  bool done = false;
+  NextListingDate(2, 1100, 1, date, done);
+  EXPECT_EQ(date, 1002);
+  EXPECT_FALSE(done);
+  lastKey = "P";
+  NextListingDate(2, 1100, 1, date, done);
+  EXPECT_EQ(date, 1002 + 2 - 86 * 2);
+  EXPECT_TRUE(lastKey.empty());
+  extendedScreenFlag = true;
+  lastKey = "P";
+  date = 1000;
+  NextListingDate(1, 1100, 3, date, done);
+  EXPECT_EQ(date, 1000 + 1 - 64);
+  lastKey = "P";
+  date = 1000;
+  NextListingDate(1, 1100, 6, date, done);
+  EXPECT_EQ(date, 1000 + 1 - 102);
+  // A negative step runs backwards and stops below the end.
+  date = 1000;
+  NextListingDate(-5, 990, 1, date, done);
+  EXPECT_FALSE(done);
+  NextListingDate(-5, 990, 1, date, done);
+  NextListingDate(-5, 990, 1, date, done);
+  EXPECT_TRUE(done);
+  lastKey = "\x1b";
+  date = 1000;
+  NextListingDate(1, 2000, 1, date, done);
+  EXPECT_TRUE(done);
+  // Any other kind leaves the date alone.
+  date = 1000;
+  NextListingDate(1, 2000, 7, date, done);
+  EXPECT_EQ(date, 1000);
+}
+
+TEST_F(ListingDates, DailyTablesPageBackToTheFirstOfThePreviousMonth) {
+  DateToDayNumber(17, 3, 2024);
+  double date = dayNumber;
+  bool done = false;
+  lastKey = "P";
+  NextListingDate(1, date + 100, 2, date, done);
+  std::uint8_t d, m;
+  std::int32_t y;
+  DayNumberToDate(date, d, m, y);
+  EXPECT_EQ(d, 1);
+  EXPECT_EQ(m, 2);
+  EXPECT_EQ(y, 2024);
+  DateToDayNumber(9, 1, 2024);
+  date = dayNumber;
+  lastKey = "P";
+  NextListingDate(1, date + 100, 2, date, done);
+  DayNumberToDate(date, d, m, y);
+  EXPECT_EQ(d, 1);
+  EXPECT_EQ(m, 12);
+  EXPECT_EQ(y, 2023);
+  DateToDayNumber(9, 1, 2024);
+  EXPECT_EQ(FirstOfMonth(dayNumber + 0.75), dayNumber - 8);
+}
+
+// The table of an integrated orbit: the span over the step in absolute value (a backward range
+// has a negative span), and its rows put into ascending order of date.
+TEST(ResearchRules, IntegrationTableOfAListing) {
+  EXPECT_EQ(IntegrationTableSteps(730000, 730000 + 365 + 48, 12), 34);
+  EXPECT_EQ(IntegrationTableSteps(730000, 730000 - 365 - 48, -12), 34);
+  integrationTable.Dimension(4);
+  for (int r = 0; r <= 4; ++r) integrationTable(1, r) = r;
+  ReverseIntegrationRows(5);
+  for (int r = 0; r <= 4; ++r) EXPECT_EQ(integrationTable(1, r), 4 - r);
+  integrationTable.Free();
+}
+
+}  // namespace
