@@ -29,6 +29,7 @@
 #include "engine/chart.h"
 #include "engine/event_search.h"
 #include "engine/state.h"
+#include "engine/time_scales.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "research/multi_body_listings.h"
@@ -120,20 +121,31 @@ void PeerEphemerisListing(benchmark::State& state) {
   }
 }
 
-// Cells of the two tables compared: their longitudes in minutes within the sign.
+// The engine's delta-T at a day number (days).
+double DeltaT(double day) {
+  dayNumber = day;
+  SetUpInstant();
+  return chartConstants(6);
+}
+
+// What was found: the program's cells against the reference's at the same dynamical time (the
+// delta-T models of the two part by minutes of time towards 2100, a minute of arc of the Moon),
+// in whole minutes within the sign; a cell may differ by the rounding of a place that lies within
+// an arcsecond of a half minute.
 void CompareTables() {
-  std::vector<std::string> ours, peer;
+  std::vector<std::string> ours;
   ReadTextLines(ProgramTable(), ours);
-  ReadTextLines(PeerTable(), peer);
-  std::vector<std::string> rows;
-  for (const std::string& l : ours)
-    if (l.size() >= 76 && l.compare(5, 2, "||") == 0) rows.push_back(l);
-  long cells = 0, differing = 0, worst = 0;
-  for (std::size_t k = 0; k < rows.size() && k < peer.size(); ++k) {
-    std::vector<std::string> p;
-    SplitText(peer[k], '|', [&](const std::string& c) { p.push_back(c); });
-    for (int b = 1; b <= 10 && b < static_cast<int>(p.size()); ++b) {
-      const std::string a = rows[k].substr(7 * b, 6), c = p[b];
+  long cells = 0, differing = 0, worst = 0, day = 0;
+  for (const std::string& l : ours) {
+    if (l.size() < 76 || l.compare(5, 2, "||") != 0) continue;
+    const double t = kStart + static_cast<double>(day++);
+    const double tt = t + kJdOffset + DeltaT(t);
+    for (int b = 1; b <= 10; ++b) {
+      double x[6];
+      char err[256];
+      swe_calc(tt, kBodies[b], SEFLG_SWIEPH, x, err);
+      int sign = 0;
+      const std::string c = PeerCell(x[0], sign), a = l.substr(7 * b, 6);
       const long ma = std::atol(a.substr(0, 2).c_str()) * 60 + std::atol(a.substr(4, 2).c_str());
       const long mc = std::atol(c.substr(0, 2).c_str()) * 60 + std::atol(c.substr(4, 2).c_str());
       long diff = std::labs(ma - mc);
@@ -143,8 +155,9 @@ void CompareTables() {
       worst = std::max(worst, diff);
     }
   }
-  std::printf("ephemeris_listing: %zu days, %ld cells, %ld differ from the peer's (at most %ld')\n", rows.size(),
-              cells, differing, worst);
+  std::printf("ephemeris_listing: %ld days, %ld cells, %ld differ from the reference's at the same dynamical time "
+              "(by at most %ld')\n",
+              day, cells, differing, worst);
 }
 
 std::vector<double> programEvents, peerEvents;
@@ -200,15 +213,23 @@ void PeerPhenomenaSearch(benchmark::State& state) {
   }
 }
 
+// The instants found, in dynamical time by each side's own delta-T.
 void CompareEvents() {
   double worst = 0;
+  std::size_t k = 0;
   for (double t : programEvents) {
+    const double tt = t + DeltaT(t);
     double nearest = 1e9;
-    for (double p : peerEvents) nearest = std::min(nearest, std::fabs(p - t));
+    for (; k < peerEvents.size(); ++k) {
+      const double p = peerEvents[k] + swe_deltat(peerEvents[k] + kJdOffset);
+      nearest = std::min(nearest, std::fabs(p - tt));
+      if (p > tt) break;
+    }
+    if (k > 0) --k;
     worst = std::max(worst, nearest);
   }
-  std::printf("phenomena_search: %zu events, the peer %zu; largest difference %.1f s\n", programEvents.size(),
-              peerEvents.size(), worst * 86400);
+  std::printf("phenomena_search: %zu events, the peer %zu; largest difference in dynamical time %.1f s\n",
+              programEvents.size(), peerEvents.size(), worst * 86400);
 }
 
 BENCHMARK(ProgramEphemerisListing)->Unit(benchmark::kMillisecond)->Iterations(1);
