@@ -54,7 +54,7 @@ std::string PeerTable() { return TempFile("tavix_bench_peer_"); }
 
 void SetUpProgram() {
   bench::SetUpEngine(0, 0);
-  menuCommand = 84;
+  menuCommand = kEphemeridesCommand;
   bodyCount = 106;
   centaursFlag = false;
   columnBar = Chr(179);
@@ -168,7 +168,7 @@ void ProgramPhenomenaSearch(benchmark::State& state) {
   for (auto _ : state) {
     programEvents.clear();
     ClearSearchState();
-    menuCommand = 87;
+    menuCommand = kPhenomenaCommand;
     searchKind = 11;
     wrapAngleFlag = true;
     phenomenonParameter = 1.0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/basic.h"
+#include "engine/borrowed_global.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/frames.h"
@@ -22,7 +23,6 @@ namespace tavix {
 
 namespace {
 
-constexpr int kEphemeridesCommand = 84;
 
 const char* const kListingButtons =
     "one object only|group of objects| apsides and node |precession|physical ephemerides"
@@ -40,13 +40,6 @@ void KeepWindowResponsive() {
   platform::ProcessPendingEvents();
   platform::RefreshMainWindow();
 }
-
-// bodyCount for the length of the command.
-struct BodyCountGuard {
-  explicit BodyCountGuard(int count) : saved(bodyCount) { bodyCount = count; }
-  ~BodyCountGuard() { bodyCount = saved; }
-  int saved;
-};
 
 }  // namespace
 
@@ -133,7 +126,8 @@ void PrintWindowNote(const std::string& text) {
 }
 
 void GenerateEphemerides() {
-  BodyCountGuard count(106);
+  // Every body of the body list for the length of the command.
+  const BorrowedGlobal count(bodyCount, 106);
   lastAnswer = platform::MessageBox("", kListingButtons, 1);
   const int answer = lastAnswer;
   if (answer < 1 || answer > 10) return;

@@ -7,6 +7,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
+#include "engine/borrowed_global.h"
 #include "engine/chart.h"
 #include "engine/coordinate_tables.h"
 #include "engine/integration.h"
@@ -32,13 +33,9 @@ namespace {
 // steps that the interpolation of six rows needs at each end.
 constexpr double kListingStep = 12;
 
-// fastModeFlag and the integration table for the length of the listing.
-struct IntegratedListingGuard {
-  IntegratedListingGuard() { fastModeFlag = true; }
-  ~IntegratedListingGuard() {
-    fastModeFlag = false;
-    integrationTable.Free();
-  }
+// The integration table, freed at the end of the listing.
+struct IntegrationTableGuard {
+  ~IntegrationTableGuard() { integrationTable.Free(); }
 };
 
 }  // namespace
@@ -62,7 +59,9 @@ void ListIntegratedOrbit() {
   const double last = end + margin;
   const long long steps = IntegrationStepCount(epoch, last, 2 * h);
   if (steps < 0 || steps > kMaxIntegrationSteps) return;
-  IntegratedListingGuard guard;
+  // The planets by mean elements and periodic terms for the length of the listing.
+  const BorrowedGlobal fastMode(fastModeFlag, true);
+  const IntegrationTableGuard table;
   const int rows = std::max(IntegrationTableSteps(epoch, last, h), static_cast<int>(steps));
   integrationTable.Dimension(rows);
   elementsTable(97, 1) = oscSemiMajorAxis;
@@ -99,7 +98,7 @@ void ListIntegratedOrbit() {
     ReduceToGeocentric(97);
     PrintAt(DateText(dayNumber), 1);
     std::string t;
-    PrintAt(ZodiacLongText(positionTable(97, 1)) + " " + ConstellationText(97), 15);
+    PrintAt(ZodiacTextsOf(positionTable(97, 1)).longText + " " + ConstellationText(97), 15);
     FormatLatitude(positionTable(97, 2), 40, t);
     FormatLatitude(positionTable(97, 5), 49, t);
     PrintAt(Fixed(positionTable(97, 3), 7, 3), 55);

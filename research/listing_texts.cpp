@@ -1,7 +1,5 @@
 #include "research/listing_texts.h"
 
-#include <cstdint>
-
 #include "engine/stars.h"
 #include "engine/state.h"
 #include "output/formatting.h"
@@ -18,13 +16,6 @@ std::string LatitudeText(double x) {
   std::string t;
   FormatLatitude(x, 0, t);
   return t;
-}
-
-std::string ZodiacLongText(double longitude) {
-  std::int32_t sign;
-  std::string text, compact;
-  FormatZodiac(0, longitude, 0, sign, text, compact);
-  return text;
 }
 
 std::string ConstellationText(int body) {

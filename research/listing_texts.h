@@ -1,5 +1,6 @@
 // The texts the research listings and alerts build their cells from, as values: a date, a
-// latitude or declination, the zodiac text of a longitude, the constellation of a body's place.
+// latitude or declination, the constellation of a body's place (the zodiac texts of a longitude
+// are ZodiacTextsOf, output/formatting.h).
 #pragma once
 
 #include <string>
@@ -10,8 +11,6 @@ namespace tavix {
 std::string DateText(double day);
 // Degrees and minutes with the letter of the hemisphere (FormatLatitude).
 std::string LatitudeText(double x);
-// "dd,mm Sgn" of a longitude, the display offset added (FormatZodiac with 0 decimals).
-std::string ZodiacLongText(double longitude);
 // The IAU constellation of the right ascension and declination of a body's row.
 std::string ConstellationText(int body);
 

@@ -40,7 +40,7 @@ void ShowAccuratePlace(const std::string& title) {
   const std::string date = DateText(dayNumber);
   std::string time;
   FormatAngleDM(24, utHours, 0, 0, time);
-  platform::MessageBox(title + "|" + date + "|" + time + "|lon = " + ZodiacLongText(positionTable(97, 1)) +
+  platform::MessageBox(title + "|" + date + "|" + time + "|lon = " + ZodiacTextsOf(positionTable(97, 1)).longText +
                            "|lat = " + LatitudeText(positionTable(97, 2)) + "|dec = " +
                            LatitudeText(positionTable(97, 5)) + "|IAU = " + ConstellationText(97),
                        Space(20) + "OK" + Space(20), 1);
@@ -93,7 +93,7 @@ bool ReadFileLines(const std::string& name, const std::string& missing, std::vec
 
 void PrintElementsRow(std::string& row, int body) {
   row += ";" + Cell(positionTable(body, 1), 3, 2);
-  row += ";" + ZodiacLongText(positionTable(body, 1)) + " " + motionLabels(motionCodeTable(body));
+  row += ";" + ZodiacTextsOf(positionTable(body, 1)).longText + " " + motionLabels(motionCodeTable(body));
   row += ";" + ConstellationText(body);
   row += ";" + LatitudeText(positionTable(body, 2));
   row += ";" + LatitudeText(positionTable(body, 5));

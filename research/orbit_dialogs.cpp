@@ -35,7 +35,6 @@ using platform::Control;
 using platform::ControlKind;
 
 constexpr int kTwipsPerPixel = 15;
-constexpr int kAccuracyTestCommand = 51;
 const char* const kElementsTitle = "      osculating orbital elements";
 const char* const kIntegrationTitle = "   Ephemerides by numerical integration";
 const char* const kDateError = "    error in the target date!";
@@ -200,7 +199,7 @@ void ShowOutputs(Control out[4], bool j2000) {
   if (j2000) PrecessEquatorial(kJ2000, dayNumber, rightAscension, declination);
   std::string ra;
   FormatAngleDM(24, rightAscension / 15.0, 1, 0, ra);
-  out[0].SetText(ZodiacLongText(positionTable(97, 1)));
+  out[0].SetText(ZodiacTextsOf(positionTable(97, 1)).longText);
   out[1].SetText(LatitudeText(positionTable(97, 2)));
   out[2].SetText(ra);
   out[3].SetText(LatitudeText(declination));
@@ -219,7 +218,7 @@ std::string NearEarthClass(double a, double e) {
 void CheckNearEarthObject() {
   const std::string word = NearEarthClass(oscSemiMajorAxis, oscEccentricity);
   nearEarthFlag = !word.empty();
-  if (nearEarthFlag && menuCommand != kAccuracyTestCommand)
+  if (nearEarthFlag && menuCommand != kTestAccuracyCommand)
     platform::MessageBox(word + "ASTEROID|near-earth objects are excluded|from numerical integration|", " OK ", 1);
 }
 
@@ -434,7 +433,7 @@ void IntegrationSetupDialog(double& epoch, double& ending, double& step) {
     InputToWorkCells();
     CheckNearEarthObject();
     bodyNames(97) = userObjectName;
-    const bool refuseNearEarth = nearEarthFlag && menuCommand != kAccuracyTestCommand;
+    const bool refuseNearEarth = nearEarthFlag && menuCommand != kTestAccuracyCommand;
     if (!ElementsValid(epoch) || refuseNearEarth) {
       if (!EllipticOrbit(oscSemiMajorAxis, oscEccentricity)) ShowInputError();
       SetTitle(refuseNearEarth ? kNearEarthError : kElementsError);

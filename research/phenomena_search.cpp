@@ -7,9 +7,11 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/body_count.h"
+#include "engine/borrowed_global.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/constants.h"
+#include "engine/engine_client.h"
 #include "engine/event_search.h"
 #include "engine/state.h"
 #include "engine/time_scales.h"
@@ -145,7 +147,6 @@ int ChoosePhenomenon() {
 void ClearPhenomenaState() {
   savedPositionText.clear();
   ClearSearchState();
-  eventProgressHook = nullptr;
   abortFlag = false;
 }
 
@@ -244,7 +245,7 @@ std::string PhenomenonPositionText(int kind, int first, int second) {
     case 12:
     case 15:
     case 16:
-      return ZodiacLongText(positionTable(first, 1));
+      return ZodiacTextsOf(positionTable(first, 1)).longText;
     case 11:
       return Short(positionTable(first, 1)) + " " + Short(positionTable(second, 1)) + " " +
              DegreesMinutes(AngularSeparation(first, second));
@@ -271,9 +272,9 @@ std::string PhenomenonPositionText(int kind, int first, int second) {
       return text + "  (" + DegreesMinutes(ArcDistance(positionTable(first, 1), positionTable(second, 1))) + ")";
     }
     case 19:
-      return "BARYCENTER  " + ZodiacLongText(helioVectorTable(97, 1));
+      return "BARYCENTER  " + ZodiacTextsOf(helioVectorTable(97, 1)).longText;
     case 20:
-      return ZodiacLongText(positionTable(97, 1));
+      return ZodiacTextsOf(positionTable(97, 1)).longText;
     default:
       return std::string();
   }
@@ -387,7 +388,7 @@ void PhenomenaSearch() {
   textBoxModeFlag = true;
   controls.cmdStop.SetVisible(true);
   lineCount = 0;
-  eventProgressHook = ShowSearchProgress;
+  const BorrowedGlobal progress(engineClient.searchInstant, &ShowSearchProgress);
   StartSearchProgress();
   const bool dataEnded =
       RunPhenomenaSearch(first, second, setup.component, searchStep, start, end, [&](double t) {
@@ -406,7 +407,6 @@ void PhenomenaSearch() {
       });
   controls.pb.SetVisible(false);
   controls.pb.SetMinimum(0);
-  eventProgressHook = nullptr;
   if (dataEnded) {
     // The lines found stay; the note says why the search stopped early.
     PrintWindowNote(kOutOfRange);

@@ -19,7 +19,7 @@
 #include "engine/state.h"
 #include "readers/element_records.h"
 #include "research/minor_body_tables.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 #include "tests/research/research_test_support.h"
 
 namespace {

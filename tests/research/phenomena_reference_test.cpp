@@ -20,7 +20,7 @@
 #include "engine/time_scales.h"
 #include "research/phenomena_search.h"
 #include "tables/tables.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 #include "tests/research/research_test_support.h"
 
 namespace {
@@ -31,7 +31,6 @@ using namespace tavix;
 using engine_test::DayOf;
 using engine_test::Jd;
 
-constexpr int kPhenomenaCommand = 87;
 
 
 int Ipl(int body) {

@@ -16,7 +16,7 @@
 #include "research/minor_body_tables.h"
 #include "research/multi_body_listings.h"
 #include "research/orbit_dialogs.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/support/engine_test_support.h"
 
 namespace {
 
