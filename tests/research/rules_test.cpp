@@ -11,6 +11,7 @@
 #include "engine/state.h"
 #include "output/state.h"
 #include "readers/element_records.h"
+#include "research/accuracy_fit.h"
 #include "research/ephemerides.h"
 #include "research/ephemeris_listings.h"
 #include "research/minor_body_tables.h"
@@ -140,6 +141,67 @@ TEST(ResearchRules, IntegrationTableOfAListing) {
   ReverseIntegrationRows(5);
   for (int r = 0; r <= 4; ++r) EXPECT_EQ(integrationTable(1, r), 4 - r);
   integrationTable.Free();
+}
+
+// The least-squares quadratic in Julian centuries: exact on a quadratic, its statistics, and no
+// fit from fewer than three dates (the recurrence would divide by zero).
+TEST(AccuracyFit, QuadraticInCenturies) {
+  std::vector<double> days, values;
+  for (int i = 0; i < 11; ++i) {
+    const double day = 730456.0 + 3652.5 * (i - 5);
+    const double T = (day - 730456.0) / 36525;
+    days.push_back(day);
+    values.push_back(1.5 * T * T - 2.25 * T + 0.75);
+  }
+  QuadraticFit fit;
+  ASSERT_TRUE(FitQuadratic(days, values, fit));
+  EXPECT_NEAR(fit.c2, 1.5, 1e-9);
+  EXPECT_NEAR(fit.c1, -2.25, 1e-9);
+  EXPECT_NEAR(fit.c0, 0.75, 1e-9);
+  EXPECT_NEAR(fit.variance, 0, 1e-12);
+  EXPECT_NEAR(fit.determination, 1, 1e-12);
+  FitPolynomial(11, days, values);
+  EXPECT_EQ(fitTexts(1), "   1.5000");
+  EXPECT_EQ(fitTexts(2), "  -2.2500");
+  EXPECT_EQ(fitTexts(3), "   0.7500");
+  EXPECT_EQ(fitTexts(4), "");
+  EXPECT_EQ(fitTexts(7), "   1.00");
+  // Noise about a line: the residual variance is that of the noise, the determination below 1.
+  values.clear();
+  for (int i = 0; i < 11; ++i) values.push_back(2.0 + (i % 2 == 0 ? 0.5 : -0.5));
+  ASSERT_TRUE(FitQuadratic(days, values, fit));
+  EXPECT_GT(fit.variance, 0.2);
+  EXPECT_LT(fit.determination, 0.2);
+  // Three dates fit exactly; two give no fit and empty texts.
+  EXPECT_TRUE(FitQuadratic({730000, 730100, 730200}, {1, 2, 5}, fit));
+  EXPECT_EQ(fit.variance, 0);
+  EXPECT_FALSE(FitQuadratic({730000, 730100}, {1, 2}, fit));
+  FitPolynomial(2, {730000, 730100}, {1, 2});
+  for (int k = 1; k <= 7; ++k) EXPECT_EQ(fitTexts(k), "") << k;
+}
+
+TEST(AccuracyFit, DifferencesRangesAndSteps) {
+  // Across 0 degrees a small negative difference, not one near 360 degrees.
+  EXPECT_NEAR(AccuracyDifference(1, 359.999, 0.001), -7.2, 1e-9);
+  EXPECT_NEAR(AccuracyDifference(2, 0.001, 359.999), 7.2, 1e-9);
+  EXPECT_NEAR(AccuracyDifference(3, 1.0000001, 1.0), 14.9597870691, 1e-6);
+  EXPECT_EQ(AccuracyCell(3, 14.9597870691), "    14.960");
+  EXPECT_EQ(AccuracyCell(1, -7.2), "    -7.20");
+  AccuracyStatistics s;
+  EXPECT_EQ(s.Rms(), 0);
+  s.Add(3);
+  s.Add(-4);
+  EXPECT_NEAR(s.Rms(), std::sqrt(12.5), 1e-12);
+  EXPECT_EQ(s.largest, -4);
+  EXPECT_EQ(AccuracyDateCount(730000, 730010, 1), 11);
+  EXPECT_EQ(AccuracyDateCount(730010, 730000, -2.5), 5);
+  EXPECT_EQ(AccuracyDateCount(730000, 730000, 1), 1);
+  // A step of 1e-6 day over 100 years: far more dates than a test takes.
+  EXPECT_GT(AccuracyDateCount(730000, 730000 + 36525, 1e-6), kMaxAccuracyDates);
+  EXPECT_EQ(AccuracyIntegrationStep(false, 0.3), 12);
+  EXPECT_EQ(AccuracyIntegrationStep(true, 0.34), 0.6);
+  // Below 0.05 AU twice q to one decimal would be a step of 0.
+  EXPECT_EQ(AccuracyIntegrationStep(true, 0.04), 0.2);
 }
 
 }  // namespace
