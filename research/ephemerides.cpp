@@ -113,8 +113,8 @@ bool PageFull(int lines, int pageLines) { return !redirectFlag && lines > pageLi
 bool ListingPageBreak() {
   WaitEndOfOutput();
   if (cancelFlag) return false;
-  // The next page starts on an empty window.
-  platform::ClearSurface(backColour);
+  // The next page starts on a cleared screen.
+  ClearTextScreen();
   textLineY = 0;
   return true;
 }

@@ -70,14 +70,13 @@ void WaitOnListPage(int kind, Row onRow) {
   WarnApproximatePositions();
   doneFlag = false;
   cancelFlag = false;
-  while (!cancelFlag && controls.win.Valid()) {
-    platform::WaitForEvent();
-    if (!doneFlag) continue;
+  WaitOnForm(controls.win, [&] {
+    if (!doneFlag) return;
     doneFlag = false;
     const int selected = controls.SV[kind].SelectedRow();
     if (selected > 0) onRow(controls.SV[kind].Row(selected));
     doneFlag = false;
-  }
+  });
 }
 
 bool ReadFileLines(const std::string& name, const std::string& missing, std::vector<std::string>& lines) {

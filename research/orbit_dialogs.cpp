@@ -1,6 +1,7 @@
 #include "research/orbit_dialogs.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,16 +169,20 @@ void TakeSelectedNamedRow() {
   for (int c = 1; c <= 7; ++c) boxes.box[c].SetText(fields[static_cast<std::size_t>(c)]);
 }
 
-// One event of an orbital-elements dialog, then what the named list asks: a key or a left click
-// in the list copies its selected row and the list stays open.
-void WaitDialogEvent() {
-  const bool listWaited = namedListActiveFlag && namedListWaitFlag;
-  platform::WaitForEvent();
-  if (listWaited && namedListActiveFlag && !namedListWaitFlag) {
-    TakeSelectedNamedRow();
-    namedListWaitFlag = true;
-  }
-  ReadElementBoxes();
+// The wait of an orbital-elements dialog: after each event what the named list asks (a key or a
+// left click in the list copies its selected row, and the list stays open), the input globals
+// from the boxes, then `afterEvent`.
+void WaitOnOrbitDialog(const std::function<void()>& afterEvent = {}) {
+  bool listWaited = namedListActiveFlag && namedListWaitFlag;
+  WaitOnForm(dialogForm, [&] {
+    if (listWaited && namedListActiveFlag && !namedListWaitFlag) {
+      TakeSelectedNamedRow();
+      namedListWaitFlag = true;
+    }
+    listWaited = namedListActiveFlag && namedListWaitFlag;
+    ReadElementBoxes();
+    if (afterEvent) afterEvent();
+  });
 }
 
 // Empties what the dialogs leave: the list flags, the request flag and the record fields.
@@ -315,7 +320,7 @@ void InputOrbitalElements() {
   for (;;) {
     doneFlag = false;
     cancelFlag = false;
-    while (!doneFlag && !cancelFlag && DialogOpen()) WaitDialogEvent();
+    WaitOnOrbitDialog();
     if (cancelFlag || !DialogOpen()) break;
     const bool integrate = integrateRequestFlag;
     integrateRequestFlag = false;
@@ -413,10 +418,7 @@ void IntegrationSetupDialog(double& epoch, double& ending, double& step) {
   for (;;) {
     doneFlag = false;
     cancelFlag = false;
-    while (!doneFlag && !cancelFlag && DialogOpen()) {
-      WaitDialogEvent();
-      showEpoch();
-    }
+    WaitOnOrbitDialog(showEpoch);
     if (cancelFlag || !DialogOpen()) {
       cancelFlag = true;
       break;

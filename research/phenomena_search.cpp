@@ -123,10 +123,9 @@ int ChoosePhenomenon() {
   userBox.SetText(userPositionText);
   userBox.SetEnabled(false);
   AddDialogButtons("OK", 150, 236, 140, 30, "Cancel", 320, 236, 140, 30);
-  while (!doneFlag && !cancelFlag && DialogOpen()) {
-    platform::WaitForEvent();
+  WaitOnForm(dialogForm, [] {
     if (userBox.Valid()) userBox.SetEnabled(options[16].Valid() && options[16].Value() != 0);
-  }
+  });
   if (!DialogOpen()) cancelFlag = true;
   int kind = 0;
   if (!cancelFlag) {
