@@ -241,25 +241,14 @@ BENCHMARK(PeerPhenomenaSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Three rounds of each, alternating in a random order; the figures are their medians.
 int main(int argc, char** argv) {
-  std::vector<char*> args = {argv[0]};
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char repetitions[] = "--benchmark_repetitions=3";
-  args.push_back(interleave);
-  args.push_back(repetitions);
-  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  SetUpProgram();
-  // What was found, then the comparisons of the medians.
-  bench::CompareReporter reporter([](bench::CompareReporter& r) {
+  const int result = bench::RunComparisons(argc, argv, 3, SetUpProgram, [](bench::CompareReporter& r) {
+    // What was found, then the comparisons of the medians.
     CompareTables();
     CompareEvents();
     r.Compare("ephemeris_listing", r.Median("ProgramEphemerisListing"), r.Median("PeerEphemerisListing"));
     r.Compare("phenomena_search", r.Median("ProgramPhenomenaSearch"), r.Median("PeerPhenomenaSearch"));
   });
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
   std::filesystem::remove(ProgramTable());
   std::filesystem::remove(PeerTable());
-  return 0;
+  return result;
 }

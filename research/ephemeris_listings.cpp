@@ -21,6 +21,7 @@
 #include "output/writer.h"
 #include "research/ephemerides.h"
 #include "research/listing_texts.h"
+#include "research/minor_body_tables.h"
 #include "research/orbit_dialogs.h"
 #include "research/state.h"
 #include "tables/tables.h"
@@ -64,12 +65,7 @@ void ListIntegratedOrbit() {
   const IntegrationTableGuard table;
   const int rows = std::max(IntegrationTableSteps(epoch, last, h), static_cast<int>(steps));
   integrationTable.Dimension(rows);
-  elementsTable(97, 1) = oscSemiMajorAxis;
-  elementsTable(97, 2) = oscMeanLongitude;
-  elementsTable(97, 3) = oscEccentricity;
-  elementsTable(97, 4) = oscPerihelionLongitude;
-  elementsTable(97, 5) = oscInclination;
-  elementsTable(97, 6) = oscNode;
+  WorkCellsToColumn97();
   if (!ElementsToState(97, workPosition, workVelocity)) return;
   if (!IntegrateOrbits(epoch, last, 2 * h)) return;
   double origin = epoch;

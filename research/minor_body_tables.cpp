@@ -46,16 +46,6 @@ void ShowAccuratePlace(const std::string& title) {
                        Space(20) + "OK" + Space(20), 1);
 }
 
-// The elements of the work cells into elementsTable column 97.
-void WorkCellsToColumn97() {
-  elementsTable(97, 1) = oscSemiMajorAxis;
-  elementsTable(97, 2) = oscMeanLongitude;
-  elementsTable(97, 3) = oscEccentricity;
-  elementsTable(97, 4) = oscPerihelionLongitude;
-  elementsTable(97, 5) = oscInclination;
-  elementsTable(97, 6) = oscNode;
-}
-
 std::string SkippedRowText(int skipped) {
   return "(" + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") + " without an orbit skipped)";
 }
@@ -112,6 +102,15 @@ std::string UncertaintyCell(double u) {
 }
 
 double EstimatedDiameter(double h) { return std::pow(10.0, 3.6684550065040282 - 0.2 * h); }
+
+void WorkCellsToColumn97() {
+  elementsTable(97, 1) = oscSemiMajorAxis;
+  elementsTable(97, 2) = oscMeanLongitude;
+  elementsTable(97, 3) = oscEccentricity;
+  elementsTable(97, 4) = oscPerihelionLongitude;
+  elementsTable(97, 5) = oscInclination;
+  elementsTable(97, 6) = oscNode;
+}
 
 void NamedOrbitToElements(const NamedDatRecord& r, bool atEpoch, double& epoch) {
   epoch = r.epochJd - 1721089.0;

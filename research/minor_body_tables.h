@@ -28,6 +28,8 @@ double EstimatedDiameter(double h);
 // the epoch date; dayNumber is the same on return.
 void DistantOrbitToElements(const DistantDatRecord& record, bool atEpoch, double& epoch);
 
+// The orbit of the osculating work cells into elementsTable column 97.
+void WorkCellsToColumn97();
 // A record of "named.dat" into the work cells and elementsTable column 97 (J2000, radians): the
 // mean longitude at the epoch with `atEpoch`, else moved to dayNumber by two-body motion.
 void NamedOrbitToElements(const NamedDatRecord& record, bool atEpoch, double& epoch);

@@ -126,6 +126,79 @@ void ListDailyTable(bool galactic) {
   WriteDailyTable(dayNumber, end, step, correction, galactic);
 }
 
+// The frame of the listings of one body's orbit points or physical data: the body chosen from
+// bodies 1..96 (those `accepted`; any other prints "    OUT OF RANGE"), the date range, then for
+// each date while the body's data cover it the page's header (its name at column 3 and the
+// columns' names `columns(body)` at `at`) and the line `cells` writes after the date; paging
+// kind 5.
+void ListOneBodyByDate(const std::string& title, bool (*accepted)(int), std::string (*columns)(int), int at,
+                       void (*cells)(int)) {
+  const int body = ChooseOneBody(title, 96);
+  if (!accepted(body)) {
+    PrintWindowNote(kOutOfRange);
+    return;
+  }
+  double start = 0, end = 0;
+  float step = 0;
+  if (!ListingRange(body, start, end, step)) return;
+  RepeatedEvaluation reuse;
+  dayNumber = start;
+  ShowDateRange(start, end);
+  lineCount = 0;
+  bool done = false, pageStart = true;
+  while (!done && !cancelFlag && !abortFlag) {
+    SetUpLine();
+    if (!BodyAvailable(body)) break;
+    if (pageStart) {
+      PrintAt(UCase(bodyNames(body)), 3);
+      PrintAt(columns(body), at);
+      NewLines(2);
+      lineCount += 2;
+      pageStart = false;
+    }
+    PrintAt(DateText(dayNumber) + columnBar, 2);
+    cells(body);
+    if (!EndOfLine(step, end, 5, pageStart, done)) break;
+  }
+  EndDateRange();
+}
+
+// The orbit points of a body: for the Moon its apogees and apsides, for the others the points of
+// the osculating orbit.
+void OrbitPointCells(int body) {
+  const bool moon = body == 1;
+  if (body != 98) ComputeListedBody(body);
+  CompleteElements(body);
+  PrintAt(CompactZodiacText(Norm360(elementsTable(body, 4) / kDeg + 180)), 15);
+  PrintAt(columnBar, 22);
+  double values[6];
+  if (moon) {
+    CompleteLunarPoints();
+    const int points[6] = {15, 12, 13, 14, 23, 22};
+    for (int k = 0; k < 6; ++k) values[k] = lunarPoints(points[k]);
+  } else {
+    values[0] = elementsTable(body, 6) / kDeg;
+    values[1] = LatitudePointLongitude(body, 0);
+    values[2] = LatitudePointLongitude(body, 180);
+    values[3] = AnomalyPointLongitude(body, 0);
+    values[4] = AnomalyPointLongitude(body, 180);
+    values[5] = EmptyFocusLongitude(body, 180);
+  }
+  for (int k = 0; k < 6; ++k) {
+    PrintAt(CompactZodiacText(Norm360(values[k])), 24 + 9 * k);
+    PrintAt(columnBar, 31 + 9 * k);
+  }
+}
+
+// Phase, phase angle, brightness, magnitude, elongation and semi-diameter.
+void PhysicalCells(int body) {
+  ComputeListedBody(body);
+  VisualMagnitude(body);
+  const int columns[5] = {15, 26, 37, 48, 59};
+  for (int c = 1; c <= 5; ++c) PrintAt(FixedText(physicalTable(body, c), 7, 2), columns[c - 1]);
+  PrintAt(FixedText(positionTable(body, 8) * 3600, 4, 1), 70);
+}
+
 }  // namespace
 
 void WriteDailyTable(double first, double end, float step, double correction, bool galactic) {
@@ -260,92 +333,22 @@ void ListPlanetGroup() {
 }
 
 void ListApsidesAndNode() {
-  const int body = ChooseOneBody("the desired orbit", 96);
-  if (body < 1 || body > 97) {
-    PrintWindowNote(kOutOfRange);
-    return;
-  }
-  double start = 0, end = 0;
-  float step = 0;
-  if (!ListingRange(body, start, end, step)) return;
-  RepeatedEvaluation reuse;
-  dayNumber = start;
-  ShowDateRange(start, end);
-  lineCount = 0;
-  bool done = false, pageStart = true;
-  const bool moon = body == 1;
-  while (!done && !cancelFlag && !abortFlag) {
-    SetUpLine();
-    if (!BodyAvailable(body)) break;
-    if (pageStart) {
-      PrintAt(UCase(bodyNames(body)), 3);
-      PrintAt(moon ? "Oscu     Mean     TopoA    TopoP    TopoF    nApo     nPeri"
-                   : "Aphel    hNode    gAsc     gDesc    gPer     gAph    gFocus",
-              16);
-      NewLines(2);
-      lineCount += 2;
-      pageStart = false;
-    }
-    if (body != 98) ComputeListedBody(body);
-    PrintAt(DateText(dayNumber) + columnBar, 2);
-    CompleteElements(body);
-    PrintAt(CompactZodiacText(Norm360(elementsTable(body, 4) / kDeg + 180)), 15);
-    PrintAt(columnBar, 22);
-    double values[6];
-    if (moon) {
-      CompleteLunarPoints();
-      const int points[6] = {15, 12, 13, 14, 23, 22};
-      for (int k = 0; k < 6; ++k) values[k] = lunarPoints(points[k]);
-    } else {
-      values[0] = elementsTable(body, 6) / kDeg;
-      values[1] = LatitudePointLongitude(body, 0);
-      values[2] = LatitudePointLongitude(body, 180);
-      values[3] = AnomalyPointLongitude(body, 0);
-      values[4] = AnomalyPointLongitude(body, 180);
-      values[5] = EmptyFocusLongitude(body, 180);
-    }
-    for (int k = 0; k < 6; ++k) {
-      PrintAt(CompactZodiacText(Norm360(values[k])), 24 + 9 * k);
-      PrintAt(columnBar, 31 + 9 * k);
-    }
-    if (!EndOfLine(step, end, 5, pageStart, done)) break;
-  }
-  EndDateRange();
+  // Bodies 1..97 are accepted; the grid offers 1..96.
+  ListOneBodyByDate(
+      "the desired orbit", [](int b) { return b >= 1 && b <= 97; },
+      [](int b) {
+        return std::string(b == 1 ? "Oscu     Mean     TopoA    TopoP    TopoF    nApo     nPeri"
+                                  : "Aphel    hNode    gAsc     gDesc    gPer     gAph    gFocus");
+      },
+      16, OrbitPointCells);
 }
 
 void ListPhysicalEphemerides() {
-  const int body = ChooseOneBody("only 1 planet", 96);
-  if (body < 1 || body > 97 || body == 2) {
-    PrintWindowNote(kOutOfRange);
-    return;
-  }
-  double start = 0, end = 0;
-  float step = 0;
-  if (!ListingRange(body, start, end, step)) return;
-  RepeatedEvaluation reuse;
-  dayNumber = start;
-  ShowDateRange(start, end);
-  lineCount = 0;
-  bool done = false, pageStart = true;
-  while (!done && !cancelFlag && !abortFlag) {
-    SetUpLine();
-    if (!BodyAvailable(body)) break;
-    if (pageStart) {
-      PrintAt(UCase(bodyNames(body)), 3);
-      PrintAt("   Phase      Angle   Brightness  Magnitude Elongation Semidiam", 14);
-      NewLines(2);
-      lineCount += 2;
-      pageStart = false;
-    }
-    ComputeListedBody(body);
-    VisualMagnitude(body);
-    PrintAt(DateText(dayNumber) + columnBar, 2);
-    const int columns[5] = {15, 26, 37, 48, 59};
-    for (int c = 1; c <= 5; ++c) PrintAt(FixedText(physicalTable(body, c), 7, 2), columns[c - 1]);
-    PrintAt(FixedText(positionTable(body, 8) * 3600, 4, 1), 70);
-    if (!EndOfLine(step, end, 5, pageStart, done)) break;
-  }
-  EndDateRange();
+  // Bodies 1..97 but the Sun.
+  ListOneBodyByDate(
+      "only 1 planet", [](int b) { return b >= 1 && b <= 97 && b != 2; },
+      [](int) { return std::string("   Phase      Angle   Brightness  Magnitude Elongation Semidiam"); }, 14,
+      PhysicalCells);
 }
 
 void ListPrecession() {
