@@ -35,11 +35,4 @@ class CompareReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::vector<double>> samples_;
 };
 
-// The main of a comparing benchmark: the rounds of every benchmark alternate in a random order,
-// `repetitions` of each, so that a change in the machine's load falls on the program and the peer
-// alike; flags of the command line come after these and take precedence. `setUp` runs after the
-// flags are read, `finish` at the end with the reporter.
-int RunComparisons(int argc, char** argv, int repetitions, const std::function<void()>& setUp,
-                   std::function<void(CompareReporter&)> finish);
-
 }  // namespace bench

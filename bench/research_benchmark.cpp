@@ -237,18 +237,38 @@ BENCHMARK(PeerEphemerisListing)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ProgramPhenomenaSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PeerPhenomenaSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
-
-// Three rounds of each, alternating in a random order; the figures are their medians.
-int main(int argc, char** argv) {
-  const int result = bench::RunComparisons(argc, argv, 3, SetUpProgram, [](bench::CompareReporter& r) {
-    // What was found, then the comparisons of the medians.
+// What was found, then the comparisons of the medians.
+class ResearchReporter : public bench::CompareReporter {
+ public:
+  ResearchReporter()
+      : CompareReporter({{"ephemeris_listing", "ProgramEphemerisListing", "PeerEphemerisListing"},
+                         {"phenomena_search", "ProgramPhenomenaSearch", "PeerPhenomenaSearch"}}) {}
+  void Finalize() override {
     CompareTables();
     CompareEvents();
-    r.Compare("ephemeris_listing", r.Median("ProgramEphemerisListing"), r.Median("PeerEphemerisListing"));
-    r.Compare("phenomena_search", r.Median("ProgramPhenomenaSearch"), r.Median("PeerPhenomenaSearch"));
-  });
+    CompareReporter::Finalize();
+  }
+};
+
+}  // namespace
+
+// Three rounds of each, alternating in a random order, so that a change in the machine's load
+// falls on the program and the peer alike; the figures are their medians. Flags given on the
+// command line come after these and take precedence.
+int main(int argc, char** argv) {
+  std::vector<char*> args = {argv[0]};
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char repetitions[] = "--benchmark_repetitions=3";
+  args.push_back(interleave);
+  args.push_back(repetitions);
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  SetUpProgram();
+  ResearchReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
   std::filesystem::remove(ProgramTable());
   std::filesystem::remove(PeerTable());
-  return result;
+  return 0;
 }
