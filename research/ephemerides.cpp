@@ -1,16 +1,22 @@
 #include "research/ephemerides.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
+#include "chart/chart_angles.h"
 #include "common/basic.h"
 #include "engine/borrowed_global.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
+#include "engine/coordinate_tables.h"
 #include "engine/frames.h"
+#include "engine/lunar_theory.h"
 #include "engine/state.h"
 #include "interaction/chart_state.h"
 #include "interaction/end_of_output.h"
+#include "interaction/option_dialogs.h"
+#include "interaction/range_dialogs.h"
 #include "output/main_window.h"
 #include "output/state.h"
 #include "output/writer.h"
@@ -125,6 +131,63 @@ void PrintWindowNote(const std::string& text) {
   textLineY += lineHeight;
 }
 
+void ShowListingRange(double start, double end) {
+  controls.pb.SetMinimum(static_cast<int>(std::floor(std::min(start, end))));
+  controls.pb.SetMaximum(static_cast<int>(std::ceil(std::max(start, end))));
+  controls.pb.SetValue(static_cast<int>(std::floor(start)));
+  controls.pb.SetVisible(true);
+}
+
+void HideListingRange() {
+  controls.pb.SetVisible(false);
+  controls.pb.SetMinimum(0);
+}
+
+void SetUpLine() {
+  ComputeChart(0, 0);
+  ComputeBodies(2, 2);
+}
+
+void ComputeListedBody(int body) {
+  if (body == 2) return;
+  if (body == 1) {
+    ComputeMoon(julianCenturies);
+    ComputeAngles();
+    return;
+  }
+  ComputeBodies(body, body);
+}
+
+bool EndOfLine(float step, double end, int kind, int pageLines, bool& pageStart, bool& done) {
+  if (PageFull(lineCount, pageLines)) {
+    if (!ListingPageBreak()) return false;
+    lineCount = 0;
+    pageStart = true;
+  } else {
+    NewLines(1);
+    ++lineCount;
+  }
+  NextListingDate(step, end, kind, dayNumber, done);
+  return true;
+}
+
+int ChooseOneBody(const std::string& title, int highest) {
+  int first = 0, last = 0;
+  ChooseBodies(title, first, last, highest, 1);
+  return cancelFlag ? 0 : first;
+}
+
+bool ListingRange(int body, bool forwardOnly, double& start, double& end, float& step) {
+  EnterDateRange(start, end, step);
+  if (cancelFlag) return false;
+  if (!CheckLongFileRange(start, end, body)) return false;
+  if (forwardOnly && !(step > 0)) {
+    cancelFlag = true;
+    return false;
+  }
+  return true;
+}
+
 void GenerateEphemerides() {
   // Every body of the body list for the length of the command.
   const BorrowedGlobal count(bodyCount, 106);
@@ -135,12 +198,17 @@ void GenerateEphemerides() {
   chartKind = 0;
   lastWindowPass = std::chrono::steady_clock::now();
   switch (answer) {
+    case 1:
+      ListOneObject();
+      break;
     case 2:
       lastAnswer = platform::MessageBox("", " regular planets |select group|one pair|CANCEL", 2);
       if (lastAnswer == 1) {
         ListRegularPlanets();
       } else if (lastAnswer == 2) {
         ListPlanetGroup();
+      } else if (lastAnswer == 3) {
+        ListPlanetPair();
       } else {
         OpenEphemerisChannels(false);
         return;
@@ -155,6 +223,12 @@ void GenerateEphemerides() {
     case 5:
       ListPhysicalEphemerides();
       break;
+    case 6:
+      ListBarycenter();
+      break;
+    case 7:
+      ListFixedStar();
+      break;
     case 8:
       ListIntegratedOrbit();
       break;
@@ -162,6 +236,7 @@ void GenerateEphemerides() {
       ListGalacticLongitudes();
       break;
     default:
+      ListFourSystems();
       break;
   }
   // The work slot may carry the name of an orbit now.

@@ -33,4 +33,22 @@ bool PageFull(int lines, int pageLines);
 // "    OUT OF RANGE" and the other notes drawn straight into the window on the current line.
 void PrintWindowNote(const std::string& text);
 
+// The progress bar over a listing's dates, and hidden again at its end.
+void ShowListingRange(double start, double end);
+void HideListingRange();
+// The instant of a listing line set up with the Sun; a body computed at it: the Moon by the lunar
+// theory with the angles, the Sun as the set-up left it, the others by their theories.
+void SetUpLine();
+void ComputeListedBody(int body);
+// One body chosen in the body grid of bodies 1..highest (0 when none).
+int ChooseOneBody(const std::string& title, int highest);
+// The date range of a listing for a body; false (nothing to list) when cancelled or when the
+// body's file is missing for the range, and with `forwardOnly` for a step below 0 (cancelFlag
+// set).
+bool ListingRange(int body, bool forwardOnly, double& start, double& end, float& step);
+// After a line of a listing with a header on each page: a page break when more than `pageLines`
+// lines fill the page (false when the wait was cancelled; pageStart set for the header), else a
+// line end; then the next date of the paging kind.
+bool EndOfLine(float step, double end, int kind, int pageLines, bool& pageStart, bool& done);
+
 }  // namespace tavix

@@ -2,21 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "common/basic.h"
 #include "engine/angles.h"
+#include "engine/body_count.h"
+#include "engine/constants.h"
 #include "engine/apparent_place.h"
 #include "engine/borrowed_global.h"
 #include "engine/chart.h"
 #include "engine/coordinate_tables.h"
+#include "engine/frames.h"
 #include "engine/integration.h"
 #include "engine/kepler.h"
+#include "engine/planetary_series.h"
 #include "engine/series_cache.h"
 #include "engine/stars.h"
 #include "engine/state.h"
+#include "engine/vectors.h"
+#include "interaction/range_dialogs.h"
 #include "output/formatting.h"
 #include "output/main_window.h"
+#include "output/output_channels.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "research/ephemerides.h"
@@ -39,7 +47,223 @@ struct IntegrationTableGuard {
   ~IntegrationTableGuard() { integrationTable.Free(); }
 };
 
+const char* const kOutOfRange = "    OUT OF RANGE";
+// The Sun's radius, km: the barycentre's height above the Sun's surface.
+constexpr double kSolarRadiusKm = 695660;
+
+std::string Sexagesimal(int mode, int style, double x) {
+  std::string t;
+  FormatSexagesimal(mode, style, x, 0, t);
+  return t;
+}
+
+std::string Compact(double longitude) {
+  std::int32_t sign;
+  return CompactZodiacDMS(longitude, sign);
+}
+
+// The page of a listing in the small font: LinesPerPage and 15 more (3 more on the extended
+// screen).
+int SmallFontPage() { return LinesPerPage() + 15 + (extendedScreenFlag ? 3 : 0); }
+
+// The one-line-a-date frame of the single-object listings: from dayNumber = start by the step to
+// `end`, a line per date while `available` holds at the line's instant and neither stop flag is
+// set, the header printed again after each page break (more than pageLines lines), paging kind 1.
+void ListDates(double start, double end, float step, int pageLines, const std::function<bool()>& available,
+               const std::function<void()>& header, const std::function<void()>& line) {
+  RepeatedEvaluation reuse;
+  dayNumber = start;
+  ShowListingRange(start, end);
+  bool done = false, pageStart = false;
+  while (!done && !cancelFlag && !abortFlag) {
+    SetUpLine();
+    if (!available()) break;
+    if (pageStart) {
+      header();
+      pageStart = false;
+    }
+    line();
+    if (!EndOfLine(step, end, 1, pageLines, pageStart, done)) break;
+  }
+  HideListingRange();
+}
+
+// The body of a single-object listing: one chosen, not the Ascendant or the Midheaven.
+int ChooseListedObject() {
+  const int body = ChooseOneBody("only 1 planet", 106);
+  if (body == 0 || body == 100 || body == 102) {
+    PrintWindowNote(kOutOfRange);
+    doneFlag = false;
+    return 0;
+  }
+  return body;
+}
+
 }  // namespace
+
+void ListOneObject() {
+  const int body = ChooseListedObject();
+  if (body == 0) return;
+  double start = 0, end = 0;
+  float step = 0;
+  if (!ListingRange(body, false, start, end, step)) return;
+  SetColour(Rgb(200, 200, 200));
+  auto header = [body] {
+    PrintAt(UCase(bodyNames(body)) + Space(6) + "UT         lon      iau   lat    dec   distance   velocity", 2);
+    NewLines(2);
+  };
+  header();
+  lineCount = 1;
+  dayNumber = start;
+  ShowPrinterBanner();
+  double correction = 0;
+  AskPrecessionCorrection(correction);
+  const bool lunar = body == 1 || body == 98 || body == 99;
+  ListDates(
+      start, end, step, LinesPerPage() + (extendedScreenFlag ? 3 : 0), [body] { return BodyAvailable(body); }, header,
+      [body, correction, lunar] {
+        int b = body;
+        if (body != 2) ComputeBody(b);
+        PrintAt(DateText(dayNumber), 1);
+        PrintAt(Sexagesimal(24, 0, utHours), 14);
+        const double longitude = Norm360(positionTable(body, 1) + correction);
+        const std::string lon = body >= 103 ? ZodiacTextsOf(longitude).longText + "  " : Compact(longitude);
+        PrintAt(columnBar + " " + lon + "  " + ConstellationText(body), 22);
+        if (body == 2)
+          PrintAt(Fixed(positionTable(2, 2) * 3600, 4, 1) + "\"", 42);
+        else
+          PrintAt(LatitudeText(positionTable(body, 2)), 42);
+        PrintAt(LatitudeText(positionTable(body, 5)), 49);
+        if (lunar) {
+          PrintAt(Fixed(positionTable(body, 3) * kAuKm, 8, 0) + " km", 54);
+          std::string motion;
+          if (body == 99)
+            FormatAngleDM(360, positionTable(body, 6), 0, 0, motion);
+          else
+            motion = Sexagesimal(360, 0, positionTable(body, 6));
+          PrintAt(motion, 67);
+        } else {
+          PrintAt(Fixed(positionTable(body, 3), 8, 4), 55);
+          PrintAt(Sexagesimal(360, 0, positionTable(body, 6)), 66);
+        }
+      });
+}
+
+void ListBarycenter() {
+  double start = 0, end = 0;
+  float step = 0;
+  if (!ListingRange(2, false, start, end, step)) return;
+  SetTextFont(9);
+  lineWidth = 96;
+  lineBuffer = Space(lineWidth);
+  SetColour(Rgb(210, 210, 210));
+  auto header = [] {
+    PrintAt("SOLAR BARYCENTER    lon           vel          lat           distance from the Sun", 0);
+    NewLines(2);
+  };
+  header();
+  lineCount = 1;
+  ListDates(
+      start, end, step, SmallFontPage(), [] { return BodyAvailable(2); }, header, [] {
+        ComputeBarycenter();
+        PrintAt(DateText(dayNumber), 1);
+        PrintAt(Compact(helioVectorTable(97, 1)), 16);
+        PrintAt(Sexagesimal(360, 1, helioVelocityTable(97, 1)), 30);
+        PrintAt(Sexagesimal(360, 1, helioVectorTable(97, 2)), 43);
+        PrintAt(Fixed(helioVectorTable(97, 3), 10, 8) + " au", 60);
+        PrintAt(Fixed(helioVectorTable(97, 3) * kAuKm - kSolarRadiusKm, 10, 0) + " Km", 74);
+      });
+}
+
+void ListFourSystems() {
+  const int body = ChooseListedObject();
+  if (body == 0) return;
+  double start = 0, end = 0;
+  float step = 0;
+  if (!ListingRange(body, false, start, end, step)) return;
+  const bool sun = body == 2;
+  const std::string title = UCase(bodyNames(body)) + Space(4) + "UT         Ecl          Eqt        Galactic      Helio";
+  PrintAt(title, 3);
+  NewLines(1);
+  // For the Sun the heliocentric column shows the Earth.
+  if (sun) PrintAt("--Earth--", 63);
+  NewLines(1);
+  lineCount = 1;
+  ListDates(
+      start, end, step, LinesPerPage() + (extendedScreenFlag ? 3 : 0), [body] { return BodyAvailable(body); },
+      [title, sun] {
+        PrintAt(title + (sun ? " (Earth)" : ""), 3);
+        NewLines(2);
+      },
+      [body, sun] {
+        int b = body;
+        if (!sun) ComputeBody(b);
+        PrintAt(DateText(dayNumber), 1);
+        std::string time;
+        FormatAngleDM(24, utHours, 0, 0, time);
+        PrintAt(time, 12);
+        PrintAt(columnBar + columnBar + Compact(positionTable(body, 1)) + " " + columnBar, 21);
+        PrintAt(Compact(positionTable(body, 4)) + " ", 36);
+        double l, lat;
+        EquatorialToGalactic(positionTable(body, 4), positionTable(body, 5), l, lat);
+        PrintAt(Compact(l) + " ", 49);
+        PrintAt(Compact(Norm360(helioPositionTable(body, 1) + (sun ? 180 : 0))) + " ", 62);
+      });
+}
+
+void ListFixedStar() {
+  int star = 0;
+  PickFixedStar(star);
+  if (star == 0) return;
+  double start = 0, end = 0;
+  float step = 0;
+  EnterDateRange(start, end, step);
+  if (cancelFlag) return;
+  SetTextFont(9);
+  lineWidth = 96;
+  lineBuffer = Space(lineWidth);
+  SetColour(Rgb(200, 200, 200));
+  const std::string title = "UT            LON          LAT            DECL         R.ASC" + std::string(" ") +
+                            UCase(Trim(std::string(starCatalogue(star).name, 21)));
+  auto header = [title] {
+    PrintAt(title, 2);
+    NewLines(2);
+  };
+  header();
+  lineCount = 1;
+  dayNumber = start;
+  double correction = 0;
+  AskPrecessionCorrection(correction);
+  bool dataEnded = false;
+  ListDates(
+      start, end, step, SmallFontPage(),
+      [&dataEnded] {
+        // A date beyond the Sun's data cancels the listing.
+        dataEnded = !BodyAvailable(2);
+        if (dataEnded) cancelFlag = true;
+        return !dataEnded;
+      },
+      header,
+      [star, correction] {
+        double ra, dec;
+        float magnitude;
+        std::string name;
+        StarApparentPlace(star, ra, dec, magnitude, name);
+        Vector3 v;
+        PolarToVector(ra, dec, 1.0, v);
+        RotateByObliquity(-1, v);
+        double lon, lat, r;
+        VectorToPolar(v, lon, lat, r);
+        // The cells in the order of their columns (a file receives them in that order).
+        PrintAt(DateText(dayNumber), 1);
+        PrintAt(Sexagesimal(24, 0, utHours), 20);
+        PrintAt(Compact(Norm360(lon + correction)), 33);
+        PrintAt(Sexagesimal(360, 0, lat), 47);
+        PrintAt(Sexagesimal(360, 0, dec), 62);
+        std::string t;
+        FormatSexagesimalTenths(24, ra / 15, 76, t);
+      });
+}
 
 void ReverseIntegrationRows(int count) {
   for (int i = 0, j = count - 1; i < j; ++i, --j)

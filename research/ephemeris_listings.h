@@ -4,7 +4,11 @@
 
 namespace tavix {
 
+void ListOneObject();
+void ListBarycenter();
+void ListFourSystems();
 void ListIntegratedOrbit();
+void ListFixedStar();
 
 // The rows of an integration table stored in ascending order of date: the first `count` rows
 // reversed in place.

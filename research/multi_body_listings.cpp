@@ -27,6 +27,7 @@
 #include "output/writer.h"
 #include "research/ephemerides.h"
 #include "research/listing_texts.h"
+#include "techniques/derived_charts.h"
 #include "tables/tables.h"
 
 namespace tavix {
@@ -44,72 +45,6 @@ std::string SexagesimalText(int mode, int style, double x) {
 }
 
 int SignOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
-
-// The progress bar runs over the listing's dates.
-void ShowDateRange(double start, double end) {
-  controls.pb.SetMinimum(static_cast<int>(std::floor(std::min(start, end))));
-  controls.pb.SetMaximum(static_cast<int>(std::ceil(std::max(start, end))));
-  controls.pb.SetValue(static_cast<int>(std::floor(start)));
-  controls.pb.SetVisible(true);
-}
-
-void EndDateRange() {
-  controls.pb.SetVisible(false);
-  controls.pb.SetMinimum(0);
-}
-
-// The instant of a listing line: its constants and the Sun.
-void SetUpLine() {
-  ComputeChart(0, 0);
-  ComputeBodies(2, 2);
-}
-
-// A body of a listing line at the instant set up: the Moon by the lunar theory with the angles,
-// the Sun as the set-up left it, the others by their theories.
-void ComputeListedBody(int body) {
-  if (body == 2) return;
-  if (body == 1) {
-    ComputeMoon(julianCenturies);
-    ComputeAngles();
-    return;
-  }
-  ComputeBodies(body, body);
-}
-
-// After a line of a listing with a header on each page: a page break when the page is full (false
-// when the wait was cancelled), else a line end; then the next date.
-bool EndOfLine(float step, double end, int kind, bool& pageStart, bool& done) {
-  if (PageFull(lineCount, LinesPerPage())) {
-    if (!ListingPageBreak()) return false;
-    lineCount = 0;
-    pageStart = true;
-  } else {
-    NewLines(1);
-    ++lineCount;
-  }
-  NextListingDate(step, end, kind, dayNumber, done);
-  return true;
-}
-
-// One body chosen in the body grid (0 when none).
-int ChooseOneBody(const std::string& title, int highest) {
-  int first = 0, last = 0;
-  ChooseBodies(title, first, last, highest, 1);
-  return cancelFlag ? 0 : first;
-}
-
-// The date range of a listing for a body; false (nothing to list) when cancelled, when the
-// body's file is missing for the range, or for a step of 0 or less.
-bool ListingRange(int body, double& start, double& end, float& step) {
-  EnterDateRange(start, end, step);
-  if (cancelFlag) return false;
-  if (!CheckLongFileRange(start, end, body)) return false;
-  if (!(step > 0)) {
-    cancelFlag = true;
-    return false;
-  }
-  return true;
-}
 
 // The daily table of the ten regular bodies, in zodiac or galactic longitudes.
 void ListDailyTable(bool galactic) {
@@ -140,10 +75,10 @@ void ListOneBodyByDate(const std::string& title, bool (*accepted)(int), std::str
   }
   double start = 0, end = 0;
   float step = 0;
-  if (!ListingRange(body, start, end, step)) return;
+  if (!ListingRange(body, true, start, end, step)) return;
   RepeatedEvaluation reuse;
   dayNumber = start;
-  ShowDateRange(start, end);
+  ShowListingRange(start, end);
   lineCount = 0;
   bool done = false, pageStart = true;
   while (!done && !cancelFlag && !abortFlag) {
@@ -158,9 +93,9 @@ void ListOneBodyByDate(const std::string& title, bool (*accepted)(int), std::str
     }
     PrintAt(DateText(dayNumber) + columnBar, 2);
     cells(body);
-    if (!EndOfLine(step, end, 5, pageStart, done)) break;
+    if (!EndOfLine(step, end, 5, LinesPerPage(), pageStart, done)) break;
   }
-  EndDateRange();
+  HideListingRange();
 }
 
 // The orbit points of a body: for the Moon its apogees and apsides, for the others the points of
@@ -205,7 +140,7 @@ void WriteDailyTable(double first, double end, float step, double correction, bo
   // The same bodies day after day: the series are reused.
   RepeatedEvaluation reuse;
   dayNumber = first;
-  ShowDateRange(dayNumber, end);
+  ShowListingRange(dayNumber, end);
   int dayCounter = 0, lastMonth = 0;
   int previousMotion[11] = {}, previousSign[11] = {};
   lineCount = 0;
@@ -265,7 +200,7 @@ void WriteDailyTable(double first, double end, float step, double correction, bo
     }
     NextListingDate(1, end, 2, dayNumber, done);
   }
-  EndDateRange();
+  HideListingRange();
 }
 
 std::string StationCell(const std::string& compact, int motion, int sign, int previousMotion, int previousSign,
@@ -303,10 +238,10 @@ void ListPlanetGroup() {
     if (markedBodies.Test(b)) group.push_back(b);
   double start = 0, end = 0;
   float step = 0;
-  if (!ListingRange(last, start, end, step)) return;
+  if (!ListingRange(last, true, start, end, step)) return;
   RepeatedEvaluation reuse;
   dayNumber = start;
-  ShowDateRange(start, end);
+  ShowListingRange(start, end);
   lineCount = 0;
   bool done = false;
   bool pageStart = true;
@@ -327,9 +262,80 @@ void ListPlanetGroup() {
       PrintAt(CompactZodiacText(positionTable(b, 1)), column);
       PrintAt(columnBar, column + 7);
     }
-    if (!EndOfLine(step, end, 3, pageStart, done)) break;
+    if (!EndOfLine(step, end, 3, LinesPerPage(), pageStart, done)) break;
   }
-  EndDateRange();
+  HideListingRange();
+}
+
+void ListPlanetPair() {
+  int first = 0, second = 0;
+  ChooseBodies("the desired pair", first, second, 106, 2);
+  if (cancelFlag || first == 0) {
+    cancelFlag = true;
+    PrintWindowNote(kOutOfRange);
+    return;
+  }
+  // The same body twice counts as one.
+  if (second == first) {
+    PrintWindowNote("   You must choose a second planet!");
+    PrintWindowNote(kOutOfRange);
+    return;
+  }
+  double start = 0, end = 0;
+  float step = 0;
+  if (!ListingRange(second, true, start, end, step)) return;
+  RepeatedEvaluation reuse;
+  dayNumber = start;
+  ShowListingRange(start, end);
+  lineCount = 0;
+  bool done = false, pageStart = true;
+  auto longitudeCell = [](int body, int column) {
+    // The four bodies of "asteroid.fle" in the short form, three columns further on.
+    if (body >= 103) {
+      PrintAt(CompactZodiacText(positionTable(body, 1)), column + 3);
+      return;
+    }
+    std::int32_t sign;
+    PrintAt(CompactZodiacDMS(positionTable(body, 1), sign), column);
+  };
+  while (!done && !cancelFlag && !abortFlag) {
+    SetUpLine();
+    if (!BodyAvailable(first) || !BodyAvailable(second)) break;
+    if (pageStart) {
+      PrintAt("UT", 17);
+      PrintAt(Left(bodyNames(first), 5), 27);
+      PrintAt(Left(bodyNames(second), 5), 40);
+      PrintAt("ecl.", 53);
+      PrintAt("true", 62);
+      PrintAt("midp", 71);
+      NewLines(2);
+      lineCount += 2;
+      pageStart = false;
+    }
+    int a = first, b = second;
+    ComputeBody(a);
+    ComputeBody(b);
+    const double l1 = positionTable(first, 1), l2 = positionTable(second, 1);
+    // The cells and their bars in the order of their columns (a file receives them in that
+    // order).
+    PrintAt(DateText(dayNumber), 1);
+    PrintAt(columnBar, 12);
+    PrintAt(SexagesimalText(24, 0, utHours), 14);
+    PrintAt(columnBar, 23);
+    longitudeCell(first, 24);
+    PrintAt(columnBar, 36);
+    longitudeCell(second, 37);
+    PrintAt(columnBar, 49);
+    PrintAt(FixedText(ArcDistance(l1, l2), 6, 2), 51);
+    PrintAt(columnBar, 58);
+    PrintAt(FixedText(AngularSeparation(first, second), 7, 3), 60);
+    PrintAt(columnBar, 68);
+    // The midpoint of the shorter arc (350 and 10 degrees meet at 0, not at 180).
+    PrintAt(CompactZodiacText(CompositeLongitude(l1, l2)), 70);
+    PrintAt(columnBar, 77);
+    if (!EndOfLine(step, end, 4, LinesPerPage(), pageStart, done)) break;
+  }
+  HideListingRange();
 }
 
 void ListApsidesAndNode() {
@@ -363,7 +369,7 @@ void ListPrecession() {
   SetColour(textColour);
   RepeatedEvaluation reuse;
   dayNumber = start;
-  ShowDateRange(start, end);
+  ShowListingRange(start, end);
   const int pageLines = LinesPerPage() + 15 + (extendedScreenFlag ? 3 : 0);
   auto header = [&] {
     PrintAt("PRECESSION" + Space(5) + " Zero Point  Vernal Point   Galactic Center  Calactic Node   Ecliptic Rotation",
@@ -406,7 +412,7 @@ void ListPrecession() {
     }
     NextListingDate(step, end, 6, dayNumber, done);
   }
-  EndDateRange();
+  HideListingRange();
 }
 
 }  // namespace tavix

@@ -11,6 +11,7 @@ namespace tavix {
 void ListRegularPlanets();
 void ListGalacticLongitudes();
 void ListPlanetGroup();
+void ListPlanetPair();
 void ListApsidesAndNode();
 void ListPhysicalEphemerides();
 void ListPrecession();
