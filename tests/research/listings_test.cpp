@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "tables/tables.h"
 #include "tests/e2e/e2e_files.h"
+#include "tests/support/engine_test_support.h"
 #include "tests/research/research_test_support.h"
 
 namespace {
@@ -386,6 +388,163 @@ TEST_F(Listings, IntegratedOrbitOfCeres) {
       EXPECT_EQ(rows, 6);
     }
   }
+}
+
+// The compact longitude with seconds "ddSgmm'ss\"": degrees, minutes and seconds within the sign.
+double ReadCompactSeconds(const std::string& cell) {
+  return std::atoi(cell.substr(0, 3).c_str()) + std::atoi(cell.substr(5, 2).c_str()) / 60.0 +
+         std::atoi(cell.substr(8, 2).c_str()) / 3600.0;
+}
+void ExpectSecondsCell(const std::string& cell, double reference, double tolerance, const std::string& where) {
+  EXPECT_NEAR(Reduce(ReadCompactSeconds(cell) - std::fmod(reference, 30), 30) * 3600, 0, tolerance * 3600)
+      << where << " '" << cell << "'";
+  if (std::fabs(Reduce(std::fmod(reference, 30), 30)) > tolerance)
+    EXPECT_EQ(SignOf(cell.substr(3, 2)), static_cast<int>(reference / 30)) << where << " '" << cell << "'";
+}
+// "ddd:mm:ss" (a sign before the degrees when negative) in degrees.
+double ReadColons(const std::string& text) {
+  const std::string t = text.substr(text.find_first_not_of(' '));
+  const double sign = t[0] == '-' ? -1 : 1;
+  const std::size_t c1 = t.find(':'), c2 = t.find(':', c1 + 1);
+  return sign * (std::fabs(std::atof(t.substr(0, c1).c_str())) + std::atof(t.substr(c1 + 1, 2).c_str()) / 60 +
+                 std::atof(t.substr(c2 + 1, 2).c_str()) / 3600);
+}
+// "ddnmm" / "ddsmm" in degrees.
+double ReadLatitude(const std::string& text) {
+  const std::size_t at = text.find_first_of("ns");
+  const double value = std::atof(text.substr(0, at).c_str()) + std::atof(text.substr(at + 1, 2).c_str()) / 60;
+  return text[at] == 's' ? -value : value;
+}
+
+// One object: the Moon's place, latitude, declination, distance and daily motion, every five days.
+// Cells of seconds: 0.5" of rounding, 1" of the lunar series and up to 2" from the two delta-T
+// models beyond the tables' last year; the distance in km to the series' 2 km, the motion to 2".
+TEST_F(Listings, OneObjectTheMoon) {
+  const e2e::Session s = RunListing("one_object", "menu 84\nanswer 1\nclick cajita(1)\nclick cmdOK\n" +
+                                                      Range(1, 1, 2024, 1, 2, 2024, "5"));
+  ASSERT_EQ(s.code, 0);
+  int rows = 0;
+  for (const std::string& line : OutputLines(s)) {
+    const double jd = DateAt(Field(line, 1, 11));
+    if (jd == 0) continue;
+    ++rows;
+    const std::string where = Field(line, 1, 11);
+    const Reference r = Calc(SE_MOON, jd), q = Calc(SE_MOON, jd, SEFLG_EQUATORIAL);
+    EXPECT_EQ(Field(line, 14, 8), " 0:00:00") << where;
+    ExpectSecondsCell(Field(line, 24, 11), r.x[0], 3.5 / 3600, where);
+    EXPECT_NEAR(ReadLatitude(Field(line, 42, 6)), r.x[1], kMinuteCell) << where;
+    EXPECT_NEAR(ReadLatitude(Field(line, 49, 6)), q.x[1], kMinuteCell) << where;
+    EXPECT_NEAR(std::atof(Field(line, 54, 8).c_str()), r.x[2] * 149597870.691, 2.5) << where;
+    EXPECT_NEAR(ReadColons(Field(line, 67, 9)), r.x[3], 2.5 / 3600) << where;
+  }
+  EXPECT_EQ(rows, 7);
+}
+
+// The solar-system barycentre seen from the Sun against the reference's Sun about the barycentre
+// (SEFLG_BARYCTR), turned round: the program's barycentre from its series is good to about
+// 1e-5 AU, at the 0.003..0.009 AU of these years a few minutes of arc of its direction.
+TEST_F(Listings, Barycentre) {
+  const e2e::Session s = RunListing("barycentre", "menu 84\nanswer 6\n" + Range(1, 1, 2015, 1, 1, 2025, "365"));
+  ASSERT_EQ(s.code, 0);
+  int rows = 0;
+  for (const std::string& line : OutputLines(s)) {
+    const double jd = DateAt(Field(line, 1, 11));
+    if (jd == 0) continue;
+    ++rows;
+    const Reference r = Calc(SE_SUN, jd, SEFLG_BARYCTR | SEFLG_TRUEPOS | SEFLG_NOABERR | SEFLG_NOGDEFL | SEFLG_NONUT);
+    const double distance = std::atof(Field(line, 60, 10).c_str());
+    EXPECT_NEAR(distance, r.x[2], 1.5e-5) << line;
+    ExpectSecondsCell(Field(line, 16, 11), std::fmod(r.x[0] + 180, 360), 1.5e-5 / r.x[2] * 180 / M_PI, line);
+    // The height above the Sun's surface, from the distance shown to 8 decimals (0.75 km) and
+    // rounded to a kilometre.
+    EXPECT_NEAR(std::atof(Field(line, 74, 10).c_str()), distance * 149597870.691 - 695660, 1.25) << line;
+  }
+  EXPECT_EQ(rows, 11);
+}
+
+// One longitude in four frames: ecliptic, right ascension, galactic, heliocentric (the Earth's
+// for the Sun), against the reference.
+TEST_F(Listings, FourSystemsOfMars) {
+  const e2e::Session s = RunListing("four_systems", "menu 84\nanswer 10\nclick cajita(5)\nclick cmdOK\n" +
+                                                        Range(1, 1, 2024, 1, 3, 2024, "15"));
+  ASSERT_EQ(s.code, 0);
+  int rows = 0;
+  const double tolerance = 0.5 / 3600 + 1.0 / 3600;
+  for (const std::string& line : OutputLines(s)) {
+    const double jd = DateAt(Field(line, 1, 11));
+    if (jd == 0) continue;
+    ++rows;
+    const std::string where = Field(line, 1, 11);
+    ExpectSecondsCell(Field(line, 23, 11), Calc(SE_MARS, jd).x[0], tolerance, where + " ecliptic");
+    ExpectSecondsCell(Field(line, 36, 11), Calc(SE_MARS, jd, SEFLG_EQUATORIAL).x[0], tolerance, where + " equator");
+    const Reference j = Calc(SE_MARS, jd, SEFLG_EQUATORIAL | SEFLG_J2000);
+    ExpectSecondsCell(Field(line, 49, 11), GalacticLongitude(j.x[0], j.x[1]), tolerance, where + " galactic");
+    ExpectSecondsCell(Field(line, 62, 11), Calc(SE_MARS, jd, SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_NOABERR |
+                                                                  SEFLG_NOGDEFL | SEFLG_NONUT).x[0],
+                      tolerance, where + " heliocentric");
+  }
+  EXPECT_EQ(rows, 5);
+}
+
+// A fixed star: Regulus's apparent place against swe_fixstar2_ut. The star catalogues differ by
+// their positions and proper motions (the Bright Star Catalogue's and the reference's Hipparcos
+// values): within 1" besides the cells' rounding.
+TEST_F(Listings, FixedStarRegulus) {
+  // Regulus is the picker's row of its number in the star catalogue.
+  engine_test::ResetEngineState();
+  int star = 0;
+  for (int k = 1; k <= 1078; ++k)
+    if (std::string(tavix::starCatalogue(k).name, 21).find("Regulus") != std::string::npos) star = k;
+  ASSERT_GT(star, 0);
+  const e2e::Session s = RunListing("fixed_star", "menu 84\nanswer 7\nselect " + std::to_string(star) + "\n" +
+                                                      Range(1, 1, 2024, 1, 1, 2026, "365"));
+  ASSERT_EQ(s.code, 0);
+  char err[256];
+  int rows = 0;
+  for (const std::string& line : OutputLines(s)) {
+    if (line.find("R.ASC") != std::string::npos) EXPECT_NE(line.find("REGULUS"), std::string::npos) << line;
+    const double jd = DateAt(Field(line, 1, 11));
+    if (jd == 0) continue;
+    ++rows;
+    double x[6], q[6];
+    char name[64] = "Regulus";
+    ASSERT_GE(swe_fixstar2_ut(name, jd, SEFLG_SWIEPH, x, err), 0) << err;
+    std::snprintf(name, sizeof name, "Regulus");
+    ASSERT_GE(swe_fixstar2_ut(name, jd, SEFLG_SWIEPH | SEFLG_EQUATORIAL, q, err), 0) << err;
+    ExpectSecondsCell(Field(line, 33, 11), x[0], 1.5 / 3600, line);
+    EXPECT_NEAR(ReadColons(Field(line, 47, 9)), x[1], 1.5 / 3600) << line;
+    EXPECT_NEAR(ReadColons(Field(line, 62, 9)), q[1], 1.5 / 3600) << line;
+  }
+  EXPECT_EQ(rows, 3);
+}
+
+// A pair: the two longitudes, their arc, the true separation and the midpoint of the shorter arc
+// (Mars and Jupiter about 130 degrees apart across 0 Aries).
+TEST_F(Listings, PlanetPairMidpointOnTheShorterArc) {
+  const e2e::Session s = RunListing("pair", "menu 84\nanswer 2\nanswer 3\nclick cajita(5)\nclick cajita(6)\n"
+                                            "click cmdOK\n" +
+                                                Range(1, 1, 2024, 1, 3, 2024, "10"));
+  ASSERT_EQ(s.code, 0);
+  int rows = 0;
+  for (const std::string& line : OutputLines(s)) {
+    const double jd = DateAt(Field(line, 1, 11));
+    if (jd == 0) continue;
+    ++rows;
+    const Reference m = Calc(SE_MARS, jd), j = Calc(SE_JUPITER, jd);
+    ExpectSecondsCell(Field(line, 24, 11), m.x[0], 1.5 / 3600, line);
+    ExpectSecondsCell(Field(line, 37, 11), j.x[0], 1.5 / 3600, line);
+    double arc = std::fabs(Reduce(m.x[0] - j.x[0], 360));
+    EXPECT_NEAR(std::atof(Field(line, 51, 6).c_str()), arc, 0.006) << line;
+    const double midpoint = std::fmod(j.x[0] + Reduce(m.x[0] - j.x[0], 360) / 2 + 360, 360);
+    ExpectShortCell(Field(line, 70, 6), midpoint, kMinuteCell, line);
+    // Never the plain mean across 0 Aries.
+    EXPECT_GT(std::fabs(Reduce(ReadShort(Field(line, 70, 6)).inSign + 30 * SignOf(Field(line, 72, 2)) -
+                                   (m.x[0] + j.x[0]) / 2,
+                               360)),
+              90)
+        << line;
+  }
+  EXPECT_EQ(rows, 7);
 }
 
 }  // namespace
