@@ -9,6 +9,7 @@
 #include "interaction/chart_state.h"
 #include "interaction/option_dialogs.h"
 #include "output/state.h"
+#include "research/accuracy_tests.h"
 #include "research/astronomical_data.h"
 #include "research/coordinates_conversion.h"
 #include "research/ephemerides.h"
@@ -118,6 +119,9 @@ void RunTechnique(int command) {
       break;
     case kSwissEphemerisCommand:
       SwissEphemerisTable();
+      break;
+    case kTestAccuracyCommand:
+      TestPositionAccuracy();
       break;
     case kNatalChartCommand:
       NatalChartWheel();
