@@ -257,4 +257,87 @@ TEST_F(Commands, PhenomenaSearchEnds) {
   EXPECT_NE(chiron.find("OUT OF RANGE"), std::string::npos) << chiron;
 }
 
+// "test position accuracy": the rows of Mars (geocentric and heliocentric), the Moon (no
+// heliocentric check), a range of one date (its rows and summary with the end-of-output wait), a
+// fit of two dates (no coefficients), the chart angles refused, a body without the library's file
+// (its message), too many dates refused; and an orbit integrated for a year.
+TEST_F(Commands, AccuracyTests) {
+  const std::string range = "click Text1c\ntype 2024\nclick Text2c\ntype 2024\nclick Text2b\ntype 3\nclick step\n"
+                            "type 10\nkey Enter\n";
+  const std::string one = "click Text1c\ntype 2024\nclick Text2c\ntype 2024\nkey Enter\n";
+  const std::string two = "click Text1c\ntype 2024\nclick Text2c\ntype 2024\nclick Text2a\ntype 02\nkey Enter\n";
+  const std::string many = "click step\ntype 0.0001\nkey Enter\n";
+  const std::string script =
+      "key Enter\nmenu 51\nshot accuracy_choice.png\nanswer 1\nclick cajita(5)\nclick cmdOK\nanswer 1\n" + range +
+      "shot accuracy_mars.png\ntext mars.txt\nkey Enter\n"
+      "menu 51\nanswer 1\nclick cajita(1)\nclick cmdOK\nanswer 3\n" + range + "text moon.txt\nkey Enter\n"
+      "menu 51\nanswer 1\nclick cajita(5)\nclick cmdOK\nanswer 1\n" + one + "text one.txt\nkey Enter\n"
+      "menu 51\nanswer 1\nclick cajita(5)\nclick cmdOK\nanswer 1\n" + two + "text two.txt\nkey Enter\n"
+      "menu 51\nanswer 1\nclick cajita(100)\nclick cmdOK\nanswer 1\n"
+      "menu 51\nanswer 1\nclick cajita(13)\nclick cmdOK\nanswer 1\n" + range + "answer 1\nkey Enter\n"
+      "menu 51\nanswer 1\nclick cajita(5)\nclick cmdOK\nanswer 1\n" + many + "answer 1\n"
+      "menu 51\nanswer 2\nclick dlfecha\ntype 01 01 2014\nclick dlstep\nkey End\nkey Back\nkey Back\ntype 30\n"
+      "click cmdCowell\ntext integrated.txt\nshot accuracy_integrated.png\nkey Enter\nquit\n";
+  const e2e::Session r = Session("accuracy", script);
+  ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
+  auto rows = [&](const char* file) { return e2e::Lines(r.dir + "/" + file); };
+  // Mars: seven dates, geocentric and heliocentric differences within 1" (the series), the
+  // summary, the fit's three rows, a blank and an empty row.
+  const std::vector<std::string> mars = rows("mars.txt");
+  ASSERT_EQ(mars.size(), 7u + 6u);
+  for (std::size_t k = 0; k < 7; ++k) {
+    const std::vector<std::string> f = Fields(mars[k]);
+    ASSERT_EQ(f.size(), 4u) << mars[k];
+    EXPECT_LT(std::fabs(std::atof(f[1].c_str())), 1.0) << mars[k];
+    EXPECT_LT(std::fabs(std::atof(f[2].c_str())), 1.0) << mars[k];
+    EXPECT_NE(f[3].find("MARS"), std::string::npos) << mars[k];
+    EXPECT_NE(f[3].find("Tavix-SwissEphem"), std::string::npos) << mars[k];
+  }
+  EXPECT_EQ(mars[7].rfind(";rms = ", 0), 0u) << mars[7];
+  EXPECT_NE(mars[7].find("    Hel = "), std::string::npos) << mars[7];
+  EXPECT_EQ(mars[8].find(";t0="), 0u) << mars[8];
+  EXPECT_NE(mars[8].find(";s=standard deviation | r=correlation"), std::string::npos);
+  EXPECT_NE(mars[9].find(";g.s="), std::string::npos);
+  EXPECT_NE(mars[10].find(";g.r="), std::string::npos);
+  // The Moon's distance in km (the lunar series to some km), no heliocentric check.
+  const std::vector<std::string> moon = rows("moon.txt");
+  ASSERT_GE(moon.size(), 7u);
+  for (std::size_t k = 0; k < 7; ++k) {
+    const std::vector<std::string> f = Fields(moon[k]);
+    ASSERT_EQ(f.size(), 4u) << moon[k];
+    EXPECT_EQ(f[2], "--");
+    EXPECT_LT(std::fabs(std::atof(f[1].c_str())), 5.0) << moon[k];
+  }
+  // One date: its row and its summary, shown at the end-of-output wait; no fit from it.
+  const std::vector<std::string> single = rows("one.txt");
+  ASSERT_GE(single.size(), 2u);
+  EXPECT_NE(single[0].find("MARS"), std::string::npos);
+  EXPECT_EQ(single[1].rfind(";rms = ", 0), 0u);
+  EXPECT_EQ(single[2].rfind(";t0=;t0=;", 0), 0u) << single[2];
+  const std::vector<std::string> pair = rows("two.txt");
+  ASSERT_GE(pair.size(), 3u);
+  EXPECT_EQ(pair[3].rfind(";t0=;t0=;", 0), 0u) << pair[3];
+  // The Ascendant has no body of the library; Nessus has no file of it: the library's message.
+  EXPECT_EQ(r.CountPrefix("alert \"UNNUMBERED PLANET!|NO SWISS EPHEMERIS FILE\""), 1);
+  bool message = false;
+  for (const std::string& l : r.log)
+    if (l.rfind("alert \"SWISS EPHEM ERROR|7066 = ", 0) == 0 && l.find("SE07066") != std::string::npos) message = true;
+  EXPECT_TRUE(message) << e2e::Text(r.dir + "/script.log");
+  EXPECT_TRUE(r.Has(kInputError));
+  // Ceres integrated from its elements of 2013 to 2014: differences of a fraction of an
+  // arcsecond, all of them sizes.
+  const std::vector<std::string> integrated = rows("integrated.txt");
+  ASSERT_GE(integrated.size(), 10u);
+  std::size_t dates = 0;
+  for (const std::string& row : integrated) {
+    const std::vector<std::string> f = Fields(row);
+    if (f.size() != 4 || f[3].find("CERES") == std::string::npos) continue;
+    ++dates;
+    EXPECT_GE(std::atof(f[1].c_str()), 0) << row;
+    EXPECT_LT(std::atof(f[1].c_str()), 2.0) << row;
+    EXPECT_EQ(f[2], "--");
+  }
+  EXPECT_GE(dates, 10u);
+}
+
 }  // namespace
