@@ -57,4 +57,19 @@ void CompareReporter::Compare(const std::string& name, double program, double pe
   std::printf("compare %s %.0f %.0f %.2f\n", name.c_str(), program, peer, program / peer);
 }
 
+int RunInterleaved(int argc, char** argv, int repetitions, void (*setUp)(), CompareReporter& reporter) {
+  std::vector<char*> args = {argv[0]};
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  std::string rounds = "--benchmark_repetitions=" + std::to_string(repetitions);
+  args.push_back(interleave.data());
+  args.push_back(rounds.data());
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (setUp) setUp();
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace bench

@@ -35,4 +35,10 @@ class CompareReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::vector<double>> samples_;
 };
 
+// The main of a comparing benchmark: the rounds of every benchmark alternate in a random order,
+// `repetitions` of each, so that a change in the machine's load falls on the program and the peer
+// alike (flags of the command line come after these and take precedence); `setUp` runs once the
+// flags are read; the reporter prints the comparisons.
+int RunInterleaved(int argc, char** argv, int repetitions, void (*setUp)(), CompareReporter& reporter);
+
 }  // namespace bench

@@ -252,23 +252,11 @@ class ResearchReporter : public bench::CompareReporter {
 
 }  // namespace
 
-// Three rounds of each, alternating in a random order, so that a change in the machine's load
-// falls on the program and the peer alike; the figures are their medians. Flags given on the
-// command line come after these and take precedence.
+// Three rounds of each; the figures are their medians.
 int main(int argc, char** argv) {
-  std::vector<char*> args = {argv[0]};
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char repetitions[] = "--benchmark_repetitions=3";
-  args.push_back(interleave);
-  args.push_back(repetitions);
-  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  SetUpProgram();
   ResearchReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  const int result = bench::RunInterleaved(argc, argv, 3, SetUpProgram, reporter);
   std::filesystem::remove(ProgramTable());
   std::filesystem::remove(PeerTable());
-  return 0;
+  return result;
 }

@@ -197,14 +197,8 @@ double PhenomenonTwoBodies(double t, int body1, int body2, int component) {
 double StarLongitude(int star) {
   ComputeChart(0, 0);
   ComputeBodies(2, 2);
-  double ra, dec, lon, lat, r;
-  float magnitude;
-  std::string name;
-  StarApparentPlace(star, ra, dec, magnitude, name);
-  Vector3 v;
-  PolarToVector(ra, dec, 1.0, v);
-  RotateByObliquity(-1, v);
-  VectorToPolar(v, lon, lat, r);
+  double lon, lat;
+  StarEclipticPlace(star, lon, lat);
   if (siderealFlag) lon = Norm360(lon + chartConstants(14));
   positionTable(97, 1) = lon;
   return lon;

@@ -5,6 +5,7 @@
 
 #include "engine/frames.h"
 #include "engine/state.h"
+#include "engine/vectors.h"
 #include "tables/tables.h"
 
 namespace tavix {
@@ -59,6 +60,17 @@ void ConstellationOf(double ra, double dec, std::string& abbreviation) {
       return;
     }
   }
+}
+
+void StarEclipticPlace(int star, double& lon, double& lat) {
+  double ra, dec, r;
+  float magnitude;
+  std::string name;
+  StarApparentPlace(star, ra, dec, magnitude, name);
+  Vector3 v;
+  PolarToVector(ra, dec, 1.0, v);
+  RotateByObliquity(-1, v);
+  VectorToPolar(v, lon, lat, r);
 }
 
 }  // namespace tavix

@@ -131,6 +131,13 @@ void PrintWindowNote(const std::string& text) {
   textLineY += lineHeight;
 }
 
+void UseSmallListingFont(std::int32_t colour) {
+  SetTextFont(9);
+  lineWidth = 96;
+  lineBuffer = Space(lineWidth);
+  SetColour(colour);
+}
+
 void ShowListingRange(double start, double end) {
   controls.pb.SetMinimum(static_cast<int>(std::floor(std::min(start, end))));
   controls.pb.SetMaximum(static_cast<int>(std::ceil(std::max(start, end))));

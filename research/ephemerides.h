@@ -4,6 +4,7 @@
 // the page breaks and the messages.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tavix {
@@ -33,6 +34,8 @@ bool PageFull(int lines, int pageLines);
 // "    OUT OF RANGE" and the other notes drawn straight into the window on the current line.
 void PrintWindowNote(const std::string& text);
 
+// The small font of the wide listings (96 columns) and their text colour.
+void UseSmallListingFont(std::int32_t colour);
 // The progress bar over a listing's dates, and hidden again at its end.
 void ShowListingRange(double start, double end);
 void HideListingRange();

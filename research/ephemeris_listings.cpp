@@ -51,12 +51,6 @@ const char* const kOutOfRange = "    OUT OF RANGE";
 // The Sun's radius, km: the barycentre's height above the Sun's surface.
 constexpr double kSolarRadiusKm = 695660;
 
-std::string Sexagesimal(int mode, int style, double x) {
-  std::string t;
-  FormatSexagesimal(mode, style, x, 0, t);
-  return t;
-}
-
 std::string Compact(double longitude) {
   std::int32_t sign;
   return CompactZodiacDMS(longitude, sign);
@@ -125,7 +119,7 @@ void ListOneObject() {
         int b = body;
         if (body != 2) ComputeBody(b);
         PrintAt(DateText(dayNumber), 1);
-        PrintAt(Sexagesimal(24, 0, utHours), 14);
+        PrintAt(SexagesimalText(24, 0, utHours), 14);
         const double longitude = Norm360(positionTable(body, 1) + correction);
         const std::string lon = body >= 103 ? ZodiacTextsOf(longitude).longText + "  " : Compact(longitude);
         PrintAt(columnBar + " " + lon + "  " + ConstellationText(body), 22);
@@ -140,11 +134,11 @@ void ListOneObject() {
           if (body == 99)
             FormatAngleDM(360, positionTable(body, 6), 0, 0, motion);
           else
-            motion = Sexagesimal(360, 0, positionTable(body, 6));
+            motion = SexagesimalText(360, 0, positionTable(body, 6));
           PrintAt(motion, 67);
         } else {
           PrintAt(Fixed(positionTable(body, 3), 8, 4), 55);
-          PrintAt(Sexagesimal(360, 0, positionTable(body, 6)), 66);
+          PrintAt(SexagesimalText(360, 0, positionTable(body, 6)), 66);
         }
       });
 }
@@ -153,10 +147,7 @@ void ListBarycenter() {
   double start = 0, end = 0;
   float step = 0;
   if (!ListingRange(2, false, start, end, step)) return;
-  SetTextFont(9);
-  lineWidth = 96;
-  lineBuffer = Space(lineWidth);
-  SetColour(Rgb(210, 210, 210));
+  UseSmallListingFont(Rgb(210, 210, 210));
   auto header = [] {
     PrintAt("SOLAR BARYCENTER    lon           vel          lat           distance from the Sun", 0);
     NewLines(2);
@@ -168,8 +159,8 @@ void ListBarycenter() {
         ComputeBarycenter();
         PrintAt(DateText(dayNumber), 1);
         PrintAt(Compact(helioVectorTable(97, 1)), 16);
-        PrintAt(Sexagesimal(360, 1, helioVelocityTable(97, 1)), 30);
-        PrintAt(Sexagesimal(360, 1, helioVectorTable(97, 2)), 43);
+        PrintAt(SexagesimalText(360, 1, helioVelocityTable(97, 1)), 30);
+        PrintAt(SexagesimalText(360, 1, helioVectorTable(97, 2)), 43);
         PrintAt(Fixed(helioVectorTable(97, 3), 10, 8) + " au", 60);
         PrintAt(Fixed(helioVectorTable(97, 3) * kAuKm - kSolarRadiusKm, 10, 0) + " Km", 74);
       });
@@ -219,10 +210,7 @@ void ListFixedStar() {
   float step = 0;
   EnterDateRange(start, end, step);
   if (cancelFlag) return;
-  SetTextFont(9);
-  lineWidth = 96;
-  lineBuffer = Space(lineWidth);
-  SetColour(Rgb(200, 200, 200));
+  UseSmallListingFont(Rgb(200, 200, 200));
   const std::string title = "UT            LON          LAT            DECL         R.ASC" + std::string(" ") +
                             UCase(Trim(std::string(starCatalogue(star).name, 21)));
   auto header = [title] {
@@ -245,21 +233,17 @@ void ListFixedStar() {
       },
       header,
       [star, correction] {
-        double ra, dec;
+        double ra, dec, lon, lat;
         float magnitude;
         std::string name;
         StarApparentPlace(star, ra, dec, magnitude, name);
-        Vector3 v;
-        PolarToVector(ra, dec, 1.0, v);
-        RotateByObliquity(-1, v);
-        double lon, lat, r;
-        VectorToPolar(v, lon, lat, r);
+        StarEclipticPlace(star, lon, lat);
         // The cells in the order of their columns (a file receives them in that order).
         PrintAt(DateText(dayNumber), 1);
-        PrintAt(Sexagesimal(24, 0, utHours), 20);
+        PrintAt(SexagesimalText(24, 0, utHours), 20);
         PrintAt(Compact(Norm360(lon + correction)), 33);
-        PrintAt(Sexagesimal(360, 0, lat), 47);
-        PrintAt(Sexagesimal(360, 0, dec), 62);
+        PrintAt(SexagesimalText(360, 0, lat), 47);
+        PrintAt(SexagesimalText(360, 0, dec), 62);
         std::string t;
         FormatSexagesimalTenths(24, ra / 15, 76, t);
       });

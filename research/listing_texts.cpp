@@ -18,6 +18,12 @@ std::string LatitudeText(double x) {
   return t;
 }
 
+std::string SexagesimalText(int mode, int style, double x) {
+  std::string t;
+  FormatSexagesimal(mode, style, x, 0, t);
+  return t;
+}
+
 std::string ConstellationText(int body) {
   std::string iau;
   ConstellationOf(positionTable(body, 4), positionTable(body, 5), iau);

@@ -11,6 +11,8 @@ namespace tavix {
 std::string DateText(double day);
 // Degrees and minutes with the letter of the hemisphere (FormatLatitude).
 std::string LatitudeText(double x);
+// Degrees (or hours with mode 24), minutes and seconds (FormatSexagesimal of that mode and style).
+std::string SexagesimalText(int mode, int style, double x);
 // The IAU constellation of the right ascension and declination of a body's row.
 std::string ConstellationText(int body);
 

@@ -38,12 +38,6 @@ const char* const kOutOfRange = "    OUT OF RANGE";
 
 std::string FixedText(double x, int width, int decimals) { return Fixed(x, width, decimals); }
 
-std::string SexagesimalText(int mode, int style, double x) {
-  std::string t;
-  FormatSexagesimal(mode, style, x, 0, t);
-  return t;
-}
-
 int SignOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
 // The daily table of the ten regular bodies, in zodiac or galactic longitudes.
@@ -362,11 +356,8 @@ void ListPrecession() {
   float step = 0;
   EnterDateRange(start, end, step);
   if (cancelFlag) return;
-  SetTextFont(9);
-  lineWidth = 96;
-  lineBuffer = Space(lineWidth);
   const std::int32_t textColour = Rgb(200, 200, 200);
-  SetColour(textColour);
+  UseSmallListingFont(textColour);
   RepeatedEvaluation reuse;
   dayNumber = start;
   ShowListingRange(start, end);

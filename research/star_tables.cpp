@@ -19,6 +19,7 @@
 #include "output/main_window.h"
 #include "output/state.h"
 #include "platform/platform.h"
+#include "research/listing_texts.h"
 #include "tables/tables.h"
 
 namespace tavix {
@@ -37,18 +38,6 @@ void AddEclipticPlace(SkyPlace& p) {
   VectorToPolar(v, p.lon, p.lat, r);
 }
 
-std::string Sexagesimal(int mode, int style, double x) {
-  std::string t;
-  FormatSexagesimal(mode, style, x, 0, t);
-  return t;
-}
-
-std::string Latitude(double x) {
-  std::string t;
-  FormatLatitude(x, 0, t);
-  return t;
-}
-
 std::string FixedDegrees(double x) {
   std::string t;
   FormatFixed(x, 3, 2, 0, t);
@@ -64,7 +53,7 @@ std::string PassageFields(const Passages& p, std::string (*format)(double), cons
   return s + ";" + words + ";" + words;
 }
 
-std::string ClockTime(double hours) { return Sexagesimal(24, 0, hours); }
+std::string ClockTime(double hours) { return SexagesimalText(24, 0, hours); }
 
 std::string HoursAndMinutes(double hours) {
   std::string t;
@@ -154,9 +143,9 @@ void FixedStarsTable() {
     std::string dms, tenths;
     FormatZodiacDMS(p.lon, dms);
     FormatSexagesimalTenths(24, p.ra / 15, 0, tenths);
-    AddListRow(name + ";" + tenths + ";" + Sexagesimal(360, 1, p.dec) + ";" + FixedDegrees(p.lon) + ";" + dms + ";" +
-               Latitude(p.lat) + ";" + CompactZodiacText(ReduceLongitude(2, p.ra, 1)) + ";" +
-               Sexagesimal(360, 1, azimuth) + ";" + Sexagesimal(360, 1, altitude) +
+    AddListRow(name + ";" + tenths + ";" + SexagesimalText(360, 1, p.dec) + ";" + FixedDegrees(p.lon) + ";" + dms + ";" +
+               LatitudeText(p.lat) + ";" + CompactZodiacText(ReduceLongitude(2, p.ra, 1)) + ";" +
+               SexagesimalText(360, 1, azimuth) + ";" + SexagesimalText(360, 1, altitude) +
                PassageFields(PassagesOf(p.ra, p.dec), ClockTime, "circumpolar"));
   }
   WaitEndOfOutput();
@@ -183,7 +172,7 @@ void DeepSpaceTable() {
     std::string iau;
     ConstellationOf(p.ra, p.dec, iau);
     AddListRow(name + ";" + FixedDegrees(p.lon) + ";" + ZodiacTextsOf(p.lon, 1).longText + ";" + iau + ";" +
-               Latitude(p.lat) + ";" + Latitude(p.dec) +
+               LatitudeText(p.lat) + ";" + LatitudeText(p.dec) +
                PassageFields(PassagesOf(p.ra, p.dec), HoursAndMinutes, "circunpolar") + description);
   }
   WaitEndOfOutput();

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -137,6 +138,20 @@ std::vector<std::string> OutputLines(const e2e::Session& s) {
     line = out;
   }
   return lines;
+}
+
+// Each line of the output file that starts with a date at `column`, with the Julian Day of 0h of
+// that date; the number of such lines.
+int ForEachDatedLine(const e2e::Session& s, std::size_t column,
+                     const std::function<void(const std::string& line, double jd)>& f) {
+  int rows = 0;
+  for (const std::string& line : OutputLines(s)) {
+    const double jd = DateAt(Field(line, column, 11));
+    if (jd == 0) continue;
+    ++rows;
+    f(line, jd);
+  }
+  return rows;
 }
 
 class Listings : public research_test::ReferenceSuite {};
@@ -282,17 +297,13 @@ TEST_F(Listings, ApsidesOfTheMoon) {
   const e2e::Session s = RunListing("moon_apsides", "menu 84\nanswer 3\nclick cajita(1)\nclick cmdOK\n" +
                                                  Range(1, 1, 2024, 1, 3, 2024, "5"));
   ASSERT_EQ(s.code, 0);
-  int rows = 0;
-  for (const std::string& line : OutputLines(s)) {
-    const double jd = DateAt(Field(line, 2, 11));
-    if (jd == 0) continue;
-    ++rows;
+  const int rows = ForEachDatedLine(s, 2, [&](const std::string& line, double jd) {
     const std::string where = Field(line, 2, 11);
     ExpectShortCell(Field(line, 15, 6), Calc(SE_OSCU_APOG, jd).x[0], 10.0 / 60, where + " osculating");
     ExpectShortCell(Field(line, 24, 6), Calc(SE_MEAN_APOG, jd).x[0], kMinuteCell, where + " mean");
     ExpectShortCell(Field(line, 60, 6), Calc(SE_INTP_APOG, jd).x[0], 10.0 / 60, where + " natural apogee");
     ExpectShortCell(Field(line, 69, 6), Calc(SE_INTP_PERG, jd).x[0], 3.0, where + " natural perigee");
-  }
+  });
   EXPECT_EQ(rows, 13);
 }
 
@@ -303,11 +314,7 @@ TEST_F(Listings, PhysicalEphemeridesOfVenus) {
                                              Range(1, 1, 2024, 1, 7, 2024, "20"));
   ASSERT_EQ(s.code, 0);
   char err[256];
-  int rows = 0;
-  for (const std::string& line : OutputLines(s)) {
-    const double jd = DateAt(Field(line, 2, 11));
-    if (jd == 0) continue;
-    ++rows;
+  const int rows = ForEachDatedLine(s, 2, [&](const std::string& line, double jd) {
     double attr[20];
     ASSERT_GE(swe_pheno_ut(jd, SE_VENUS, SEFLG_SWIEPH, attr, err), 0) << err;
     const std::string where = Field(line, 2, 11);
@@ -317,7 +324,7 @@ TEST_F(Listings, PhysicalEphemeridesOfVenus) {
     EXPECT_NEAR(std::atof(Field(line, 48, 7).c_str()), attr[4], 0.1) << where;
     EXPECT_NEAR(std::atof(Field(line, 59, 7).c_str()), attr[2], 0.006) << where;
     EXPECT_NEAR(std::atof(Field(line, 70, 4).c_str()), attr[3] / 2 * 3600, 0.06) << where;
-  }
+  });
   EXPECT_EQ(rows, 10);
 }
 
@@ -423,11 +430,7 @@ TEST_F(Listings, OneObjectTheMoon) {
   const e2e::Session s = RunListing("one_object", "menu 84\nanswer 1\nclick cajita(1)\nclick cmdOK\n" +
                                                       Range(1, 1, 2024, 1, 2, 2024, "5"));
   ASSERT_EQ(s.code, 0);
-  int rows = 0;
-  for (const std::string& line : OutputLines(s)) {
-    const double jd = DateAt(Field(line, 1, 11));
-    if (jd == 0) continue;
-    ++rows;
+  const int rows = ForEachDatedLine(s, 1, [&](const std::string& line, double jd) {
     const std::string where = Field(line, 1, 11);
     const Reference r = Calc(SE_MOON, jd), q = Calc(SE_MOON, jd, SEFLG_EQUATORIAL);
     EXPECT_EQ(Field(line, 14, 8), " 0:00:00") << where;
@@ -436,7 +439,7 @@ TEST_F(Listings, OneObjectTheMoon) {
     EXPECT_NEAR(ReadLatitude(Field(line, 49, 6)), q.x[1], kMinuteCell) << where;
     EXPECT_NEAR(std::atof(Field(line, 54, 8).c_str()), r.x[2] * 149597870.691, 2.5) << where;
     EXPECT_NEAR(ReadColons(Field(line, 67, 9)), r.x[3], 2.5 / 3600) << where;
-  }
+  });
   EXPECT_EQ(rows, 7);
 }
 
@@ -446,11 +449,7 @@ TEST_F(Listings, OneObjectTheMoon) {
 TEST_F(Listings, Barycentre) {
   const e2e::Session s = RunListing("barycentre", "menu 84\nanswer 6\n" + Range(1, 1, 2015, 1, 1, 2025, "365"));
   ASSERT_EQ(s.code, 0);
-  int rows = 0;
-  for (const std::string& line : OutputLines(s)) {
-    const double jd = DateAt(Field(line, 1, 11));
-    if (jd == 0) continue;
-    ++rows;
+  const int rows = ForEachDatedLine(s, 1, [&](const std::string& line, double jd) {
     const Reference r = Calc(SE_SUN, jd, SEFLG_BARYCTR | SEFLG_TRUEPOS | SEFLG_NOABERR | SEFLG_NOGDEFL | SEFLG_NONUT);
     const double distance = std::atof(Field(line, 60, 10).c_str());
     EXPECT_NEAR(distance, r.x[2], 1.5e-5) << line;
@@ -458,7 +457,7 @@ TEST_F(Listings, Barycentre) {
     // The height above the Sun's surface, from the distance shown to 8 decimals (0.75 km) and
     // rounded to a kilometre.
     EXPECT_NEAR(std::atof(Field(line, 74, 10).c_str()), distance * 149597870.691 - 695660, 1.25) << line;
-  }
+  });
   EXPECT_EQ(rows, 11);
 }
 
@@ -525,11 +524,7 @@ TEST_F(Listings, PlanetPairMidpointOnTheShorterArc) {
                                             "click cmdOK\n" +
                                                 Range(1, 1, 2024, 1, 3, 2024, "10"));
   ASSERT_EQ(s.code, 0);
-  int rows = 0;
-  for (const std::string& line : OutputLines(s)) {
-    const double jd = DateAt(Field(line, 1, 11));
-    if (jd == 0) continue;
-    ++rows;
+  const int rows = ForEachDatedLine(s, 1, [&](const std::string& line, double jd) {
     const Reference m = Calc(SE_MARS, jd), j = Calc(SE_JUPITER, jd);
     ExpectSecondsCell(Field(line, 24, 11), m.x[0], 1.5 / 3600, line);
     ExpectSecondsCell(Field(line, 37, 11), j.x[0], 1.5 / 3600, line);
@@ -543,7 +538,7 @@ TEST_F(Listings, PlanetPairMidpointOnTheShorterArc) {
                                360)),
               90)
         << line;
-  }
+  });
   EXPECT_EQ(rows, 7);
 }
 
