@@ -116,7 +116,8 @@ int ChoosePhenomenon() {
     options[k] = AddDialogBox(ControlKind::OptionButton, "srch" + std::to_string(k), kOptionTexts[k], 10 + 300 * column,
                               8 + 22 * row, 250, 20, "terminal");
   }
-  userBox = AddDialogControl(ControlKind::TextBox, "user16", 470, 140, 120, 20);
+  // Beside its option, the sixth of the second column.
+  userBox = AddDialogControl(ControlKind::TextBox, "user16", 470, 8 + 22 * 5, 120, 20);
   userBox.SetFont("terminal", 14);
   userBox.SetBackColour(Rgb(255, 255, 255));
   userBox.SetForeColour(Rgb(0, 0, 0));
