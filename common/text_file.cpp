@@ -1,9 +1,12 @@
 #include "common/text_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "common/codepage.h"
 
@@ -26,7 +29,18 @@ bool ValidUtf8(const std::string& s) {
   }
   return true;
 }
+
+// fsync of a file that cannot be synchronised (a pipe, a terminal) is no failure.
+bool SyncFailed(int fd) {
+  if (::fsync(fd) == 0) return false;
+  return errno != EINVAL && errno != EROFS;
+}
+
+// The temporary file beside `path` that a rewrite goes through.
+std::string TemporaryPath(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
 }  // namespace
+
+std::string SystemReason(int error) { return std::strerror(error); }
 
 void SetFileWriteObserver(std::function<void(const std::string&)> observer) { Observer() = std::move(observer); }
 
@@ -86,52 +100,99 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
   return true;
 }
 
-bool WriteTextFileAtomic(const std::string& path, const std::string& text) {
-  TextChannel ch;
-  if (!ch.Open(path, TextChannel::Mode::Output)) return false;
-  ch.Write(text);
-  return ch.Close();
+bool WriteTextFileAtomic(const std::string& path, const std::string& text, std::string& reason) {
+  return WriteFileAtomic(path, ProgramTextToFile(text), reason);
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string& reason) {
+  const std::string temp = TemporaryPath(path);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    reason = SystemReason(errno);
+    return false;
+  }
+  int error = 0;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      error = put < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    std::remove(temp.c_str());
+    reason = SystemReason(error);
+    return false;
+  }
+  NoteFileWritten(path);
+  return true;
 }
 
 TextChannel::~TextChannel() { Close(); }
+
+void TextChannel::Fail(int error) {
+  if (error_ == 0) error_ = error != 0 ? error : EIO;
+}
+
+std::string TextChannel::Reason() const { return error_ != 0 ? SystemReason(error_) : std::string(); }
 
 bool TextChannel::Open(const std::string& path, Mode mode) {
   Close();
   path_ = path;
   mode_ = mode;
-  failed_ = false;
-  if (mode == Mode::Append) {
-    file_ = std::fopen(path.c_str(), "ab");
-  } else {
-    tempPath_ = path + ".tmp-" + std::to_string(::getpid());
-    file_ = std::fopen(tempPath_.c_str(), "wb");
+  error_ = 0;
+  const std::string& target = mode == Mode::Append ? path : (tempPath_ = TemporaryPath(path));
+  // Not blocking, so that a named pipe without a reader in the file's place cannot hold the
+  // program; the file itself is then written blocking.
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (mode == Mode::Append ? O_APPEND : O_TRUNC);
+  const int fd = ::open(target.c_str(), flags, 0644);
+  if (fd < 0) {
+    Fail(errno);
+    return false;
   }
-  return file_ != nullptr;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file_ = ::fdopen(fd, mode == Mode::Append ? "ab" : "wb");
+  if (!file_) {
+    Fail(errno);
+    ::close(fd);
+    if (mode == Mode::Output) std::remove(tempPath_.c_str());
+    return false;
+  }
+  return true;
 }
 
 void TextChannel::Write(const std::string& text) {
-  if (!file_) return;
+  if (!file_ || error_ != 0) return;
   std::string bytes = ProgramTextToFile(text);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail(errno);
+}
+
+bool TextChannel::Flush() {
+  if (file_ && error_ == 0) {
+    errno = 0;
+    if (std::fflush(file_) != 0) Fail(errno);
+  }
+  return error_ == 0;
 }
 
 bool TextChannel::Close() {
-  if (!file_) return true;
-  bool ok = std::fflush(file_) == 0 && !failed_;
-  if (ok) ::fsync(::fileno(file_));
-  ok = (std::fclose(file_) == 0) && ok;
+  if (!file_) return error_ == 0;
+  if (Flush() && SyncFailed(::fileno(file_))) Fail(errno);
+  if (std::fclose(file_) != 0) Fail(errno);
   file_ = nullptr;
   if (mode_ == Mode::Output) {
-    if (ok && std::rename(tempPath_.c_str(), path_.c_str()) == 0) {
-      NoteFileWritten(path_);
-    } else {
-      std::remove(tempPath_.c_str());
-      ok = false;
-    }
-  } else if (ok) {
-    NoteFileWritten(path_);
+    if (error_ == 0 && std::rename(tempPath_.c_str(), path_.c_str()) != 0) Fail(errno);
+    if (error_ != 0) std::remove(tempPath_.c_str());
   }
-  return ok;
+  if (error_ == 0) NoteFileWritten(path_);
+  return error_ == 0;
 }
 
 }  // namespace tavix

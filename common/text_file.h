@@ -14,6 +14,9 @@ namespace tavix {
 void SetFileWriteObserver(std::function<void(const std::string& path)> observer);
 void NoteFileWritten(const std::string& path);
 
+// The system's words for an error number (errno), as the failure alerts show them.
+std::string SystemReason(int error);
+
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 
@@ -25,11 +28,19 @@ std::string ProgramTextToFile(const std::string& text);
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
-// Writes `text` (program code page) as the whole new content of the file.
-bool WriteTextFileAtomic(const std::string& path, const std::string& text);
+// Writes `text` (program code page) as the whole new content of the file. False with the reason
+// (the system's words) when any step fails; the old file is then as it was.
+bool WriteTextFileAtomic(const std::string& path, const std::string& text, std::string& reason);
+// Writes `bytes` as they are as the whole new content of the file: into a temporary file beside
+// it, flushed to the disk, then renamed over the old one, so that the old file stays whole until
+// the new one is complete (also when the program is killed on the way). False with the reason
+// when any step fails; the temporary file is then removed.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string& reason);
 
 // A text file opened on a numbered channel for appending or for writing anew; text is converted
-// at the file boundary. Closing an unopened channel does nothing.
+// at the file boundary. Closing an unopened channel does nothing. The first failure of an open, a
+// write, a flush or the close is kept with its reason until the next open; after it the channel
+// writes nothing more.
 class TextChannel {
  public:
   enum class Mode { Append, Output };
@@ -40,16 +51,23 @@ class TextChannel {
   bool Open(const std::string& path, Mode mode);
   bool IsOpen() const { return file_ != nullptr; }
   void Write(const std::string& text);
-  // Closes the file; with Output mode the temporary file replaces the target.
+  // Hands what is buffered to the system; false when that or an earlier step failed.
+  bool Flush();
+  // Closes the file; with Output mode the temporary file replaces the target. False when this or
+  // an earlier step failed.
   bool Close();
   const std::string& Path() const { return path_; }
+  bool Failed() const { return error_ != 0; }
+  // The system's words for the first failure since the last open; empty without one.
+  std::string Reason() const;
 
  private:
   std::FILE* file_ = nullptr;
   std::string path_;
   std::string tempPath_;
   Mode mode_ = Mode::Append;
-  bool failed_ = false;
+  int error_ = 0;
+  void Fail(int error);
 };
 
 }  // namespace tavix

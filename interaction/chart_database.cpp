@@ -11,6 +11,7 @@
 #include "output/formatting.h"
 #include "output/main_window.h"
 #include "output/menu_bar.h"
+#include "output/output_channels.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "chart/chart_angles.h"
@@ -36,8 +37,7 @@ bool SaveChart(bool ask) {
   const std::string path = programDirectory + "charts.csv";
   std::string reason;
   if (!AppendToDatabase(path, FormatChartRecord(radixDayNumber, chartSite(5), chartSite(7), chartName), reason)) {
-    lastAnswer = platform::MessageBox("|THE CHART COULD NOT BE SAVED IN|" + path + "|" + reason + "||IT IS NOT SAVED!",
-                                      EnterButton(), 1);
+    ShowFileFailure("THE CHART COULD NOT BE SAVED IN", path, reason, "IT IS NOT SAVED!");
     return false;
   }
   unsavedFlag = false;

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "interaction/list_pages.h"
 #include "output/main_window.h"
+#include "output/output_channels.h"
 #include "output/state.h"
 #include "output/writer.h"
 
@@ -27,7 +28,9 @@ std::chrono::steady_clock::time_point lastSearchPass;
 
 void SaveWindowAsBitmap() {
   std::string path = platform::SelectFile("Save as bmp", scratchText + ".bmp", "*.bmp", true);
-  if (!path.empty()) platform::SaveSurfaceBitmap(path);
+  std::string reason;
+  if (!path.empty() && !platform::SaveSurfaceBitmap(path, reason))
+    ShowFileFailure("THE PICTURE COULD NOT BE SAVED IN", path, reason, "IT IS NOT SAVED!");
 }
 
 void PrintWhiteWheel() {
@@ -79,7 +82,8 @@ void WaitEndOfOutput() {
   mouseButton = 0;
   controls.pb.SetVisible(false);
   controls.cmdStop.SetVisible(false);
-  if (redirectFlag && !printerOutputFlag) {
+  // A listing whose file output failed is not done: the alert has said so instead.
+  if (redirectFlag && !printerOutputFlag && FileOutputHolds()) {
     SetColour(kLightGrey);
     platform::DrawText(0, textLineY, "DONE");
     textLineY += lineHeight;

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "interaction/chart_state.h"
 #include "output/main_window.h"
+#include "output/output_channels.h"
 #include "output/state.h"
 
 namespace tavix {
@@ -78,8 +79,8 @@ void WriteListToFile() {
     for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? ";" : "") + fields[i];
     text += line + "\r\n";
   }
-  if (!WriteTextFileAtomic(path, text))
-    platform::MessageBox("|THE FILE COULD NOT BE WRITTEN:|" + path, Space(17) + "ENTER" + Space(17), 1);
+  std::string reason;
+  if (!WriteTextFileAtomic(path, text, reason)) ShowFileFailure("THE LIST COULD NOT BE WRITTEN TO", path, reason, "IT IS NOT SAVED!");
 }
 
 void SV_ColumnClick(int index, int column) { controls.SV[index].SortByColumn(column); }

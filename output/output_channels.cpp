@@ -11,6 +11,52 @@
 
 namespace tavix {
 
+namespace {
+
+const char* const kListingNotWritten = "THE LISTING COULD NOT BE WRITTEN TO";
+
+// The failure of the output file that the alert has shown, so that it is shown once.
+bool fileFailureShown = false;
+
+bool OpenOutputFile() {
+  fileFailureShown = false;
+  return outputChannel.Open(outputFilePath, TextChannel::Mode::Append);
+}
+
+}  // namespace
+
+void ShowFileFailure(const std::string& heading, const std::string& path, const std::string& reason,
+                     const std::string& outcome) {
+  lastAnswer = platform::MessageBox("|" + heading + "|" + path + "|" + reason + "||" + outcome,
+                                    Space(17) + "ENTER" + Space(17), 1);
+}
+
+void OpenFileOutputForCommand() {
+  if (!redirectFlag || printerOutputFlag) return;
+  if (OpenOutputFile()) return;
+  fileFailureShown = true;
+  ShowFileFailure(kListingNotWritten, outputFilePath, outputChannel.Reason(), "FILE OUTPUT IS OFF");
+  redirectFlag = false;
+  UncheckMenuItem(63);
+}
+
+void CloseFileOutputForCommand() {
+  if (!redirectFlag || printerOutputFlag) return;
+  outputChannel.Write("\r\n");
+  outputChannel.Close();
+  FileOutputHolds();
+}
+
+bool FileOutputHolds() {
+  if (!redirectFlag || printerOutputFlag) return true;
+  if (outputChannel.Flush()) return true;
+  if (!fileFailureShown) {
+    fileFailureShown = true;
+    ShowFileFailure(kListingNotWritten, outputFilePath, outputChannel.Reason(), "IT IS NOT COMPLETE!");
+  }
+  return false;
+}
+
 void ToggleFileOutput() {
   if (!redirectFlag || printerOutputFlag) {
     std::string path = platform::SelectFile("file output", "tavixdat.txt", "*.txt", true);
@@ -19,7 +65,10 @@ void ToggleFileOutput() {
                                       "           OK           |           Cancel           ", 1);
     if (lastAnswer != 1) return;
     outputFilePath = path;
-    if (!outputChannel.Open(outputFilePath, TextChannel::Mode::Append)) return;
+    if (!OpenOutputFile()) {
+      ShowFileFailure(kListingNotWritten, outputFilePath, outputChannel.Reason(), "FILE OUTPUT IS OFF");
+      return;
+    }
     // The file takes over from the printer: the two exclude each other.
     if (printerOutputFlag) platform::PrinterEndDoc();
     printerOutputFlag = false;

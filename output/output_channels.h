@@ -1,9 +1,28 @@
 // The output channels of the listings: the window, a text file, the printer.
 #pragma once
 
+#include <string>
+
 namespace tavix {
 
+// The alert of a file that could not be written: "|" heading "|" the file "|" the system's reason
+// "||" what became of the output, with the one button ENTER; the answer goes to lastAnswer.
+void ShowFileFailure(const std::string& heading, const std::string& path, const std::string& reason,
+                     const std::string& outcome);
+
+// Command 63. A file that cannot be opened is named in the alert with the reason; file output then
+// stays off.
 void ToggleFileOutput();
+// Around each command with file output on: opens the file for appending before it (a file that
+// cannot be opened is named in the alert, and file output is switched off, so that the listing
+// goes to the window), and after it writes the line end that separates the commands and closes
+// the file.
+void OpenFileOutputForCommand();
+void CloseFileOutputForCommand();
+// True while everything written to the file output since its opening has reached the file;
+// otherwise the alert names the file and the reason (once for each failure) and the result is
+// false. True without file output.
+bool FileOutputHolds();
 void TogglePrinterOutput();
 void ShowPrinterBanner();
 void PrintPrinterTitle();

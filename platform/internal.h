@@ -154,8 +154,10 @@ struct State {
   int buttonsDown = 0;
   int buttonsLatched = 0;
 
-  // Drawing surface
+  // Drawing surface: the picture at the largest size the window has had, so that a window made
+  // smaller and then larger again shows all of it; `shown` is the part the window has now.
   QImage image;
+  QSize shown;
   std::int32_t clearColour = 0;
   std::int32_t drawColour = 0xFFFFFF;
   std::int32_t textBack = 0;

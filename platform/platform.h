@@ -334,7 +334,9 @@ void DrawEllipse(int cx, int cy, int rx, int ry, bool filled);
 void DrawArc(int cx, int cy, int rx, int ry, double startDegrees, double endDegrees);
 Picture LoadPicture(const std::string& path);
 void DrawPicture(const Picture& picture, int x, int y);
-bool SaveSurfaceBitmap(const std::string& path);    // the window's picture as a bitmap file
+// The window's picture as a bitmap file, written beside it and renamed over the old file; false
+// with the reason (the system's words) when it could not be written, the old file then whole.
+bool SaveSurfaceBitmap(const std::string& path, std::string& reason);
 bool SaveWindowImage(const std::string& path);      // the whole window, menu bar included (PNG)
 
 // One drawing call on the surface as the program made it, with the pen, fill, text and font

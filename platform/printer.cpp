@@ -245,7 +245,7 @@ void PrinterDrawSurface(int x, int y) {
   auto& s = S();
   if (s.image.isNull() || !Begin()) return;
   PrinterState& p = s.printer;
-  const QImage& img = s.image;
+  const QImage img = SurfaceImage();
   // The picture keeps its proportions and fits the page.
   double scale = std::min(1.0, std::min((PageWidth() - x) / img.width(),
                                         (PageHeight() - y) / img.height()));

@@ -2,6 +2,7 @@
 // that every drawing survives a repaint and can be saved, copied, printed and read back.
 #include <cmath>
 
+#include "common/text_file.h"
 #include "platform/internal.h"
 #include "platform/widgets.h"
 
@@ -149,9 +150,11 @@ void Record(DrawCall::Op op, int x1, int y1, int x2 = 0, int y2 = 0, bool filled
 void EnsureSurfaceSize() {
   auto& s = S();
   if (!s.surface) return;
-  QSize size = s.surface->size().expandedTo(QSize(1, 1));
-  if (s.image.size() == size) return;
-  QImage grown(size, QImage::Format_RGB32);
+  const QSize size = s.surface->size().expandedTo(QSize(1, 1));
+  s.shown = size;
+  // The picture only grows: what a smaller window hid is there again when it grows back.
+  if (!s.image.isNull() && s.image.width() >= size.width() && s.image.height() >= size.height()) return;
+  QImage grown(size.expandedTo(s.image.size()), QImage::Format_RGB32);
   grown.fill(ColourOf(s.clearColour));
   if (!s.image.isNull()) {
     QPainter p(&grown);
@@ -161,7 +164,11 @@ void EnsureSurfaceSize() {
   Changed();
 }
 
-QImage SurfaceImage() { return S().image; }
+QImage SurfaceImage() {
+  auto& s = S();
+  if (s.image.isNull()) return s.image;
+  return s.image.copy(QRect(QPoint(0, 0), s.shown.boundedTo(s.image.size())));
+}
 
 QImage WindowImage(bool withForms) {
   auto& s = S();
@@ -297,7 +304,8 @@ void DrawPixel(int x, int y, std::int32_t bgr) {
 
 std::int32_t PixelAt(int x, int y) {
   auto& s = S();
-  if (x < 0 || y < 0 || x >= s.image.width() || y >= s.image.height()) return -1;
+  const QSize shown = s.shown.boundedTo(s.image.size());
+  if (x < 0 || y < 0 || x >= shown.width() || y >= shown.height()) return -1;
   return BgrOf(s.image.pixel(x, y));
 }
 
@@ -354,12 +362,15 @@ void SetDrawRecorder(std::function<void(const DrawCall&)> recorder) {
   S().recorder = std::move(recorder);
 }
 
-bool SaveSurfaceBitmap(const std::string& path) {
-  auto& s = S();
-  if (s.image.isNull()) return false;
-  if (!s.image.save(PathOf(path), "BMP")) return false;
-  NoteWritten(path);
-  return true;
+bool SaveSurfaceBitmap(const std::string& path, std::string& reason) {
+  const QImage image = SurfaceImage();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "BMP")) {
+    reason = "no picture to save";
+    return false;
+  }
+  return tavix::WriteFileAtomic(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason);
 }
 
 bool SaveWindowImage(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "readers/chart_records.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,10 @@ namespace tavix {
 
 namespace {
 
+// The wait for another program's lock: attempts, and the pause between them.
+constexpr int kLockAttempts = 200;
+constexpr useconds_t kLockPauseMicroseconds = 50000;
+
 std::string Quoted(const std::string& field) {
   std::string q = "\"";
   for (char c : field) {
@@ -24,7 +29,19 @@ std::string Quoted(const std::string& field) {
   return q + "\"";
 }
 
-std::string SystemReason(int error) { return std::strerror(error); }
+// Takes the exclusive lock of the open file, waiting up to about ten seconds for another program
+// that holds it.
+bool LockForAppend(int fd, std::string& reason) {
+  for (int attempt = 0;; ++attempt) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || attempt >= kLockAttempts) {
+      reason = errno == EWOULDBLOCK ? std::string("the file is locked by another program") : SystemReason(errno);
+      return false;
+    }
+    ::usleep(kLockPauseMicroseconds);
+  }
+}
 
 }  // namespace
 
@@ -128,6 +145,18 @@ bool AppendToDatabase(const std::string& path, const std::string& text, std::str
   }
   if (!S_ISREG(st.st_mode)) {
     reason = "not a regular file";
+    ::close(fd);
+    return false;
+  }
+  // Another program appending at the same time holds the lock until its record is whole (or cut
+  // back); the size read under the lock is then the one to cut back to. Closing the file releases
+  // the lock.
+  if (!LockForAppend(fd, reason)) {
+    ::close(fd);
+    return false;
+  }
+  if (::fstat(fd, &st) != 0) {
+    reason = SystemReason(errno);
     ::close(fd);
     return false;
   }

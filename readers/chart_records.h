@@ -43,8 +43,10 @@ std::vector<std::string> DatabaseLines(const std::string& bytes);
 // missing. When the file's last byte is not a line end, a CR LF goes first, so that the text
 // starts a line of its own. Only a regular file is written; the bytes are flushed to the disk
 // before the file is closed, and a write that fails part-way is cut back, so that the file then
-// holds exactly what it held before. False with the reason (the system's words) when any step
-// fails.
+// holds exactly what it held before. The file is locked (flock, exclusive) from before its size
+// is read until it is closed, so that two programs appending at once neither mix their records
+// nor cut back each other's; another program's lock is waited for up to about ten seconds. False
+// with the reason (the system's words) when any step fails.
 bool AppendToDatabase(const std::string& path, const std::string& text, std::string& reason);
 
 }  // namespace tavix

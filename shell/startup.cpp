@@ -9,6 +9,7 @@
 #include "output/engine_notices.h"
 #include "shell/event_table.h"
 #include "output/main_window.h"
+#include "output/output_channels.h"
 #include "shell/menu.h"
 #include "output/state.h"
 #include "output/writer.h"
@@ -111,7 +112,7 @@ void MainLoopPass() {
       if (e.kind == platform::EventKind::KeyDown && platform::ActiveForm() == controls.win) break;
     }
     DisableMenuTitles();
-    if (redirectFlag && !printerOutputFlag) outputChannel.Open(outputFilePath, TextChannel::Mode::Append);
+    OpenFileOutputForCommand();
     if (e.kind == platform::EventKind::MenuChoice)
       DispatchMenu(e.menuEntry);
     else
@@ -126,10 +127,7 @@ void MainLoopPass() {
       GrayMenuItem(kResonancesCommand);
       chartClearedFlag = false;
     }
-    if (redirectFlag && !printerOutputFlag) {
-      outputChannel.Write("\r\n");
-      outputChannel.Close();
-    }
+    CloseFileOutputForCommand();
   } while (menuCommand != kExitCommand);
 }
 

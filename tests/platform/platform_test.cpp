@@ -221,7 +221,8 @@ TEST_F(Surface, SavedBitmapReloadsWithTheSamePixels) {
   std::vector<std::int32_t> before = Cell(0, 0, w, h);
   std::string path = std::filesystem::temp_directory_path() /
                      ("tavix_surface_" + std::to_string(getpid()) + ".bmp");
-  ASSERT_TRUE(SaveSurfaceBitmap(path));
+  std::string reason;
+  ASSERT_TRUE(SaveSurfaceBitmap(path, reason)) << reason;
   ClearSurface(0x808080);
   Picture pic = LoadPicture(path);
   ASSERT_TRUE(pic.Valid());
