@@ -89,7 +89,7 @@ void DrawNatalWheel(benchmark::State& state) {
   for (auto _ : state) {
     OpenChartScreen();
     std::int32_t n = 0;
-    PrepareWheelObjects(positionTable, n);
+    PrepareWheelObjects(positionTable, computedBodies, n);
     DrawWheelRings();
     DrawObjectGlyphs(n);
     DrawZodiacBand();

@@ -187,6 +187,8 @@ void ComputeChart(int first, int last) {
   positionTable.Fill(0);
   elementsTable.Fill(0);
   ClearDeferredElements();
+  // The Sun first, counted as computed only when its data reach the instant.
+  computedBodies.ClearAll();
   ComputeBodies(2, 2);
   // The bodies the chart was asked for that its instant puts beyond their data.
   for (int b = std::max(first, 2); b <= std::min(last, 106); ++b)
@@ -194,8 +196,6 @@ void ComputeChart(int first, int last) {
       unavailableBodies.Set(b);
   ChooseBodyCount(last);
   listCount = 0;
-  computedBodies.ClearAll();
-  computedBodies.Set(2);
   if (chartKind != 8) {
     ComputeMoon(julianCenturies);
     MarkLunarAndAngles();

@@ -249,7 +249,7 @@ void SortWheelObjects(std::int32_t n, std::int32_t stage) {
   for (int i = 1; i <= n; ++i) listLines(i) = listLines(stage + listOrder(i));
 }
 
-void PrepareWheelObjects(const Array2<double, 106, 12>& table, std::int32_t& n) {
+void PrepareWheelObjects(const Array2<double, 106, 12>& table, const BodySet<106>& computed, std::int32_t& n) {
   const bool zodiacal = houseMenuCommand == kZodiacalCommand;
   int skip = 103;
   int m;
@@ -265,6 +265,7 @@ void PrepareWheelObjects(const Array2<double, 106, 12>& table, std::int32_t& n) 
     // Only what the chart computed: the bodies up to bodyCount, then the node, the apogee and
     // the angles as their modes allow.
     if (b > bodyCount && b < 98) continue;
+    if (!computed.Test(b)) continue;
     if (b == 98 && lunarNodeMode == 0) continue;
     if (b == 99 && lunarApogeeMode == 0) continue;
     if (b == skip || !bodySelected.Test(b)) continue;

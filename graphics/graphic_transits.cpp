@@ -339,9 +339,7 @@ void GraphicTransitsPlot() {
     return;
   }
   if (!AvailableAt(start, first, second) || !AvailableAt(end, first, second)) {
-    platform::SetDrawColour(kLightGrey);
-    platform::DrawText(0, textLineY, "    OUT OF RANGE");
-    textLineY += lineHeight;
+    ShowOutOfRange();
     WaitEndOfOutput();
     RestoreChart();
     ResetPlotState();

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/chart.h"
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "platform/platform.h"
@@ -59,7 +60,7 @@ void DrawInnerWheel() {
   platform::SetDrawStyle(0);
   platform::SetDrawWidth(1);
   std::int32_t n = 0;
-  PrepareWheelObjects(radixTable, n);
+  PrepareWheelObjects(radixTable, radixComputedBodies, n);
   DrawObjectGlyphs(n);
   std::swap(radixZodiacOffset, chartConstants(14));
 }
@@ -85,7 +86,7 @@ void NatalChartWheel() {
     ComputeHouseCusps();
     FormatCusps(0);
     std::int32_t n = 0;
-    PrepareWheelObjects(positionTable, n);
+    PrepareWheelObjects(positionTable, computedBodies, n);
     DrawWheelRings();
     DrawObjectGlyphs(n);
     DrawZodiacBand();

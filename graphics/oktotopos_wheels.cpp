@@ -6,6 +6,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/body_sets.h"
+#include "engine/chart.h"
 #include "engine/constants.h"
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
@@ -138,7 +139,7 @@ void OktotoposWheel() {
   // Bodies 1..10, as far as the chart computed them.
   std::int32_t n = 0;
   for (int b = 1; b <= 10 && b <= bodyCount; ++b) {
-    if (!bodySelected.Test(b)) continue;
+    if (!bodySelected.Test(b) || !computedBodies.Test(b)) continue;
     ++n;
     listOrder(n) = n;
     listKeys(n) = Round(10000 * OktotoposWheelAngle(positionTable(b, 1), P));
@@ -167,7 +168,8 @@ void HeliocentricWheel() {
   OpenChartScreen();
   std::int32_t n = 0;
   for (int b = 2; b <= bodyCount; ++b) {
-    if (!bodySelected.Test(b)) continue;
+    // Only the bodies the chart computed: the heliocentric rows of the others are not this chart's.
+    if (!bodySelected.Test(b) || !computedBodies.Test(b)) continue;
     // The Sun's row stands for the Earth, seen from the Sun.
     const double lambda = Norm360(helioPositionTable(b, 1) + (b == 2 ? 180 : 0));
     ++n;

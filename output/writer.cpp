@@ -71,6 +71,12 @@ void PutText(const std::string& text, int position) {
   MidAssign(lineBuffer, position, t);
 }
 
+void ShowOutOfRange() {
+  platform::SetDrawColour(kLightGrey);
+  platform::DrawText(0, textLineY, "    OUT OF RANGE");
+  textLineY += lineHeight;
+}
+
 int CentreColumn(const std::string& text) {
   return (lineWidth - static_cast<int>(text.size())) / 2;
 }

@@ -20,6 +20,9 @@ void BuildChartHeaderFields();
 int LinesPerPage();
 void SetColour(std::int32_t colour);
 void SetTextFont(int size);
+// "    OUT OF RANGE" straight into the window at the current text line, in light grey: a search or
+// return whose own body lies outside its data computes nothing and says so.
+void ShowOutOfRange();
 
 // Appends text to a listing's box (the text box tb, or the rich-text box rtb in the given colour;
 // -1 for the box's own): past 27 lines (25 on the normal screen) the box scrolls, so that every

@@ -46,13 +46,6 @@ void EnterShownBodies(const BodySet<106>& computed, Value value) {
   }
 }
 
-// The note drawn on the window when a chosen body has no position.
-void DrawOutOfRange() {
-  platform::SetDrawColour(kLightGrey);
-  platform::DrawText(0, textLineY, "    OUT OF RANGE");
-  textLineY += lineHeight;
-}
-
 // One half of a derived listing's line: the name at `nameColumn`, the position 13 columns on.
 void PrintDerivedEntry(int body, int nameColumn) {
   SetObjectColour(body);
@@ -196,7 +189,7 @@ void ListAlternativeZodiac() {
   if (!(z > 0 && z <= 102)) return;
   // The work slot is the 0 Aries point of the chart; any other body needs a position.
   if (z != 97 && !computedBodies.Test(z)) {
-    DrawOutOfRange();
+    ShowOutOfRange();
     return;
   }
   PrintPageHeader("  ALTZODIAC");
@@ -210,7 +203,7 @@ void ListMicroscope() {
   ChooseBodies("the harmonic pair", p, q, 102, 2);
   if (q == p || p < 1 || p > 102 || q < 1 || q > 102) return;
   if (!computedBodies.Test(p) || !computedBodies.Test(q)) {
-    DrawOutOfRange();
+    ShowOutOfRange();
     return;
   }
   harmonicFactor = MicroscopeFactor(positionTable(p, 1), positionTable(q, 1));
@@ -230,7 +223,7 @@ void ListPlanetocentric() {
   ChooseBodies("the center planet", z, last, bodyCount, 1);
   // A centre needs a heliocentric vector of the chart: not the points, not the work slot.
   if (z == 0 || z >= 97 || !computedBodies.Test(z)) {
-    DrawOutOfRange();
+    ShowOutOfRange();
     return;
   }
   controls.tb.SetVisible(true);

@@ -52,19 +52,35 @@ double Forward(double a) {
   return d < 0 ? d + 360 : d;
 }
 
-// The Sun of the instant, alone (chartKind 8 leaves the Moon out).
-void ComputeSun(double day) {
+// The Sun of the instant, alone (chartKind 8 leaves the Moon out); false when its data do not
+// reach the instant (nothing computed).
+bool ComputeSun(double day) {
   dayNumber = day;
   chartKind = 8;
   ComputeChart(2, 2);
+  return computedBodies.Test(2);
+}
+
+// The search cannot be made: said in the window, then the pause.
+void ReturnOutOfRange() {
+  ShowOutOfRange();
+  cancelFlag = false;
+  EndListing();
 }
 
 }  // namespace
 
 double SolarReturnStep(double t, double target, int sidereal, int n) {
-  ComputeSun(t);
+  if (!ComputeSun(t)) return t;
   const double d = SignedAngle(StepTarget(target, sidereal, n), positionTable(2, 1));
   return t + d / positionTable(2, 6);
+}
+
+bool SunDataReach(double day) {
+  const double saved = dayNumber;
+  const bool reached = ComputeSun(day);
+  dayNumber = saved;
+  return reached;
 }
 
 double RefineSolarReturn(double firstGuess, double target, int sidereal, int n) {
@@ -81,11 +97,15 @@ double RefineSolarReturn(double firstGuess, double target, int sidereal, int n) 
 double ReturnFirstGuess(int year, int direction, bool demiReturn, double target, int sidereal) {
   // The birth year by the floor: the decimal year of a BCE radix is negative.
   const int birthYear = static_cast<int>(std::floor(DayNumberToDecimalYear(radixDayNumber)));
-  const double g = radixDayNumber + direction * (year - birthYear) * 365.25;
+  double g = radixDayNumber + direction * (year - birthYear) * 365.25;
+  // Years of 365.25 days run ahead of the calendar (some 45 days in 6000 years): where that puts
+  // the guess beyond the Sun's data, it moves back a month at a time (up to a year), so that a
+  // return in the last weeks of the data is still found.
+  for (int k = 0; k < 12 && !SunDataReach(g); ++k) g -= 30;
   if (!demiReturn) return SolarReturnStep(g, target, sidereal, 0);
   // The opposite point half a year before the birthday of the year; converse, after the
   // mirrored birthday.
-  ComputeSun(g);
+  if (!ComputeSun(g)) return g;
   double d = Forward(StepTarget(target, sidereal, 0) - positionTable(2, 1));
   if (direction >= 0 && d > 0) d -= 360;
   return g + d / positionTable(2, 6);
@@ -94,7 +114,7 @@ double ReturnFirstGuess(int year, int direction, bool demiReturn, double target,
 double IngressFirstGuess(int year, double target, int sidereal, int n) {
   DateToDayNumber(1, 1, year);
   const double january1 = dayNumber;
-  ComputeSun(january1);
+  if (!ComputeSun(january1)) return january1;
   // Forward from 1 January, so that the Libra and Capricorn ingresses stay in the year.
   const double d = Forward(StepTarget(target, sidereal, n) - positionTable(2, 1));
   return january1 + d / positionTable(2, 6);
@@ -103,26 +123,41 @@ double IngressFirstGuess(int year, double target, int sidereal, int n) {
 namespace {
 
 // The return of the year at the place typed next, listed, then its quotidian; false when no place
-// was given. Sidereal kind 2 borrows precessedFlag for it.
+// was given or the Sun's data do not reach the return. Sidereal kind 2 borrows precessedFlag for
+// it.
 bool ListSolarReturn(int year, int direction, int sidereal, int ingress, bool demiReturn) {
   const BorrowedGlobal precession(precessedFlag, sidereal == 2);
   if (cancelFlag || !EnterLongitude() || !EnterLatitude()) return false;
   // The search instants are universal time.
   if (timeKind >= 5 && timeKind <= 7) timeKind = -timeKind;
-  double target, guess;
+  double target, found;
+  {
+    // An ingress is found in the calendar of the cleared chart that it replaces the radix with.
+    const BorrowedGlobal calendar(gregorianFlag, ingress >= 1 || gregorianFlag);
+    double guess;
+    if (ingress >= 1) {
+      target = (ingress - 1) * 90.0;
+      direction = 1;
+      guess = IngressFirstGuess(year, target, sidereal, ingress);
+    } else {
+      target = radixTable(2, 1);
+      if (demiReturn) target = Norm360(target + 180);
+      guess = ReturnFirstGuess(year, direction, demiReturn, target, sidereal);
+    }
+    found = RefineSolarReturn(guess, target, sidereal, ingress);
+  }
+  // Where the Sun's data end (the year 8000) there is no return to find: nothing is computed, and
+  // the radix stays as it is.
+  if (!SunDataReach(found)) {
+    ReturnOutOfRange();
+    return false;
+  }
   if (ingress >= 1) {
     // The ingress chart replaces the radix: an unsaved radix is offered for saving first.
     if (radixDayNumber != 0) SaveChart(true);
     ClearChart();
-    target = (ingress - 1) * 90.0;
-    direction = 1;
-    guess = IngressFirstGuess(year, target, sidereal, ingress);
-  } else {
-    target = radixTable(2, 1);
-    if (demiReturn) target = Norm360(target + 180);
-    guess = ReturnFirstGuess(year, direction, demiReturn, target, sidereal);
   }
-  dayNumber = RefineSolarReturn(guess, target, sidereal, ingress);
+  dayNumber = found;
   cancelFlag = false;
   chartKind = 2;
   PrintPageHeader("  SolRETURN");
@@ -170,7 +205,9 @@ QuotidianSetUp PrepareSolarQuotidian(int kind, int s, int sidereal, double targe
   q.ramc0 = ramc;
   q.alpha0 = positionTable(2, 4);
   q.k = 1;
-  if (kind == 1) {
+  // The Sun's data must reach the day after the table's last one and, for PSSR, the next return.
+  q.inRange = SunDataReach(q.base + s * 366.0) && (kind != 1 || SunDataReach(q.r0 + s * 366.0));
+  if (kind == 1 && q.inRange) {
     // The next year's return, one step, and the RAMC there.
     ComputeSun(q.r0 + s * 365.25);
     const double adjusted = sidereal == 2 ? Norm360(target + radixSiderealOffset - chartConstants(13)) : target;
@@ -243,11 +280,20 @@ void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
 }
 
 void SearchSolarQuotidian(int kind, int s, int sidereal, double target) {
+  const QuotidianSetUp q = PrepareSolarQuotidian(kind, s, sidereal, target);
+  if (!q.inRange) {
+    // The return's listing gives way to the message.
+    controls.rtb.SetVisible(false);
+    controls.tb.SetVisible(false);
+    platform::ClearSurface(backColour);
+    textLineY = 0;
+    ReturnOutOfRange();
+    return;
+  }
   OpenListPage(9, 366, false);
   // The return's listing gives way to the page.
   controls.rtb.SetVisible(false);
   controls.tb.SetVisible(false);
-  const QuotidianSetUp q = PrepareSolarQuotidian(kind, s, sidereal, target);
   abortFlag = false;
   platform::Control& sv = controls.SV[9];
   ComputeSolarQuotidianRows(q, s, [&](int day, const std::string& row) {

@@ -93,12 +93,6 @@ bool ChooseTransitRoles(TransitSetup& setup, const std::string& prefix) {
   return true;
 }
 
-void PrintOutOfRange() {
-  platform::SetDrawColour(kLightGrey);
-  platform::DrawText(0, textLineY, "    OUT OF RANGE");
-  textLineY += lineHeight;
-}
-
 void ClearTransitState() {
   fastModeFlag = false;
   ClearSearchState();
@@ -331,7 +325,7 @@ void SearchTransits() {
       abortFlag = true;
   }
   if (abortFlag || step <= 0 || setup.end <= setup.start) {
-    PrintOutOfRange();
+    ShowOutOfRange();
     ClearTransitState();
     EndListing();
     return;

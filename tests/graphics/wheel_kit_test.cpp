@@ -8,6 +8,7 @@
 
 #include "common/basic.h"
 #include "engine/angles.h"
+#include "engine/chart.h"
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "graphics_fixture.h"
@@ -112,7 +113,7 @@ struct Object {
 };
 std::vector<Object> Prepared(const Array2<double, 106, 12>& table) {
   std::int32_t n = 0;
-  PrepareWheelObjects(table, n);
+  PrepareWheelObjects(table, computedBodies, n);
   std::vector<Object> out;
   for (int i = 1; i <= n; ++i) out.push_back({listKeys(i) / 10000.0, listLines(i)});
   return out;
@@ -135,7 +136,7 @@ TEST_F(WheelKit, EachBodyIsDrawnAtItsWheelAngle) {
   ASSERT_GE(bodies.size(), 4u);
   Recording rec;
   std::int32_t n = 0;
-  PrepareWheelObjects(positionTable, n);
+  PrepareWheelObjects(positionTable, computedBodies, n);
   ASSERT_EQ(n, static_cast<int>(bodies.size()));
   DrawObjectGlyphs(n);
   for (std::size_t k = 0; k < bodies.size(); ++k) {
@@ -158,7 +159,7 @@ TEST_F(WheelKit, LabelsOfAFullChartStandApart) {
   // Bodies 1..10, the node, the apogee and the angles that differ from the cusps.
   Recording rec;
   std::int32_t n = 0;
-  PrepareWheelObjects(positionTable, n);
+  PrepareWheelObjects(positionTable, computedBodies, n);
   ASSERT_GE(n, 12);
   DrawObjectGlyphs(n);
   for (int i = 1; i < n; ++i) EXPECT_GE(listKeys(i) - listKeys(i + 1), 40000) << i;
@@ -224,10 +225,17 @@ TEST_F(WheelKit, OnlyBodiesTheChartComputedAreObjects) {
   bodySelected.Clear(46);
   Array2<double, 106, 12> table = positionTable;
   for (int b = 46; b <= 97; ++b) table(b, 1) = 0;
+  BodySet<106> computed = computedBodies;
+  for (int b = 11; b <= 45; ++b) computed.Set(b);
   std::int32_t n = 0;
-  PrepareWheelObjects(table, n);
+  PrepareWheelObjects(table, computed, n);
   // Bodies 1..45, the node, the apogee and the Vertex (the Midheaven and Ascendant are cusps).
   EXPECT_EQ(n, 45 + 3);
+  // Pluto beyond its table (its row empty): no object, not one at 0 Aries.
+  computed.Clear(10);
+  for (int c = 1; c <= 12; ++c) table(10, c) = 0;
+  PrepareWheelObjects(table, computed, n);
+  EXPECT_EQ(n, 44 + 3);
 }
 
 TEST_F(WheelKit, CuspTextsStandAtTheirSectors) {
@@ -249,7 +257,7 @@ TEST_F(WheelKit, CuspTextsStandAtTheirSectors) {
 void DrawWheel() {
   OpenChartScreen();
   std::int32_t n = 0;
-  PrepareWheelObjects(positionTable, n);
+  PrepareWheelObjects(positionTable, computedBodies, n);
   DrawWheelRings();
   DrawObjectGlyphs(n);
   DrawZodiacBand();

@@ -13,6 +13,7 @@
 
 #include "common/basic.h"
 #include "engine/angles.h"
+#include "engine/chart.h"
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "graphics_fixture.h"
@@ -199,7 +200,7 @@ TEST_F(WheelLabels, NoLabelMeetsAnotherAndEveryDotStandsAtItsTrueAngle) {
     for (int b = 1; b <= 102; ++b)
       if (bodySelected.Test(b) && (b <= bodyCount || b >= 98)) trueAngles.push_back(WheelAngle(table(b, 1)));
     std::int32_t n = 0;
-    PrepareWheelObjects(table, n);
+    PrepareWheelObjects(table, c.wheel == Wheel::Inner ? radixComputedBodies : computedBodies, n);
     // The layout the drawing takes, and the labels it draws.
     std::vector<std::int32_t> keys(n + 1);
     for (int i = 1; i <= n; ++i) keys[i] = listKeys(i);
