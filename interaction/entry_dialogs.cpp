@@ -43,7 +43,9 @@ bool ReadPlace(Control& field, std::string& text, int degreeDigits, char negativ
                double& value) {
   for (;;) {
     if (!WaitForField(field)) return false;
-    text = workString;
+    // Kept without the blanks the field adds after it, so that the text does not grow chart by
+    // chart.
+    text = RTrim(workString);
     if (ReadPlaceField(workString, degreeDigits, negative, limit, limitAllowed, value)) return true;
     ShowInputError();
     field.SetFocus();
@@ -192,7 +194,7 @@ bool EnterTime() {
     }
   }
   if (accepted) {
-    timeText = workString;
+    timeText = RTrim(workString);
     utHours = hours;
     if (RTrim(workString) != proposalText) dayShift = 0;
     dayNumber += hours / 24.0 + dayShift;

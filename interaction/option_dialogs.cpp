@@ -5,6 +5,7 @@
 #include "research/state.h"
 #include "interaction/chart_state.h"
 #include "interaction/dialog_kit.h"
+#include "readers/configuration_record.h"
 #include "output/main_window.h"
 #include "output/state.h"
 #include "tables/tables.h"
@@ -123,7 +124,14 @@ void EditGlobalDefaults() {
     platform::FindControl("optD").SetEnabled(ticked("optC"));
   };
   enableDependents();
-  WaitOnForm(dialogForm, enableDependents);
+  WaitOnForm(dialogForm, [&] {
+    enableDependents();
+    // The user ayanamsa keeps the range it has in the configuration file.
+    if (doneFlag && !(UserAyanamsaInRange(Val(optH.Text())) && UserAyanamsaEpochInRange(Val(optI.Text())))) {
+      ShowInputError();
+      doneFlag = false;
+    }
+  });
   if (doneFlag && DialogOpen()) {
     sweEphePath = optG.Text();
     userAyanamsaText = optH.Text();

@@ -17,6 +17,12 @@ std::string PathItem(const std::string& line) {
 
 }  // namespace
 
+bool UserAyanamsaInRange(double degrees) { return degrees >= -360 && degrees <= 360; }
+
+bool UserAyanamsaEpochInRange(double julianDay) {
+  return julianDay >= kFirstEpochJulianDay && julianDay <= kLastEpochJulianDay;
+}
+
 ConfigStatus ParseConfiguration(const std::vector<std::string>& lines, ConfigRecord& record, int& badLine) {
   badLine = 0;
   if (lines.size() < 14) return ConfigStatus::TooShort;
@@ -54,8 +60,9 @@ ConfigStatus ParseConfiguration(const std::vector<std::string>& lines, ConfigRec
   // Items 15..17 may be missing; they stay empty then. 18 and 19 are optional.
   const std::size_t n = lines.size();
   record.sweEphePath = n >= 15 ? PathItem(item(15)) : std::string();
-  record.userAyanamsaText = n >= 16 ? Trim(Str(number(16, -HUGE_VAL, HUGE_VAL, false))) : std::string();
-  record.userAyanamsaEpochText = n >= 17 ? Trim(Str(number(17, -HUGE_VAL, HUGE_VAL, false))) : std::string();
+  record.userAyanamsaText = n >= 16 ? Trim(Str(number(16, -360, 360, false))) : std::string();
+  record.userAyanamsaEpochText =
+      n >= 17 ? Trim(Str(number(17, kFirstEpochJulianDay, kLastEpochJulianDay, false))) : std::string();
   record.homepageAddress = n >= 18 ? PathItem(item(18)) : std::string();
   record.emailAddress = n >= 19 ? PathItem(item(19)) : std::string();
   return bad ? ConfigStatus::BadNumber : ConfigStatus::Read;

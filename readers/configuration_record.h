@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "readers/chart_records.h"
+
 namespace tavix {
 
 // The file's items, converted (item numbers of the file in the comments).
@@ -26,11 +28,20 @@ struct ConfigRecord {
   std::int32_t ayanamsaNumber = 0;     // 13: 0..9
   bool unequalFlag = false;            // 14
   std::string sweEphePath;             // 15: cut before ";", trimmed; empty when missing
-  std::string userAyanamsaText;        // 16: the number's text; empty when missing
-  std::string userAyanamsaEpochText;   // 17: the number's text; empty when missing
+  std::string userAyanamsaText;        // 16: the number's text, degrees -360..360; empty when missing
+  std::string userAyanamsaEpochText;   // 17: the number's text, a Julian Day of the charts'
+                                       //     range (-1.5..4643367); empty when missing
   std::string homepageAddress;         // 18: optional
   std::string emailAddress;            // 19: optional
 };
+
+// The values the user ayanamsa may take, in the file and in the global defaults: degrees within a
+// whole turn either way (item 16), and an epoch that is a Julian Day (day number + 1721089) of the
+// charts the dialogs can give (item 17). False for a value that is not finite.
+constexpr double kFirstEpochJulianDay = kFirstChartDayNumber + 1721089;
+constexpr double kLastEpochJulianDay = kLastChartDayNumber + 1721089;
+bool UserAyanamsaInRange(double degrees);
+bool UserAyanamsaEpochInRange(double julianDay);
 
 enum class ConfigStatus {
   Read,       // every item read
