@@ -340,6 +340,13 @@ void Apply(const std::string& line) {
     Mouse(w);
   } else if (verb == "move") {
     MovePointer(w);
+  } else if (verb == "resize") {
+    // The main window dragged to a new size (menu bar included), its top left corner kept.
+    int width = 0, height = 0;
+    if (!ParseInt(arg(1), width) || !ParseInt(arg(2), height) || width < 1 || height < 1)
+      ScriptFail("resize wants a width and a height");
+    const QRect g = s.main->geometry();
+    Control(s.mainId).Move(g.x(), g.y(), width, height);
   } else if (verb == "date") {
     PickDate(w);
   } else if (verb == "keys") {
