@@ -80,11 +80,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   return ok;
 }
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
-  std::string text = FileTextToProgram(bytes);
-  lines.clear();
+std::vector<std::string> SplitTextLines(const std::string& text) {
+  std::vector<std::string> lines;
   std::string cur;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
@@ -97,6 +94,13 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     }
   }
   if (!cur.empty()) lines.push_back(cur);
+  return lines;
+}
+
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return false;
+  lines = SplitTextLines(FileTextToProgram(bytes));
   return true;
 }
 

@@ -24,6 +24,8 @@ bool DirectoryExists(const std::string& path);
 std::string FileTextToProgram(const std::string& bytes);
 std::string ProgramTextToFile(const std::string& text);
 
+// The lines of a text without their line ends (CR LF, LF or CR); a last line without one counts.
+std::vector<std::string> SplitTextLines(const std::string& text);
 // Reads the whole file as lines without their line ends (CR LF, LF or CR).
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 bool ReadWholeFile(const std::string& path, std::string& bytes);

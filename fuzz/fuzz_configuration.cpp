@@ -7,24 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "common/basic.h"
 #include "common/text_file.h"
 #include "readers/configuration_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavix;
-  const std::string text = FileTextToProgram(std::string(reinterpret_cast<const char*>(data), size));
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += text[i];
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
+  const std::vector<std::string> lines =
+      SplitTextLines(FileTextToProgram(std::string(reinterpret_cast<const char*>(data), size)));
   ConfigRecord record;
   int badLine = -1;
   const ConfigStatus status = ParseConfiguration(lines, record, badLine);
@@ -34,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
        record.lunarNodeMode < 0 || record.lunarNodeMode > 2 || record.lunarApogeeMode < 0 ||
        record.lunarApogeeMode > 2 || record.ayanamsaNumber < 0 || record.ayanamsaNumber > 9 ||
        record.homeLongitudeText.size() > 8 || record.homeLatitudeText.size() > 7 ||
-       record.houseSystemPrefix.size() > 4))
+       record.houseSystemPrefix.size() > 4 ||
+       (!record.userAyanamsaText.empty() && !UserAyanamsaInRange(Val(record.userAyanamsaText))) ||
+       (!record.userAyanamsaEpochText.empty() && !UserAyanamsaEpochInRange(Val(record.userAyanamsaEpochText)))))
     std::abort();
   return 0;
 }

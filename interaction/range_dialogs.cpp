@@ -6,6 +6,7 @@
 #include "common/basic.h"
 #include "interaction/dialog_kit.h"
 #include "interaction/entry_dialogs.h"
+#include "readers/dialog_values.h"
 #include "output/formatting.h"
 #include "output/main_window.h"
 #include "output/state.h"
@@ -18,7 +19,7 @@ namespace {
 using platform::Control;
 using platform::ControlKind;
 
-int WholeNumber(const Control& c) { return RoundToInt(Val(RemoveCarriageReturns(c.Text()))); }
+std::string BoxText(const Control& c) { return RemoveCarriageReturns(c.Text()); }
 
 }  // namespace
 
@@ -52,8 +53,8 @@ void EnterReturnYear(int& direction, int& siderealKind, int& ingress, bool& demi
       cancelFlag = true;
       break;
     }
-    int y = RoundToInt(Val(workString));
-    if (y >= -4711 && y <= 8000) {
+    int y = 0;
+    if (ReadReturnYear(workString, y)) {
       dateYear = y;
       break;
     }
@@ -87,9 +88,9 @@ void EnterDateRange(double& start, double& end, float& step) {
   startBoxes[0].SetFocus();
 
   auto readDate = [](Control* boxes, double& result) {
-    int year = WholeNumber(boxes[2]), month = WholeNumber(boxes[1]), day = WholeNumber(boxes[0]);
-    if (month < 1 || month > 12 || year < -4713 || year > 8000) return false;
-    if (day > DaysInMonth(month, year, !gregorianFlag || year < 1582)) return false;
+    int year = 0, month = 0, day = 0;
+    if (!ReadRangeDate(BoxText(boxes[0]), BoxText(boxes[1]), BoxText(boxes[2]), !gregorianFlag, day, month, year))
+      return false;
     DateToDayNumber(day, month, year);
     result = dayNumber;
     return true;
@@ -108,9 +109,8 @@ void EnterDateRange(double& start, double& end, float& step) {
         doneFlag = false;
         ShowInputError();
       }
-      st = static_cast<float>(Val(RemoveCarriageReturns(stepBox.Text())));
       // The step must be a number other than 0 that points from start towards end.
-      if (doneFlag && (!std::isfinite(st) || st == 0 || (st < 0 && e > s) || (st > 0 && e < s))) doneFlag = false;
+      if (!ReadRangeStep(BoxText(stepBox), s, e, st)) doneFlag = false;
     }
     controls.pb.SetValue(0);
     controls.pb.SetMaximum(static_cast<int>(std::fabs(e - s)));

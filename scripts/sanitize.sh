@@ -26,7 +26,8 @@ cmake --build "$build" -j"$jobs" --target tavix_fuzz_targets
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in fuzz_chart_database fuzz_configuration fuzz_entry_fields fuzz_data_files fuzz_element_records; do
+for target in fuzz_chart_database fuzz_configuration fuzz_entry_fields fuzz_data_files fuzz_element_records \
+  fuzz_dialog_values fuzz_engine_configuration; do
   mkdir -p "$work/$target"
   echo "fuzzing $target for $fuzz_seconds s"
   (cd "$work" && "$root/$build/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \

@@ -21,6 +21,7 @@
 #include "interaction/range_dialogs.h"
 #include "output/state.h"
 #include "output/writer.h"
+#include "readers/dialog_values.h"
 #include "tables/tables.h"
 
 namespace tavix {
@@ -274,8 +275,8 @@ void SearchTransits() {
         "Enter user-defined position here, then choose the transiting planet. Please use decimal and whole-circle "
         "notation.",
         "   USER LONGITUDE", "194.033");
-    const double value = Val(answer);
-    if (Trim(answer).empty() || value == 0 || !std::isfinite(value)) return;
+    double value = 0;
+    if (!ReadUserLongitude(answer, value)) return;
     // A longitude typed outside 0..360 is the same point of the circle.
     setup.userLongitude = Norm360(value);
   }

@@ -19,6 +19,18 @@
 
 namespace e2e {
 
+// The date, time, longitude and latitude dialogs answered for 5 March 1990, 9h05m30s UT, 3°42' W,
+// 40°25' N (typed as a person types, each accepted with Enter); the name dialog follows.
+inline const std::string kMadrid1990Dialogs = R"(type 05 03 1990
+key Enter
+type 09 05 30
+key Enter
+type 003w4200
+key Enter
+type 40n2500
+key Enter
+)";
+
 // The lines of a text file without their line ends.
 inline std::vector<std::string> Lines(const std::string& path) {
   std::ifstream in(path);

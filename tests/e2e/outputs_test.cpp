@@ -70,17 +70,7 @@ std::string FailureAlert(const std::string& heading, const std::string& path, co
 
 // The entry dialogs for 5 March 1990, 9h05m30s UT, 3°42' W, 40°25' N, with a name; the listing's
 // pause follows.
-const std::string kChartDialogs = R"(type 05 03 1990
-key Enter
-type 09 05 30
-key Enter
-type 003w4200
-key Enter
-type 40n2500
-key Enter
-type Zoe
-key Enter
-)";
+const std::string kChartDialogs = e2e::kMadrid1990Dialogs + "type Zoe\nkey Enter\n";
 const std::string kEnterChart = "menu 16\n" + kChartDialogs;
 
 // The natal wheel of the second chart of the sample database, and its bitmap export to the name
@@ -96,8 +86,17 @@ std::string OldBytes(std::size_t n) {
   return b;
 }
 
+// A bitmap file as long as its header says, of a picture larger than 1 MB.
+bool WholeBitmap(const std::string& bytes) {
+  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) return false;
+  std::uint32_t size = 0;
+  for (int i = 5; i >= 2; --i) size = size << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+  return size == bytes.size() && size > (1u << 20);
+}
+
 // A bitmap export over a file that existed before, killed at the first change the export makes in
-// the folder: the old file is whole (written in place, the kill left it cut short or empty).
+// the folder: the file is the old one or the whole new picture (written in place, the kill left it
+// cut short or empty).
 TEST(Outputs, ABitmapExportKilledHalfWayLeavesTheOldFileWhole) {
   const std::string old = OldBytes(200000);
   for (int round = 0; round < 3; ++round) {
@@ -118,8 +117,9 @@ TEST(Outputs, ABitmapExportKilledHalfWayLeavesTheOldFileWhole) {
     ::close(watch);
     Session r = e2e::FinishSession(l);
     ASSERT_EQ(r.signal, SIGKILL);
-    EXPECT_TRUE(Text(folder + "/natal.bmp") == old) << "natal.bmp holds " << fs::file_size(folder + "/natal.bmp")
-                                                     << " bytes";
+    // The old file, or (when the kill came late) the whole new picture: never a part of it.
+    const std::string now = Text(folder + "/natal.bmp");
+    EXPECT_TRUE(now == old || WholeBitmap(now)) << "natal.bmp holds " << now.size() << " bytes";
   }
 }
 
@@ -359,50 +359,63 @@ TEST(Outputs, TheUserAyanamsaHasItsRange) {
   EXPECT_EQ(typed.CountPrefix("alert \" your input is wrong!"), 1) << typed.dir;
 }
 
-// A thousand charts entered one after the other in one session: the last ones take no longer
-// than the first (the typed place and time texts grew by the field's blanks with every chart).
+// The processor time (milliseconds) that the main thread of a process has run so far, to the
+// nanosecond (/proc/PID/schedstat); -1 when it cannot be read.
+double ThreadMilliseconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = -1;
+  if (!(in >> ns)) return -1;
+  return ns / 1e6;
+}
+
+// Charts entered one after the other: each the same chart, listed, then erased unsaved.
+std::string ChartAfterChart(int charts) {
+  std::string script = "key Enter\n";
+  for (int i = 0; i < charts; ++i)
+    script += "menu 16\n" + e2e::kMadrid1990Dialogs + "key Enter\nkey Enter\nmenu 28\nanswer 1\nanswer 1\n";
+  return script + "key Esc\nanswer 1\n";
+}
+
+// A thousand charts entered one after the other in one session take the same processor time each,
+// the last as the first (the typed place and time texts grew by the field's blanks chart by
+// chart, and each chart took longer: twice as long at the thousandth).
 TEST(Outputs, AThousandChartsInOneSessionTakeTheSameTimeEach) {
   constexpr int kCharts = 1000;
-  std::string script = "key Enter\n";
-  for (int i = 0; i < kCharts; ++i)
-    script += "menu 16\ntype 05 03 1990\nkey Enter\ntype 09 05 30\nkey Enter\ntype 003w4200\nkey Enter\n"
-              "type 40n2500\nkey Enter\nkey Enter\nkey Enter\nmenu 28\nanswer 1\nanswer 1\n";
-  script += "key Esc\nanswer 1\n";
-  Launch l = Start("long_session", script);
-  // The moment each chart's request was seen in the log.
-  std::vector<double> seen;
+  Launch l = Start("long_session", ChartAfterChart(kCharts));
+  // The main thread's processor time when each chart was asked for ("menu 16" in the log).
+  std::vector<double> used;
   const std::string log = l.dir + "/script.log";
   std::size_t read = 0;
   std::string pending;
-  const auto start = std::chrono::steady_clock::now();
-  for (;;) {
-    const bool ended = Ended(l);
+  for (bool ended = false; !ended;) {
+    ended = Ended(l);
     std::ifstream in(log, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(read));
     std::string more((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     read += more.size();
     pending += more;
-    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1))
-      if (pending.compare(0, nl, "action menu 16") == 0) seen.push_back(now);
-    if (ended) break;
+      if (pending.compare(0, nl, "action menu 16") == 0 && !ended) used.push_back(ThreadMilliseconds(l.pid));
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   Session r = e2e::FinishSession(l);
   ASSERT_EQ(r.code, 0) << r.dir;
-  ASSERT_EQ(seen.size(), static_cast<std::size_t>(kCharts));
-  // The median time of a chart among the first hundred and among the last hundred.
-  auto median = [&](int from) {
+  ASSERT_EQ(used.size(), static_cast<std::size_t>(kCharts));
+  ASSERT_GE(*std::min_element(used.begin(), used.end()), 0) << "no processor time to read";
+  // The time of a chart among the hundred after the first and among the last hundred: the tenth
+  // shortest, so that the other work of a shared machine, which lengthens some charts (caches,
+  // a core shared), counts little. The same instructions each time measure 1.0 to 1.2 times as
+  // long here on a busy machine; the growing texts made it 1.75 to 1.85.
+  auto chartTime = [&](int from) {
     std::vector<double> t;
-    for (int i = from; i < from + 100; ++i) t.push_back(seen[i + 1] - seen[i]);
-    std::nth_element(t.begin(), t.begin() + 50, t.end());
-    return t[50];
+    for (int i = from; i < from + 100; ++i) t.push_back(used[i + 1] - used[i]);
+    std::nth_element(t.begin(), t.begin() + 10, t.end());
+    return t[10];
   };
-  const double early = median(1), late = median(kCharts - 101);
-  RecordProperty("early_ms", std::to_string(early * 1000));
-  RecordProperty("late_ms", std::to_string(late * 1000));
-  // Noise of a shared machine aside (a quarter, and 5 ms), the same time.
-  EXPECT_LT(late, early * 1.25 + 0.005) << "first charts " << early * 1000 << " ms, last " << late * 1000 << " ms";
+  const double early = chartTime(1), late = chartTime(kCharts - 101);
+  RecordProperty("early_chart_ms", std::to_string(early));
+  RecordProperty("late_chart_ms", std::to_string(late));
+  EXPECT_LT(late, early * 1.4) << "charts 2..101 " << early << " ms, charts 900..999 " << late << " ms";
 }
 
 }  // namespace

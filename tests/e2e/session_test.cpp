@@ -108,17 +108,7 @@ void ExpectMadrid1990(const std::string& text, const std::string& what) {
 }
 
 // The five entry dialogs for 5 March 1990, 9h05m30s UT, 3°42' W, 40°25' N, with a name.
-const std::string kEnterChart = R"(key Enter
-menu 16
-type 05 03 1990
-key Enter
-type 09 05 30
-key Enter
-type 003w4200
-key Enter
-type 40n2500
-key Enter
-)";
+const std::string kEnterChart = "key Enter\nmenu 16\n" + e2e::kMadrid1990Dialogs;
 
 TEST(Sessions, EntryDialogsRefuseBadValuesAndCancel) {
   Session r = RunScript("dialogs", R"(key Enter

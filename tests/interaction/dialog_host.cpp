@@ -11,6 +11,8 @@
 #include "interaction/end_of_output.h"
 #include "interaction/list_pages.h"
 #include "output/main_window.h"
+#include "output/output_channels.h"
+#include "output/writer.h"
 #include "shell/menu.h"
 #include "interaction/option_dialogs.h"
 #include "interaction/range_dialogs.h"
@@ -52,6 +54,22 @@ int main(int argc, char** argv) {
       ChooseBodies("only 1 planet", first, last, 106, 1);
     out << "cancel " << cancelFlag << "\nfirst " << first << "\nlast " << last << "\nname97 " << Trim(bodyNames(97))
         << "\n";
+  } else if (dialog == "pause_full" || dialog == "pause_file") {
+    // A listing's pause with file output on: into a device that is always full, or a file.
+    outputFilePath = dialog == "pause_full" ? "/dev/full" : "listing.txt";
+    redirectFlag = true;
+    printerOutputFlag = false;
+    OpenFileOutputForCommand();
+    int done = 0;
+    platform::SetDrawRecorder([&](const platform::DrawCall& c) {
+      if (c.op == platform::DrawCall::Op::Text && c.text == "DONE") ++done;
+    });
+    PrintAt("Sun        =    14,32 Pis", 10);
+    NewLines(1);
+    WaitEndOfOutput();
+    platform::SetDrawRecorder(nullptr);
+    CloseFileOutputForCommand();
+    out << "done " << done << "\nredirect " << redirectFlag << "\n";
   } else if (dialog == "listpage") {
     menuCommand = kFixedStarsCommand;
     OpenListPage(3, 0, false);

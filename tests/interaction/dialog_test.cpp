@@ -1,6 +1,7 @@
 // The dialogs that the techniques use, each run on its own under a script.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -104,6 +105,34 @@ TEST(ListPage, SortsAndWritesEveryFieldThroughAConfirmation) {
   EXPECT_NE(r.log.find("alert \"The List will be written to:|"), std::string::npos);
   std::string file = test_support::ReadFile(r.folder + "/tavixList.dat");
   EXPECT_EQ(file, "Aldebaran;4h36m;16\r\nSirius;6h45m;-16\r\nVega;18h37m;38\r\n");
+}
+
+TEST(ListPage, AListThatCannotBeWrittenNamesTheFileAndTheReason) {
+  Result r = RunDialog("listpage", "nowhere", "click cmdSave\ntype nowhere/list.dat\nkey Enter\nanswer 1\nanswer 1\nkey Enter\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  const std::string path = (std::filesystem::path(r.folder) / "nowhere/list.dat").lexically_normal();
+  EXPECT_NE(r.log.find("alert \"|THE LIST COULD NOT BE WRITTEN TO|" + path + "|No such file or directory||IT IS NOT SAVED!\""),
+            std::string::npos)
+      << r.log;
+}
+
+// The pause at the end of a listing with file output: "DONE" only when the file took it all; a
+// full disk is named in the alert instead, and the listing is not called done.
+TEST(FileOutputPause, AFullDiskIsNotReportedAsDone) {
+  Result full = RunDialog("pause_full", "full", "answer 1\nkey Enter\n");
+  ASSERT_EQ(full.code, 0) << full.log;
+  EXPECT_TRUE(Has(full.values, "done 0")) << full.values;
+  EXPECT_NE(full.log.find("alert \"|THE LISTING COULD NOT BE WRITTEN TO|/dev/full|No space left on device||IT IS NOT "
+                          "COMPLETE!\""),
+            std::string::npos)
+      << full.log;
+  // Reported once: the close after the pause adds no second alert.
+  EXPECT_EQ(full.log.find("alert", full.log.find("alert") + 1), std::string::npos) << full.log;
+  Result fine = RunDialog("pause_file", "fine", "key Enter\n");
+  ASSERT_EQ(fine.code, 0) << fine.log;
+  EXPECT_TRUE(Has(fine.values, "done 1")) << fine.values;
+  EXPECT_EQ(fine.log.find("alert"), std::string::npos) << fine.log;
+  EXPECT_NE(test_support::ReadFile(fine.folder + "/listing.txt").find("14,32 Pis"), std::string::npos);
 }
 
 TEST(ListPage, CancelInTheConfirmationLeavesTheFileAlone) {
