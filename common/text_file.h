@@ -59,7 +59,6 @@ class TextChannel {
   // an earlier step failed.
   bool Close();
   const std::string& Path() const { return path_; }
-  bool Failed() const { return error_ != 0; }
   // The system's words for the first failure since the last open; empty without one.
   std::string Reason() const;
 

@@ -61,8 +61,8 @@ void DrawCuspTexts();
 // The wheel objects of a positions table laid out like positionTable: only bodies the chart
 // computed (1..bodyCount and in `computed`, the chart's computedBodies or radixComputedBodies: a
 // body outside its data is no object) and the points 98..102 as the node and apogee modes and
-// the angles allow; keys in listKeys (wheel angle x 10000) sorted in descending order, labels in listLines.
-// n receives the number of objects.
+// the angles allow; keys in listKeys (wheel angle x 10000) sorted in descending order, labels in
+// listLines. n receives the number of objects.
 void PrepareWheelObjects(const Array2<double, 106, 12>& table, const BodySet<106>& computed, std::int32_t& n);
 // Sorts listKeys(1..n) with listOrder in descending order and puts the labels staged at
 // listLines(stage + i) into listLines(1..n) in that order.

@@ -80,7 +80,8 @@ void WriteListToFile() {
     text += line + "\r\n";
   }
   std::string reason;
-  if (!WriteTextFileAtomic(path, text, reason)) ShowFileFailure("THE LIST COULD NOT BE WRITTEN TO", path, reason, "IT IS NOT SAVED!");
+  if (!WriteTextFileAtomic(path, text, reason))
+    ShowFileFailure("THE LIST COULD NOT BE WRITTEN TO", path, reason, "IT IS NOT SAVED!");
 }
 
 void SV_ColumnClick(int index, int column) { controls.SV[index].SortByColumn(column); }

@@ -37,7 +37,7 @@ void OpenFileOutputForCommand() {
   fileFailureShown = true;
   ShowFileFailure(kListingNotWritten, outputFilePath, outputChannel.Reason(), "FILE OUTPUT IS OFF");
   redirectFlag = false;
-  UncheckMenuItem(63);
+  UncheckMenuItem(kFileOutputCommand);
 }
 
 void CloseFileOutputForCommand() {

@@ -34,7 +34,7 @@ Launch Start(const std::string& name, const std::string& script,
 }
 
 Session RunOutputs(const std::string& name, const std::string& script,
-            const std::function<void(const fs::path&)>& setup = nullptr, long long fileSizeLimit = 0) {
+                   const std::function<void(const fs::path&)>& setup = nullptr, long long fileSizeLimit = 0) {
   return e2e::FinishSession(Start(name, script, setup, fileSizeLimit));
 }
 
@@ -61,7 +61,6 @@ bool WaitForLogLine(const Launch& l, const std::string& line) {
 }
 
 const std::string kEnter = "buttons \"                 ENTER                 \" default 1";
-const std::string kExit = "alert \"Are you sure you|want to exit Tavix?\" buttons \"      &Yes      |      &No!      \" default 1";
 
 std::string FailureAlert(const std::string& heading, const std::string& path, const std::string& reason,
                          const std::string& outcome) {
@@ -142,20 +141,19 @@ TEST(Outputs, ABitmapExportThatFailsNamesTheFileAndTheReason) {
   int k = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Session r = RunOutputs("export_" + std::to_string(k++),
-                    WheelExport(c.typed) + "answer 1\nkey Enter\nkey Esc\nanswer 1\n",
-                    [&](const fs::path& program) {
-                      fs::create_directory(program / "export");
-                      if (c.folderInPlace)
-                        fs::create_directory(program / "export/natal.bmp");
-                      else
-                        Put(program / "export/natal.bmp", old);
-                    },
-                    c.limit);
+    Session r = RunOutputs(
+        "export_" + std::to_string(k++), WheelExport(c.typed) + "answer 1\nkey Enter\nkey Esc\nanswer 1\n",
+        [&](const fs::path& program) {
+          fs::create_directory(program / "export");
+          if (c.folderInPlace)
+            fs::create_directory(program / "export/natal.bmp");
+          else
+            Put(program / "export/natal.bmp", old);
+        },
+        c.limit);
     EXPECT_EQ(r.code, 0) << r.dir << " signal " << r.signal;
     const std::string path = r.dir + "/" + c.typed;
-    EXPECT_TRUE(r.Has(FailureAlert("THE PICTURE COULD NOT BE SAVED IN", path, c.reason, "IT IS NOT SAVED!")))
-        << r.dir;
+    EXPECT_TRUE(r.Has(FailureAlert("THE PICTURE COULD NOT BE SAVED IN", path, c.reason, "IT IS NOT SAVED!"))) << r.dir;
     EXPECT_FALSE(r.HasPrefix("file " + path));
     if (!c.folderInPlace) EXPECT_TRUE(Text(r.dir + "/program/export/natal.bmp") == old);
     // Nothing half-written is left beside it.
@@ -166,9 +164,10 @@ TEST(Outputs, ABitmapExportThatFailsNamesTheFileAndTheReason) {
 // File output whose file cannot be opened: the alert names it with the reason, file output stays
 // off, and the next listing goes to the window.
 TEST(Outputs, FileOutputThatCannotBeOpenedSaysSoAndStaysOff) {
-  Session r = RunOutputs("output_folder", "key Enter\nmenu 63\nkey Enter\nanswer 1\nanswer 1\n" + kEnterChart +
-                                       "text listing.txt\nkey Enter\nkey Esc\nanswer 1\nanswer 1\n",
-                  [](const fs::path& program) { fs::create_directory(program.parent_path() / "tavixdat.txt"); });
+  Session r = RunOutputs("output_folder",
+                         "key Enter\nmenu 63\nkey Enter\nanswer 1\nanswer 1\n" + kEnterChart +
+                             "text listing.txt\nkey Enter\nkey Esc\nanswer 1\nanswer 1\n",
+                         [](const fs::path& program) { fs::create_directory(program.parent_path() / "tavixdat.txt"); });
   ASSERT_EQ(r.code, 0) << r.dir;
   EXPECT_TRUE(r.Has(FailureAlert("THE LISTING COULD NOT BE WRITTEN TO", r.dir + "/tavixdat.txt", "Is a directory",
                                  "FILE OUTPUT IS OFF")));
@@ -188,9 +187,10 @@ const std::string kFileOutputOn = "key Enter\nmenu 63\nkey Enter\nanswer 1\n" + 
 CutListing RunCutListing(const std::string& name, std::size_t before, long long limit, const std::string& script) {
   CutListing c;
   c.before = before;
-  c.session = RunOutputs(name, script,
-                  [&](const fs::path& program) { Put(program.parent_path() / "tavixdat.txt", std::string(before, '#') + "\r\n"); },
-                  limit);
+  c.session = RunOutputs(
+      name, script,
+      [&](const fs::path& program) { Put(program.parent_path() / "tavixdat.txt", std::string(before, '#') + "\r\n"); },
+      limit);
   return c;
 }
 
@@ -213,8 +213,8 @@ TEST(Outputs, FileOutputThatCannotBeWrittenSaysSoOnce) {
                                  kFileOutputOn + "answer 1\nkey Enter\nkey Esc\nanswer 1\nanswer 1\nanswer 1\n");
   const std::string cutPath = cut.session.dir + "/tavixdat.txt";
   EXPECT_EQ(cut.session.code, 0) << cut.session.dir << " signal " << cut.session.signal;
-  const std::string alert = FailureAlert("THE LISTING COULD NOT BE WRITTEN TO", cutPath, "File too large",
-                                         "IT IS NOT COMPLETE!");
+  const std::string alert =
+      FailureAlert("THE LISTING COULD NOT BE WRITTEN TO", cutPath, "File too large", "IT IS NOT COMPLETE!");
   EXPECT_EQ(cut.session.Count(alert), 2) << cut.session.dir;  // at the listing's pause, and at the exit
   // The first one comes at the pause, before the key that ends it.
   const auto first = std::find(cut.session.log.begin(), cut.session.log.end(), alert);
@@ -227,8 +227,8 @@ TEST(Outputs, FileOutputThatCannotBeWrittenSaysSoOnce) {
                                  kFileOutputOn + "key Enter\nanswer 1\nkey Esc\nanswer 1\nanswer 1\nanswer 1\n");
   const std::string endPath = end.session.dir + "/tavixdat.txt";
   EXPECT_EQ(end.session.code, 0) << end.session.dir;
-  EXPECT_EQ(end.session.Count(FailureAlert("THE LISTING COULD NOT BE WRITTEN TO", endPath, "File too large",
-                                           "IT IS NOT COMPLETE!")),
+  EXPECT_EQ(end.session.Count(
+                FailureAlert("THE LISTING COULD NOT BE WRITTEN TO", endPath, "File too large", "IT IS NOT COMPLETE!")),
             2)
       << end.session.dir;
   EXPECT_EQ(fs::file_size(endPath), static_cast<std::uintmax_t>(kLimit));
@@ -237,9 +237,10 @@ TEST(Outputs, FileOutputThatCannotBeWrittenSaysSoOnce) {
 // The output file made impossible between two commands (a folder in its place): the next command
 // says so and lists in the window; file output is off.
 TEST(Outputs, FileOutputLostBetweenCommandsSaysSoAndListsInTheWindow) {
-  Launch l = Start("output_lost", "key Enter\nmenu 63\nkey Enter\nanswer 1\nshot 1.png\nshot 2.png\nshot 3.png\n"
-                                  "shot 4.png\nshot 5.png\nshot 6.png\nmenu 16\nanswer 1\n" +
-                                      kChartDialogs + "text listing.txt\nkey Enter\nkey Esc\nanswer 1\nanswer 1\n");
+  Launch l = Start("output_lost",
+                   "key Enter\nmenu 63\nkey Enter\nanswer 1\nshot 1.png\nshot 2.png\nshot 3.png\n"
+                   "shot 4.png\nshot 5.png\nshot 6.png\nmenu 16\nanswer 1\n" +
+                       kChartDialogs + "text listing.txt\nkey Enter\nkey Esc\nanswer 1\nanswer 1\n");
   ASSERT_TRUE(WaitForLogLine(l, "action shot 1.png"));
   ::kill(l.pid, SIGSTOP);
   fs::rename(l.dir + "/tavixdat.txt", l.dir + "/moved.txt");
@@ -260,8 +261,10 @@ TEST(Outputs, AChartSaveAtTheFileSizeLimitIsReported) {
   while (charts.size() + record.size() < 64 * 1024 - 20) charts += record;
   // Empty lines (the database skips them) up to 20 bytes below the limit: no record fits.
   while (charts.size() < 64 * 1024 - 20) charts += "\r\n";
-  Session r = RunOutputs("save_limit", "key Enter\n" + kEnterChart + "key Enter\nmenu 12\nkey Enter\nanswer 1\nkey Esc\nanswer 1\nanswer 1\n",
-                  [&](const fs::path& program) { Put(program / "charts.csv", charts); }, 64 * 1024);
+  Session r = RunOutputs(
+      "save_limit",
+      "key Enter\n" + kEnterChart + "key Enter\nmenu 12\nkey Enter\nanswer 1\nkey Esc\nanswer 1\nanswer 1\n",
+      [&](const fs::path& program) { Put(program / "charts.csv", charts); }, 64 * 1024);
   EXPECT_EQ(r.code, 0) << r.dir << " signal " << r.signal;
   EXPECT_TRUE(r.Has(FailureAlert("THE CHART COULD NOT BE SAVED IN", r.dir + "/program/charts.csv", "File too large",
                                  "IT IS NOT SAVED!")))
@@ -301,13 +304,15 @@ TEST(Outputs, AChartSaveWaitsForAnotherProgramAppending) {
 // after it would run past the data: no table.
 TEST(Outputs, ASolarReturnBeyondTheSunsDataComputesNothing) {
   const std::string place = "type 003w4200\nkey Enter\ntype 40n2500\nkey Enter\n";
-  Session r = RunOutputs("return_8000", "key Enter\n" + kEnterChart + "key Enter\nmenu 25\ntype 8000\nkey Enter\n" + place +
-                                     "shot return_8000.png\ntext return_8000.txt\nkey Enter\nmenu 18\n"
-                                     "text houses.txt\nkey Enter\nmenu 28\nanswer 1\nanswer 1\n"
-                                     "menu 16\ntype 20 12 1990\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
-                                     "key Enter\nmenu 25\ntype 7999\nkey Enter\n" +
-                                     place + "text return_7999.txt\nkey Enter\nanswer 1\nshot pssr_7999.png\n"
-                                             "text pssr_7999.txt\nkey Enter\nkey Esc\nanswer 1\nanswer 1\n");
+  Session r =
+      RunOutputs("return_8000", "key Enter\n" + kEnterChart + "key Enter\nmenu 25\ntype 8000\nkey Enter\n" + place +
+                                    "shot return_8000.png\ntext return_8000.txt\nkey Enter\nmenu 18\n"
+                                    "text houses.txt\nkey Enter\nmenu 28\nanswer 1\nanswer 1\n"
+                                    "menu 16\ntype 20 12 1990\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+                                    "key Enter\nmenu 25\ntype 7999\nkey Enter\n" +
+                                    place +
+                                    "text return_7999.txt\nkey Enter\nanswer 1\nshot pssr_7999.png\n"
+                                    "text pssr_7999.txt\nkey Enter\nkey Esc\nanswer 1\nanswer 1\n");
   ASSERT_EQ(r.code, 0) << r.dir;
   const std::string year8000 = Text(r.dir + "/return_8000.txt");
   EXPECT_EQ(year8000.find("SolRETURN"), std::string::npos) << year8000;
@@ -316,7 +321,11 @@ TEST(Outputs, ASolarReturnBeyondTheSunsDataComputesNothing) {
   // chart only when the instant moved), its houses as entered.
   EXPECT_EQ(r.CountPrefix("alert \"\" buttons \"PSSR|SOLAR QUOTIDIAN|CANCEL\""), 1);
   EXPECT_NE(Text(r.dir + "/houses.txt").find("PLACIDUS"), std::string::npos);
-  EXPECT_NE(Text(r.dir + "/houses.txt").find("11\xc2\xb0" "23"), std::string::npos) << Text(r.dir + "/houses.txt");
+  EXPECT_NE(Text(r.dir + "/houses.txt")
+                .find("11\xc2\xb0"
+                      "23"),
+            std::string::npos)
+      << Text(r.dir + "/houses.txt");
   // In 7999 the Sun returns to its radix place, 28°13' Sagittarius.
   const std::string year7999 = Text(r.dir + "/return_7999.txt");
   EXPECT_NE(year7999.find("Sun        =    28,13 Sag"), std::string::npos) << year7999;
@@ -327,8 +336,9 @@ TEST(Outputs, ASolarReturnBeyondTheSunsDataComputesNothing) {
 
 // The picture of a wheel, the window made smaller and then as large again: the same picture.
 TEST(Outputs, TheWindowMadeSmallerAndLargerAgainKeepsItsPicture) {
-  Session r = RunOutputs("resize", "key Enter\nmenu 10\nselect 2\nkey Enter\nmenu 52\nshot before.png\nresize 420 330\n"
-                            "resize 900 700\nshot after.png\nkey Enter\nkey Esc\nanswer 1\n");
+  Session r = RunOutputs("resize",
+                         "key Enter\nmenu 10\nselect 2\nkey Enter\nmenu 52\nshot before.png\nresize 420 330\n"
+                         "resize 900 700\nshot after.png\nkey Enter\nkey Esc\nanswer 1\n");
   ASSERT_EQ(r.code, 0) << r.dir;
   const std::string before = Text(r.dir + "/before.png"), after = Text(r.dir + "/after.png");
   // The wheel's window is 900 x 700 (the PNG header's width and height).
@@ -348,13 +358,15 @@ TEST(Outputs, TheUserAyanamsaHasItsRange) {
     Put(program / "tavix.cgf", text);
   });
   EXPECT_EQ(r.code, 1) << r.dir;
-  EXPECT_TRUE(r.Has("alert \"INSTALLATION FILE|tavix.cgf, LINE 16:|NOT A VALID NUMBER|PROGRAM WILL END\" buttons "
-                    "\"                    ENTER                    \" default 1"))
+  EXPECT_TRUE(
+      r.Has("alert \"INSTALLATION FILE|tavix.cgf, LINE 16:|NOT A VALID NUMBER|PROGRAM WILL END\" buttons "
+            "\"                    ENTER                    \" default 1"))
       << r.dir;
 
-  Session typed = RunOutputs("ayanamsa_typed", "key Enter\nkey F9\nclick optH\nkey End\nkey Back\ntype 1e300\nclick cmdOK\n"
-                                        "answer 1\nclick optH\nkey End\nkey Back\nkey Back\nkey Back\nkey Back\nkey Back\n"
-                                        "type 24\nclick cmdOK\nkey Esc\nanswer 1\n");
+  Session typed = RunOutputs("ayanamsa_typed",
+                             "key Enter\nkey F9\nclick optH\nkey End\nkey Back\ntype 1e300\nclick cmdOK\n"
+                             "answer 1\nclick optH\nkey End\nkey Back\nkey Back\nkey Back\nkey Back\nkey Back\n"
+                             "type 24\nclick cmdOK\nkey Esc\nanswer 1\n");
   ASSERT_EQ(typed.code, 0) << typed.dir;
   EXPECT_EQ(typed.CountPrefix("alert \" your input is wrong!"), 1) << typed.dir;
 }

@@ -108,10 +108,12 @@ TEST(ListPage, SortsAndWritesEveryFieldThroughAConfirmation) {
 }
 
 TEST(ListPage, AListThatCannotBeWrittenNamesTheFileAndTheReason) {
-  Result r = RunDialog("listpage", "nowhere", "click cmdSave\ntype nowhere/list.dat\nkey Enter\nanswer 1\nanswer 1\nkey Enter\n");
+  Result r = RunDialog("listpage", "nowhere",
+                       "click cmdSave\ntype nowhere/list.dat\nkey Enter\nanswer 1\nanswer 1\nkey Enter\n");
   ASSERT_EQ(r.code, 0) << r.log;
   const std::string path = (std::filesystem::path(r.folder) / "nowhere/list.dat").lexically_normal();
-  EXPECT_NE(r.log.find("alert \"|THE LIST COULD NOT BE WRITTEN TO|" + path + "|No such file or directory||IT IS NOT SAVED!\""),
+  EXPECT_NE(r.log.find("alert \"|THE LIST COULD NOT BE WRITTEN TO|" + path +
+                       "|No such file or directory||IT IS NOT SAVED!\""),
             std::string::npos)
       << r.log;
 }

@@ -78,7 +78,8 @@ TEST(Configuration, ShortAndOddFiles) {
 
 // A numeric item that is not finite, or outside the values its meaning allows, is a bad line:
 // nothing is taken from the file and the line is named (item 9 = 1e300 was an undefined
-// conversion).
+// conversion). The user ayanamsa lies within a turn either way, its epoch is a Julian Day of the
+// charts' range.
 TEST(Configuration, NumbersOutsideTheirValuesNameTheirLine) {
   const struct {
     int line;
@@ -88,10 +89,9 @@ TEST(Configuration, NumbersOutsideTheirValuesNameTheirLine) {
       {9, "1e300", 9},   {9, "3", 9},     {9, "-0.6", 9},  {9, "2.4 ; rounds to 2", 0},
       {10, "-1", 10},    {13, "10", 13},  {13, "9", 0},    {13, "letters read as 0", 0},
       {1, "1e999", 1},   {1, "25", 1},    {1, "-24", 0},   {4, "1e999", 4},
-      {4, "1e300", 0},   {16, "1e999", 16}, {17, "-1e999", 17},
-      // The user ayanamsa: degrees within a turn either way, the epoch a Julian Day of the charts.
-      {16, "1e300", 16}, {16, "360", 0},     {16, "-360.5", 16}, {17, "2451545 ; J2000", 0},
-      {17, "-2", 17},    {17, "4643367", 0}, {17, "4643368", 17},
+      {4, "1e300", 0},   {16, "1e999", 16}, {17, "-1e999", 17}, {16, "1e300", 16},
+      {16, "360", 0},    {16, "-360.5", 16}, {17, "2451545 ; J2000", 0}, {17, "-2", 17},
+      {17, "4643367", 0}, {17, "4643368", 17},
   };
   for (const auto& c : cases) {
     std::string text;
