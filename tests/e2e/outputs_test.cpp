@@ -234,23 +234,32 @@ TEST(Outputs, FileOutputThatCannotBeWrittenSaysSoOnce) {
   EXPECT_EQ(fs::file_size(endPath), static_cast<std::uintmax_t>(kLimit));
 }
 
-// The output file made impossible between two commands (a folder in its place): the next command
-// says so and lists in the window; file output is off.
+// The output file made impossible between two commands (a folder put in its place): the next
+// command says so and lists in the window; file output is off. The change is made while the
+// program waits to save into the database, whose lock the test holds.
 TEST(Outputs, FileOutputLostBetweenCommandsSaysSoAndListsInTheWindow) {
+  int held = -1;
   Launch l = Start("output_lost",
-                   "key Enter\nmenu 63\nkey Enter\nanswer 1\nshot 1.png\nshot 2.png\nshot 3.png\n"
-                   "shot 4.png\nshot 5.png\nshot 6.png\nmenu 16\nanswer 1\n" +
-                       kChartDialogs + "text listing.txt\nkey Enter\nkey Esc\nanswer 1\nanswer 1\n");
-  ASSERT_TRUE(WaitForLogLine(l, "action shot 1.png"));
-  ::kill(l.pid, SIGSTOP);
+                   "key Enter\nmenu 63\nkey Enter\nanswer 1\n" + kEnterChart +
+                       "key Enter\nmenu 12\nkey Enter\nmenu 18\nanswer 1\ntext houses.txt\nkey Enter\nkey Esc\nanswer 1\n",
+                   [&](const fs::path& program) {
+                     Put(program / "charts.csv", "");
+                     held = ::open((program / "charts.csv").c_str(), O_WRONLY | O_CLOEXEC);
+                     ::flock(held, LOCK_EX);
+                   });
+  ASSERT_GE(held, 0);
+  // The save of command 12 cannot end before the lock is let go; the next command opens the file.
+  ASSERT_TRUE(WaitForLogLine(l, "action menu 12"));
   fs::rename(l.dir + "/tavixdat.txt", l.dir + "/moved.txt");
   fs::create_directory(l.dir + "/tavixdat.txt");
-  ::kill(l.pid, SIGCONT);
+  ::close(held);
   Session r = e2e::FinishSession(l);
   ASSERT_EQ(r.code, 0) << r.dir;
   EXPECT_TRUE(r.Has(FailureAlert("THE LISTING COULD NOT BE WRITTEN TO", r.dir + "/tavixdat.txt", "Is a directory",
                                  "FILE OUTPUT IS OFF")));
-  EXPECT_NE(Text(r.dir + "/listing.txt").find("14,32 Pis"), std::string::npos) << Text(r.dir + "/listing.txt");
+  EXPECT_NE(Text(r.dir + "/houses.txt").find("PLACIDUS"), std::string::npos) << Text(r.dir + "/houses.txt");
+  // What the file output took before stays in the file that was moved.
+  EXPECT_NE(Text(r.dir + "/moved.txt").find("RADIX"), std::string::npos);
 }
 
 // A chart saved into a database at the file-size limit: the write fails and the save alert says
