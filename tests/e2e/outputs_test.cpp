@@ -239,14 +239,15 @@ TEST(Outputs, FileOutputThatCannotBeWrittenSaysSoOnce) {
 // program waits to save into the database, whose lock the test holds.
 TEST(Outputs, FileOutputLostBetweenCommandsSaysSoAndListsInTheWindow) {
   int held = -1;
-  Launch l = Start("output_lost",
-                   "key Enter\nmenu 63\nkey Enter\nanswer 1\n" + kEnterChart +
-                       "key Enter\nmenu 12\nkey Enter\nmenu 18\nanswer 1\ntext houses.txt\nkey Enter\nkey Esc\nanswer 1\n",
-                   [&](const fs::path& program) {
-                     Put(program / "charts.csv", "");
-                     held = ::open((program / "charts.csv").c_str(), O_WRONLY | O_CLOEXEC);
-                     ::flock(held, LOCK_EX);
-                   });
+  Launch l =
+      Start("output_lost",
+            "key Enter\nmenu 63\nkey Enter\nanswer 1\n" + kEnterChart +
+                "key Enter\nmenu 12\nkey Enter\nmenu 18\nanswer 1\ntext houses.txt\nkey Enter\nkey Esc\nanswer 1\n",
+            [&](const fs::path& program) {
+              Put(program / "charts.csv", "");
+              held = ::open((program / "charts.csv").c_str(), O_WRONLY | O_CLOEXEC);
+              ::flock(held, LOCK_EX);
+            });
   ASSERT_GE(held, 0);
   // The save of command 12 cannot end before the lock is let go; the next command opens the file.
   ASSERT_TRUE(WaitForLogLine(l, "action menu 12"));
