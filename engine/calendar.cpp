@@ -27,6 +27,12 @@ void DateToDayNumber(int day, int month, int year) {
               std::trunc(30.6001 * (M + 1)) - 1721089.5;
 }
 
+bool JulianCalendarDate(double n) {
+  double Z = std::trunc(n + 1721089.5);
+  if (n + 1721089.5 < 0 && Z != n + 1721089.5) Z -= 1;
+  return !(gregorianFlag && Z >= 2299161);
+}
+
 void DayNumberToDate(double n, std::uint8_t& day, std::uint8_t& month, std::int32_t& year) {
   double J = n + 1721089.5;
   double Z = std::trunc(J);
@@ -70,7 +76,7 @@ double DayNumberToDecimalYear(double x) {
   const int year = dateYear;
   double d = monthDays(dateMonth, 2) + dateDay;
   bool leap = year % 4 == 0;
-  if (gregorianFlag && year % 100 == 0) leap = year % 400 == 0;
+  if (!JulianCalendarDate(x) && year % 100 == 0) leap = year % 400 == 0;
   monthDays(2, 1) = leap ? 29 : 28;
   if (dateMonth > 2 && !leap) d -= 1;
   const double length = leap ? 366.0 : 365.0;

@@ -9,6 +9,9 @@ namespace tavix {
 // DayNumber of 0h of the date, left in dayNumber. With gregorianFlag set, dates from
 // 15 October 1582 on are Gregorian and earlier ones Julian; without it every date is Julian.
 void DateToDayNumber(int day, int month, int year);
+// Whether DayNumberToDate gives the date of day number n in the Julian calendar: always without
+// gregorianFlag, before 15 October 1582 (Julian Day 2299160.5) with it.
+bool JulianCalendarDate(double n);
 // Calendar date of a day number; also sets utHours to the fraction of the day times 24.
 void DayNumberToDate(double n, std::uint8_t& day, std::uint8_t& month, std::int32_t& year);
 // The same into dateDay, dateMonth, dateYear.

@@ -381,7 +381,7 @@ void GraphicTransitsPlot() {
       dayNumber = d;
       PlotTransitPoint(second, kYellow, false, prev2X, prev2Y);
     }
-    if (platform::TakePendingKey() == platform::kKeySpace) abortFlag = true;
+    TakeHitLineStopKey();
     if (abortFlag || cancelFlag) break;
   }
   if (radixDayNumber != 0 && !cancelFlag) DrawReferenceLines();

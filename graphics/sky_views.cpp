@@ -124,10 +124,11 @@ void DrawSkyMarker(std::int32_t px, std::int32_t py, int index, double magnitude
 }
 
 void DrawSkyLabel(const std::string& name, double magnitude, std::int32_t px, std::int32_t py, double limit) {
-  if (name.size() < 7 || magnitude > limit) return;
-  const std::string properName = Mid(name, 7);
-  // A star without a proper name has only blanks there.
-  if (Trim(properName).empty()) return;
+  if (magnitude > limit) return;
+  // The proper name after the designation, with its leading blank; none without one.
+  const std::string proper = StarProperName(name);
+  if (proper.empty()) return;
+  const std::string properName = " " + proper;
   platform::SetDrawMode(platform::kXorPenMode);
   platform::SetDrawColour(kPaleBlue);
   platform::SetTextBackColour(backColour);

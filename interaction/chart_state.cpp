@@ -90,6 +90,8 @@ void RecomputeRadix() {
   chartName = "no name";
 }
 
+void UseReformCalendar() { gregorianFlag = true; }
+
 void SelectHouseSystem(int command) {
   UncheckMenuItem(houseMenuCommand);
   CheckMenuItem(command);

@@ -11,6 +11,10 @@ void ClearChart();
 // radix leaves its saved state as it was.
 void StoreRadix(bool newRadix = true);
 void RecomputeRadix();
+// The calendar of the dates that a command reads and lists beyond the radix's own, whatever the
+// radix's calendar: Gregorian from the reform of 15 October 1582 on, Julian before it (where a
+// listed date carries the mark " OS"). RecomputeRadix puts the radix's own calendar back.
+void UseReformCalendar();
 void SelectHouseSystem(int command);
 void EnterNewChart();
 // Lists the current chart under the title "  RADIX" with its angles and cusps and makes it the radix.

@@ -43,16 +43,33 @@ void PrintWhiteWheel() {
 
 void StartSearchProgress() { lastSearchPass = std::chrono::steady_clock::now(); }
 
+namespace {
+
+// A key typed while a search runs: Esc ends the search (as in the text box), the space bar ends
+// the pass, after the abort question when `ask` is set. Every place that takes the pending key
+// acts on both, so that neither key is taken and dropped by the other's test.
+void ActOnSearchKey(int key, bool ask) {
+  if (key == platform::kKeyEscape) rtb_KeyPress(27);
+  if (key == platform::kKeySpace) {
+    if (ask)
+      tb_KeyPress(32);
+    else
+      abortFlag = true;
+  }
+}
+
+}  // namespace
+
 void ShowSearchProgress(double t) {
   controls.pb.SetValue(static_cast<int>(std::floor(t)));
   const auto now = std::chrono::steady_clock::now();
   if (now - lastSearchPass < std::chrono::milliseconds(50)) return;
   lastSearchPass = now;
-  const int key = platform::TakePendingKey();
-  if (key == platform::kKeySpace) tb_KeyPress(32);
-  if (key == platform::kKeyEscape) cancelFlag = true;
+  ActOnSearchKey(platform::TakePendingKey(), true);
   platform::ProcessPendingEvents();
 }
+
+void TakeHitLineStopKey() { ActOnSearchKey(platform::TakePendingKey(), false); }
 
 void EndListing() {
   if (!cancelFlag) {
@@ -97,7 +114,9 @@ void WaitEndOfOutput() {
     platform::WaitForEvent();
     if (doneFlag || cancelFlag) break;
     ShowExportMenu(false);
-    if (!controls.win.Valid()) break;
+    // A choice of the export menu ("continue...", "cancel = 'Esc'") ends the pause at once, not
+    // at the next event.
+    if (doneFlag || cancelFlag || !controls.win.Valid()) break;
   }
   textBuffer.clear();
   workString.clear();

@@ -13,6 +13,10 @@ void EndListing();
 // button does), and the pending events are handled. StartSearchProgress starts the 50 ms anew.
 void ShowSearchProgress(double t);
 void StartSearchProgress();
+// The key pending at a hit line of a running search: the space bar ends the pass (abortFlag)
+// without the question, Esc the search (cancelFlag). ShowSearchProgress acts on both keys too, so
+// that neither is taken and dropped by the other's test.
+void TakeHitLineStopKey();
 void WaitEndOfOutput();
 void ShowExportMenu(bool force);
 void CopyTextToClipboard(const std::string& text, long length);

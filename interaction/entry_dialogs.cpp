@@ -131,7 +131,10 @@ bool EnterDate() {
   }
   if (accepted && !databaseLoadedFlag) {
     if (bceBox.Value() != 0) year = 1 - year;
-    gregorianFlag = !(oldStyleOption.Value() != 0 || year < 1582);
+    // The date's calendar is the dialog's: Julian when chosen, otherwise Gregorian from the reform
+    // on (a date before it is Julian all the same), so that a later date of the command is not
+    // read or listed in the old style of an earlier one.
+    gregorianFlag = oldStyleOption.Value() == 0;
     dateDay = static_cast<std::uint8_t>(day);
     dateMonth = static_cast<std::uint8_t>(month);
     dateYear = year;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/basic.h"
+#include "interaction/chart_state.h"
 #include "interaction/dialog_kit.h"
 #include "interaction/entry_dialogs.h"
 #include "readers/dialog_values.h"
@@ -72,6 +73,9 @@ void EnterReturnYear(int& direction, int& siderealKind, int& ingress, bool& demi
 }
 
 void EnterDateRange(double& start, double& end, float& step) {
+  // The range is read, and its dates listed, in the calendar of the reform: the dialog has no
+  // choice of the old style.
+  UseReformCalendar();
   OpenDialogForm("", 3000, 345, 60, 3000);
   // Closing the form cancels the range.
   platform::Bind("dialog", platform::EventKind::Close, [](const platform::Event&) { cmdQuit_Click(); });

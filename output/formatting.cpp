@@ -6,6 +6,7 @@
 
 #include "common/basic.h"
 #include "engine/angles.h"
+#include "engine/calendar.h"
 #include "engine/state.h"
 #include "platform/platform.h"
 #include "output/state.h"
@@ -249,6 +250,8 @@ void CompactZodiac() {
   if (signNumber == 10) ReplaceChar(s, 4, "p");
   workString2 = s;
 }
+
+std::string CalendarMark(double n) { return JulianCalendarDate(n) ? " OS" : ""; }
 
 std::string CompactZodiacText(double longitude) {
   const ZodiacTexts z = ZodiacTextsOf(longitude);

@@ -53,6 +53,9 @@ ZodiacTexts ZodiacTextsOf(double longitude, int decimals = 0);
 // first two letters of the sign ("Cp" for Capricorn) where the degree mark stood, and its minutes
 // and seconds, e.g. " 5Pi13'02\"" (11 characters); the sign number goes to `sign`.
 std::string CompactZodiacDMS(double longitude, std::int32_t& sign);
+// The calendar mark of a listed date: " OS" when the date of day number n is given in the Julian
+// calendar (JulianCalendarDate), empty otherwise.
+std::string CalendarMark(double n);
 void FormatFixed(double x, int integerDigits, int decimals, int column, std::string& text);
 // "dd Mon yyyy" of day number n, or of day, month and year where n is 0. A negative column gives
 // "dd.t Mon yyyy", t the tenth of the day of utHours, printed at column 0.

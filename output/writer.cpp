@@ -113,7 +113,7 @@ void BuildChartHeaderFields() {
   headerFields(4) = Str(dateDay);
   headerFields(5) = (dateMonth >= 1 && dateMonth <= 12) ? monthNames(dateMonth) : std::string();
   headerFields(6) = Str(dateYear);
-  headerFields(7) = gregorianFlag ? "   " : " OS";
+  headerFields(7) = JulianCalendarDate(dayNumber) ? " OS" : "   ";
   std::string t;
   FormatSexagesimal(24, 1, utHours, 0, t);
   headerFields(3) = Trim(t);
@@ -133,7 +133,8 @@ void PrintPageHeader(const std::string& title) {
   listingTitle = title;
   BuildChartHeaderFields();
   std::string chartLine = " " + Left(headerFields(1), 3) + " " + headerFields(5) + " " + Trim(headerFields(4)) +
-                          " " + Trim(headerFields(6)) + (deltaTFlag ? "  UT " : "  ET ") + headerFields(3) +
+                          " " + Trim(headerFields(6)) + RTrim(headerFields(7)) + (deltaTFlag ? "  UT " : "  ET ") +
+                          headerFields(3) +
                           "  Lat" + headerFields(8) + "  Lon" + headerFields(9);
   std::string header = "TAVIX " + chartLine + listingTitle;
   header = Space(CentreColumn(header)) + header;

@@ -241,6 +241,7 @@ void Control::SetScrolling(bool on) {
   if (!r || !IsTextField(r)) return;
   r->scrolling = on;
   if (r->multiLine) ConfigureMultiLine(r);
+  ShowLastLine(r);
 }
 
 bool Control::Scrolling() const {
@@ -259,6 +260,20 @@ int Control::LineCount() const {
   int n = d->blockCount();
   if (d->lastBlock().length() <= 1) --n;
   return n;
+}
+
+int Control::FirstVisibleLine() const {
+  ControlRec* r = Rec(id_);
+  if (!r) return 0;
+  if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget)) {
+    const QTextBlock top = pe->cursorForPosition(QPoint(2, 2)).block();
+    return top.isValid() ? top.blockNumber() : 0;
+  }
+  if (auto* te = qobject_cast<QTextEdit*>(r->widget)) {
+    const QTextBlock top = te->cursorForPosition(QPoint(2, 2)).block();
+    return top.isValid() ? top.blockNumber() : 0;
+  }
+  return 0;
 }
 
 void Control::SetReadOnly(bool on) {

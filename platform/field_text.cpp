@@ -74,6 +74,19 @@ void SetFieldText(ControlRec* r, const std::string& text) {
   r->programmatic = false;
 }
 
+// A multi-line box that scrolls keeps its latest line in view: the view follows what is
+// appended, as a running listing's reader expects.
+void ShowLastLine(ControlRec* r) {
+  if (!r->multiLine || !r->scrolling) return;
+  auto* area = qobject_cast<QAbstractScrollArea*>(r->widget);
+  if (!area) return;
+  // The document is laid out at once, so that the scroll range covers the new lines.
+  if (auto* pe = qobject_cast<QPlainTextEdit*>(area)) pe->document()->documentLayout()->documentSize();
+  if (auto* te = qobject_cast<QTextEdit*>(area)) te->document()->documentLayout()->documentSize();
+  QScrollBar* bar = area->verticalScrollBar();
+  bar->setValue(bar->maximum());
+}
+
 void AppendField(ControlRec* r, const std::string& text, const QTextCharFormat* format) {
   r->programmatic = true;
   QString t = FieldDisplay(r, text);
@@ -90,6 +103,7 @@ void AppendField(ControlRec* r, const std::string& text, const QTextCharFormat* 
     if (auto* rf = dynamic_cast<RichField*>(te)) rf->refreshLayout();
   }
   r->programmatic = false;
+  ShowLastLine(r);
 }
 
 void InsertTyped(ControlRec* r, const QString& text) {

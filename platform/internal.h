@@ -237,6 +237,8 @@ void MoveCaret(ControlRec* r, int vk);
 // The program's text set into a field or appended to it (in `format`, or the field's own).
 void SetFieldText(ControlRec* r, const std::string& text);
 void AppendField(ControlRec* r, const std::string& text, const QTextCharFormat* format);
+// A scrolling multi-line box shows its last line.
+void ShowLastLine(ControlRec* r);
 
 // List views
 QTreeWidget* MakeListView(QWidget* parent);

@@ -403,7 +403,7 @@ void PhenomenaSearch() {
         NewLines(1);
         AppendToTextBox("  " + line + " " + time + "\r\n");
         ++lineCount;
-        if (platform::TakePendingKey() == platform::kKeySpace) abortFlag = true;
+        TakeHitLineStopKey();
       });
   controls.pb.SetVisible(false);
   controls.pb.SetMinimum(0);

@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev
+  xvfb xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 // and elements, stars and constellation boundaries. A block the build left out leaves its table
 // at zero.
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -54,6 +55,16 @@ void LoadMinorPlanetElements() {
       for (int j = 0; j < 6; ++j) minorPlanetElements(k + 1 + j) = RoundToInt(stored[j] * 1000000);
       k += 6;
     }
+}
+
+std::string StarProperName(const std::string& catalogueName) {
+  if (catalogueName.size() < 8) return "";
+  std::string name = Trim(catalogueName.substr(7));
+  // The component that may close the name: one digit after a blank, or the digit alone.
+  const std::size_t n = name.size();
+  if (n >= 1 && std::isdigit(static_cast<unsigned char>(name[n - 1])) && (n == 1 || name[n - 2] == ' '))
+    name = Trim(name.substr(0, n - 1));
+  return name;
 }
 
 void LoadStarCatalogue() {

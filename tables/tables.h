@@ -120,6 +120,12 @@ struct StarRecord {
   char name[22] = {};         // 21 characters, blank-padded, NUL after
 };
 
+// The proper name in a star's catalogue name: six characters of designation ("alfCMa",
+// "30 Psc"), a blank, the proper name when the star has one, and a blank and the component of the
+// designation when it fits ("tauEri 2", "gamAri Mesarthim 2"). Empty for a star without a proper
+// name.
+std::string StarProperName(const std::string& catalogueName);
+
 struct ConstellationBoundary {
   double raLow = 0;   // degrees
   double raHigh = 0;  // degrees

@@ -13,6 +13,7 @@
 #include "engine/series_cache.h"
 #include "engine/state.h"
 #include "platform/platform.h"
+#include "engine/calendar.h"
 #include "interaction/chart_state.h"
 #include "interaction/end_of_output.h"
 #include "interaction/entry_dialogs.h"
@@ -104,7 +105,7 @@ void ListProgressedLunarReturn(int s) {
     fastModeFlag = InFastModeWindow(dayNumber);
     ComputeChart(2, 2);
     double a = s >= 0 ? positionTable(1, 4) - alpha0 : alpha0 - positionTable(1, 4);
-    if (h > 1) a = Norm360(a);
+    if (h > 1) a = ContinuedAdvance(Norm360(a), advance[static_cast<std::size_t>(r) - 1]);
     advance[static_cast<std::size_t>(r)] = a;
   }
   for (int r = 0; r < rows && !abortFlag; ++r) {
@@ -118,10 +119,12 @@ void ListProgressedLunarReturn(int s) {
     ComputeChart(2, 5);
     std::string text;
     // Converse rows show the mirrored instant: its date and its own hour.
-    FormatDate(s >= 0 ? dayNumber : 2 * radixDayNumber - dayNumber, 0, 0, 0, 2, text);
+    const double shown = s >= 0 ? dayNumber : 2 * radixDayNumber - dayNumber;
+    FormatDate(shown, 0, 0, 0, 2, text);
     // The hour one column after the date, which fills columns 2..12; the two-hour steps are
-    // whole hours up to the rounding of the day number.
+    // whole hours up to the rounding of the day number. A Julian date's mark follows the hour.
     PrintAt(std::to_string(static_cast<int>(std::trunc(utHours + 1e-6))) + "h", 14);
+    if (JulianCalendarDate(shown)) PrintAt("OS", 17);
     const double theta = Norm360(ramc0 + s * dA);
     const double moonDay = dayNumber;
     dayNumber = r0 + s * dA / siderealRate / 360;

@@ -96,10 +96,16 @@ std::string EclipseText(int phase) {
   EclipseQuantities(4, gamma, u);
   const double g = std::fabs(gamma);
   if (phase == 0) {
+    // Meeus (1998) chapter 54: central when |gamma| < 0.9972, total for u < 0, annular for
+    // u > 0.0047, and between them annular or, when u < 0.00464 sqrt(1 - gamma^2), hybrid
+    // (annular-total); non-central total or annular while |gamma| < 0.9972 + |u|, partial beyond.
     if (g > 1.5433 + u) return "";
     std::string text = u < 0 ? " Total" : " Anular";
-    if (g <= 0.9972) return text;
-    if (0.9972 + u > g)
+    if (g <= 0.9972) {
+      if (u >= 0 && u <= 0.0047 && u < 0.00464 * std::sqrt(1 - g * g)) text = " Hybrid";
+      return text;
+    }
+    if (g < 0.9972 + std::fabs(u))
       text += " n.c.";
     else
       text = " Partial";

@@ -143,12 +143,14 @@ void PrintProgressionLine(int b, int k, int L, double target) {
     std::string date;
     if (std::abs(k) == 2) {
       FormatDate(target + l.delta * tropicalMonth, 0, 0, 0, 50, date);
+      PrintAt(CalendarMark(target + l.delta * tropicalMonth), 61);
     } else {
       if (std::fabs(l.delta) < 1)
         PrintAt(Field(l.delta * 12, 5, 1) + " months", 47);
       else
         PrintAt(Field(l.delta, 5, 1) + " years", 47);
       FormatDate(target + l.delta * tropicalYear, 0, 0, 0, 62, date);
+      PrintAt(CalendarMark(target + l.delta * tropicalYear), 73);
     }
     EndLine(1);
   }
@@ -178,40 +180,43 @@ namespace {
 void ListToTargetDate() {
   const BorrowedGlobal radixCalendar(gregorianFlag);
   if (!EnterDate()) return;
-  PrintPageHeader("  PROGRESS");
-  textBoxModeFlag = true;
-  controls.tb.SetText("");
-  controls.tb.SetVisible(true);
-  controls.tb.SetScrolling(true);
   const double target = dayNumber;
   const double r = radixDayNumber;
   const double precession = PrecessionBetweenEpochs(r, target);
   const double year = ApplySiderealRate(tropicalYear), month = ApplySiderealRate(tropicalMonth);
   double direct = 0, converse = 0, scratch = 0;
+  // Each page is headed by the instant it lists: the progressed instant of a section, the target
+  // date for the solar arcs (which are the arcs at that date).
   progressionLabel = "SECONDARY DIRECT ";
   dayNumber = ProgressedDay(1, r, target, year);
+  PrintPageHeader("  PROGRESS");
+  textBoxModeFlag = true;
+  controls.tb.SetText("");
+  controls.tb.SetVisible(true);
+  controls.tb.SetScrolling(true);
   RunProgressionSection(1, target, direct);
   if (!cancelFlag) {
-    PageHeader();
     progressionLabel = "SECONDARY CONVERSE ";
     dayNumber = ProgressedDay(-1, r, target, year);
+    PageHeader();
     RunProgressionSection(-1, target, converse);
   }
   if (!cancelFlag) {
+    dayNumber = target;
     PageHeader();
     SolarArcBlock(direct, converse, precession);
     EndListing();
   }
   if (!cancelFlag) {
-    PageHeader();
     progressionLabel = "TERTIARY DIRECT ";
     dayNumber = ProgressedDay(2, r, target, month);
+    PageHeader();
     RunProgressionSection(2, target, scratch);
   }
   if (!cancelFlag) {
-    PageHeader();
     progressionLabel = "TERTIARY CONVERSE ";
     dayNumber = ProgressedDay(-2, r, target, month);
+    PageHeader();
     RunProgressionSection(-2, target, scratch);
   }
   textBoxModeFlag = false;

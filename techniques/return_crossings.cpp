@@ -27,6 +27,11 @@ constexpr int kLastHitColumn = 67;
 
 }  // namespace
 
+double ContinuedAdvance(double a, double previous) {
+  while (a < previous - 180) a += 360;
+  return a;
+}
+
 bool CrossesInStep(double x, double v, double step, int direction) {
   const double d = SignedAngle(x, v);
   if (direction >= 1) return d >= 0 && d < step;

@@ -44,4 +44,9 @@ void TestBodyCrossings(double ra, double dec, char group, double v, double step,
 double MidheavenOfRamc(double ramcDegrees);
 double AscendantOfRamc(double ramcDegrees);
 
+// The advance in right ascension of a table's row, a (degrees, 0..360), continued from the
+// previous row's: a full turn is added where a fell back by more than half a turn, so that the
+// rows past a whole turn go on beyond 360 and never fall back to the start of the table.
+double ContinuedAdvance(double a, double previous);
+
 }  // namespace tavix

@@ -40,7 +40,8 @@ std::string AgeDate(double years) {
   std::int32_t year;
   DayNumberToDate(radixDayNumber + years * tropicalYear, day, month, year);
   const std::string monthName = month >= 1 && month <= 12 ? monthNames(month) : std::string();
-  return Left(monthName, 3) + " " + IntText(day, 2) + " " + std::to_string(year);
+  return Left(monthName, 3) + " " + IntText(day, 2) + " " + std::to_string(year) +
+         CalendarMark(radixDayNumber + years * tropicalYear);
 }
 
 }  // namespace

@@ -185,6 +185,8 @@ bool ListSolarReturn(int year, int direction, int sidereal, int ingress, bool de
 
 void ComputeSolarReturn() {
   RecomputeRadix();
+  // The year of the return and the dates of the listing and its tables are the reform calendar's.
+  UseReformCalendar();
   int direction = 1, sidereal = 1, ingress = 0;
   bool demiReturn = false;
   EnterReturnYear(direction, sidereal, ingress, demiReturn);
@@ -235,7 +237,7 @@ void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
     fastModeFlag = InFastModeWindow(day);
     ComputeSun(day);
     double a = s >= 0 ? positionTable(2, 4) - q.alpha0 : q.alpha0 - positionTable(2, 4);
-    if (i >= 1) a = Forward(a);
+    if (i >= 1) a = ContinuedAdvance(Forward(a), advance[static_cast<std::size_t>(i) - 1]);
     advance[static_cast<std::size_t>(i)] = a;
   }
   for (int i = 0; i < kDays && !abortFlag; ++i) {
@@ -250,7 +252,8 @@ void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
     const double shown = s >= 0 ? day : 2 * radixDayNumber - day;
     std::string date;
     FormatDate(shown, 0, 0, 0, 0, date);
-    listRowText = Left(date, 7) + Right(date, 2) + " " + Left(weekdayNames(DayNumberToWeekday(shown + 0.5)), 3);
+    listRowText = Left(date, 7) + Right(date, 2) + " " + Left(weekdayNames(DayNumberToWeekday(shown + 0.5)), 3) +
+                  CalendarMark(shown);
     // The progressed instant moves with the progressed RAMC, forward or, converse, backward.
     const double theta = Norm360(q.ramc0 + s * q.k * dA);
     dayNumber = q.r0 + s * dA / siderealRate / 360 * q.k;

@@ -260,7 +260,8 @@ void FormatTransitHit(const TransitSetup& setup, const TransitHit& h, std::strin
   std::uint8_t day, month;
   std::int32_t year;
   DayNumberToDate(h.printedDay, day, month, year);
-  rest += std::string(tags[h.pass]) + "  " + IntText(day, 2) + "/" + IntText(month, 2) + "/" + IntText(year, 4);
+  rest += std::string(tags[h.pass]) + "  " + IntText(day, 2) + "/" + IntText(month, 2) + "/" + IntText(year, 4) +
+          CalendarMark(h.printedDay);
   FormatAngleDM(24, utHours, fastModeFlag ? 0 : 1, 0, timeText);
 }
 
@@ -359,7 +360,7 @@ void SearchTransits() {
       AppendToTextBox(Space(6) + rest + " " + timeText + "\r\n");
       if (lineCount >= (normalScreenFlag ? 25 : 27)) controls.tb.SetScrolling(true);
       ++lineCount;
-      if (platform::TakePendingKey() == platform::kKeySpace) abortFlag = true;
+      TakeHitLineStopKey();
     });
     PrintAt(std::string(64, '_'), 0);
     NewLines(2);

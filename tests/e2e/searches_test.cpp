@@ -19,6 +19,7 @@ using e2e::Text;
 
 const std::string kProgressions = TAVIX_E2E_WORK "/progressions";
 const std::string kTransits = TAVIX_E2E_WORK "/transits";
+const std::string kJulian = TAVIX_E2E_WORK "/julian";
 
 // The chart of searches_chart.csv: 5 March 1990, 9h05m30s UT, 3°42' west, 40°25' north.
 const double kRadixJd = 2447955.5 + (9 + 5.0 / 60 + 30.0 / 3600) / 24;
@@ -29,8 +30,8 @@ const double kTargetJd = 2460476.5;
 const double kTropicalYear = 365.24219;
 const double kTropicalMonth = 27.321582;
 
-int RunScript(const std::string& work, const char* script) {
-  std::string command = std::string("TAVIX_E2E_CHARTS='") + TAVIX_E2E_CHARTS + "' bash '" + TAVIX_E2E_RUN + "' '" +
+int RunScript(const std::string& work, const char* script, const char* charts = TAVIX_E2E_CHARTS) {
+  std::string command = std::string("TAVIX_E2E_CHARTS='") + charts + "' bash '" + TAVIX_E2E_RUN + "' '" +
                         TAVIX_E2E_PROGRAM + "' '" + work + "' '" + script + "' 0";
   return std::system(command.c_str());
 }
@@ -55,13 +56,15 @@ class Searches : public ::testing::Test {
   static void SetUpTestSuite() {
     progressionsStatus = RunScript(kProgressions, TAVIX_E2E_SCRIPTS "/progressions.script");
     transitsStatus = RunScript(kTransits, TAVIX_E2E_SCRIPTS "/transits.script");
+    julianStatus = RunScript(kJulian, TAVIX_E2E_SCRIPTS "/julian.script", TAVIX_E2E_SCRIPTS "/searches_julian_chart.csv");
     swe_set_ephe_path(const_cast<char*>(SWE_EPHE_DIR));
   }
   static void TearDownTestSuite() { swe_close(); }
-  static int progressionsStatus, transitsStatus;
+  static int progressionsStatus, transitsStatus, julianStatus;
 };
 int Searches::progressionsStatus = -1;
 int Searches::transitsStatus = -1;
+int Searches::julianStatus = -1;
 
 // The elongation root of phase p near jd (Newton's method on the reference).
 double PhaseRoot(double jd, int p) {
@@ -192,23 +195,26 @@ struct TransitLine {
 
 std::vector<TransitLine> TransitLines(const std::string& file) {
   std::vector<TransitLine> lines;
-  const std::regex line("^ {6}.* (c1|d\\.|c2)  ([ \\d]\\d)/([ \\d]\\d)/(\\d{4}) +(\\d+)h(\\d\\d)(m|\\.(\\d))$");
+  // A date of the Julian calendar carries the mark " OS".
+  const std::regex line(
+      "^ {6}.* (c1|d\\.|c2)  ([ \\d]\\d)/([ \\d]\\d)/(\\d{4})( OS)? +(\\d+)h(\\d\\d)(m|\\.(\\d))$");
   for (const std::string& l : Lines(file)) {
     std::smatch m;
     if (!std::regex_match(l, m, line)) continue;
     const int day = std::stoi(m[2]), month = std::stoi(m[3]), year = std::stoi(m[4]);
-    double minutes = std::stoi(m[6]) + (m[8].matched ? std::stoi(m[8]) / 10.0 : 0);
-    const double jd = swe_julday(year, month, day, std::stoi(m[5]) + minutes / 60, SE_GREG_CAL);
-    lines.push_back({m[1], jd, m[8].matched ? 0.05 : 0.5});
+    double minutes = std::stoi(m[7]) + (m[9].matched ? std::stoi(m[9]) / 10.0 : 0);
+    const double jd =
+        swe_julday(year, month, day, std::stoi(m[6]) + minutes / 60, m[5].matched ? SE_JUL_CAL : SE_GREG_CAL);
+    lines.push_back({m[1], jd, m[9].matched ? 0.05 : 0.5});
   }
   return lines;
 }
 
 // The searched instant of a printed date by its pass: c1 mirrors about the radix, c2 halves the
 // distance from it.
-double SearchedJd(const TransitLine& t) {
-  if (t.pass == "c1") return 2 * kRadixJd - t.printedJd;
-  if (t.pass == "c2") return 2 * t.printedJd - kRadixJd;
+double SearchedJd(const TransitLine& t, double radixJd = kRadixJd) {
+  if (t.pass == "c1") return 2 * radixJd - t.printedJd;
+  if (t.pass == "c2") return 2 * t.printedJd - radixJd;
   return t.printedJd;
 }
 
@@ -263,6 +269,83 @@ TEST_F(Searches, TransitsAgreeWithTheReference) {
                      "over transitingSun|CANCEL\""),
             std::string::npos);
   EXPECT_NE(log.find("answer 11"), std::string::npos);
+}
+
+// A radix in the Julian calendar (1 May 1500, from the database) keeps its own calendar, marked
+// " OS" in its header, while the later dates of its commands are read and listed in the Gregorian
+// calendar: the solar return of 2024 is headed with its Gregorian date, the PSSR table starts on
+// it, and the transits typed for January and February 2000 are those of the Gregorian months, each
+// listed instant on its target by the reference.
+TEST_F(Searches, AJulianRadixLeavesLaterDatesGregorian) {
+  ASSERT_EQ(julianStatus, 0);
+  const double radixJd = 2269054.0;  // 1 May 1500 (Julian) 12h UT
+  const std::vector<std::string> file = Lines(kJulian + "/tavixdat.txt");
+  std::string radixHeader, returnHeader;
+  for (const std::string& l : file) {
+    if (l.find("RADIX") != std::string::npos && radixHeader.empty()) radixHeader = l;
+    if (l.find("SolRETURN") != std::string::npos && returnHeader.empty()) returnHeader = l;
+  }
+  EXPECT_NE(radixHeader.find(" May 1 1500 OS  UT 12h00m00s"), std::string::npos) << radixHeader;
+  // The 2024 return by the reference: the Sun back on its radix longitude.
+  const double radixSun = Longitude(radixJd, SE_SUN);
+  char err[256];
+  const double returnJd = swe_solcross_ut(radixSun, swe_julday(2024, 1, 1, 0, SE_GREG_CAL), SEFLG_SWIEPH, err);
+  int year, month, day;
+  double hour;
+  swe_revjul(returnJd, SE_GREG_CAL, &year, &month, &day, &hour);
+  ASSERT_EQ(year, 2024);
+  ASSERT_GT(hour, 0.1);  // far from midnight: both programs give the same civil date
+  ASSERT_LT(hour, 23.9);
+  static const char* months[] = {"", "January", "February", "March", "April", "May", "June", "July", "August",
+                                 "September", "October", "November", "December"};
+  const std::string date = std::string(" ") + months[month] + " " + std::to_string(day) + " 2024  UT ";
+  EXPECT_NE(returnHeader.find(date), std::string::npos) << returnHeader << " expected" << date;
+  EXPECT_EQ(returnHeader.find(" OS"), std::string::npos) << returnHeader;
+  // The PSSR table's first row is the return's civil day.
+  const std::vector<std::string> pssr = Lines(kJulian + "/pssr.txt");
+  ASSERT_EQ(pssr.size(), 366u);
+  char first[16];
+  std::snprintf(first, sizeof first, "%2d %.3s 24", day, months[month]);
+  EXPECT_EQ(pssr[0].substr(0, 9), first) << pssr[0];
+  // The progressions for 15 June 2024 (Gregorian, 0h): each page headed by the instant it lists,
+  // r +- (t - r) / Y or M, with the tropical year and month of the radix (a change of 1e-4 day in
+  // them moves those instants by minutes at most); their dates are Julian, marked " OS". The solar
+  // arcs are headed by the target.
+  std::vector<std::string> progressed;
+  for (const std::string& l : file)
+    if (l.find("TAVIX ") != std::string::npos && std::regex_search(l, std::regex("PROGRESS *$"))) progressed.push_back(l);
+  ASSERT_EQ(progressed.size(), 5u);
+  const double target = swe_julday(2024, 6, 15, 0, SE_GREG_CAL);
+  const double instants[5] = {radixJd + (target - radixJd) / kTropicalYear, radixJd - (target - radixJd) / kTropicalYear,
+                              target, radixJd + (target - radixJd) / kTropicalMonth,
+                              radixJd - (target - radixJd) / kTropicalMonth};
+  for (int i = 0; i < 5; ++i) {
+    const bool julian = instants[i] < 2299160.5;
+    swe_revjul(instants[i], julian ? SE_JUL_CAL : SE_GREG_CAL, &year, &month, &day, &hour);
+    if (hour < 0.2 || hour > 23.8) continue;  // too near midnight for the date to be sure
+    const std::string expected = std::string(" ") + months[month] + " " + std::to_string(day) + " " +
+                                 std::to_string(year) + (julian ? " OS" : "") + "  UT ";
+    EXPECT_NE(progressed[i].find(expected), std::string::npos) << progressed[i] << " expected" << expected;
+  }
+  // The transits of the Gregorian January and February 2000, on their target.
+  const std::vector<TransitLine> lines = TransitLines(kJulian + "/moon_sun.txt");
+  int counts[3] = {0, 0, 0};
+  for (const TransitLine& t : lines) {
+    counts[t.pass == "c1" ? 0 : t.pass == "d." ? 1 : 2]++;
+    EXPECT_GE(t.printedJd, swe_julday(2000, 1, 1, 0, SE_GREG_CAL));
+    EXPECT_LT(t.printedJd, swe_julday(2000, 3, 1, 0, SE_GREG_CAL));
+    // The direct events on their target, to the printed time's rounding and the Moon's 2 s (the
+    // converse passes search the years 1000 and 2500, where the two programs' delta-T differ).
+    if (t.pass != "d.") continue;
+    double rate;
+    const double lon = Longitude(SearchedJd(t, radixJd), SE_MOON, &rate);
+    const double minutes = std::fabs(Reduce(lon - radixSun, 180) / rate) * 1440;
+    EXPECT_LT(minutes, t.minutesRounding + 2.0 / 60) << t.printedJd;
+  }
+  // Two months: four or five direct events, as many mirrored, twice as many in c2.
+  EXPECT_GE(counts[0], 4);
+  EXPECT_GE(counts[1], 4);
+  EXPECT_GE(counts[2], 8);
 }
 
 }  // namespace

@@ -414,6 +414,31 @@ answer 1
   ExpectRadixRows(Text(r.dir + "/here_now.txt"), kRadixNames, "here_now.txt");
 }
 
+// The export menu of a listing's pause and of a graphic's: "continue..." and "cancel = 'Esc'"
+// end the pause as soon as they are chosen, so that the next menu choice is taken (a pause still
+// waiting would refuse it and end the run with code 2).
+TEST(Sessions, ExportMenuChoicesEndThePauseAtOnce) {
+  Session r = RunScript("export_menu", kEnterChart + R"(type Madrid
+key Enter
+mouse 300 300 2
+answer 3
+menu 16
+mouse 300 300 2
+answer 2
+menu 52
+mouse 300 300 2
+answer 4
+menu 52
+mouse 300 300 2
+answer 3
+key Esc
+answer 1
+answer 1
+)");
+  ASSERT_EQ(r.code, 0) << r.dir;
+  EXPECT_EQ(r.Count("form PopupMenu"), 4);
+}
+
 TEST(Sessions, RadixQuestionHouseStepsAndTheSavedInstant) {
   Session r = RunScript("radix_question", kEnterChart + R"(type Madrid
 key Enter

@@ -4,6 +4,12 @@
 #include <swephexp.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "engine/constants.h"
 #include "engine/state.h"
@@ -122,6 +128,94 @@ TEST(HeliocentricWheel, EarthAndPlanetsStandAtTheirHeliocentricLongitudes) {
     EXPECT_LT(best, 0.3) << bodyNames(b);
   }
   EXPECT_EQ(houseMenuCommand, 68);
+}
+
+// The IAU Catalog of Star Names, read on its own: the names of the stars of the Bright Star
+// Catalogue (designation "HR n") by HR number, in their ASCII form and in UTF-8.
+struct IauName {
+  std::string ascii, utf8;
+};
+std::map<int, IauName> ReadIauNames() {
+  std::map<int, IauName> names;
+  std::ifstream in(TAVIX_DATA_SOURCES "/stars/IAU-CSN.txt");
+  const std::regex row(R"(^(.{18})(\S.*?)\s+HR (\d+)\s.*$)");
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (line.empty() || line[0] == '#' || line[0] == '$' || !std::regex_match(line, m, row)) continue;
+    std::string ascii = m[1].str();
+    while (!ascii.empty() && ascii.back() == ' ') ascii.pop_back();
+    names[std::stoi(m[3].str())] = {ascii, m[2].str()};
+  }
+  return names;
+}
+
+// The HR numbers of each J2000 place of the Bright Star Catalogue (bytes 1-4, 76-90; a few
+// components share one), the place in tenths of a second of time and whole seconds of arc.
+std::map<std::pair<long, long>, std::vector<int>> ReadBrightStarPlaces() {
+  std::map<std::pair<long, long>, std::vector<int>> places;
+  std::ifstream in(TAVIX_DATA_SOURCES "/stars/bsc5_catalog.dat");
+  for (std::string line; std::getline(in, line);) {
+    if (line.size() < 90 || line.substr(75, 15).find_first_not_of(' ') == std::string::npos) continue;
+    const long ra = (std::stol(line.substr(75, 2)) * 60 + std::stol(line.substr(77, 2))) * 600 +
+                    std::lround(std::stod(line.substr(79, 4)) * 10);
+    long dec = (std::stol(line.substr(84, 2)) * 60 + std::stol(line.substr(86, 2))) * 60 + std::stol(line.substr(88, 2));
+    if (line[83] == '-') dec = -dec;
+    places[{ra, dec}].push_back(std::stoi(line.substr(0, 4)));
+  }
+  return places;
+}
+
+// Every star of the catalogue is labelled in the sky views by its proper name, as the IAU list
+// has it (in the program's code page, cut to the 14 characters that the 21-character name leaves
+// after the designation and its blank), and a star without one gets no label: no letter of the
+// designation or its component stands in front of a name or alone. Each star is found in the
+// Bright Star Catalogue by its place (the catalogue keeps the source's digits) and named by its HR
+// number.
+TEST(SkyLabels, EveryNamedStarIsLabelledByItsProperName) {
+  StartProgram();
+  const std::map<int, IauName> iau = ReadIauNames();
+  const std::map<std::pair<long, long>, std::vector<int>> places = ReadBrightStarPlaces();
+  ASSERT_GT(iau.size(), 300u);
+  ASSERT_GT(places.size(), 9000u);
+  int named = 0;
+  for (int s = 1; s <= 1078; ++s) {
+    const StarRecord& star = starCatalogue(s);
+    const std::string name(star.name);
+    SCOPED_TRACE("star " + std::to_string(s) + " \"" + name + "\"");
+    const long ra = std::lround(star.rightAscension * 36000), dec = std::lround(star.declination * 3600);
+    const auto hr = places.find({ra, dec});
+    ASSERT_NE(hr, places.end());
+    auto match = iau.end();
+    for (int n : hr->second)
+      if (iau.count(n)) match = iau.find(n);
+    Recording rec;
+    DrawSkyLabel(name, 0.0, 100, 100, 5.0);
+    const std::vector<platform::DrawCall> texts = rec.Of(Op::Text);
+    if (match == iau.end()) {
+      EXPECT_TRUE(texts.empty()) << texts.front().text;
+      continue;
+    }
+    ++named;
+    ASSERT_EQ(texts.size(), 1u);
+    // The label keeps the blank before the name (drawn at px + 2).
+    const std::string label = texts[0].text;
+    ASSERT_EQ(label.substr(0, 1), " ");
+    const std::string& ascii = match->second.ascii;
+    std::string utf8;
+    for (unsigned char c : label.substr(1)) {
+      if (c < 0x80) {
+        utf8 += static_cast<char>(c);
+      } else {  // the accented letters of the names: Latin-1 in Windows-1252
+        utf8 += static_cast<char>(0xC0 | (c >> 6));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    const bool plain = label.substr(1) == ascii.substr(0, 14);
+    const bool diacritics = !utf8.empty() && match->second.utf8.rfind(utf8, 0) == 0;
+    EXPECT_TRUE(plain || diacritics) << "label \"" << label << "\", IAU \"" << ascii << "\"";
+  }
+  EXPECT_GT(named, 250);
+  std::printf("[ report ] %d of the 1078 stars carry an IAU name\n", named);
 }
 
 }  // namespace

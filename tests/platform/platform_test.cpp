@@ -331,6 +331,30 @@ TEST_F(Controls, ProgressBarRunsOverARangeAwayFromZero) {
   form.Close();
 }
 
+// A listing box that scrolls shows the line appended last, as a running search's reader needs;
+// one that does not scroll stays at its top.
+TEST_F(Controls, ScrollingBoxKeepsItsLatestLineInView) {
+  Control form = CreateForm("listing", "", 10, 10, 300, 200);
+  for (ControlKind kind : {ControlKind::TextBox, ControlKind::RichTextBox}) {
+    SCOPED_TRACE(kind == ControlKind::TextBox ? "text box" : "rich-text box");
+    Control box = AddControl(form, kind, kind == ControlKind::TextBox ? "tb" : "rtb", 0, 0, 300, 120);
+    box.SetMultiLine(true);
+    box.SetScrolling(true);
+    for (int i = 0; i < 80; ++i) box.AppendText("line " + std::to_string(i) + "\r\n");
+    ProcessPendingEvents();
+    // About 8 lines of 13-pixel text fit: the view shows the last ones.
+    EXPECT_GT(box.FirstVisibleLine(), 60);
+    box.SetScrolling(false);
+    box.SetText("");
+    for (int i = 0; i < 80; ++i) box.AppendText("line " + std::to_string(i) + "\r\n");
+    EXPECT_EQ(box.FirstVisibleLine(), 0);
+    // Switched to scrolling once the box is full, it shows the last line at once.
+    box.SetScrolling(true);
+    EXPECT_GT(box.FirstVisibleLine(), 60);
+  }
+  form.Close();
+}
+
 TEST_F(Controls, TextFieldsConvertAtTheirEdges) {
   Control form = CreateForm("fields", "", 10, 10, 300, 200);
   Control box = AddControl(form, ControlKind::TextBox, "tb", 0, 0, 300, 100);

@@ -70,12 +70,14 @@ TEST(Comparison, DirectAndMirroredInstants) {
   }
 }
 
-// A second chart dated before 1582 is Julian, and the radix keeps its Gregorian date afterwards.
+// A second chart dated before 1582 is Julian, as every date before the reform is in the new style
+// of its dialog (which leaves the calendar of later dates Gregorian), and the radix keeps its
+// Gregorian date afterwards.
 TEST(Comparison, AnOldSecondChartLeavesTheRadixCalendarAlone) {
   const Result r = RunCommand(22, "julian", std::string("answer 1\ntype 01 01 1500\nkey Enter\n") + kNoon + kGreenwich +
                                                 kLondon + "key Enter\n");
   ASSERT_EQ(r.code, 0) << r.log;
-  EXPECT_EQ(r.values.at("gregorian"), "0");
+  EXPECT_EQ(r.values.at("gregorian"), "1");
   EXPECT_EQ(r.values.at("radixGregorian"), "1");
   EXPECT_EQ(r.values.at("radixDate"), "5 3 1990");
   EXPECT_NEAR(Number(r, "dayJd"), 2268932.5 + 0.5, 1e-6);  // 1 January 1500 (Julian) 12h UT

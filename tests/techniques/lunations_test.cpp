@@ -67,6 +67,17 @@ Phase Lunation(int k, int p) {
   return {t, p};
 }
 
+// The listing counts the arguments of gamma and u from its radix (Meeus's chapter 54 takes them
+// at the phase): gamma is good to 0.003 and u to 0.0005 (the worked examples below). A kind is
+// compared only where these cannot carry the quantity that decides it across its limit; a lunar
+// magnitude (1.0157 - u - |gamma|) / 0.545 moves by their sum over 0.545.
+constexpr double kGammaBound = 0.003, kUBound = 0.0005;
+constexpr double kMagnitudeBound = (kGammaBound + kUBound) / 0.545;
+// The reference enlarges the shadows by its own rule (Danjon's, 1/85 of the Earth's radius),
+// Meeus's constants by Chauvenet's (1/50 of the shadow's radius): the penumbra's radius of 1.28
+// and the umbra's of 0.74 Earth radii differ by up to 0.014 and 0.003 between the two.
+constexpr double kPenumbraModel = 0.014, kUmbraModel = 0.003;
+
 class Lunations : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR)); }
@@ -105,10 +116,70 @@ TEST_F(Lunations, PhasesAreTheRootsOfTheElongation) {
               worstLongitude);
 }
 
-// The eclipse of each new and full moon of the listing against the reference's eclipse search.
-// The kind must agree except where the quantity that decides it lies within 0.03 of a limit
-// (the listing's constants are its own: Meeus's chapter 54 with other shadow radii, and
-// gamma and u from arguments counted from the radix); the magnitudes agree loosely, to 0.1.
+// The listing's eclipse at phase p (0 new, 2 full moon) computed last, at Julian Day jd, against
+// the reference's eclipse search near it. Returns 0 when neither has an eclipse, 1 when the
+// quantity that decides the kind lies too near a limit to compare (see the bounds above), 2 when
+// the kinds were compared; `kind` receives the reference's.
+int CompareEclipse(double jd, int p, std::string& kind) {
+  double gamma, u;
+  EclipseQuantities(4, gamma, u);
+  const std::string text = EclipseText(p);
+  double tret[10], attr[20];
+  char err[256];
+  kind.clear();
+  double magnitude = -1;
+  bool borderline = false;
+  const double g = std::fabs(gamma);
+  if (p == 0) {
+    const int type = swe_sol_eclipse_when_glob(jd - 3, SEFLG_SWIEPH, 0, tret, 0, err);
+    if (std::fabs(tret[0] - jd) < 1) {
+      if (type & SE_ECL_PARTIAL) kind = " Partial";
+      if (type & SE_ECL_ANNULAR) kind = " Anular";
+      if (type & SE_ECL_TOTAL) kind = " Total";
+      if (type & SE_ECL_ANNULAR_TOTAL) kind = " Hybrid";
+      if ((type & SE_ECL_NONCENTRAL) && !(type & SE_ECL_PARTIAL)) kind += " n.c.";
+      double geopos[10];
+      swe_sol_eclipse_where(tret[0], SEFLG_SWIEPH, geopos, attr, err);
+      magnitude = attr[0];
+    }
+    const double omega = 0.00464 * std::sqrt(std::max(0.0, 1 - g * g));
+    borderline = std::fabs(g - (1.5433 + u)) < kGammaBound || std::fabs(g - 0.9972) < kGammaBound ||
+                 std::fabs(g - (0.9972 + std::fabs(u))) < kGammaBound || std::fabs(u) < kUBound ||
+                 (g < 0.9972 && (std::fabs(u - omega) < kUBound || std::fabs(u - 0.0047) < kUBound));
+  } else {
+    const int type = swe_lun_eclipse_when(jd - 3, SEFLG_SWIEPH, 0, tret, 0, err);
+    if (std::fabs(tret[0] - jd) < 1) {
+      if (type & SE_ECL_PENUMBRAL) kind = " Penumbral";
+      if (type & SE_ECL_PARTIAL) kind = " Partial";
+      if (type & SE_ECL_TOTAL) kind = " Total";
+      swe_lun_eclipse_how(tret[0], SEFLG_SWIEPH, nullptr, attr, err);
+      magnitude = kind == " Penumbral" ? attr[1] : attr[0];
+    }
+    const double penumbral = (1.571 + u - g) / 0.545, umbral = (1.0157 - u - g) / 0.545;
+    borderline = std::fabs(penumbral) < kMagnitudeBound + kPenumbraModel / 0.545 ||
+                 std::fabs(umbral) < kMagnitudeBound + kUmbraModel / 0.545 ||
+                 std::fabs(umbral - 1) < kMagnitudeBound + kUmbraModel / 0.545;
+  }
+  if (text.empty() && kind.empty()) return 0;
+  if (borderline) return 1;
+  SCOPED_TRACE(std::to_string(jd) + " phase " + std::to_string(p) + ": ours \"" + text + "\", reference \"" + kind +
+               "\"");
+  EXPECT_FALSE(kind.empty());
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(text.substr(0, kind.size()), kind);
+  // The magnitude follows the kind for partial and penumbral eclipses, and for lunar ones; the
+  // two programs' shadows and magnitudes differ (the reference's solar magnitude is that of
+  // greatest eclipse), so that they agree loosely.
+  if ((kind == " Partial" || p == 2) && !text.empty()) {
+    const std::size_t at = text.find_first_of("0123456789");
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) EXPECT_NEAR(std::stod(text.substr(at)), magnitude, 0.1);
+  }
+  return 2;
+}
+
+// The eclipse of each new and full moon of the listing against the reference's eclipse search:
+// the kinds agree wherever the listing's errors cannot move them across a limit.
 TEST_F(Lunations, EclipseKindsAgreeWithTheReference) {
   int compared = 0, eclipses = 0;
   for (double day = DayOf(1980, 1, 1); day < DayOf(2030, 1, 1); day += 290) {
@@ -116,66 +187,65 @@ TEST_F(Lunations, EclipseKindsAgreeWithTheReference) {
     for (int k = -3; k <= 6; ++k) {
       for (int p : {0, 2}) {
         const Phase ph = Lunation(k, p);
-        const double jd = Jd(day) + ph.t;
-        double gamma, u;
-        EclipseQuantities(4, gamma, u);
-        const std::string text = EclipseText(p);
-        double tret[10], attr[20];
-        char err[256];
         std::string kind;
-        double magnitude = -1;
-        bool borderline = false;
-        const double g = std::fabs(gamma);
-        if (p == 0) {
-          const int type = swe_sol_eclipse_when_glob(jd - 3, SEFLG_SWIEPH, 0, tret, 0, err);
-          if (std::fabs(tret[0] - jd) < 1) {
-            if (type & SE_ECL_PARTIAL) kind = " Partial";
-            if (type & SE_ECL_ANNULAR) kind = " Anular";
-            if (type & SE_ECL_TOTAL) kind = " Total";
-            if (type & SE_ECL_ANNULAR_TOTAL) kind = " Hybrid";
-            if ((type & SE_ECL_NONCENTRAL) && !(type & SE_ECL_PARTIAL)) kind += " n.c.";
-            double geopos[10];
-            swe_sol_eclipse_where(tret[0], SEFLG_SWIEPH, geopos, attr, err);
-            magnitude = attr[0];
-          }
-          borderline = std::fabs(g - (1.5433 + u)) < 0.03 || std::fabs(g - 0.9972) < 0.03 || std::fabs(u) < 0.002 ||
-                       std::fabs(g - (0.9972 + u)) < 0.03;
-        } else {
-          const int type = swe_lun_eclipse_when(jd - 3, SEFLG_SWIEPH, 0, tret, 0, err);
-          if (std::fabs(tret[0] - jd) < 1) {
-            if (type & SE_ECL_PENUMBRAL) kind = " Penumbral";
-            if (type & SE_ECL_PARTIAL) kind = " Partial";
-            if (type & SE_ECL_TOTAL) kind = " Total";
-            swe_lun_eclipse_how(tret[0], SEFLG_SWIEPH, nullptr, attr, err);
-            magnitude = kind == " Penumbral" ? attr[1] : attr[0];
-          }
-          const double penumbral = (1.571 + u - g) / 0.545, umbral = (1.0157 - u - g) / 0.545;
-          borderline = std::fabs(penumbral) < 0.03 || std::fabs(umbral) < 0.03 || std::fabs(umbral - 1) < 0.03;
-        }
-        if (text.empty() && kind.empty()) continue;
-        ++compared;
-        if (borderline) continue;
-        ++eclipses;
-        SCOPED_TRACE(std::to_string(jd) + " phase " + std::to_string(p) + ": ours \"" + text + "\", reference \"" +
-                     kind + "\"");
-        ASSERT_FALSE(kind.empty());
-        ASSERT_FALSE(text.empty());
-        if (kind == " Hybrid") {
-          EXPECT_TRUE(text.rfind(" Anular", 0) == 0 || text.rfind(" Total", 0) == 0);
-        } else {
-          EXPECT_EQ(text.substr(0, kind.size()), kind);
-        }
-        // The magnitude follows the kind for partial and penumbral eclipses, and for lunar ones.
-        if (kind == " Partial" || p == 2) {
-          const std::size_t at = text.find_first_of("0123456789");
-          ASSERT_NE(at, std::string::npos);
-          EXPECT_NEAR(std::stod(text.substr(at)), magnitude, 0.1);
-        }
+        const int result = CompareEclipse(Jd(day) + ph.t, p, kind);
+        compared += result > 0;
+        eclipses += result == 2;
       }
     }
   }
   std::printf("[ report ] eclipses: %d compared, %d away from the limits\n", compared, eclipses);
-  EXPECT_GT(eclipses, 40);
+  EXPECT_GT(eclipses, 200);
+}
+
+// Every solar eclipse of 1900..2100 that the reference finds hybrid or non-central total or
+// annular (among them the non-central total eclipse of 2 November 1967 and the hybrid one of
+// 23 December 1908), listed from a radix a few days before it: the listing names the same kind.
+TEST_F(Lunations, HybridAndNonCentralEclipsesByTheReference) {
+  int hybrid = 0, nonCentral = 0, near = 0;
+  double jd = swe_julday(1900, 1, 1, 0, SE_GREG_CAL);
+  const double end = swe_julday(2100, 1, 1, 0, SE_GREG_CAL);
+  bool saw1908 = false, saw1967 = false;
+  for (;;) {
+    double tret[10];
+    char err[256];
+    const int type = swe_sol_eclipse_when_glob(jd, SEFLG_SWIEPH, 0, tret, 0, err);
+    if (type <= 0 || tret[0] > end) break;
+    jd = tret[0] + 20;
+    const bool isHybrid = type & SE_ECL_ANNULAR_TOTAL;
+    const bool isNonCentral = (type & SE_ECL_NONCENTRAL) && !(type & SE_ECL_PARTIAL);
+    if (!isHybrid && !isNonCentral) continue;
+    const double radix = engine_test::DayNumberOfJd(tret[0]) - 5;
+    SetRadix(radix);
+    // The new moon of the listing nearest the eclipse, computed last.
+    int bestK = -3;
+    double bestGap = 1e9;
+    for (int k = -3; k <= 6; ++k) {
+      const double gap = std::fabs(Jd(radix) + Lunation(k, 0).t - tret[0]);
+      if (gap < bestGap) {
+        bestGap = gap;
+        bestK = k;
+      }
+    }
+    const Phase ph = Lunation(bestK, 0);
+    ASSERT_LT(bestGap, 0.1);
+    std::string kind;
+    const int result = CompareEclipse(Jd(radix) + ph.t, 0, kind);
+    if (result == 1) {
+      ++near;
+      continue;
+    }
+    hybrid += isHybrid;
+    nonCentral += isNonCentral;
+    saw1908 = saw1908 || std::fabs(tret[0] - swe_julday(1908, 12, 23, 12, SE_GREG_CAL)) < 1;
+    saw1967 = saw1967 || std::fabs(tret[0] - swe_julday(1967, 11, 2, 6, SE_GREG_CAL)) < 1;
+  }
+  std::printf("[ report ] %d hybrid and %d non-central eclipses compared, %d near a limit\n", hybrid, nonCentral,
+              near);
+  EXPECT_TRUE(saw1908);
+  EXPECT_TRUE(saw1967);
+  EXPECT_GT(hybrid, 5);
+  EXPECT_GT(nonCentral, 3);
 }
 
 // Meeus, Astronomical Algorithms (1998), example 49.a: the new moon of 1977 February 18,

@@ -109,6 +109,34 @@ TEST(ToolsStars, Designations) {
         << c.name;
 }
 
+// The name of the catalogue: six characters of designation whatever the letter or number, the
+// proper name from character 8, the component last when it fits.
+TEST(ToolsStars, CatalogueNames) {
+  struct Case {
+    const char* name;
+    const char* proper;
+    const char* code;
+    const char* catalogue;
+  };
+  const Case cases[] = {
+      {" 21Alp And", "Alpheratz", "alfAnd", "alfAnd Alpheratz"},
+      {"   Mu  Cen", "", "mu Cen", "mu Cen"},
+      {"   Xi 2Sgr", "", "ksiSgr", "ksiSgr 2"},
+      {"   Alp1Cen", "Rigil Kentaurus", "alfCen", "alfCen Rigil Kentauru"},
+      {"   Alp2Cen", "Toliman", "alfCen", "alfCen Toliman 2"},
+      {"   Gam2Ari", "Mesarthim", "gamAri", "gamAri Mesarthim 2"},
+      {"  2    Cet", "", "2  Cet", "2  Cet"},
+      {" 30    Psc", "", "30 Psc", "30 Psc"},
+      {"110    Her", "", "110Her", "110Her"},
+      {"          ", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    const BrightStar star = Parsed(Star(1, c.name, "000823.3+290526", " 2.06"));
+    EXPECT_EQ(DesignationCode(star), c.code) << c.name;
+    EXPECT_EQ(CatalogueName(star, c.proper), c.catalogue) << c.name;
+  }
+}
+
 TEST(ToolsStars, ChoosesTheBrightestDesignationsOnce) {
   std::vector<BrightStar> all = {
       Parsed(Star(1, "   Alp Gem", "073435.9+315318", " 2.88")),  // fainter component
@@ -187,8 +215,8 @@ TEST(ToolsStars, RecordItems) {
                                       "Tania Australis Long");
   EXPECT_EQ(cut.name, "mu UMa Tania Australi");
   const StarItems blank =
-      MakeStarItems(Parsed(Star(1, "   Alp1Cen", "143940.0-005000", " 0.0 ")), "Rigil Kentau xyz");
-  EXPECT_EQ(blank.name, "alf1Cen Rigil Kentau");
+      MakeStarItems(Parsed(Star(1, "   Alp1Cen", "143940.0-005000", " 0.0 ")), "Rigil Kentaur xyz");
+  EXPECT_EQ(blank.name, "alfCen Rigil Kentaur");
   EXPECT_EQ(blank.declination, "-0.5000");
 }
 

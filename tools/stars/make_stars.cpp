@@ -13,8 +13,10 @@
 // own digits), proper motion in right ascension as the rate of right ascension itself (the
 // catalogue's mu_alpha cos delta divided by cos delta) and in declination, both in mas per year,
 // parallax in mas and radial velocity in km/s as the catalogue gives them (blank fields as 0),
-// V magnitude x 10 truncated, and the name: the designation ("alfAnd", "mu Cen", "30 Psc"), then
-// the IAU name when the star has one, cut to 21 characters.
+// V magnitude x 10 truncated, and the name: the six-character designation code ("alfAnd",
+// "mu Cen", "30 Psc", "110Her"), then the IAU name when the star has one, cut to 21 characters,
+// then the component of the Bayer letter when it fits ("tauEri 2", "gamAri Mesarthim 2"), so that
+// the proper name always stands from character 8 on.
 //
 // The catalogue's parallaxes are its own (theta Octantis: 17 mas, where other catalogues give
 // about 11). The output is written only when every check passes; on any error the program names
@@ -181,6 +183,13 @@ int main(int argc, char** argv) {
         name.back() == ' ')
       Fault(bscPath, which + ": name '" + name + "' does not fit 21 characters");
     if (!seenNames.insert(name).second) Fault(bscPath, which + ": name '" + name + "' twice");
+    // The designation fills characters 1..6 and the proper name stands from character 8.
+    const std::string proper = properName(star.hr);
+    if (name.size() < 6 || name.compare(0, 6, DesignationCode(star)) != 0 ||
+        (name.size() > 6 && name[6] != ' ') ||
+        (!proper.empty() && name.compare(7, std::string::npos, proper, 0, name.size() - 7) != 0 &&
+         name.compare(7, proper.size(), proper) != 0))
+      Fault(bscPath, which + ": name '" + name + "' is not the designation and '" + proper + "'");
     placeByName[name] = {ra * 15, dec};
     if (name == "theOct")
       CheckThetaOctantis(std::vector<std::string>(r, r + itemsPerStar), bscPath, which);

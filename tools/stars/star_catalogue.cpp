@@ -263,6 +263,31 @@ std::string Designation(const BrightStar& star) {
   return "";
 }
 
+std::string DesignationCode(const BrightStar& star) {
+  std::string first;
+  if (!star.bayer.empty())
+    first = GreekLetterForm(star.bayer);
+  else if (!star.flamsteed.empty())
+    first = star.flamsteed;
+  else
+    return "";
+  if (first.size() > 3) return "";
+  first.resize(3, ' ');
+  return first + star.constellation;
+}
+
+std::string CatalogueName(const BrightStar& star, const std::string& properName) {
+  std::string name = DesignationCode(star);
+  if (!properName.empty()) name += " " + properName;
+  if (name.size() > static_cast<std::size_t>(nameLength)) name.resize(nameLength);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  // The component follows when it fits; a cut proper name keeps its characters.
+  if (!star.bayer.empty() && !star.superscript.empty() &&
+      name.size() + 1 + star.superscript.size() <= static_cast<std::size_t>(nameLength))
+    name += " " + star.superscript;
+  return name;
+}
+
 std::vector<BrightStar> SelectStars(const std::vector<BrightStar>& all, std::size_t count) {
   std::vector<const BrightStar*> candidates;
   for (const BrightStar& s : all)
@@ -342,11 +367,7 @@ StarItems MakeStarItems(const BrightStar& star, const std::string& properName) {
   items.radialVelocity = star.radialVelocity;
   items.magnitude = star.magnitude / 10;  // hundredths to tenths, truncated toward zero
 
-  std::string name = Designation(star);
-  if (!properName.empty()) name += " " + properName;
-  if (name.size() > static_cast<std::size_t>(nameLength)) name.resize(nameLength);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  items.name = name;
+  items.name = CatalogueName(star, properName);
   return items;
 }
 

@@ -63,6 +63,17 @@ std::string GreekLetterForm(const std::string& bayer);
 // neither.
 std::string Designation(const BrightStar& star);
 
+// The six characters that open a star's catalogue name: the Bayer letter in its three-letter form
+// or the Flamsteed number, blank-padded to three characters, then the constellation ("alfAnd",
+// "mu Cen", "30 Psc", "2  Cet", "110Her"); the component ("alf1Cen") is not part of it. Empty when
+// the star has neither designation.
+std::string DesignationCode(const BrightStar& star);
+
+// A star's name in the catalogue, at most 21 characters: the designation code, then a blank and
+// the proper name when the star has one (cut to fit), then a blank and the component of a Bayer
+// designation ("1", "2") when it still fits. So the proper name always starts at character 8.
+std::string CatalogueName(const BrightStar& star, const std::string& properName);
+
 // The rule that chooses the catalogue: among the records with a position, a V magnitude and a
 // Bayer or Flamsteed designation, the brightest first (equal magnitudes in ascending right
 // ascension, then by HR number); components listed under one designation give one star, the
@@ -76,7 +87,7 @@ struct StarItems {
   long pmRa = 0;               // rate of right ascension itself, mas per year
   long pmDec = 0, parallax = 0, radialVelocity = 0;
   long magnitude = 0;  // V x 10, truncated
-  std::string name;    // designation and proper name, at most 21 characters
+  std::string name;    // CatalogueName: designation code, proper name, component
   // Set when a packed value was moved by one step of double precision so that the loader's
   // unpacking gives the catalogue's minutes (see PackedValueText).
   bool nudged = false;
