@@ -1,148 +1,206 @@
-// Time of a transit search: each of the ten bodies (the Moon, the Sun, Mercury..Pluto) over the
-// ten radix points, conjunctions and oppositions over 100 years, with the search's default steps
-// and its fast planetary mode, by the engine's root finder; beside it the Swiss Ephemeris doing
-// the same search with its own functions (its crossing functions for the Sun and the Moon, its
-// positions in the same stepping and bisection for the planets). The program's data files are
-// read from the folder of this program.
+// The transit search as the command runs it: one radix point (each body over its own radix
+// longitude, conjunction and opposition), the three passes of the command (the direct range
+// 1 January 2000 .. 1 January 2050, its mirror about the radix and its converse-2 image), the
+// command's default steps and its fast planetary mode, by the command's own pass loop. Beside it
+// the Swiss Ephemeris finding the same events by its best method: swe_mooncross_ut and
+// swe_solcross_ut for the Moon and the Sun, and for the planets its positions (with their speed)
+// in the same grid and refinement as the program. A full-precision case (the command's "high
+// precision longitude", no fast mode) stands beside the fast mode for Mars.
+//
+// Before the timings, the events found by both are compared in dynamical time (each side with its
+// own delta-T): one "found" line per search with the counts and the largest difference. The run
+// ends with one line per search: "compare NAME PROGRAM_US PEER_US RATIO". The program's data files
+// are read from the folder of this program.
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "engine/angles.h"
 #include "engine/chart.h"
 #include "engine/event_search.h"
+#include "engine/root_finder.h"
+#include "engine/series_cache.h"
 #include "engine/state.h"
+#include "engine/time_scales.h"
+#include "interaction/chart_state.h"
+#include "tables/menu_commands.h"
 #include "tables/tables.h"
+#include "techniques/transit_search.h"
 
 namespace {
 
 using namespace tavix;
 
 constexpr double kJdOffset = 1721089.0;
-// 5 March 1990, 9h05m30s UT, and the range 1 January 2000 .. 1 January 2100.
+// 5 March 1990, 9h05m30s UT, Madrid; the direct range 1 January 2000 .. 1 January 2050.
 constexpr double kRadixDay = 726866.878819;
-constexpr double kStart = 730455.5, kEnd = 730455.5 + 36524.0;
-// The default steps of the transit search (days).
-constexpr double kSteps[] = {0, 0.6, 3, 3, 3, 3, 10, 10, 20, 20, 20};
+constexpr double kStart = 730455.5, kEnd = 730455.5 + 18263.0;
 const int kSweBodies[] = {0, SE_MOON, SE_SUN, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER, SE_SATURN, SE_URANUS,
                           SE_NEPTUNE, SE_PLUTO};
-
-double radixPoints[11];
+const char* const kNames[] = {"", "moon", "sun", "mercury", "venus", "mars", "jupiter", "saturn", "uranus",
+                              "neptune", "pluto"};
 
 void SetUpProgram() {
   bench::SetUpEngine(40.4167, 3.7);
+  chartClearedFlag = false;
   dayNumber = kRadixDay;
+  chartKind = 0;
+  harmonicFactor = 1;
   ComputeChart(2, 10);
-  for (int b = 1; b <= 10; ++b) radixPoints[b] = positionTable(b, 1);
+  StoreRadix();
 }
 
-// The engine: the transit search's state for conjunction and opposition, one direct pass per
-// radix point.
-void BM_TransitSearchEngine(benchmark::State& state, int body) {
-  long events = 0;
-  for (auto _ : state) {
-    events = 0;
-    for (int point = 1; point <= 10; ++point) {
-      ClearSearchState();
-      menuCommand = kTransitCommand;
-      searchKind = 1;
-      wrapAngleFlag = true;
-      harmonicFactor = 1;
-      searchEndDay = kEnd;
-      abortFlag = false;
-      cancelFlag = false;
-      const double target = Norm360(radixPoints[point]);
-      double t = kStart;
+// The program: the command's three passes of the body over its own radix place.
+std::vector<double> ProgramSearch(int body, int kind) {
+  TransitSetup setup;
+  setup.kind = kind;
+  setup.transiting = body;
+  setup.other = body;
+  setup.start = kStart;
+  setup.end = kEnd;
+  setup.step = DefaultTransitStep(body);
+  menuCommand = kTransitCommand;
+  SetTransitSearchState(setup);
+  const double target = TransitTarget(setup);
+  std::vector<double> found;
+  for (int pass = 1; pass <= 3; ++pass)
+    RunTransitPass(setup, pass, target, [&](const TransitHit& h) { found.push_back(h.day); });
+  fastModeFlag = false;
+  ClearSearchState();
+  menuCommand = 0;
+  abortFlag = false;
+  return found;
+}
+
+double RadixPoint(int body) { return Norm360(radixTable(body, 1) + radixZodiacOffset); }
+
+void PassRange(int pass, double& s, double& e) { TransitPassRange(pass, kRadixDay, kStart, kEnd, s, e); }
+
+// The Swiss Ephemeris: the crossings of the point and of its opposite by its crossing functions.
+std::vector<double> PeerCrossings(int body) {
+  const double x = RadixPoint(body);
+  std::vector<double> found;
+  char err[256];
+  for (int pass = 1; pass <= 3; ++pass) {
+    double s, e;
+    PassRange(pass, s, e);
+    for (double point : {x, Norm360(x + 180)}) {
+      double jd = s + kJdOffset;
       for (;;) {
-        fastModeFlag = InFastModeWindow(t);
-        t = FindEventRoot(t, body, 0, 1, kSteps[body], target);
-        if (abortFlag || t >= kEnd) break;
-        ++events;
+        jd = body == 1 ? swe_mooncross_ut(point, jd, SEFLG_SWIEPH, err) : swe_solcross_ut(point, jd, SEFLG_SWIEPH, err);
+        if (jd < 0 || jd >= e + kJdOffset) break;
+        found.push_back(jd - kJdOffset);
+        jd += body == 1 ? 1.0 : 10.0;
       }
     }
-    fastModeFlag = false;
-    menuCommand = 0;
-    ClearSearchState();
   }
-  state.counters["events"] = static_cast<double>(events);
+  return found;
 }
 
-// The reference's longitude minus the target, wrapped into -180..180.
-double SweQuantity(int body, double day, double target) {
-  double x[6];
-  char err[256];
-  swe_calc_ut(day + kJdOffset, kSweBodies[body], SEFLG_SWIEPH, x, err);
-  double v = x[0] - target;
-  if (v < 0 && std::fabs(v) > 180) v += 360;
-  if (v > 180) v -= 360;
-  return v;
+// The Swiss Ephemeris for a planet: its apparent longitude and speed in the program's grid and
+// refinement (the same steps, the same skipping of grid points by the body's speed bounds, the
+// same Newton and chord steps).
+std::vector<double> PeerGridSearch(int body) {
+  const double x = RadixPoint(body);
+  const double h = DefaultTransitStep(body);
+  std::vector<double> found;
+  auto F = [&](double t, double& rate) {
+    double r[6];
+    char err[256];
+    swe_calc_ut(t + kJdOffset, kSweBodies[body], SEFLG_SWIEPH | SEFLG_SPEED, r, err);
+    rate = r[3];
+    return WrapEventAngle(r[0] - x);
+  };
+  const RootFinderBounds bounds = TransitQuantityBounds(1, body, 0, 1.0);
+  for (int pass = 1; pass <= 3; ++pass) {
+    double s, e;
+    PassRange(pass, s, e);
+    EventRootFinder search(F, h, e, bounds);
+    double t = s;
+    while (search.Next(t, t) == EventRootFinder::kEvent) found.push_back(t);
+  }
+  return found;
 }
 
-// The Swiss Ephemeris: swe_solcross_ut and swe_mooncross_ut for the Sun and the Moon (the point
-// and its opposite), the same stepping and bisection on swe_calc_ut for the planets.
-void BM_TransitSearchSwissEphemeris(benchmark::State& state, int body) {
-  long events = 0;
+std::vector<double> PeerSearch(int body) { return body <= 2 ? PeerCrossings(body) : PeerGridSearch(body); }
+
+// Dynamical time of a found instant (UT day number): the program's by its delta-T, the peer's by
+// the reference's.
+double ProgramTt(double day) {
+  dayNumber = day;
+  SetUpInstant();
+  return day + chartConstants(6);
+}
+double PeerTt(double day) {
   char err[256];
+  return day + swe_deltat_ex(day + kJdOffset, SEFLG_SWIEPH, err);
+}
+
+// The events of both, matched in dynamical time: counts and the largest difference, seconds.
+void CompareFound(const char* name, std::vector<double> ours, std::vector<double> peer) {
+  for (double& t : ours) t = ProgramTt(t);
+  for (double& t : peer) t = PeerTt(t);
+  std::sort(ours.begin(), ours.end());
+  std::sort(peer.begin(), peer.end());
+  std::size_t matched = 0, j = 0;
+  double worst = 0;
+  for (double t : ours) {
+    while (j < peer.size() && peer[j] < t - 0.01) ++j;
+    if (j < peer.size() && std::fabs(peer[j] - t) < 0.01) {
+      ++matched;
+      worst = std::max(worst, std::fabs(peer[j] - t) * 86400);
+      ++j;
+    }
+  }
+  std::printf("found %s program %zu peer %zu matched %zu largest_difference_s %.2f\n", name, ours.size(), peer.size(),
+              matched, worst);
+}
+
+// Each round from no segment of the series at all, as the first search after start-up.
+void BM_Program(benchmark::State& state, int body, int kind) {
+  std::size_t events = 0;
   for (auto _ : state) {
-    events = 0;
-    for (int point = 1; point <= 10; ++point) {
-      const double target = Norm360(radixPoints[point]);
-      if (body <= 2) {
-        for (double x : {target, Norm360(target + 180)}) {
-          double jd = kStart + kJdOffset;
-          for (;;) {
-            jd = body == 1 ? swe_mooncross_ut(x, jd, SEFLG_SWIEPH, err) : swe_solcross_ut(x, jd, SEFLG_SWIEPH, err);
-            if (jd < 0 || jd >= kEnd + kJdOffset) break;
-            ++events;
-            jd += body == 1 ? 0.1 : 1.0;
-          }
-        }
-        continue;
-      }
-      const double h = kSteps[body];
-      double t = kStart + h;
-      double f0 = SweQuantity(body, t, target);
-      for (; t + h <= kEnd; t += h) {
-        const double f1 = SweQuantity(body, t + h, target);
-        if (f0 * f1 < 0) {
-          double base = f0 < 0 ? t : t + h, d = f0 < 0 ? h : -h;
-          for (int n = 0; n < 100 && std::fabs(d) >= 1e-10; ++n) {
-            d /= 2;
-            if (SweQuantity(body, base + d, target) <= 0) base += d;
-          }
-          ++events;
-        }
-        f0 = f1;
-      }
-    }
+    state.PauseTiming();
+    ReleaseSeriesSegments();
+    state.ResumeTiming();
+    events = ProgramSearch(body, kind).size();
   }
   state.counters["events"] = static_cast<double>(events);
 }
 
+void BM_Peer(benchmark::State& state, int body) {
+  std::size_t events = 0;
+  for (auto _ : state) events = PeerSearch(body).size();
+  state.counters["events"] = static_cast<double>(events);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   SetUpProgram();
-  // Each body's search by the engine, then the same search by the Swiss Ephemeris.
-  const char* names[] = {"", "Moon", "Sun", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
+  std::vector<bench::CompareReporter::Pair> comparisons;
   for (int body = 1; body <= 10; ++body) {
-    benchmark::RegisterBenchmark((std::string("TransitSearch100Years/") + names[body] + "/engine").c_str(),
-                                 BM_TransitSearchEngine, body)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("TransitSearch100Years/") + names[body] + "/swiss_ephemeris").c_str(),
-                                 BM_TransitSearchSwissEphemeris, body)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
+    const std::string name = std::string("search_") + kNames[body];
+    CompareFound(name.c_str(), ProgramSearch(body, kTransitConjunction), PeerSearch(body));
+    benchmark::RegisterBenchmark((name + "/program").c_str(), BM_Program, body, kTransitConjunction)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark((name + "/peer").c_str(), BM_Peer, body)->Unit(benchmark::kMillisecond)->Iterations(1);
+    comparisons.push_back({name, name + "/program", name + "/peer"});
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  // Mars with the full theory at every evaluation.
+  CompareFound("search_mars_full_precision", ProgramSearch(5, kTransitHighPrecision), PeerSearch(5));
+  benchmark::RegisterBenchmark("search_mars_full_precision/program", BM_Program, 5, kTransitHighPrecision)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
+  comparisons.push_back({"search_mars_full_precision", "search_mars_full_precision/program", "search_mars/peer"});
+  bench::CompareReporter reporter(comparisons);
+  return bench::RunInterleaved(argc, argv, 5, nullptr, reporter);
 }

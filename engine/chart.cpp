@@ -225,7 +225,11 @@ void ComputeBody(int& body) {
     ComputeBodies(2, 2);
   }
   if (body == 2) return;
-  if (body == 1 || (body >= 98 && body <= 102)) {
+  if (body == 1) {
+    // The Moon alone: its node, apogee and the other lunar points and the angles are made only
+    // for a caller that reads them (bodies 98..102).
+    ComputeMoon(julianCenturies, false);
+  } else if (body >= 98 && body <= 102) {
     ComputeMoon(julianCenturies);
     RunComputeAngles();
     MarkLunarAndAngles();

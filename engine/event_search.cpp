@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/angles.h"
 #include "engine/borrowed_global.h"
@@ -31,11 +32,6 @@ namespace {
 
 // The forward-difference interval of the rate kinds: 1/24000 day (3.6 s).
 constexpr double kRateInterval = 1.0 / 24000.0;
-// Refinement ends below this width of the bracket, days.
-constexpr double kRootTolerance = 1e-10;
-// The longest step (days) of a search whose instants fill the 16-day segments of the quantities
-// of time: eight of them a segment or more, a pass.
-constexpr double kDenseStep = 2.0;
 
 void ComputeOne(int body) { ComputeBody(body); }
 
@@ -59,10 +55,25 @@ double HarmonicLongitude(double longitude) {
   return Norm360(Norm360(longitude + chartConstants(14)) * harmonicFactor);
 }
 
-double TransitOneBody(int body, int component) {
+// The rate of a body's coordinate that the engine reports (degrees per day), where it is that of
+// the searched value: geocentric, bodies 1..10; kNoRate otherwise.
+double ReportedRate(int body, int component) {
+  if (helioSearchFlag || body < 1 || body > 10) return kNoRate;
+  if (component == 1) return positionTable(body, 6);
+  if (component == 4) return positionTable(body, 9);
+  if (component == 5) return positionTable(body, 10);
+  return kNoRate;
+}
+
+// The rate of |declination|.
+double SizeRate(double declination, double rate) { return declination < 0 ? -rate : rate; }
+
+double TransitOneBody(int body, int component, double& rate) {
   double v = helioSearchFlag ? helioPositionTable(body, component) : positionTable(body, component);
+  rate = ReportedRate(body, component);
   if (component == 1) {
     v = Norm360((v + chartConstants(14)) * harmonicFactor);
+    rate *= harmonicFactor;
     transitCoordinate = v;
     return v;
   }
@@ -71,6 +82,7 @@ double TransitOneBody(int body, int component) {
     TransitEquatorial(body, ra, dec);
     if (component == 5) {
       transitCoordinate = dec;
+      rate = SizeRate(dec, rate);
       return std::fabs(dec);
     }
     v = ra;
@@ -80,13 +92,14 @@ double TransitOneBody(int body, int component) {
 }
 
 // Both bodies move: the chosen coordinate of the second body against that of the first.
-double TransitTwoBodies(int body1, int body2) {
+double TransitTwoBodies(int body1, int body2, double& rate) {
   switch (searchKind) {
     case kTransitDeclination: {
       double ra1, dec1, ra2, dec2;
       TransitEquatorial(body1, ra1, dec1);
       TransitEquatorial(body2, ra2, dec2);
       transitCoordinate = dec1;
+      rate = SizeRate(dec2, ReportedRate(body2, 5)) - SizeRate(dec1, ReportedRate(body1, 5));
       return std::fabs(dec2) - std::fabs(dec1);
     }
     case kTransitRightAscension: {
@@ -94,16 +107,19 @@ double TransitTwoBodies(int body1, int body2) {
       TransitEquatorial(body1, ra1, dec1);
       TransitEquatorial(body2, ra2, dec2);
       transitCoordinate = ra1;
+      rate = ReportedRate(body2, 4) - ReportedRate(body1, 4);
       return Norm360(ra2 - ra1);
     }
     case kTransitHelio: {
       const double a1 = HarmonicLongitude(helioPositionTable(body1, 1));
       transitCoordinate = a1;
+      rate = kNoRate;
       return Norm360(HarmonicLongitude(helioPositionTable(body2, 1)) - a1);
     }
     default: {
       const double a1 = HarmonicLongitude(positionTable(body1, 1));
       transitCoordinate = a1;
+      rate = harmonicFactor * (ReportedRate(body2, 1) - ReportedRate(body1, 1));
       return Norm360(HarmonicLongitude(positionTable(body2, 1)) - a1);
     }
   }
@@ -204,69 +220,86 @@ double StarLongitude(int star) {
   return lon;
 }
 
-// Narrows the bracket of a sign change, `low` (value fLow, not positive) and `high` (fHigh,
-// positive, before or after `low`), until the two lie less than kRootTolerance apart or a value
-// is 0 (`low` is then there); the instant evaluated last lies within the final bracket. The next
-// instant is where the chord between the ends meets 0, the value of an end that stayed twice in
-// a row being halved (the Illinois method: Dowell and Jarratt, BIT 11, 1971, 168-174), kept
-// 0.4 tolerance inside the bracket (or the next day number that can be told from the end), so
-// that a chord's root within the tolerance of an end is closed in by one more value; it ends too
-// where no day number lies between the ends. A step that leaves more than half of the bracket of two steps
-// before is followed by a halving, so the bracket shrinks at least as fast as by bisection every
-// second step, also at a jump of the function. Where the angle wraps and the ends differ by more
-// than 180, the sign change is the jump from +180 to -180: the chord is taken of the values
-// shifted by 180 towards 0, which meet there. A stop request (abortFlag, cancelFlag) ends it at
-// once.
-template <typename Function>
-void RefineEventRoot(Function F, double& low, double& high, double fLow, double fHigh) {
-  double weightLow = 1, weightHigh = 1;
-  int lastMoved = 0;  // the end moved by the last step: +1 low, -1 high
-  double widthBefore = std::fabs(high - low), widthBeforeThat = 2 * widthBefore;
-  bool halve = false;
-  for (int n = 1; n <= 400; ++n) {
-    if (abortFlag || cancelFlag) break;
-    const double width = high - low;
-    double x = low + 0.5 * width;
-    if (!halve) {
-      const bool jump = wrapAngleFlag && fHigh - fLow > 180;
-      const double a = weightLow * (jump ? fLow + 180 : fLow);
-      const double b = weightHigh * (jump ? fHigh - 180 : fHigh);
-      const double u = a / (a - b);
-      if (std::isfinite(u)) {
-        const double margin = 0.4 * kRootTolerance;
-        const double a0 = std::min(low, high), b0 = std::max(low, high);
-        const double first = std::max(a0 + margin, std::nextafter(a0, b0));
-        const double last = std::min(b0 - margin, std::nextafter(b0, a0));
-        x = std::clamp(low + u * width, first, last);
-      }
-    }
-    // Past the resolution of the day number the bracket is as narrow as it can be.
-    if (x == low || x == high) x = low + 0.5 * width;
-    if (x == low || x == high) break;
-    const double fx = F(x);
-    if (abortFlag || cancelFlag) break;
-    if (fx <= 0) {
-      low = x;
-      fLow = fx;
-      weightLow = 1;
-      if (lastMoved == 1) weightHigh *= 0.5;
-      lastMoved = 1;
-    } else {
-      high = x;
-      fHigh = fx;
-      weightHigh = 1;
-      if (lastMoved == -1) weightLow *= 0.5;
-      lastMoved = -1;
-    }
-    const double now = std::fabs(high - low);
-    if (fx == 0 || now < kRootTolerance) break;
-    halve = !halve && now > 0.5 * widthBeforeThat;
-    widthBeforeThat = widthBefore;
-    widthBefore = now;
+// The event function's value and the rate of the searched quantity (kNoRate where unknown).
+double EventValue(double t, int body1, int body2, int component, double target, double& rate) {
+  rate = kNoRate;
+  dayNumber = t;
+  if (!starSearchFlag) {
+    if (body1 > 10 && !BodyAvailable(body1)) abortFlag = true;
+    if (body2 > 10 && !BodyAvailable(body2)) abortFlag = true;
   }
+  if (abortFlag) return 0;
+  ReportSearchInstant(t);
+  if (starSearchFlag) return SignIngressFunction(StarLongitude(body1));
+  if (searchKind == kStationaryBarycenter && menuCommand != kTransitCommand) {
+    ComputeBarycenter();
+    return helioVelocityTable(97, 1);
+  }
+  ComputeOne(body1);
+  double v;
+  const bool transit = menuCommand == kTransitCommand;
+  if (body2 == 0 || (transit && !transitToTransitFlag)) {
+    v = transit ? TransitOneBody(body1, component, rate) : PhenomenonOneBody(t, body1, component);
+  } else {
+    ComputeSecond(body2);
+    v = transit ? TransitTwoBodies(body1, body2, rate) : PhenomenonTwoBodies(t, body1, body2, component);
+  }
+  v -= target;
+  if (wrapAngleFlag) v = WrapEventAngle(v);
+  return v;
 }
 
+// Bounds of the geocentric apparent motion of the Moon, the Sun and Mercury..Pluto, 1800..2200,
+// in the full theory and the fast mode: the largest second derivative of the longitude, right
+// ascension and declination (degrees per day squared) with a margin of half again, and the largest
+// difference of the rates the engine reports from the derivatives (degrees per day, twice the
+// largest measured; the rates leave out the change of the aberration, 0.35" a day, and the fast
+// mode's are its own). Measured by second differences of the engine's values over 0.002 day at
+// steps of 0.02 to 0.3 day. Where the values step (the records of the outer planets' table, the
+// fast mode's terms, by up to 1"), the accelerations of the outer planets are those of their
+// motion: the Earth's acceleration seen at the planet's distance at opposition, v^2 / (a (a - 1)).
+// The largest rate in longitude, degrees per day, with a margin of a twentieth.
+struct MotionBound {
+  double longitude, rightAscension, declination, rate, longitudeRate;
+};
+constexpr MotionBound kMotionBounds[11] = {
+    {0, 0, 0, 0, 0},
+    {0.78, 2.2, 3.4, 1.3e-3, 16.2},        // Moon
+    {0.0011, 0.0055, 0.012, 8e-4, 1.071},  // Sun
+    {0.52, 0.56, 0.27, 8e-3, 2.32},        // Mercury
+    {0.45, 0.43, 0.22, 1e-3, 1.33},        // Venus
+    {0.053, 0.05, 0.021, 1e-3, 0.831},     // Mars
+    {0.006, 0.007, 0.003, 1e-3, 0.255},    // Jupiter
+    {0.003, 0.0035, 0.0015, 1e-3, 0.137},  // Saturn
+    {0.0015, 0.0017, 0.0008, 1e-3, 0.067}, // Uranus
+    {0.001, 0.0011, 0.0005, 1e-3, 0.040},  // Neptune
+    {0.001, 0.0011, 0.0006, 1e-3, 0.043}}; // Pluto
+// The largest step of a value away from its smooth motion (the table records, the fast mode's
+// terms), degrees.
+constexpr double kValueStep = 0.001;
+
 }  // namespace
+
+RootFinderBounds TransitQuantityBounds(int component, int body1, int body2, double factor) {
+  RootFinderBounds b;
+  auto known = [](int body) { return body >= 1 && body <= 10; };
+  if (!known(body1) || (body2 != 0 && !known(body2)) || (component != 1 && component != 4 && component != 5))
+    return b;
+  auto of = [&](int body) {
+    const MotionBound& m = kMotionBounds[body];
+    return component == 1 ? m.longitude : component == 4 ? m.rightAscension : m.declination;
+  };
+  const double f = std::fabs(factor);
+  b.acceleration = f * (of(body1) + (body2 ? of(body2) : 0));
+  b.rateError = f * (kMotionBounds[body1].rate + (body2 ? kMotionBounds[body2].rate : 0));
+  b.valueError = f * kValueStep * (body2 ? 2 : 1);
+  if (component == 1)
+    b.maxRate = f * (kMotionBounds[body1].longitudeRate + (body2 ? kMotionBounds[body2].longitudeRate : 0));
+  b.jump = component == 5 ? 0 : 180;
+  // The declination is compared by its size.
+  b.corners = component == 5;
+  return b;
+}
 
 void ClearSearchState() {
   searchKind = 0;
@@ -287,63 +320,145 @@ double SignIngressFunction(double x) {
   return y;
 }
 
-double EvaluateEventFunction(double t, int body1, int body2, int component, double target) {
-  dayNumber = t;
-  if (!starSearchFlag) {
-    if (body1 > 10 && !BodyAvailable(body1)) abortFlag = true;
-    if (body2 > 10 && !BodyAvailable(body2)) abortFlag = true;
-  }
-  if (abortFlag) return 0;
-  ReportSearchInstant(t);
-  if (starSearchFlag) return SignIngressFunction(StarLongitude(body1));
-  if (searchKind == kStationaryBarycenter && menuCommand != kTransitCommand) {
-    ComputeBarycenter();
-    return helioVelocityTable(97, 1);
-  }
-  ComputeOne(body1);
-  double v;
-  const bool transit = menuCommand == kTransitCommand;
-  if (body2 == 0 || (transit && !transitToTransitFlag)) {
-    v = transit ? TransitOneBody(body1, component) : PhenomenonOneBody(t, body1, component);
-  } else {
-    ComputeSecond(body2);
-    v = transit ? TransitTwoBodies(body1, body2) : PhenomenonTwoBodies(t, body1, body2, component);
-  }
-  v -= target;
-  if (wrapAngleFlag) {
-    if (v < 0 && std::fabs(v) > 180) v += 360;
-    if (v > 180) v -= 360;
-  }
+double EvaluateEventFunction(double t, int body1, int body2, int component, double target, double* rate) {
+  double r = kNoRate;
+  const double v = EventValue(t, body1, body2, component, target, r);
+  if (rate) *rate = r;
   return v;
 }
 
+namespace {
+
+// The search that FindEventRoot runs, kept from one call to the next: a call from the event the
+// previous call returned goes on after it, any other call starts a new run at its instant.
+struct SearchRun {
+  std::unique_ptr<EventRootFinder> finder;
+  int body1 = 0, body2 = 0, component = 0, kind = 0, command = 0;
+  double step = 0, target = 0, end = 0;
+  double returned = 0;    // the event FindEventRoot returned last
+  double finderRoot = 0;  // the root the finder gave for it (before the full theory's polish)
+
+  bool Continues(double t, int b1, int b2, int c, double h, double x) const {
+    return finder && t == returned && b1 == body1 && b2 == body2 && c == component && h == step && x == target &&
+           searchEndDay == end && searchKind == kind && menuCommand == command;
+  }
+};
+SearchRun run;
+
+bool StopRequested() { return abortFlag || cancelFlag; }
+
+// The root x0 that the fast mode found, polished by the full theory: Newton steps from it; where
+// they stray (a rate near 0 at a station) the sign change of the full theory nearest x0 within one
+// step h, by brackets widening from 0.05 day, refined. FALSE when the full theory has none there.
+bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, double h, double jump, double& root) {
+  const BorrowedGlobal fullTheory(fastModeFlag, false);
+  double x = x0, rate = kNoRate;
+  double f = F(x, rate);
+  if (StopRequested()) return false;
+  // A root at the jump of a wrapped angle is that of the value shifted by the jump towards 0.
+  const bool atJump = jump > 0 && std::fabs(f) > 0.5 * jump;
+  auto shifted = [&](double v) { return atJump ? v - (v > 0 ? jump : -jump) : v; };
+  for (int n = 0; n < 12 && std::isfinite(rate) && rate != 0; ++n) {
+    const double d = shifted(f) / rate;
+    // The next step would move the instant by less than half the tolerance (or not at all, at the
+    // day number's resolution): converged.
+    if (std::fabs(d) < 0.5 * kRootTolerance || x - d == x) {
+      root = x;
+      return true;
+    }
+    if (std::fabs(x - d - x0) > 1.0 || std::fabs(x - d - x0) > h) break;
+    x -= d;
+    f = F(x, rate);
+    if (StopRequested()) return false;
+    if (f == 0) {
+      root = x;
+      return true;
+    }
+  }
+  for (double w = 0.05; w <= h; w *= 2) {
+    double ra = kNoRate, rb = kNoRate;
+    const double a = x0 - w, b = x0 + w;
+    const double fa = F(a, ra), fb = F(b, rb);
+    if (StopRequested()) return false;
+    if (fa * fb >= 0) continue;
+    double low = fa < 0 ? a : b, high = fa < 0 ? b : a;
+    root = RefineRoot(F, low, high, fa < 0 ? fa : fb, fa < 0 ? fb : fa, fa < 0 ? ra : rb, fa < 0 ? rb : ra, jump,
+                      StopRequested);
+    return !StopRequested();
+  }
+  return false;
+}
+
+}  // namespace
+
 double FindEventRoot(double t, int body1, int body2, int component, double h, double target) {
-  // The same bodies at many instants: the series are reused across them. A search stepping at
-  // most kDenseStep comes back to each stretch of time many times (its steps and refinements),
-  // so that the segments of the quantities of time pay at once.
-  RepeatedEvaluation reuse(std::fabs(h) <= kDenseStep ? kSearch : kSteps);
-  auto F = [&](double x) { return EvaluateEventFunction(x, body1, body2, component, target); };
-  t += h;
-  if (t + h > searchEndDay) {
-    // Less than one step is left: the range is done.
-    abortFlag = true;
-    return t;
+  // The same bodies at many instants, mostly far apart: the series are reused where enough of
+  // them come back to a segment to pay for its fit.
+  RepeatedEvaluation reuse(kScattered);
+  const bool resume = run.Continues(t, body1, body2, component, h, target);
+  if (!resume) {
+    run.body1 = body1;
+    run.body2 = body2;
+    run.component = component;
+    run.step = h;
+    run.target = target;
+    run.end = searchEndDay;
+    run.kind = searchKind;
+    run.command = menuCommand;
+    // The bounds that let the stepping pass over proven grid points: the transit search's
+    // geocentric quantities of the Moon, the Sun and the planets.
+    RootFinderBounds bounds;
+    if (menuCommand == kTransitCommand && !helioSearchFlag) {
+      const int moving = transitToTransitFlag ? body2 : 0;
+      bounds = TransitQuantityBounds(component, body1, moving, component == 1 ? harmonicFactor : 1);
+      if (!wrapAngleFlag) bounds.jump = 0;
+    }
+    if (wrapAngleFlag && bounds.jump == 0 && bounds.acceleration < 0) bounds.jump = 180;
+    EventRootFinder::Function F = [body1, body2, component, target](double x, double& rate) {
+      return EvaluateEventFunction(x, body1, body2, component, target, &rate);
+    };
+    run.finder = std::make_unique<EventRootFinder>(F, h, searchEndDay, bounds, StopRequested);
   }
-  double f1 = F(t + h);
-  double f0 = F(t);
-  while (f0 * f1 >= 0) {
-    t += h;
-    if (t > searchEndDay) abortFlag = true;
-    if (abortFlag || cancelFlag) break;
-    f0 = f1;
-    f1 = F(t + h);
+  double from = resume ? run.finderRoot : t;
+  const double jump = wrapAngleFlag ? 180 : 0;
+  // A root of the fast mode is the full theory's to the printed minute only after a polish (the
+  // fast mode computes the Sun and Mercury..Neptune; it leaves the Moon within 3e-10 degree); its
+  // bracket's estimate is where the polish starts.
+  auto fast = [](int body) { return body >= 2 && body <= 9; };
+  const bool moving2 = body2 != 0 && (menuCommand != kTransitCommand || transitToTransitFlag);
+  const bool polish = fastModeFlag && (fast(body1) || (moving2 && fast(body2)));
+  run.finder->SetRefinement(!polish);
+  for (;;) {
+    double root = from;
+    const EventRootFinder::Result result = run.finder->Next(from, root);
+    if (result == EventRootFinder::kEnd) {
+      // Past the end of the range (or pass): the range is done.
+      abortFlag = true;
+      run.finder.reset();
+      return std::max(root, searchEndDay);
+    }
+    if (result == EventRootFinder::kStopped) {
+      run.finder.reset();
+      return root;
+    }
+    run.finderRoot = root;
+    double found = root;
+    if (polish) {
+      EventRootFinder::Function full = [body1, body2, component, target](double x, double& rate) {
+        return EvaluateEventFunction(x, body1, body2, component, target, &rate);
+      };
+      if (!PolishWithFullTheory(full, root, h, jump, found)) {
+        if (StopRequested()) {
+          run.finder.reset();
+          return root;
+        }
+        from = root;  // no event by the full theory here: on to the next
+        continue;
+      }
+    }
+    run.returned = found;
+    return found;
   }
-  // The sign change lies between `low`, where the function is not positive, and `high`, where
-  // it is positive (in either order in time).
-  double low = f0 < 0 ? t : t + h, high = f0 < 0 ? t + h : t;
-  double fLow = f0 < 0 ? f0 : f1, fHigh = f0 < 0 ? f1 : f0;
-  RefineEventRoot(F, low, high, fLow, fHigh);
-  return low;
 }
 
 }  // namespace tavix

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/root_finder.h"
+
 namespace tavix {
 
 // The search state.
@@ -44,28 +46,40 @@ enum PhenomenonKind : int {
 // geocentric longitude.
 enum TransitKindCoordinate : int { kTransitDeclination = 6, kTransitRightAscension = 7, kTransitHelio = 9 };
 
+// What bounds the searched quantity of the transit search in coordinate `component` (1 longitude,
+// 4 right ascension, 5 declination; geocentric) of body1 against a fixed target, or against
+// body2 moving too (0 none), multiplied by `factor` (the harmonic factor of longitudes): the
+// bounds of the Moon, the Sun and Mercury..Pluto, in both the full theory and the fast mode.
+// Nothing is known of the other bodies and coordinates (acceleration below 0).
+RootFinderBounds TransitQuantityBounds(int component, int body1, int body2, double factor);
+
 // The searched quantity at DayNumber t minus the target. body1 and body2 are BodyIndex values
 // (body2 0 = none; a star number 1..1078 in body1 under starSearchFlag); component is a
 // PositionComponent 1..12. Leaves dayNumber at t and the position tables of the bodies involved
 // at t. A body above 10 without data at t sets abortFlag; with abortFlag set the function
-// returns 0 without computing. Under wrapAngleFlag the result lies in -180..180.
-double EvaluateEventFunction(double t, int body1, int body2, int component, double target);
+// returns 0 without computing. Under wrapAngleFlag the result lies in -180..180. With `rate` given
+// it receives the rate of the searched quantity per day, where the engine's tables give it (the
+// transit search's geocentric coordinates of the Moon, the Sun and Mercury..Pluto), and kNoRate
+// otherwise.
+double EvaluateEventFunction(double t, int body1, int body2, int component, double target, double* rate = nullptr);
 
 // Half of (x modulo 60), in -15..15: a sign change at every multiple of 30 degrees (x degrees).
 double SignIngressFunction(double x);
 
-// The instant of the first sign change of the event function after t + step (step in days,
-// positive), on the side where the function is not positive. The bracket of two steps is narrowed
-// by chords, an end that stays twice in a row having its value halved and a step that keeps more
-// than half of the bracket of two steps before followed by a halving of the bracket, to below
-// 1e-10 day: the instant found is that of plain bisection of the same bracket to 1e-10 day within
-// 3e-10 day (both lie within 1e-10 day of the same sign change, and a day number near 730,000 is
-// resolved to 1.2e-10 day), in fewer evaluations. The instant evaluated last lies within the final
-// bracket.
-// Stepping past searchEndDay sets abortFlag, and so does a call whose first step already passes
-// it (t + step is returned then, nothing evaluated). A stop request (abortFlag, cancelFlag)
-// ends the stepping or the narrowing at once; a value returned with either flag set, or lying
-// past searchEndDay, is no event.
+// The instant of the first sign change of the event function after t (step in days, positive):
+// the function is evaluated at t itself and at every step after it up to searchEndDay and at
+// searchEndDay, and a sign change between two of these instants is refined to within 1e-10 day
+// (EventRootFinder, engine/root_finder.h). A call whose t is the instant the previous call of the
+// same search returned goes on after that event, on the same steps, so that it is not found again;
+// any other call starts anew at t. Where the rates and bounds of the quantity are known (the
+// transit search's geocentric quantities of the Moon, the Sun and Mercury..Pluto), the steps whose
+// sign a value already proves are not evaluated and the refinement takes Newton steps; the events
+// are those of evaluating every step. A root found in the fast planetary mode (fastModeFlag) is
+// polished by the full theory, and dropped where the full theory has none within a step of it.
+// No sign change before searchEndDay sets abortFlag and returns searchEndDay. A stop request
+// (abortFlag, cancelFlag) ends the stepping or the refinement at once; a value returned with
+// either flag set, or lying at or past searchEndDay, is no event. dayNumber and the position
+// tables are left at the instant evaluated last, within the tolerance of the event.
 double FindEventRoot(double t, int body1, int body2, int component, double step, double target);
 
 }  // namespace tavix

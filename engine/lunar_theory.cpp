@@ -340,7 +340,7 @@ void MoonState(double T, int n, Vector3& position, Vector3& velocity) {
   velocity(3) = n >= 3 ? rate[3] / kAuKm / 36525.0 : 0;
 }
 
-void ComputeMoon(double T) {
+void ComputeMoon(double T, bool points) {
   if (!vsop2000Flag || !vsop2000Loaded) {
     Vector3 pos, vel;
     MoonState(T, 3, pos, vel);
@@ -379,7 +379,7 @@ void ComputeMoon(double T) {
   }
   lunarPoints(1) = physicalTable(1, 1) * 100.0;
   lunarDay = static_cast<int>(TruncWithin(Norm360(lon - positionTable(2, 1)) / 360.0 * 28.0, 0, 28)) + 1;
-  ComputeLunarPoints();
+  if (points) ComputeLunarPoints();
 }
 
 void ComputeLunarPoints() {

@@ -16,7 +16,9 @@ void NutationArguments(double T, double args[5]);
 void SumLunarSeries(double T, int n);
 // Position (the series) and velocity per day at T; leaves the fundamental arguments set for T.
 void MoonState(double T, int n, Vector3& position, Vector3& velocity);
-void ComputeMoon(double T);
+// The Moon's apparent place at T into positionTable row 1 (and its elements and physical data),
+// then, with `points`, its node, apogee and the other lunar points (ComputeLunarPoints).
+void ComputeMoon(double T, bool points = true);
 // The lunar points of the instant; the topocentric ones (lunarPoints 4, 5, 12, 13, 14) wait for
 // CompleteLunarPoints.
 void ComputeLunarPoints();

@@ -13,8 +13,9 @@ namespace tavix {
 namespace {
 
 int reuseDepth = 0;
-// How many of the living RepeatedEvaluations are searches.
+// How many of the living RepeatedEvaluations are searches, and how many scattered.
 int searchDepth = 0;
+int scatteredDepth = 0;
 
 // Days per unit of each series' time argument, and the largest |t| the segments take (four
 // millennia from J2000): the terms' amplitudes count with |t|^alpha up to there.
@@ -52,6 +53,8 @@ struct BodySeries {
   int powers = 0;
   Group groups[4][11];
   std::unordered_map<long long, Segment> segments;
+  // Scattered instants: the instants that fell within each segment not yet fitted.
+  std::unordered_map<long long, int> uses;
 };
 
 BodySeries cache[2][11];
@@ -222,14 +225,16 @@ void Fit(const BodySeries& b, double start, Segment& s) {
 
 }  // namespace
 
-RepeatedEvaluation::RepeatedEvaluation(EvaluationPattern pattern) : search_(pattern == kSearch) {
+RepeatedEvaluation::RepeatedEvaluation(EvaluationPattern pattern) : pattern_(pattern) {
   ++reuseDepth;
-  if (search_) ++searchDepth;
+  if (pattern_ == kSearch) ++searchDepth;
+  if (pattern_ == kScattered) ++scatteredDepth;
 }
 
 RepeatedEvaluation::~RepeatedEvaluation() {
   if (--reuseDepth < 0) reuseDepth = 0;
-  if (search_ && --searchDepth < 0) searchDepth = 0;
+  if (pattern_ == kSearch && --searchDepth < 0) searchDepth = 0;
+  if (pattern_ == kScattered && --scatteredDepth < 0) scatteredDepth = 0;
 }
 
 bool SeriesReuseActive() { return reuseDepth > 0; }
@@ -238,6 +243,7 @@ void ReleaseSeriesSegments() {
   for (auto& theory : cache)
     for (BodySeries& b : theory) {
       b.segments.clear();
+      b.uses.clear();
       b.last = nullptr;
     }
   for (TimeStore& store : timeStores) store.Clear();
@@ -268,6 +274,12 @@ bool SeriesFromSegments(int theory, int body, double t, const SeriesTerms& terms
   if (!b.last || b.lastKey != key) {
     auto found = b.segments.find(key);
     if (found == b.segments.end()) {
+      // Scattered instants pay for a fit only where enough of them come back to its segment.
+      if (scatteredDepth > 0 && searchDepth <= 0) {
+        if (b.uses.size() >= kMaxSegments) b.uses.clear();
+        if (++b.uses[key] < b.coefficients) return false;
+        b.uses.erase(key);
+      }
       if (b.segments.size() >= kMaxSegments) b.segments.clear();
       found = b.segments.emplace(key, Segment{}).first;
       Fit(b, start, found->second);

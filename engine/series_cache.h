@@ -16,9 +16,11 @@
 namespace tavix {
 
 // How the instants of a RepeatedEvaluation fall: a run of instants, each evaluated once or a few
-// times (an ephemeris, a table), or a search, whose passes and refinements come back to the same
-// stretches of time again and again.
-enum EvaluationPattern { kSteps, kSearch };
+// times (an ephemeris, a table); a search whose passes and bisections come back to the same
+// stretches of time again and again; or instants scattered over a long range, a few close
+// together (a root finder that passes over most of its steps), where a segment is fitted only
+// once as many instants fell within it as its fit costs.
+enum EvaluationPattern { kSteps, kSearch, kScattered };
 
 // While one lives the planetary and lunar series are reused. The segments stay for the next one
 // (at most 512 a body, about 1 MB, and 4096 lunar ones, about 6 MB) until the series tables are
@@ -31,7 +33,7 @@ class RepeatedEvaluation {
   RepeatedEvaluation& operator=(const RepeatedEvaluation&) = delete;
 
  private:
-  bool search_;
+  EvaluationPattern pattern_;
 };
 
 bool SeriesReuseActive();

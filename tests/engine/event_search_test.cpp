@@ -11,7 +11,6 @@
 
 #include "engine/chart.h"
 #include "engine/event_search.h"
-#include "engine/series_cache.h"
 #include "engine/state.h"
 #include "engine/calendar.h"
 #include "tests/support/engine_test_support.h"
@@ -94,10 +93,11 @@ TEST_F(EventSearch, SignIngressesOfTheSunFallOnTheSignBoundaries) {
 TEST_F(EventSearch, StationsAreWhereTheRateIsZero) {
   searchKind = kStationary;
   const std::vector<double> events = Search(DayOf(2024, 1, 1), DayOf(2025, 1, 1), 3, 0, 1, 3, 0);
-  // Mercury turned retrograde on 1 April, direct on 25 April, retrograde on 5 August, direct on
-  // 28 August, retrograde on 26 November, direct on 15 December (its station of 2 January lies
-  // within the first step, before the first sample).
-  ASSERT_EQ(events.size(), 6u);
+  // Mercury turned direct on 2 January (within the first step of the search, which the first
+  // evaluation, at the start itself, finds), retrograde on 1 April, direct on 25 April,
+  // retrograde on 5 August, direct on 28 August, retrograde on 26 November, direct on 15 December.
+  ASSERT_EQ(events.size(), 7u);
+  EXPECT_LT(events[0], DayOf(2024, 1, 3));
   for (double t : events) EXPECT_LT(std::fabs(Swe(SE_MERCURY, t).rate), 0.0005) << t;
 }
 
@@ -129,17 +129,33 @@ TEST_F(EventSearch, CrossingOfZeroAriesIsNoStation) {
   }
 }
 
-// A range shorter than two steps ends at once: nothing evaluated, the range done (abortFlag),
-// so the caller prints no event for the value returned.
-TEST_F(EventSearch, RangeShorterThanTwoStepsEndsAtOnce) {
+// A range is searched from its start to its end, whatever its length: the Sun's ingress into
+// Aries of 20 March 2024 (3h06m UT) is found in the first step, in a last step shorter than the
+// others, and in a range shorter than one step; a range that ends before it finds nothing and
+// is done (abortFlag), and so is one that starts after its end.
+TEST_F(EventSearch, RangesAreSearchedFromTheirStartToTheirEnd) {
   searchKind = kSignIngress;
-  const double start = DayOf(2024, 3, 19);
-  searchEndDay = start + 5;
-  dayNumber = 0;
-  const double t = FindEventRoot(start, 2, 0, 1, 3, 0);
+  const double equinox = DayOf(2024, 3, 20) + 3.1 / 24;
+  const struct {
+    double start, end;
+    std::size_t events;
+  } ranges[] = {
+      {equinox - 0.5, equinox + 20, 1},   // in the first step
+      {equinox - 4.5, equinox + 0.5, 1},  // in the last step, of 2 days
+      {equinox - 0.2, equinox + 0.3, 1},  // a range of half a day
+      {equinox - 5, equinox - 0.01, 0},
+  };
+  for (const auto& r : ranges) {
+    SCOPED_TRACE(r.start - equinox);
+    const std::vector<double> events = Search(r.start, r.end, 2, 0, 1, 3, 0);
+    ASSERT_EQ(events.size(), r.events);
+    if (r.events) EXPECT_NEAR(events[0], equinox, 2.0 / 1440);
+    EXPECT_TRUE(abortFlag);
+  }
+  searchEndDay = equinox;
+  abortFlag = false;
+  EXPECT_GE(FindEventRoot(equinox + 1, 2, 0, 1, 3, 0), equinox);
   EXPECT_TRUE(abortFlag);
-  EXPECT_DOUBLE_EQ(t, start + 3);
-  EXPECT_EQ(dayNumber, 0);  // nothing evaluated
 }
 
 // An event that lies after the end of the range, inside the last step, is not reported: the
@@ -272,49 +288,48 @@ TEST(SignIngress, ChangesSignAtEveryThirtyDegrees) {
 
 namespace {
 
-// The stepping and plain bisection of the event function, halving until the half-width is below
-// 1e-10 day and keeping the side where the function is not positive: what the root finder
-// narrows faster. Returns the root and the instant evaluated last; abortFlag past the end.
-std::pair<double, double> BisectedRoot(double t, int body1, int body2, int component, double h, double target) {
-  // The series reused as by the root finder.
-  RepeatedEvaluation reuse(h <= 2 ? kSearch : kSteps);
-  auto F = [&](double x) { return EvaluateEventFunction(x, body1, body2, component, target); };
-  t += h;
-  if (t + h > searchEndDay) {
-    abortFlag = true;
-    return {t, t};
-  }
-  double f1 = F(t + h), f0 = F(t);
-  while (f0 * f1 >= 0) {
-    t += h;
-    if (t > searchEndDay) abortFlag = true;
-    if (abortFlag) return {t, t};
+// What the root finder must reproduce: the event function evaluated at every point of the grid
+// start + k h and at the end, with the full theory, each sign change halved until the half-width
+// is below 1e-10 day on the side where the function is not positive, the search going on from
+// the grid point after it. Returns the roots.
+std::vector<double> PlainEvents(double start, double end, int body, int component, double h, double target) {
+  std::vector<double> roots;
+  auto F = [&](double x) { return EvaluateEventFunction(x, body, 0, component, target); };
+  double t = start, f0 = F(t);
+  while (t < end && !abortFlag) {
+    const double next = std::min(t + h, end);
+    const double f1 = F(next);
+    if (f0 * f1 < 0) {
+      double base = f0 < 0 ? t : next, d = f0 < 0 ? next - t : t - next;
+      for (int n = 1; n <= 100; ++n) {
+        d /= 2;
+        const double fm = F(base + d);
+        if (fm <= 0) base += d;
+        if (fm == 0 || std::fabs(d) < 1e-10) break;
+      }
+      roots.push_back(base);
+    }
+    t = next;
     f0 = f1;
-    f1 = F(t + h);
   }
-  double base = f0 < 0 ? t : t + h, d = f0 < 0 ? h : -h, last = t;
-  for (int n = 1; n <= 100; ++n) {
-    d /= 2;
-    last = base + d;
-    const double fm = F(last);
-    if (fm <= 0) base = last;
-    if (fm == 0 || std::fabs(d) < 1e-10) break;
-  }
-  return {base, last};
+  return roots;
 }
 
 }  // namespace
 
-// The root finder finds the events of plain bisection, each within 3e-10 day of it: both lie
-// within 1e-10 day of the same sign change on its non-positive side, and a day number near
-// 730,000 is resolved to 1.2e-10 day. The instant left evaluated (which the transit listing
-// prints) lies as close. The cases: the Moon's conjunctions and oppositions (the opposition is
-// the jump of the wrapped angle from +180 to -180), the Sun's and Mercury's with the fast mode
-// of the searches, Mercury's stations (a rate crossing zero, slow near the root), the Moon's
-// declination (no wrap) and the Moon's sign ingresses (a saw-tooth function). A station is the
-// root of a forward difference over 1/24000 day: a few units in the last place of the longitude
-// (2e-13 degree) make it uncertain by 5e-9 degree per day, and Mercury's rate changes by 0.1
-// degree per day and day or more there, so that its root is defined to 5e-8 day: 1e-7 day.
+// The root finder finds the events of plain stepping and bisection with the full theory, each
+// within 3e-10 day of it: both lie within 1e-10 day of the same sign change, and a day number
+// near 730,000 is resolved to 1.2e-10 day; the instant evaluated last (which the transit listing
+// prints) lies as close. It passes over the grid points whose sign a value proves and refines by
+// Newton steps; in the fast planetary mode of the searches it polishes each root by the full
+// theory. The cases: the Moon's conjunctions and oppositions (the opposition is the jump of the
+// wrapped angle from +180 to -180), the Sun's and Mercury's in the fast mode, Mercury's stations
+// (a rate crossing zero, slow near the root), the Moon's declination (no wrap) and the Moon's
+// sign ingresses (a saw-tooth function). A station is the root of a forward difference over
+// 1/24000 day, and the root finder's series come from segments where its instants come back to
+// them (within 1e-13 AU of the full series, which the reference sums): at Mercury's distance of
+// 0.55 AU or more that moves the difference by up to 2e-13 / 0.55 rad in 1/24000 day, 5e-7 degree
+// per day, and Mercury's rate changes by 0.1 degree per day and day or more there: 5e-6 day.
 TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
   struct Case {
     const char* name;
@@ -323,10 +338,10 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
     double step, target, days, tolerance;
   };
   const Case cases[] = {
-      {"Moon over 123.4 degrees", 24, 1, 1, 1, true, true, 0.6, 123.4, 400, 3e-10},
-      {"Sun over 300 degrees", 24, 1, 2, 1, true, true, 3, 300.0, 3000, 3e-10},
-      {"Mercury over 15 degrees", 24, 1, 3, 1, true, true, 3, 15.0, 1500, 3e-10},
-      {"Mercury's stations", 0, kStationary, 3, 1, false, false, 3, 0, 1500, 1e-7},
+      {"Moon over 123.4 degrees", 24, 1, 1, 1, true, true, 0.6, 123.4, 3650, 3e-10},
+      {"Sun over 300 degrees", 24, 1, 2, 1, true, true, 3, 300.0, 18000, 3e-10},
+      {"Mercury over 15 degrees", 24, 1, 3, 1, true, true, 3, 15.0, 5000, 3e-10},
+      {"Mercury's stations", 0, kStationary, 3, 1, false, false, 3, 0, 1500, 5e-6},
       {"Moon's declination 10 degrees", 24, 6, 1, 5, false, true, 0.6, 10.0, 300, 3e-10},
       {"Moon's sign ingresses", 0, kSignIngress, 1, 1, false, false, 0.6, 0, 200, 3e-10},
   };
@@ -339,29 +354,25 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
       searchKind = c.kind;
       wrapAngleFlag = c.wrap;
       harmonicFactor = 1;
-      fastModeFlag = c.fast;
+      fastModeFlag = false;
       searchEndDay = end;
       abortFlag = false;
     };
-    std::vector<std::pair<double, double>> expected;
     setUp();
-    for (double t = start;;) {
-      const auto [root, last] = BisectedRoot(t, c.body, 0, c.component, c.step, c.target);
-      if (abortFlag || root >= end) break;
-      expected.emplace_back(root, last);
-      t = root;
-    }
+    const std::vector<double> expected = PlainEvents(start, end, c.body, c.component, c.step, c.target);
     ASSERT_GT(expected.size(), 4u);
     setUp();
     std::size_t k = 0;
     for (double t = start;; ++k) {
+      fastModeFlag = c.fast;
       t = FindEventRoot(t, c.body, 0, c.component, c.step, c.target);
       if (abortFlag || t >= end) break;
       ASSERT_LT(k, expected.size()) << "an event more at " << t;
-      EXPECT_NEAR(t, expected[k].first, c.tolerance) << "event " << k;
-      EXPECT_NEAR(dayNumber, expected[k].second, c.tolerance) << "event " << k;
+      EXPECT_NEAR(t, expected[k], c.tolerance) << "event " << k;
+      EXPECT_NEAR(dayNumber, expected[k], c.tolerance) << "event " << k;
     }
     EXPECT_EQ(k, expected.size());
   }
+  fastModeFlag = false;
   menuCommand = 0;
 }

@@ -49,8 +49,9 @@ TEST_F(ReferencePoints, LunarNodeAndApogee) {
     dayNumber = day;
     lunarNodeMode = 1;
     lunarApogeeMode = 1;
-    int moon = 1;
-    ComputeBody(moon);
+    // The node as a search asks for it (the Moon alone leaves its points unmade).
+    int node = 98;
+    ComputeBody(node);
     // The mean node is a polynomial of the lunar theory in both: 1".
     const double dNode = AngleDiff(positionTable(98, 1), Reference(SE_MEAN_NODE).lon) / kArcsec;
     EXPECT_LT(std::fabs(dNode), 1.0) << Jd(day);
@@ -74,7 +75,7 @@ TEST_F(ReferencePoints, LunarNodeAndApogee) {
 
     lunarNodeMode = 2;
     lunarApogeeMode = 2;
-    ComputeBody(moon);
+    ComputeBody(node);
     // The osculating node and apogee come from the Moon's state of the truncated series, good to
     // 0.5" in position and, since the dropped terms run up to four times faster than the Moon, to
     // about 1.5" of direction in velocity. The orbit plane, and with it the node, turns by that

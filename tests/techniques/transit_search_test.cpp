@@ -106,9 +106,14 @@ double Reduce(double a, double h) {
   return r;
 }
 
-// The time (seconds) by which the reference puts the event away from the found instant: the
-// searched quantity's distance from its target over its rate.
-double TimeError(const TransitSetup& setup, double target, double day, double* rateOut = nullptr) {
+// The searched quantity by the reference at a UT day number, minus its target, reduced into
+// -90..90 for the longitudes and right ascensions (so that the event's point and its opposite
+// both give 0), with its rate (degrees, per day); `arc` is the residual with the harmonic factor's
+// multiple of the longitudes divided out again, an angle of the sky.
+struct ReferenceQuantity {
+  double residual, rate, arc;
+};
+ReferenceQuantity Quantity(const TransitSetup& setup, double target, double day) {
   const bool helio = setup.kind == kTransitHeliocentric;
   const int component = TransitComponent(setup.kind);
   const double F = TransitHarmonic(setup.kind);
@@ -130,8 +135,21 @@ double TimeError(const TransitSetup& setup, double target, double day, double* r
     residual = Reduce(F * a.value - target, 180);
     rate = F * a.rate;
   }
-  if (rateOut) *rateOut = std::fabs(rate);
-  return std::fabs(residual / rate) * 86400;
+  return {residual, rate, component == 1 ? residual / F : residual};
+}
+
+// The instants at which the reference quantity passes through 0 (not its jumps at +-90), by a
+// scan at `scanStep` days and the chord within each step.
+std::vector<double> ReferenceEvents(const TransitSetup& setup, double target, double scanStep) {
+  std::vector<double> roots;
+  double prevDay = setup.start, prev = Quantity(setup, target, prevDay).residual;
+  for (double d = setup.start + scanStep; d <= setup.end; d += scanStep) {
+    const double q = Quantity(setup, target, d).residual;
+    if (prev * q < 0 && std::fabs(prev - q) < 45) roots.push_back(prevDay + scanStep * prev / (prev - q));
+    prev = q;
+    prevDay = d;
+  }
+  return roots;
 }
 
 std::vector<TransitHit> Search(TransitSetup setup, int pass, double* targetOut = nullptr) {
@@ -155,113 +173,109 @@ TransitSetup Make(int kind, int a, int b, double start, double end, double step,
   return s;
 }
 
-// Every event of every kind against the reference at the found instant. The tolerances are the
-// engine's accuracy as time of the body's motion: the Moon's series is good to about 1" (2 s of
-// its motion), the Sun's and the planets' series to about 1" (24 s of the Sun's motion); the
-// fast mode of the harmonic, declination, right-ascension and heliocentric kinds computes the
-// Sun and the planets by mean elements with their largest periodic terms, good to 0.1 degree.
+// Every event of every kind against the reference: as many events as the reference has in the
+// range (by a scan at a tenth of the search's step), each where the reference puts the searched
+// quantity on its target to the accuracy of the engine's theories: the planetary series and the
+// outer planets' table reproduce the reference to 1" and the truncated lunar series to 2" (also in
+// the fast planetary mode, whose roots are polished by the full theory), the quantity of two
+// moving bodies to the sum of theirs.
 TEST_F(TransitSearch, EveryEventLiesOnItsTargetByTheReference) {
   const double start = DayOf(2024, 1, 1);
   struct Case {
     const char* name;
     TransitSetup setup;
-    int minimumHits;
-    double toleranceSeconds;  // 0: from the fast mode's 0.1 degree and the body's rate
+    double boundArcsec;
   } cases[] = {
-      {"Moon conjunction/opposition radix Sun", Make(1, 1, 2, start, start + 120, 0.6), 8, 2},
-      {"Moon 4th harmonic radix Moon", Make(2, 1, 1, start, start + 60, 0.6), 8, 2},
-      {"Moon 5th harmonic radix Venus", Make(3, 1, 4, start, start + 30, 0.6), 10, 2},
-      {"Moon 7th harmonic radix Mars", Make(4, 1, 5, start, start + 30, 0.6), 14, 2},
-      {"Moon 12th harmonic radix Jupiter", Make(5, 1, 6, start, start + 30, 0.6), 12, 2},
-      {"Moon declination radix Venus", Make(6, 1, 4, start, start + 60, 0.6), 6, 2},
-      {"Moon right ascension radix Mars", Make(7, 1, 5, start, start + 60, 0.6), 4, 2},
-      {"Sun high precision radix Sun", Make(8, 2, 2, start, start + 730, 3), 4, 24},
-      {"Sun user longitude", Make(10, 2, 0, start, start + 730, 3), 4, 24},
-      {"Moon high precision radix Saturn", Make(8, 1, 7, start, start + 60, 0.6), 4, 2},
-      {"Sun 4th harmonic radix Moon (fast mode)", Make(2, 2, 1, start, start + 365, 3), 4, 0},
-      {"Mars helio radix Jupiter (fast mode)", Make(9, 5, 6, start, start + 730, 6), 2, 0},
-      {"Sun/Moon transit to transit", Make(1, 1, 2, start, start + 60, 0.6, true), 4, 0},
-      {"Sun/Moon right ascension transit to transit", Make(7, 1, 2, start, start + 60, 0.6, true), 4, 0},
-      {"Sun/Moon declination transit to transit", Make(6, 1, 2, start, start + 60, 0.6, true), 4, 0},
-      {"Mars/Venus heliocentric transit to transit", Make(9, 4, 5, start, start + 1460, 6, true), 4, 0},
+      {"Moon conjunction/opposition radix Sun", Make(1, 1, 2, start, start + 120, 0.6), 2},
+      {"Moon 4th harmonic radix Moon", Make(2, 1, 1, start, start + 60, 0.6), 2},
+      {"Moon 5th harmonic radix Venus", Make(3, 1, 4, start, start + 30, 0.6), 2},
+      {"Moon 7th harmonic radix Mars", Make(4, 1, 5, start, start + 30, 0.6), 2},
+      {"Moon 12th harmonic radix Jupiter", Make(5, 1, 6, start, start + 30, 0.6), 2},
+      {"Moon declination radix Venus", Make(6, 1, 4, start, start + 60, 0.6), 2},
+      {"Moon right ascension radix Mars", Make(7, 1, 5, start, start + 60, 0.6), 2},
+      {"Sun high precision radix Sun", Make(8, 2, 2, start, start + 730, 3), 1},
+      {"Sun user longitude", Make(10, 2, 0, start, start + 730, 3), 1},
+      {"Moon high precision radix Saturn", Make(8, 1, 7, start, start + 60, 0.6), 2},
+      {"Sun 4th harmonic radix Moon (fast mode)", Make(2, 2, 1, start, start + 365, 3), 1},
+      {"Mercury 12th harmonic radix Sun (fast mode)", Make(5, 3, 2, start, start + 365, 3), 1},
+      {"Mars helio radix Jupiter (fast mode)", Make(9, 5, 6, start, start + 730, 6), 1},
+      {"Sun/Moon transit to transit", Make(1, 1, 2, start, start + 60, 0.6, true), 3},
+      {"Sun/Moon right ascension transit to transit", Make(7, 1, 2, start, start + 60, 0.6, true), 3},
+      {"Sun/Moon declination transit to transit", Make(6, 1, 2, start, start + 60, 0.6, true), 3},
+      {"Mars/Venus heliocentric transit to transit", Make(9, 4, 5, start, start + 1460, 6, true), 2},
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.name);
     if (c.setup.kind == kTransitUserLongitude) c.setup.userLongitude = 194.033;
     double target = 0;
     const std::vector<TransitHit> hits = Search(c.setup, 2, &target);
-    EXPECT_GE(static_cast<int>(hits.size()), c.minimumHits);
+    const std::vector<double> reference = ReferenceEvents(c.setup, target, c.setup.step / 10);
+    EXPECT_EQ(hits.size(), reference.size());
     double worst = 0;
     for (const TransitHit& h : hits) {
       EXPECT_GE(h.day, c.setup.start);
       EXPECT_LT(h.day, c.setup.end);
-      double rate = 0;  // of the searched quantity, degrees per day
-      const double error = TimeError(c.setup, target, h.day, &rate);
-      double tolerance = c.toleranceSeconds;
-      // The fast mode: 0.1 degree of the quantity over its rate (the Moon's part is exact to 2 s).
-      if (tolerance == 0) tolerance = 0.1 / rate * 86400;
-      EXPECT_LT(error, tolerance) << h.day;
-      worst = std::max(worst, error);
+      const double arcsec = std::fabs(Quantity(c.setup, target, h.day).arc) * 3600;
+      EXPECT_LT(arcsec, c.boundArcsec) << h.day;
+      worst = std::max(worst, arcsec);
     }
-    std::printf("[ report ] %-45s %3zu events, largest time error %.2f s\n", c.name, hits.size(), worst);
+    std::printf("[ report ] %-45s %3zu events, largest residual %.2f\"\n", c.name, hits.size(), worst);
   }
 }
 
-// A dense scan with the reference finds every event the search found and no other, apart from
-// events closer together than one search step (they cancel in the sign test of the stepping).
+// A dense scan with the reference finds every event the search found and no other, each at the
+// found instant to the theories' accuracy as time of the quantity's motion, apart from events
+// closer together than one search step (they cancel in the sign test of the stepping). Each
+// range starts just before an event, within the first step: the search evaluates its start.
 TEST_F(TransitSearch, DenseReferenceScanFindsNoEventTheSearchMissed) {
   const double start = DayOf(2024, 1, 1);
   struct Case {
     const char* name;
     TransitSetup setup;
     double scanStep;  // days
+    double boundArcsec;
   } cases[] = {
-      {"Moon over radix Sun", Make(1, 1, 2, start, start + 365, 0.6), 0.05},
-      {"Moon 7th harmonic over radix Moon", Make(4, 1, 1, start, start + 120, 0.6), 0.02},
-      {"Mercury over radix Venus", Make(8, 3, 4, start, start + 730, 3), 0.25},
-      {"Venus declination over radix Mars", Make(6, 4, 5, start, start + 730, 3), 0.25},
+      {"Moon over radix Sun", Make(1, 1, 2, start, start + 365, 0.6), 0.05, 2},
+      {"Moon 7th harmonic over radix Moon", Make(4, 1, 1, start, start + 120, 0.6), 0.02, 2},
+      {"Mercury over radix Venus", Make(8, 3, 4, start, start + 730, 3), 0.25, 1},
+      {"Mercury over radix Venus (fast mode)", Make(1, 3, 4, start, start + 730, 3), 0.25, 1},
+      {"Venus declination over radix Mars", Make(6, 4, 5, start, start + 730, 3), 0.25, 1},
+      {"Jupiter over radix Moon (fast mode)", Make(1, 6, 1, start, start + 3650, 10), 0.5, 1},
   };
-  for (const Case& c : cases) {
+  for (Case c : cases) {
     SCOPED_TRACE(c.name);
-    double target = 0;
+    SetTransitSearchState(c.setup);
+    double target = TransitTarget(c.setup);
+    // The range from just before the first event (a third of a step).
+    const std::vector<double> first = ReferenceEvents(c.setup, target, c.scanStep);
+    ASSERT_FALSE(first.empty());
+    c.setup.start = first[0] - c.setup.step / 3;
+    c.setup.end = c.setup.start + (c.setup.end - start);
     const std::vector<TransitHit> hits = Search(c.setup, 2, &target);
-    const int component = TransitComponent(c.setup.kind);
-    const double F = TransitHarmonic(c.setup.kind);
-    auto quantity = [&](double day) {
-      const Coordinate a = Reference(c.setup.transiting, component, false, day);
-      if (component == 5) return std::fabs(a.value) - target;
-      return Reduce(F * a.value - target, 180);
-    };
-    // Sign changes of the reference quantity that are zeros (not the jumps of the reduction).
-    std::vector<double> roots;
-    double prevDay = c.setup.start, prev = quantity(prevDay);
-    for (double d = c.setup.start + c.scanStep; d < c.setup.end; d += c.scanStep) {
-      const double q = quantity(d);
-      if (prev * q < 0 && std::fabs(prev - q) < 45) roots.push_back(prevDay + c.scanStep * prev / (prev - q));
-      prev = q;
-      prevDay = d;
-    }
-    // The first step of the search lies after the start; events closer than one step to each
-    // other or to the start are the documented misses.
+    const std::vector<double> roots = ReferenceEvents(c.setup, target, c.scanStep);
+    // Events closer than one step to each other are the documented misses.
     std::vector<double> expected;
     for (std::size_t i = 0; i < roots.size(); ++i) {
       const bool nearPrevious = i > 0 && roots[i] - roots[i - 1] < c.setup.step;
       const bool nearNext = i + 1 < roots.size() && roots[i + 1] - roots[i] < c.setup.step;
-      const bool beforeFirstStep = roots[i] < c.setup.start + c.setup.step;
-      const bool nearEnd = roots[i] > c.setup.end - 2 * c.setup.step;
-      if (!nearPrevious && !nearNext && !beforeFirstStep && !nearEnd) expected.push_back(roots[i]);
+      if (!nearPrevious && !nearNext) expected.push_back(roots[i]);
     }
+    ASSERT_FALSE(expected.empty());
+    // (The scans' chords place a root to far better than a hundredth of a day.)
+    EXPECT_NEAR(expected[0], c.setup.start + c.setup.step / 3, 0.01);
     for (double r : expected) {
       bool found = false;
-      for (const TransitHit& h : hits) found = found || std::fabs(h.day - r) < 0.01;
-      EXPECT_TRUE(found) << "missed the event near day " << r;
+      for (const TransitHit& h : hits) found = found || std::fabs(h.day - r) < 0.05;
+      EXPECT_TRUE(found) << "missed the event near day " << r << " of " << hits.size();
     }
     for (const TransitHit& h : hits) {
       bool real = false;
-      for (double r : roots) real = real || std::fabs(h.day - r) < 0.01;
+      for (double r : roots) real = real || std::fabs(h.day - r) < 0.05;
       EXPECT_TRUE(real) << "an event the reference does not have at day " << h.day;
+      // At the instant found the reference has the quantity on its target.
+      EXPECT_LT(std::fabs(Quantity(c.setup, target, h.day).arc) * 3600, c.boundArcsec) << h.day;
     }
-    std::printf("[ report ] %-35s reference %zu events, search %zu\n", c.name, roots.size(), hits.size());
+    std::printf("[ report ] %-40s reference %zu events, search %zu\n", c.name, roots.size(), hits.size());
   }
 }
 
@@ -282,7 +296,7 @@ TEST_F(TransitSearch, ConversePassesMirrorTheRangeAboutTheRadix) {
       EXPECT_LT(h.day, e);
       EXPECT_GE(h.printedDay, start - 1e-6);
       EXPECT_LE(h.printedDay, end + 1e-6);
-      EXPECT_LT(TimeError(setup, target, h.day), 2.0);
+      EXPECT_LT(std::fabs(Quantity(setup, target, h.day).arc) * 3600, 2.0);
     }
   }
   double s, e;
@@ -315,7 +329,7 @@ TEST_F(TransitSearch, StopBetweenStepsEndsThePass) {
     abortFlag = false;
     cancelFlag = false;
     evaluations = 0;
-    stopAfter = 60;  // some steps past the first events
+    stopAfter = 20;  // some evaluations past the first events
     stopFlag = flag;
     engineClient.searchInstant = CountAndStop;
     std::vector<TransitHit> hits = Search(setup, 2);

@@ -1,0 +1,106 @@
+// The stepping and refinement of the searches in time, for any real function of time: the sign
+// changes of f(t) between the points of a grid of a fixed step, each narrowed to 1e-10 day. The
+// event function of the searches (engine/event_search.h) runs on it, and so can a benchmark's
+// reference. Time in days (a DayNumber or a Julian Day), values in the function's own unit.
+#pragma once
+
+#include <functional>
+#include <limits>
+
+namespace tavix {
+
+// Refinement ends below this width of the bracket or Newton step, days.
+constexpr double kRootTolerance = 1e-10;
+
+// A value of "no rate known".
+constexpr double kNoRate = std::numeric_limits<double>::quiet_NaN();
+
+// v wrapped into -180..180 degrees as the event function wraps an angle: one correction each way.
+double WrapEventAngle(double v);
+
+// What is known of a searched function beyond its samples, for passing over the grid points whose
+// sign a sample already proves. The bounds hold for the smooth motion that the function follows:
+// |f''| <= acceleration (per day squared); the rate that an evaluation reports is within
+// rateError of the derivative (per day); the value is within valueError of the smooth function
+// (the small steps where an interpolated table changes its records, say).
+struct RootFinderBounds {
+  double acceleration = -1;  // below 0: nothing known, every grid point is evaluated
+  double rateError = 0;
+  double valueError = 0;
+  // The largest |f'| (per day), 0 when not known: over long spans it bounds the motion better.
+  double maxRate = 0;
+  // The function lies in -jump..jump and changes sign also by jumping from +jump to -jump (a
+  // wrapped angle: 180; the sign-ingress function: 15); 0 when it does not jump.
+  double jump = 0;
+  // The function may have corners (an absolute value): the bound then takes no direction of
+  // motion, only its size.
+  bool corners = false;
+};
+
+// How long after a sample (value f, rate r, per day) the function is proven to keep its sign:
+// 0 when nothing is known (no bound or no rate), infinite when it never changes it.
+double SignKeptFor(double f, double r, const RootFinderBounds& bounds);
+
+// Narrows the bracket of a sign change, `low` (value fLow, not positive) and `high` (fHigh,
+// positive; before or after `low`), until the two lie less than kRootTolerance apart, a Newton
+// step from the instant evaluated last is shorter than half of it (or below the resolution of the
+// instant), or a value is 0. With rates
+// (rLow, rHigh and those of the evaluations; kNoRate when unknown) each step is the Newton step
+// from the end of smaller value where it falls inside the bracket; otherwise, and where a Newton
+// step leaves more than half of the bracket of two steps before, the chord between the ends
+// (the Illinois method: Dowell and Jarratt, BIT 11, 1971, 168-174) or a halving. Where the ends
+// of a wrapped angle differ by more than `jump` the sign change is the jump from +jump to -jump:
+// the values are taken shifted by jump towards 0, which meet there. `stop` (may be empty) ends it
+// at once. Returns the instant evaluated last; `low` and `high` hold the final bracket.
+double RefineRoot(const std::function<double(double, double&)>& f, double& low, double& high, double fLow,
+                  double fHigh, double rLow, double rHigh, double jump, const std::function<bool()>& stop);
+
+// The events of a function over a range: each call of Next gives the first sign change of f
+// after `from`, between two consecutive points of the grid from + k step (and the range's end),
+// where the product of the two values is negative (a product of 0 is no change; two changes
+// within one step cancel). The first call evaluates f at `from` itself, so that an event inside
+// the first step is found; a call from the root the previous call returned goes on from the
+// grid point after that root, whose value it knows, so that the same event is not found again.
+// Grid points whose sign a sample proves by the bounds are not evaluated: the events found are
+// those of evaluating every grid point.
+class EventRootFinder {
+ public:
+  // f(t, rate) gives the value at t and sets rate to its derivative, or to kNoRate.
+  using Function = std::function<double(double, double&)>;
+  EventRootFinder(Function f, double step, double end, RootFinderBounds bounds = {},
+                  std::function<bool()> stop = {});
+
+  // Without refinement an event's root is only the estimate that the values and rates of its
+  // bracket give (the root of their cubic, or of their chord), evaluated nowhere: for a caller that
+  // refines it with another function.
+  void SetRefinement(bool on) { refine_ = on; }
+
+  enum Result { kEvent, kEnd, kStopped };
+  // kEvent: `root` holds the event's instant (within kRootTolerance of the sign change) and
+  // lastEvaluated() the instant at which f was evaluated last (as close); kEnd: no change before
+  // the end (root = the end); kStopped: the stop test ended the stepping or the refinement.
+  Result Next(double from, double& root);
+  double lastEvaluated() const { return last_; }
+  // The bracket of the last event: the grid point before and after it, with their values.
+  double bracketStart() const { return bracket_[0]; }
+  double bracketEnd() const { return bracket_[1]; }
+
+ private:
+  struct Sample {
+    double t, f, rate;
+  };
+  Sample At(double t);
+
+  Function f_;
+  double step_, end_;
+  RootFinderBounds bounds_;
+  std::function<bool()> stop_;
+  bool refine_ = true;
+  bool resumable_ = false;
+  double lastRoot_ = 0;
+  Sample next_{};  // the grid point after the last event
+  double last_ = 0;
+  double bracket_[2] = {0, 0};
+};
+
+}  // namespace tavix
