@@ -1,14 +1,16 @@
 // Time of a chart: the 18 bodies the Swiss Ephemeris files also hold, computed by the engine
-// and by the Swiss Ephemeris at the same instants, with their ratio; a full chart of 96 bodies;
-// single bodies as a search asks for them; and the planetary series sum at each vector width
-// the processor has. The program's data files are read from the folder of this program.
+// and by the Swiss Ephemeris at the same instants (a different one at every call); a full chart of
+// 96 bodies; single bodies as a search asks for them, beside the Swiss Ephemeris computing the
+// same body; and the planetary series sum at each vector width the processor has. The coordinate
+// file of the centaurs stays open over the run, as over a command. The run ends with one line per
+// comparison: "compare NAME PROGRAM_US PEER_US RATIO". The program's data files are read from
+// the folder of this program.
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "bench/bench_support.h"
@@ -29,16 +31,16 @@ double Instant(long i) { return 726832.0 + (i % 7300) * 1.0007; }
 
 void BM_Engine18Bodies(benchmark::State& state) {
   long i = 0;
+  OpenDataChannel(5);
   for (auto _ : state) {
     dayNumber = Instant(i++);
     centaursFlag = false;
     ComputeChart(2, 10);  // the Sun, the Moon with node and apogee, Mercury..Pluto
-    OpenDataChannel(5);
     ComputeBodies(11, 12);  // Chiron, Pholus
-    CloseDataChannel(5);
     ComputeBodies(93, 96);  // Ceres..Vesta
     benchmark::DoNotOptimize(positionTable(96, 1));
   }
+  CloseDataChannel(5);
   if (!DataChannelFilePresent(5)) state.SetLabel("without long.fle: 16 bodies");
 }
 
@@ -85,6 +87,19 @@ void BM_EngineBody(benchmark::State& state) {
   state.SetLabel(bodyNames(body));
 }
 
+// The same body by the Swiss Ephemeris at a new instant at every call.
+void BM_SwissEphemerisBody(benchmark::State& state) {
+  long i = 0;
+  const int body = static_cast<int>(state.range(0));
+  const int swe = body == 1 ? SE_MOON : SE_MERCURY;
+  double x[6];
+  char err[256];
+  for (auto _ : state) {
+    swe_calc_ut(Instant(i++) + 1721089.0, swe, SEFLG_SWIEPH | SEFLG_SPEED, x, err);
+    benchmark::DoNotOptimize(x[0]);
+  }
+}
+
 // The terms of all the series of Mars (7,073), summed at a new time argument at every call.
 void BM_CosineSeries(benchmark::State& state) {
   const auto lanes = static_cast<SeriesLanes>(state.range(0));
@@ -112,38 +127,19 @@ BENCHMARK(BM_Engine18Bodies)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwissEphemeris18Bodies)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFullChart96)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineBody)->Arg(1)->Arg(3)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwissEphemerisBody)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CosineSeries)
     ->Arg(static_cast<int>(SeriesLanes::Eight))
     ->Arg(static_cast<int>(SeriesLanes::Four))
     ->Arg(static_cast<int>(SeriesLanes::Two))
     ->Unit(benchmark::kMicrosecond);
 
-// Prints the engine's time for the 18 bodies as a multiple of the Swiss Ephemeris's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto ours = times_.find("BM_Engine18Bodies"), swe = times_.find("BM_SwissEphemeris18Bodies");
-    if (ours != times_.end() && swe != times_.end() && swe->second > 0)
-      std::printf("18 bodies: engine %.1f us, Swiss Ephemeris %.1f us, ratio %.2f\n", ours->second,
-                  swe->second, ours->second / swe->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   SetUpProgram();
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  bench::CompareReporter reporter({{"bodies18", "BM_Engine18Bodies", "BM_SwissEphemeris18Bodies"},
+                                   {"moon", "BM_EngineBody/1", "BM_SwissEphemerisBody/1"},
+                                   {"mercury", "BM_EngineBody/3", "BM_SwissEphemerisBody/3"}});
+  return bench::RunInterleaved(argc, argv, 5, nullptr, reporter);
 }

@@ -35,8 +35,11 @@ void CompareReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& r : runs) {
     if (r.run_type == Run::RT_Aggregate) continue;
-    const double us = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1000.0 : 1.0);
-    samples_[r.run_name.function_name].push_back(us);
+    const double us = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond   ? 1000.0
+                                                 : r.time_unit == benchmark::kNanosecond ? 0.001
+                                                                                           : 1.0);
+    // A benchmark with an argument is named with it: "HouseCusps/68".
+    samples_[r.run_name.function_name + (r.run_name.args.empty() ? std::string() : "/" + r.run_name.args)].push_back(us);
   }
 }
 
@@ -54,15 +57,17 @@ double CompareReporter::Median(const std::string& function) {
 
 void CompareReporter::Compare(const std::string& name, double program, double peer) {
   if (program <= 0 || peer <= 0) return;
-  std::printf("compare %s %.0f %.0f %.2f\n", name.c_str(), program, peer, program / peer);
+  std::printf("compare %s %.3f %.3f %.3f\n", name.c_str(), program, peer, program / peer);
 }
 
 int RunInterleaved(int argc, char** argv, int repetitions, void (*setUp)(), CompareReporter& reporter) {
   std::vector<char*> args = {argv[0]};
   std::string interleave = "--benchmark_enable_random_interleaving=true";
   std::string rounds = "--benchmark_repetitions=" + std::to_string(repetitions);
+  std::string plain = "--benchmark_color=false";
   args.push_back(interleave.data());
   args.push_back(rounds.data());
+  args.push_back(plain.data());
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());

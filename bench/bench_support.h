@@ -16,8 +16,9 @@ namespace bench {
 // pointed at its files.
 void SetUpEngine(double latitude, double longitude);
 
-// The console report, then one line per pair of benchmarks (functions by name), the medians of
-// their repetitions in microseconds: "compare NAME PROGRAM_US PEER_US RATIO".
+// The console report, then one line per pair of benchmarks (functions by name, with the argument
+// after a "/" where they have one: "HouseCusps/68"), the medians of their repetitions in
+// microseconds: "compare NAME PROGRAM_US PEER_US RATIO", in plain text.
 class CompareReporter : public benchmark::ConsoleReporter {
  public:
   struct Pair {
@@ -37,8 +38,8 @@ class CompareReporter : public benchmark::ConsoleReporter {
 
 // The main of a comparing benchmark: the rounds of every benchmark alternate in a random order,
 // `repetitions` of each, so that a change in the machine's load falls on the program and the peer
-// alike (flags of the command line come after these and take precedence); `setUp` runs once the
-// flags are read; the reporter prints the comparisons.
+// alike (flags of the command line come after these and take precedence); without terminal colour
+// codes; `setUp` runs once the flags are read; the reporter prints the comparisons.
 int RunInterleaved(int argc, char** argv, int repetitions, void (*setUp)(), CompareReporter& reporter);
 
 }  // namespace bench

@@ -1,14 +1,19 @@
-// The cost of checking the data files against their digests, beside what start-up spends on the
-// same files without the check and beside the Swiss Ephemeris opening its own files: the digests of
-// "vsopm.fle" and "pluton.fle" (taken at every start), of "long.fle" (at the first chart that
-// needs it), the loading of the theory files and tables with the checks, and the built-in tables
-// that start-up reads next. The data files are read from the folder of this program.
+// Start-up: its time (the tables allocated and read, the theory files loaded and checked against
+// their digests) and the memory it leaves resident, beside the Swiss Ephemeris opening its own
+// files; and the cost of the digests of "vsopm.fle" and "pluton.fle" (taken at every start) and of
+// "long.fle" (at the first chart that needs it). The run ends with the line "compare startup ..."
+// and the resident memory after the first start-up, "resident_kb startup N" (before it:
+// "resident_kb before N"). The data files are read from the folder of this program.
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "bench/bench_support.h"
 
 #include "common/sha256.h"
 #include "platform/platform.h"
@@ -51,10 +56,29 @@ void BM_DigestStartUpFiles(benchmark::State& state) {
 
 void BM_DigestLongFile(benchmark::State& state) { DigestOf(state, "long.fle"); }
 
-// What start-up does with the files: read, check, copy into the tables, and the built-in tables.
-void BM_LoadTheoryFilesAndTables(benchmark::State& state) {
+// The resident memory of the process, kB (VmRSS of /proc/self/status).
+long ResidentKb() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// What start-up does with the tables and files: allocate, read the built-in tables, read and check
+// the theory files and copy them into the tables.
+void StartUp() {
   programDirectory = Directory();
   AllocateTables();
+  ReadDataTables();
+  LoadTheoryFilesAndTables();
+}
+
+void BM_StartUp(benchmark::State& state) {
+  for (auto _ : state) StartUp();
+}
+
+void BM_LoadTheoryFilesAndTables(benchmark::State& state) {
+  programDirectory = Directory();
   for (auto _ : state)
     if (!LoadTheoryFilesAndTables()) state.SkipWithError("the data files do not match their digests");
 }
@@ -78,9 +102,19 @@ void BM_SwissEphemerisOpensItsFiles(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DigestStartUpFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DigestLongFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTheoryFilesAndTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDataTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwissEphemerisOpensItsFiles)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  const long before = ResidentKb();
+  StartUp();
+  const long after = ResidentKb();
+  bench::CompareReporter reporter({{"startup", "BM_StartUp", "BM_SwissEphemerisOpensItsFiles"}});
+  const int code = bench::RunInterleaved(argc, argv, 5, nullptr, reporter);
+  std::printf("resident_kb before %ld\nresident_kb startup %ld\n", before, after);
+  return code;
+}

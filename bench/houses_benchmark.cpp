@@ -5,6 +5,9 @@
 #include <swephexp.h>
 
 #include <cmath>
+#include <string>
+
+#include "bench/bench_support.h"
 
 #include "engine/state.h"
 #include "output/state.h"
@@ -89,4 +92,35 @@ BENCHMARK(SweHousesArmc)
 }  // namespace
 }  // namespace tavix
 
-BENCHMARK_MAIN();
+// The systems both compute: the program's angles and cusps beside swe_houses_armc, which
+// computes both together.
+namespace {
+
+struct SharedSystem {
+  const char* name;
+  int command;
+  char system;
+};
+constexpr SharedSystem kShared[] = {{"placidus", 68, 'P'}, {"campanus", 69, 'C'},    {"regiomontanus", 70, 'R'},
+                                    {"alchabitius", 71, 'B'}, {"apc", 73, 'Y'},      {"koch", 74, 'K'},
+                                    {"topocentric", 75, 'T'}, {"porphyry", 76, 'O'}, {"morin", 77, 'M'},
+                                    {"meridian", 78, 'X'},   {"horizontal", 79, 'H'}, {"equal", 80, 'E'}};
+
+class HousesReporter : public bench::CompareReporter {
+ public:
+  HousesReporter() : CompareReporter({}) {}
+  void Finalize() override {
+    CompareReporter::Finalize();
+    for (const SharedSystem& s : kShared)
+      Compare(std::string("houses_") + s.name,
+              Median("HouseCusps/" + std::to_string(s.command)) + Median("Angles"),
+              Median("SweHousesArmc/" + std::to_string(static_cast<int>(s.system))));
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HousesReporter reporter;
+  return bench::RunInterleaved(argc, argv, 5, nullptr, reporter);
+}

@@ -1,11 +1,13 @@
 // The solar returns of 100 years of one radix: the program's search (a Newton step from the
 // birthday, then steps until the change is below 1e-8 day) beside the Swiss Ephemeris finding the
-// same crossings with its own function.
+// same crossings with its own function. The run ends with the line "compare solar_returns ...".
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
 #include <string>
+
+#include "bench/bench_support.h"
 
 #include "engine/chart.h"
 #include "engine/state.h"
@@ -76,8 +78,6 @@ BENCHMARK(BM_SwissEphemerisSolarReturns100Years)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (!platform::Initialise(argc, argv)) return 1;
   SetUpProgram();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  bench::CompareReporter reporter({{"solar_returns", "BM_SolarReturns100Years", "BM_SwissEphemerisSolarReturns100Years"}});
+  return bench::RunInterleaved(argc, argv, 5, nullptr, reporter);
 }

@@ -1,12 +1,15 @@
 // Drawing a natal wheel with its labels onto the offscreen drawing surface, beside the cost of
 // computing the chart it shows (bodies 1..10, node, apogee, angles and Placidus houses) and the
 // Swiss Ephemeris computing the same chart (swe_calc_ut for the ten bodies and the mean node and
-// apogee, swe_houses for the cusps).
+// apogee, swe_houses for the cusps), both at a new instant at every call so that neither answers
+// from a cache of its last instant. The run ends with the line "compare chart ...".
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
 #include <cstdlib>
+
+#include "bench/bench_support.h"
 
 #include "engine/chart.h"
 #include "engine/state.h"
@@ -63,6 +66,9 @@ void StartOnce() {
   chartSite(6) = kWestLongitude;
 }
 
+// Instants spread over 1990..2010, a different one at every call.
+double Instant(long i) { return kJd - 1721089.0 + (i % 7300) * 1.0007 - 3650; }
+
 void ComputeTheChart() {
   ComputeChart(2, bodyCount);
   ComputeAngles();
@@ -72,7 +78,9 @@ void ComputeTheChart() {
 
 void ComputeNatalChart(benchmark::State& state) {
   StartOnce();
+  long i = 0;
   for (auto _ : state) {
+    dayNumber = Instant(i++);
     ComputeTheChart();
     benchmark::DoNotOptimize(positionTable.data());
   }
@@ -83,6 +91,7 @@ BENCHMARK(ComputeNatalChart);
 // header block.
 void DrawNatalWheel(benchmark::State& state) {
   StartOnce();
+  dayNumber = kJd - 1721089.0;
   ComputeTheChart();
   menuCommand = kNatalChartCommand;
   graphicFlag = true;
@@ -104,14 +113,16 @@ void SwissEphemerisChart(benchmark::State& state) {
   swe_set_ephe_path(path);
   const int bodies[] = {SE_MOON, SE_SUN, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER, SE_SATURN,
                         SE_URANUS, SE_NEPTUNE, SE_PLUTO, SE_MEAN_NODE, SE_MEAN_APOG};
+  long i = 0;
   for (auto _ : state) {
     double x[6], cusps[13], ascmc[10];
     char err[256];
+    const double jd = Instant(i++) + 1721089.0;
     for (int b : bodies) {
-      swe_calc_ut(kJd, b, SEFLG_SWIEPH | SEFLG_SPEED, x, err);
+      swe_calc_ut(jd, b, SEFLG_SWIEPH | SEFLG_SPEED, x, err);
       benchmark::DoNotOptimize(x[0]);
     }
-    swe_houses(kJd, kLatitude, -kWestLongitude, 'P', cusps, ascmc);
+    swe_houses(jd, kLatitude, -kWestLongitude, 'P', cusps, ascmc);
     benchmark::DoNotOptimize(cusps[1]);
   }
 }
@@ -120,4 +131,7 @@ BENCHMARK(SwissEphemerisChart);
 }  // namespace
 }  // namespace tavix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  bench::CompareReporter reporter({{"chart", "ComputeNatalChart", "SwissEphemerisChart"}});
+  return bench::RunInterleaved(argc, argv, 5, nullptr, reporter);
+}

@@ -19,14 +19,16 @@ namespace {
 // must be a regular file of exactly N elements and, when `built`, match the digest the build
 // wrote for it; otherwise the table is left (or set back to) zero and the status says why.
 template <typename T, int N>
-DataFileStatus LoadWholeFile(const std::string& name, bool built, Array1<T, N>& table) {
+DataFileStatus LoadWholeFile(const std::string& name, bool built, Array1<T, N>& table, bool holdsData = true) {
   constexpr std::size_t bytes = sizeof(T) * N;
   std::vector<unsigned char> data;
   const DataFileStatus status = built ? ReadBuiltDataFile(programDirectory, name, bytes, true, data)
                                       : ReadDataFile(programDirectory + name, bytes, true, data);
   char* dest = reinterpret_cast<char*>(table.data() + 1);
   if (status != DataFileStatus::Good) {
-    std::memset(dest, 0, bytes);
+    // A table that holds no data is zero already (static storage): clearing it again would
+    // only make its pages resident.
+    if (holdsData) std::memset(dest, 0, bytes);
     return status;
   }
   std::memcpy(dest, data.data(), bytes);
@@ -107,7 +109,8 @@ bool LoadTheoryFilesAndTables() {
 
   // The second series file is optional and not made by the build; one of another size counts as
   // absent.
-  vsop2000Loaded = LoadWholeFile("vsop2000.fle", false, vsop2000Coefficients) == DataFileStatus::Good;
+  vsop2000Loaded =
+      LoadWholeFile("vsop2000.fle", false, vsop2000Coefficients, vsop2000Loaded) == DataFileStatus::Good;
 
   LoadDegreeSymbols();
   LoadLunarSeries();

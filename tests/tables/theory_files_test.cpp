@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <numbers>
 #include <vector>
 
@@ -117,13 +120,28 @@ TEST(TheoryFiles, DamagedRequiredFilesAreFoundByTheirDigests) {
   }
 }
 
+// The pages of a block of memory that are resident (wholly inside the block; mincore).
+std::size_t ResidentPages(const void* start, std::size_t bytes) {
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const auto a = (reinterpret_cast<std::uintptr_t>(start) + page - 1) / page * page;
+  const auto b = (reinterpret_cast<std::uintptr_t>(start) + bytes) / page * page;
+  if (b <= a) return 0;
+  std::vector<unsigned char> flags((b - a) / page);
+  if (::mincore(reinterpret_cast<void*>(a), b - a, flags.data()) != 0) return flags.size();
+  std::size_t resident = 0;
+  for (unsigned char f : flags) resident += f & 1;
+  return resident;
+}
+
 TEST(TheoryFiles, LoadsWholeFilesAndTheOptionalOneOnlyAtItsSize) {
   TempFolder folder;
   tables_test::WriteRequiredTheoryFiles(folder);
   programDirectory = folder.Directory();
 
-  // Without the second series file the program starts all the same.
+  // Without the second series file the program starts all the same, and its table of 13.4 MB
+  // stays untouched: no page of it is made resident by clearing what is zero already.
   ASSERT_TRUE(LoadTheoryFilesAndTables());
+  EXPECT_EQ(ResidentPages(vsop2000Coefficients.data() + 1, sizeof(double) * 1670328), 0u);
   EXPECT_EQ(vsop87Coefficients(1), 1.25);
   EXPECT_EQ(vsop87Coefficients(2), 2.25);
   EXPECT_EQ(vsop87Coefficients(137496), 137496.25);
