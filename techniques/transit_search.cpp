@@ -191,6 +191,11 @@ bool ClampToBodyData(int body, double& s, double& e) {
   return any;
 }
 
+bool TransitRangeSearched(double& start, double end, double step, double r) {
+  if (start < r) start = r;
+  return step > 0 && end > start;
+}
+
 void SetTransitSearchState(const TransitSetup& setup) {
   ClearSearchState();
   searchKind = setup.kind;
@@ -318,7 +323,7 @@ void SearchTransits() {
     double start = 0, end = 0;
     EnterDateRange(start, end, step);
     if (cancelFlag) return;
-    if (start < radixDayNumber) start = radixDayNumber;
+    if (!TransitRangeSearched(start, end, step, radixDayNumber)) abortFlag = true;
     setup.start = start;
     setup.end = end;
     dayNumber = start;

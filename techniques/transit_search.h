@@ -62,6 +62,12 @@ struct TransitHit {
   double otherLongitude = 0;  // second transiting body's longitude, transit to transit
 };
 
+// Whether a range of the date-range dialog is searched, its start moved to the radix instant r
+// first (no transit before birth): a positive step and an end after the start. A backward range
+// (a negative step from a later start) and one wholly before the radix are not; the command then
+// prints "    OUT OF RANGE" (a departure on purpose: not three passes that list nothing).
+bool TransitRangeSearched(double& start, double end, double step, double r);
+
 // Sets the search state of the event function for a run (kind, flags, harmonic factor).
 void SetTransitSearchState(const TransitSetup& setup);
 // Runs one pass of the search with the state set, calling `hit` for every event found before

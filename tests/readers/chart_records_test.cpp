@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,7 +32,7 @@ std::string Bytes(const fs::path& path) {
 void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 fs::path Folder(const std::string& name) {
-  const fs::path dir = fs::path(::testing::TempDir()) / ("chart_records_" + name);
+  const fs::path dir = fs::path(::testing::TempDir()) / ("chart_records_" + name + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -164,14 +165,37 @@ TEST(ChartRecords, AFailedAppendChangesNothingAndSaysWhy) {
   EXPECT_EQ(reason, "File too large");
   EXPECT_EQ(Bytes(dir / "full.csv"), old);
 
-  // A file that may not be written (the superuser writes any file, so only for others).
+  // A file that may not be written. The superuser writes any file: run as root, the append is
+  // made by a child process that has given up the superuser's rights (as the user nobody).
+  Put(dir / "locked.csv", old);
+  fs::permissions(dir / "locked.csv", fs::perms::owner_read);
   if (::geteuid() != 0) {
-    Put(dir / "locked.csv", old);
-    fs::permissions(dir / "locked.csv", fs::perms::owner_read);
     EXPECT_FALSE(AppendToDatabase((dir / "locked.csv").string(), record, reason));
-    EXPECT_EQ(reason, "Permission denied");
-    EXPECT_EQ(Bytes(dir / "locked.csv"), old);
+  } else {
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(channel[0]);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+      std::string why;
+      const bool appended = AppendToDatabase((dir / "locked.csv").string(), record, why);
+      if (::write(channel[1], why.data(), why.size()) < 0) ::_exit(3);
+      ::_exit(appended ? 1 : 0);
+    }
+    ::close(channel[1]);
+    char text[256];
+    const ssize_t n = ::read(channel[0], text, sizeof text);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    reason.assign(text, n > 0 ? static_cast<std::size_t>(n) : 0);
   }
+  EXPECT_EQ(reason, "Permission denied");
+  EXPECT_EQ(Bytes(dir / "locked.csv"), old);
 }
 
 TEST(EntryFields, UnstorableCharactersAreFoundByPosition) {

@@ -1,6 +1,7 @@
 #include "shell/configuration.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -10,7 +11,7 @@ namespace tavix {
 namespace {
 
 std::string WriteConfig(const std::string& name, const std::string& text) {
-  std::string path = ::testing::TempDir() + "/" + name;
+  std::string path = ::testing::TempDir() + "/" + name + "_" + std::to_string(::getpid());
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -18,7 +19,9 @@ std::string ReadFile(const std::string& path) {
 
 HostRun RunHostUnderScript(const std::string& host, const std::string& name, const std::string& arguments,
                            const std::string& script, const std::map<std::string, std::string>& files) {
-  const std::string dir = ::testing::TempDir() + "/" + name;
+  // The test's temporary folder (the build tree's, TEST_TMPDIR), the run named by its process
+  // too, so that no other run of the suite shares it.
+  const std::string dir = ::testing::TempDir() + "/" + name + "_" + std::to_string(::getpid());
   std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
   std::ofstream(dir + "/script") << script;
   for (const auto& [file, contents] : files) std::ofstream(dir + "/" + file) << contents;

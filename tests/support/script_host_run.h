@@ -15,7 +15,7 @@ struct HostRun {
 };
 
 // Runs `host arguments` (which name the file "result" where the host writes what it found) in
-// the folder `name` of the test's temporary folder, emptied first, with `script` as TAVIX_SCRIPT
+// the folder `name` and the process id of the test's temporary folder, emptied first, with `script` as TAVIX_SCRIPT
 // and the files `files` (name to contents) written beside it; the host's output and errors go to
 // the file "output" there.
 HostRun RunHostUnderScript(const std::string& host, const std::string& name, const std::string& arguments,

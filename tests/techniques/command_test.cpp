@@ -2,7 +2,12 @@
 // under a script: a cancel at each step puts the radix back, and every global a command changes
 // is as the command leaves it.
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -222,6 +227,99 @@ TEST(LunarReturn, ReturnAndTableEndOnTheRadix) {
     EXPECT_EQ(r.values.at("chartKind"), "0");
     EXPECT_EQ(r.values.at("fastMode"), "0");
     EXPECT_EQ(r.values.at("cancel"), "0");
+  }
+}
+
+// The reference's apparent longitude of a body at a Julian Day (UT), degrees.
+double ReferenceLongitude(double jdUt, int body) {
+  swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
+  double x[6];
+  char err[256];
+  swe_calc_ut(jdUt, body, SEFLG_SWIEPH, x, err);
+  return x[0];
+}
+
+double AngleApart(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
+
+// "dd mm yyyy" of the civil date of a Julian Day.
+std::string DateText(double jd) {
+  int y, m, d;
+  double h;
+  swe_revjul(jd, SE_GREG_CAL, &y, &m, &d, &h);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d %02d %04d", d, m, y);
+  return text;
+}
+
+// The lunar return of a date is the one the whole tropical months since birth lead to: the last
+// before the date, also for a date more than half a month after it (the nearest return would then
+// be the next one). The return is told by the Sun's place at it, by the reference's crossing of
+// the radix Moon (the Sun moves a degree a day, the returns lie 27 days apart).
+TEST(LunarReturn, TheReturnOfADateIsTheLastBeforeIt) {
+  swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
+  const double radixMoon = ReferenceLongitude(kRadixJd, SE_MOON);
+  char err[256];
+  const double previous = swe_mooncross_ut(radixMoon, swe_julday(2021, 6, 1, 0, SE_GREG_CAL), SEFLG_SWIEPH, err);
+  for (double days : {3.0, 16.0, 20.0, 26.0}) {
+    const std::string date = DateText(previous + days);
+    const Result r = RunCommand(26, "month" + std::to_string(static_cast<int>(days)),
+                                "type " + date + "\nkey Enter\n" + kGreenwich + kLondon + "answer 1\nkey Enter\nanswer 2\n");
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_LT(AngleApart(Number(r, "returnSun"), ReferenceLongitude(previous, SE_SUN)), 0.01) << date;
+  }
+}
+
+// The converse progressed lunar return table runs backward from the return: its dates and hours
+// are those of the instants mirrored about the radix, each its own hour (a departure on purpose:
+// the hour is the mirrored instant's, not 24 less the hour of the instant computed); its RAMC
+// falls row by row by the Moon's motion in right ascension over two hours (0.9 to 1.4 degrees);
+// and its progressed Moon is the Moon at the instant moved backward from the return by the arc
+// (also a departure: the instant moves with the sign of the direction), r0 - dA / 360 days of
+// sidereal time, to the listed minute of arc by the reference.
+TEST(LunarReturn, ConverseTableRunsBackward) {
+  const Result r = RunCommand(26, "converse", std::string("type 01 06 2021\nkey Enter\n") + kGreenwich + kLondon +
+                                                  "answer 2\nkey Enter\nanswer 1\ntext table.txt\nkey Enter\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  std::istringstream table(ReadFile(r.folder + "/table.txt"));
+  struct Row {
+    int day, hour;
+    std::string month, moon;
+    double ramc;
+  };
+  std::vector<Row> rows;
+  for (std::string line; std::getline(table, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() < 47 || !std::isdigit(static_cast<unsigned char>(line[3]))) continue;
+    Row row;
+    row.day = std::stoi(line.substr(2, 2));
+    row.month = line.substr(5, 3);
+    row.hour = std::stoi(line.substr(14, 2));
+    row.moon = line.substr(19, 7);
+    row.ramc = std::stod(line.substr(41, 6));
+    rows.push_back(row);
+  }
+  ASSERT_GT(rows.size(), 300u);
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const double fall = std::remainder(rows[i - 1].ramc - rows[i].ramc, 360.0);
+    EXPECT_GT(fall, 0.9) << "row " << i;
+    EXPECT_LT(fall, 1.4) << "row " << i;
+  }
+  // Each row two hours before the one above it (mirrored: two hours later), its own hour.
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].hour, (rows[i - 1].hour + 2) % 24) << "row " << i;
+    if (rows[i].hour < rows[i - 1].hour) EXPECT_NE(rows[i].day, rows[i - 1].day) << "row " << i;
+  }
+  // The progressed Moon ("17Ge45") goes back by about 1.1 / 361 of a day of its motion a row,
+  // 2.4', so that over ten rows it has fallen by 15' to 35'.
+  static const std::string signs = "ArTaGeCaLeViLiScSaCpAqPi";
+  auto moon = [&](const Row& row) {
+    return std::stoi(row.moon.substr(0, 2)) + 30.0 * (signs.find(row.moon.substr(2, 2)) / 2) +
+           std::stoi(row.moon.substr(4, 2)) / 60.0;
+  };
+  for (std::size_t i = 10; i < rows.size(); i += 10) {
+    const double fall = std::remainder(moon(rows[i - 10]) - moon(rows[i]), 360.0) * 60;
+    EXPECT_GT(fall, 15) << "rows " << i - 10 << ".." << i;
+    EXPECT_LT(fall, 35) << "rows " << i - 10 << ".." << i;
   }
 }
 

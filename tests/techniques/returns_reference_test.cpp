@@ -4,12 +4,14 @@
 #include <swephexp.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
 #include "engine/calendar.h"
+#include "engine/constants.h"
 #include "engine/chart.h"
 #include "engine/orbit_series.h"
 #include "engine/state.h"
@@ -151,6 +153,117 @@ TEST_F(Returns, CardinalIngressesOfTheYear) {
   }
 }
 
+// The sidereal ingresses (the precession-corrected answer): at the instant found the sidereal
+// Sun stands on 0, 90, 180 and 270 degrees of the Fagan/Bradley zodiac, by the reference's
+// sidereal Sun: the engine's Sun is good to 1" and its ayanamsa agrees with the reference's to
+// 3" (the ayanamsa test of the engine).
+TEST_F(Returns, SiderealIngressesPutTheSiderealSunOnTheCardinalPoints) {
+  ayanamsaNumber = 1;
+  swe_set_sid_mode(SE_SIDM_FAGAN_BRADLEY, 0, 0);
+  for (int year : {1950, 2024}) {
+    for (int n = 1; n <= 4; ++n) {
+      SCOPED_TRACE(std::to_string(year) + " ingress " + std::to_string(n));
+      const double target = (n - 1) * 90.0;
+      const double found = RefineSolarReturn(IngressFirstGuess(year, target, 2, n), target, 2, n);
+      double x[6];
+      char err[256];
+      swe_calc(DynamicalOurs(found), SE_SUN, SEFLG_SWIEPH | SEFLG_SIDEREAL, x, err);
+      EXPECT_LT(std::fabs(AngleDiff(x[0], target)) * 3600, 4.0);
+    }
+  }
+}
+
+// The fields of a row of the solar tables (separated by ";").
+std::vector<std::string> Fields(const std::string& row) {
+  std::vector<std::string> fields;
+  std::size_t at = 0;
+  for (std::size_t semicolon; (semicolon = row.find(';', at)) != std::string::npos; at = semicolon + 1)
+    fields.push_back(row.substr(at, semicolon - at));
+  fields.push_back(row.substr(at));
+  return fields;
+}
+
+// The PSSR and solar quotidian tables of the returns of 2015..2030, direct and converse: the
+// PSSR's ratio k is the advance of the RAMC from this return to the next over a turn, 1 <= k < 2,
+// by the reference's sidereal time at its own crossings (the table takes the next return by one
+// Newton step, which leaves it within 1e-4 day and k within 2e-4); the first row is the return's
+// civil day (for a converse table the mirror of its 0h); and the progressed RAMC of the rows advances
+// by k times the Sun's daily motion in right ascension (0.91 to 1.11 degrees, the fast mode of the
+// rows good to 0.1 degree), forward or, converse, backward, to the last row also past a whole turn.
+TEST_F(Returns, SolarQuotidianTablesFollowTheProgressedRamc) {
+  const double radixSun = radixTable(2, 1);
+  static const char* const months[] = {"", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  for (int year = 2015; year <= 2030; ++year) {
+    for (int s : {1, -1}) {
+      SCOPED_TRACE(std::to_string(year) + (s < 0 ? " converse" : ""));
+      // The return and the set-up by the full theory (the rows set the fast mode by their days).
+      fastModeFlag = false;
+      const double found = RefineSolarReturn(ReturnFirstGuess(year, s, false, radixSun, 1), radixSun, 1, 0);
+      dayNumber = found;
+      chartKind = 0;
+      ComputeChart(2, bodyCount);
+      returnTable = positionTable;
+      // The RAMC of an instant by the reference, at the chart's place (east longitude).
+      auto ramcOf = [](double jdUt) { return Norm360(swe_sidtime(jdUt) * 15 - kRadixWestLongitude); };
+      const double jd0 = Jd(found);
+      const double next = SweSunCrossing(radixSun, jd0 + s * 360);
+      const double next1 = s > 0 ? next : SweSunCrossing(radixSun, jd0 - 375);
+      double a = s > 0 ? ramcOf(next1) + 360 - ramcOf(jd0) : ramcOf(jd0) + 360 - ramcOf(next1);
+      while (a >= 720) a -= 360;
+      while (a < 360) a += 360;
+      const QuotidianSetUp pssr = PrepareSolarQuotidian(1, s, 1, radixSun);
+      EXPECT_GE(pssr.k, 1);
+      EXPECT_LT(pssr.k, 2);
+      EXPECT_NEAR(pssr.k, a / 360, 2e-4);
+      for (int kind : {1, 2}) {
+        fastModeFlag = false;
+        dayNumber = found;
+        ComputeChart(2, bodyCount);
+        const QuotidianSetUp q = PrepareSolarQuotidian(kind, s, 1, radixSun);
+        std::vector<std::string> rows;
+        ComputeSolarQuotidianRows(q, s, [&](int, const std::string& row) { rows.push_back(row); });
+        ASSERT_EQ(rows.size(), 366u);
+        int y, m, d;
+        double h;
+        // 0h of the return's civil day, mirrored about the radix for a converse table.
+        const double day0 = std::floor(jd0 - 0.5) + 0.5;
+        swe_revjul(s > 0 ? day0 : 2 * Jd(radixDayNumber) - day0, SE_GREG_CAL, &y, &m, &d, &h);
+        char day[16];
+        std::snprintf(day, sizeof day, "%2d %s %02d", d, months[m], y % 100);
+        EXPECT_EQ(rows[0].substr(0, 9), day) << rows[0];
+        double previous = std::stod(Fields(rows[0])[4]);
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+          const double theta = std::stod(Fields(rows[i])[4]);
+          const double advance = s * SignedAngle(theta, previous);
+          EXPECT_GT(advance, 0.85 * q.k) << "row " << i << ": " << rows[i];
+          EXPECT_LT(advance, 1.15 * q.k) << "row " << i << ": " << rows[i];
+          previous = theta;
+        }
+      }
+    }
+  }
+  fastModeFlag = false;
+}
+
+// The lunar return of a date: the return the whole tropical months since birth lead to, the one
+// before the date, also for a date more than half a month after it (the nearest return would
+// then be the next one); by the reference's crossings of the radix Moon.
+TEST_F(Returns, LunarReturnOfADateIsTheOneBeforeIt) {
+  const double radixMoon = radixTable(1, 1);
+  for (double days : {3.0, 13.0, 16.0, 20.0, 26.0}) {
+    SCOPED_TRACE(days);
+    // A date `days` after a return of 2021.
+    const double previous = SweMoonCrossing(radixMoon, swe_julday(2021, 6, 1, 0, SE_GREG_CAL));
+    const double date = previous + days;
+    const double m = std::trunc((engine_test::DayNumberOfJd(date) - radixDayNumber) / tropicalMonth) * tropicalMonth;
+    dayNumber = radixDayNumber + m;
+    ComputeChart(0, 0);
+    const double found = FindLunarReturn(radixMoon, julianCenturies);
+    EXPECT_NEAR(DynamicalOurs(found), DynamicalRef(previous), kMoonCrossing);
+  }
+}
+
 TEST_F(Returns, LunarReturnsAgainstTheReference) {
   const double radixMoon = radixTable(1, 1);
   for (double monthsAfter : {1.0, 13.0, 300.0, -40.0, 1000.0}) {
@@ -232,9 +345,45 @@ TEST(DavisonPlace, MidpointOfTheShorterArc) {
   } cases[] = {
       {-170, 170, 180},  // 170 E and 170 W meet at 180, not at 0
       {170, -170, 180}, {-10, 20, 5}, {3.7, 3.7, 3.7}, {-179, -175, -177}, {90, -90, 0},
+      {179, -177, -179}, {-179, 177, 179},  // across 180: 181 and -181 are -179 and 179
   };
-  for (const auto& c : cases) EXPECT_NEAR(std::fabs(MidpointLongitude(c.a, c.b)), std::fabs(c.mid), 1e-12) << c.a << " " << c.b;
-  EXPECT_NEAR(MidpointLongitude(-10, 20), 5, 1e-12);
+  // The same meridian with its sign (180 and -180 are one), within -180..180, where the chart
+  // database takes a longitude.
+  for (const auto& c : cases) {
+    const double m = MidpointLongitude(c.a, c.b);
+    EXPECT_LE(std::fabs(m), 180) << c.a << " " << c.b;
+    EXPECT_NEAR(std::remainder(m - c.mid, 360), 0, 1e-12) << c.a << " " << c.b;
+  }
+}
+
+// The horizon points of a body are the right ascensions of the Midheaven at which it rises and
+// sets: with the RAMC on the point a (ra - semi-arc) the body stands on the horizon in the east,
+// on d (ra + semi-arc) on the horizon in the west, and on m it culminates. By the altitude and
+// azimuth of the hour angle H = RAMC - ra on the sphere, sin h = sin phi sin dec + cos phi cos dec
+// cos H, for declinations from -25 to 25 degrees at 40 degrees north.
+TEST(ReturnCrossings, HorizonPointsAreWhereTheBodyRisesAndSets) {
+  const double latitude = 40.4167, phi = latitude * kDeg;
+  chartSite(4) = latitude;
+  chartSite(9) = std::sin(phi);
+  chartSite(10) = std::cos(phi);
+  tanLatitude = std::tan(phi);
+  // Altitude and the sine of the hour angle (east of the meridian where negative).
+  auto altitude = [&](double ramcDegrees, double ra, double dec, double& sinH) {
+    const double H = (ramcDegrees - ra) * kDeg, d = dec * kDeg;
+    sinH = std::sin(H);
+    return std::asin(std::sin(phi) * std::sin(d) + std::cos(phi) * std::cos(d) * std::cos(H)) / kDeg;
+  };
+  for (double dec : {-25.0, -8.5, 0.3, 12.0, 25.0}) {
+    const double ra = 123.4;
+    const AnglePoints p = BodyAnglePoints(ra, dec);
+    double sinH;
+    EXPECT_NEAR(altitude(p.a, ra, dec, sinH), 0, 1e-9) << dec;
+    EXPECT_LT(sinH, 0) << dec;  // rising: east of the meridian
+    EXPECT_NEAR(altitude(p.d, ra, dec, sinH), 0, 1e-9) << dec;
+    EXPECT_GT(sinH, 0) << dec;  // setting: west of it
+    EXPECT_NEAR(altitude(p.m, ra, dec, sinH), 90 - std::fabs(latitude - dec), 1e-9) << dec;
+    EXPECT_NEAR(p.i, Norm360(ra + 180), 1e-12);
+  }
 }
 
 // The windows of consecutive steps tile the circle: each point is passed once, also at 0/360.

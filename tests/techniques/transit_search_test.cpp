@@ -113,10 +113,23 @@ double Reduce(double a, double h) {
 struct ReferenceQuantity {
   double residual, rate, arc;
 };
+// The separations at which each kind's events fall, degrees (the kinds' table): conjunction and
+// opposition, every 90, 36, 180/7 and 30 degrees for the harmonics.
+double Separation(int kind) {
+  switch (kind) {
+    case kTransitFourth: return 90;
+    case kTransitFifth: return 36;
+    case kTransitSeventh: return 180.0 / 7;
+    case kTransitTwelfth: return 30;
+    default: return 180;
+  }
+}
+
 ReferenceQuantity Quantity(const TransitSetup& setup, double target, double day) {
   const bool helio = setup.kind == kTransitHeliocentric;
   const int component = TransitComponent(setup.kind);
-  const double F = TransitHarmonic(setup.kind);
+  // The multiple of the longitudes that puts the events on multiples of 180 degrees.
+  const double F = component == 1 ? 180 / Separation(setup.kind) : 1;
   double residual, rate;
   const Coordinate a = Reference(setup.transiting, component, helio, day);
   if (setup.transitToTransit) {
@@ -131,10 +144,18 @@ ReferenceQuantity Quantity(const TransitSetup& setup, double target, double day)
   } else if (component == 5) {
     residual = std::fabs(a.value) - target;
     rate = a.value < 0 ? -a.rate : a.rate;
-  } else {
-    residual = Reduce(F * a.value - target, 180);
+  } else if (component == 1) {
+    // The radix point of the other body (or the typed longitude), by its own place in the radix.
+    const double point = setup.kind == kTransitUserLongitude ? setup.userLongitude
+                         : helio ? radixHelioTable(setup.other, 1)
+                                 : radixTable(setup.other, 1);
+    residual = Reduce(F * (a.value - point), 180);
     rate = F * a.rate;
+  } else {
+    residual = Reduce(a.value - target, 180);
+    rate = a.rate;
   }
+  (void)target;
   return {residual, rate, component == 1 ? residual / F : residual};
 }
 
@@ -218,6 +239,14 @@ TEST_F(TransitSearch, EveryEventLiesOnItsTargetByTheReference) {
       const double arcsec = std::fabs(Quantity(c.setup, target, h.day).arc) * 3600;
       EXPECT_LT(arcsec, c.boundArcsec) << h.day;
       worst = std::max(worst, arcsec);
+      // The hit's longitudes (heliocentric for the heliocentric kind) are the bodies' own.
+      const bool helio = c.setup.kind == kTransitHeliocentric;
+      EXPECT_LT(std::fabs(AngleDiff(h.longitude, Reference(c.setup.transiting, 1, helio, h.day).value)) * 3600,
+                c.boundArcsec);
+      if (c.setup.transitToTransit) {
+        EXPECT_LT(std::fabs(AngleDiff(h.otherLongitude, Reference(c.setup.other, 1, helio, h.day).value)) * 3600,
+                  c.boundArcsec);
+      }
     }
     std::printf("[ report ] %-45s %3zu events, largest residual %.2f\"\n", c.name, hits.size(), worst);
   }
@@ -346,6 +375,30 @@ TEST_F(TransitSearch, StopBetweenStepsEndsThePass) {
   }
   cancelFlag = false;
   abortFlag = false;
+}
+
+// A range that starts before the radix starts at the radix (no transit before birth): the
+// converse-1 pass then ends at the radix and the converse-2 pass starts there. A backward range
+// and one wholly before the radix are not searched (the command prints "OUT OF RANGE").
+TEST_F(TransitSearch, RangesStartAtTheRadix) {
+  const double r = radixDayNumber;
+  double start = r - 3650;
+  ASSERT_TRUE(TransitRangeSearched(start, r + 365, 0.6, r));
+  EXPECT_EQ(start, r);
+  double s, e;
+  TransitPassRange(1, r, start, r + 365, s, e);
+  EXPECT_EQ(e, r);
+  TransitPassRange(3, r, start, r + 365, s, e);
+  EXPECT_EQ(s, r);
+  start = r + 100;
+  EXPECT_TRUE(TransitRangeSearched(start, r + 200, 3, r));
+  EXPECT_EQ(start, r + 100);
+  start = r + 200;
+  EXPECT_FALSE(TransitRangeSearched(start, r + 100, -3, r));  // backward
+  start = r - 900;
+  EXPECT_FALSE(TransitRangeSearched(start, r - 300, 3, r));  // wholly before the radix
+  start = r + 100;
+  EXPECT_FALSE(TransitRangeSearched(start, r + 100, 3, r));  // empty
 }
 
 TEST_F(TransitSearch, DefaultStepsByBody) {

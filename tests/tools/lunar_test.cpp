@@ -2,6 +2,7 @@
 // behind, and it never takes the library's analytical fallback for the ephemeris files.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -53,7 +54,8 @@ class ToolsLunar : public testing::Test {
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
               ("tools_lunar_" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
     FreshSources();
   }
   void TearDown() override { fs::remove_all(folder_); }

@@ -3,6 +3,7 @@
 // and angles on the sky.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -24,7 +25,8 @@ class ToolsSupport : public testing::Test {
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
               ("tools_support_" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
