@@ -523,7 +523,32 @@ __attribute__((target("avx2"))) void SinCosRows4(const double* x, int count, dou
 }
 #endif
 
+// The widest vectors allowed (LimitSeriesLanes).
+SeriesLanes widestLanes = SeriesLanes::Eight;
+
+// Whether the sums may take the vectors of `lanes`: allowed by the limit and on the processor.
+bool Use(SeriesLanes lanes) {
+  if (static_cast<int>(lanes) < static_cast<int>(widestLanes)) return false;
+  switch (lanes) {
+#ifdef TAVIX_WIDE_LANES
+    case SeriesLanes::Eight: return HasAvx512();
+    case SeriesLanes::Four: return HasAvx2Fma();
+#endif
+    default: return false;
+  }
+}
+// The lunar sums take 256-bit vectors without fused multiply-adds too.
+bool UseFourPlain() {
+#ifdef TAVIX_WIDE_LANES
+  return static_cast<int>(SeriesLanes::Four) >= static_cast<int>(widestLanes) && HasAvx2();
+#else
+  return false;
+#endif
+}
+
 }  // namespace
+
+void LimitSeriesLanes(SeriesLanes widest) { widestLanes = widest; }
 
 bool SeriesLanesAvailable(SeriesLanes lanes) {
   switch (lanes) {
@@ -550,8 +575,8 @@ void SumCosineSeriesWith(SeriesLanes lanes, const double* terms, int count, doub
 
 void SumCosineSeries(const double* terms, int count, double t, double& S, double& D) {
 #ifdef TAVIX_WIDE_LANES
-  if (HasAvx512()) return CosineSeries8(terms, count, t, S, D);
-  if (HasAvx2Fma()) return CosineSeries4(terms, count, t, S, D);
+  if (Use(SeriesLanes::Eight)) return CosineSeries8(terms, count, t, S, D);
+  if (Use(SeriesLanes::Four)) return CosineSeries4(terms, count, t, S, D);
 #endif
   CosineSeriesLanes<2>(terms, count, t, S, D);
 }
@@ -559,8 +584,8 @@ void SumCosineSeries(const double* terms, int count, double t, double& S, double
 void SumCosineColumns(const double* A, const double* B, const double* C, int count, double t,
                       double& S, double& D) {
 #ifdef TAVIX_WIDE_LANES
-  if (HasAvx512()) return CosineColumns8(A, B, C, count, t, S, D);
-  if (HasAvx2Fma()) return CosineColumns4(A, B, C, count, t, S, D);
+  if (Use(SeriesLanes::Eight)) return CosineColumns8(A, B, C, count, t, S, D);
+  if (Use(SeriesLanes::Four)) return CosineColumns4(A, B, C, count, t, S, D);
 #endif
   // Two lanes: the terms gathered into triples as the series above takes them.
   using Real = Lanes<2>::Real;
@@ -585,10 +610,10 @@ void LunarAngles(const double* columns, int stride, int M, int count,
                  const std::uint16_t* blockColumns, const double* args, const double* rates,
                  double* radians, double* radianRates) {
 #ifdef TAVIX_WIDE_LANES
-  if (HasAvx512())
+  if (Use(SeriesLanes::Eight))
     return LunarAngleColumns8(columns, stride, M, count, blockColumns, args, rates, radians,
                               radianRates);
-  if (HasAvx2())
+  if (UseFourPlain())
     return LunarAngleColumns4(columns, stride, M, count, blockColumns, args, rates, radians,
                               radianRates);
 #endif
@@ -599,16 +624,16 @@ void LunarAngles(const double* columns, int stride, int M, int count,
 void SumSineCosineRows(const double* A, const double* B, const double* sine, const double* cosine,
                        const double* rate, int count, double& sum, double& derivative) {
 #ifdef TAVIX_WIDE_LANES
-  if (HasAvx512()) return SineCosineRows8(A, B, sine, cosine, rate, count, sum, derivative);
-  if (HasAvx2()) return SineCosineRows4(A, B, sine, cosine, rate, count, sum, derivative);
+  if (Use(SeriesLanes::Eight)) return SineCosineRows8(A, B, sine, cosine, rate, count, sum, derivative);
+  if (UseFourPlain()) return SineCosineRows4(A, B, sine, cosine, rate, count, sum, derivative);
 #endif
   SineCosineRows<2>(A, B, sine, cosine, rate, count, sum, derivative);
 }
 
 void SinCosArray(const double* angles, int count, double* sine, double* cosine) {
 #ifdef TAVIX_WIDE_LANES
-  if (HasAvx512()) return SinCosRows8(angles, count, sine, cosine);
-  if (HasAvx2()) return SinCosRows4(angles, count, sine, cosine);
+  if (Use(SeriesLanes::Eight)) return SinCosRows8(angles, count, sine, cosine);
+  if (UseFourPlain()) return SinCosRows4(angles, count, sine, cosine);
 #endif
   SinCosRows<2>(angles, count, sine, cosine);
 }

@@ -22,6 +22,9 @@ void SumCosineColumns(const double* A, const double* B, const double* C, int cou
 // SumCosineSeriesWith takes the one asked for, 2 lanes when the processor lacks it.
 enum class SeriesLanes { Eight, Four, Two };
 bool SeriesLanesAvailable(SeriesLanes lanes);
+// The widest vectors that every sum of this file may take from now on (Eight at start): the
+// narrower paths, which a processor with wider vectors never takes by itself, run so too.
+void LimitSeriesLanes(SeriesLanes widest);
 void SumCosineSeriesWith(SeriesLanes lanes, const double* terms, int count, double t, double& S,
                          double& D);
 

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "common/arrays.h"
 #include "engine/angles.h"
 #include "engine/body_sets.h"
+#include "engine/chart.h"
+#include "engine/constants.h"
 #include "engine/interpolation.h"
 #include "engine/orbit_series.h"
+#include "engine/series_sums.h"
 #include "engine/state.h"
 #include "tests/support/engine_test_support.h"
 
@@ -173,6 +178,109 @@ TEST(BodyWalk, NextShownObjectSkipsUnselectedBodiesAndPointsWithoutMode) {
   EXPECT_EQ(LastMark(), 103);
   EXPECT_TRUE(IsMarked(103));
   EXPECT_FALSE(IsMarked(13));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tavix;
+
+// The sums of the series at each vector width, the narrower ones made to run on a processor
+// with wider vectors: against sums term by term in long double with the library's sine and
+// cosine. The vectors' sine and cosine agree with the library's to two units in the last place
+// (4.5e-16 for values up to 1), so a sum of terms within 4.5e-16 times the sum of |A| (and of
+// |A C| for the derivative), plus 2e-16 of it for the rounding of the sum itself.
+TEST(SeriesSums, EveryVectorWidthGivesTheSums) {
+  std::vector<double> terms, A, B, C;
+  for (int k = 0; k < 37; ++k) {
+    const double a = 0.3 / (1 + k), b = 0.7 * k + 0.1, c = 2.5 * k - 40;
+    terms.insert(terms.end(), {a, b, c});
+    A.push_back(a);
+    B.push_back(b);
+    C.push_back(c);
+  }
+  const double t = 0.4321;
+  long double S = 0, D = 0, sumA = 0, sumAC = 0;
+  for (int k = 0; k < 37; ++k) {
+    S += A[k] * std::cos(static_cast<long double>(B[k] + C[k] * t));
+    D -= A[k] * C[k] * std::sin(static_cast<long double>(B[k] + C[k] * t));
+    sumA += std::fabs(A[k]);
+    sumAC += std::fabs(A[k] * C[k]);
+  }
+  // Lunar rows: angles of four multiplier columns, their sines and cosines, and their sums.
+  const int rows = 21, stride = 24;
+  std::vector<double> columns(4 * stride, 0.0);
+  std::vector<std::uint16_t> blocks(stride / 8, 0);
+  const double args[5] = {0, 297.85, 93.27, 134.96, 357.53}, rates[5] = {0, 445267.1, 483202.0, 477198.9, 35999.1};
+  for (int r = 0; r < rows; ++r)
+    for (int j = 1; j <= 4; ++j) {
+      const double m = ((r * 7 + j * 3) % 5) - 2;
+      columns[(j - 1) * stride + r] = m;
+      if (m != 0) blocks[r / 8] |= static_cast<std::uint16_t>(1u << (j - 1));
+    }
+  for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
+    if (!SeriesLanesAvailable(lanes)) continue;
+    SCOPED_TRACE(static_cast<int>(lanes));
+    LimitSeriesLanes(lanes);
+    double s, d;
+    SumCosineSeries(terms.data(), 37, t, s, d);
+    EXPECT_NEAR(s, static_cast<double>(S), 6.5e-16 * static_cast<double>(sumA));
+    EXPECT_NEAR(d, static_cast<double>(D), 6.5e-16 * static_cast<double>(sumAC));
+    SumCosineColumns(A.data(), B.data(), C.data(), 37, t, s, d);
+    EXPECT_NEAR(s, static_cast<double>(S), 6.5e-16 * static_cast<double>(sumA));
+    EXPECT_NEAR(d, static_cast<double>(D), 6.5e-16 * static_cast<double>(sumAC));
+    double radians[rows], radianRates[rows], sine[rows], cosine[rows];
+    LunarAngles(columns.data(), stride, 4, rows, blocks.data(), args, rates, radians, radianRates);
+    SinCosArray(radians, rows, sine, cosine);
+    double amplitude[rows], zero[rows] = {};
+    long double sum = 0, derivative = 0;
+    for (int r = 0; r < rows; ++r) {
+      long double angle = 0, rate = 0;
+      for (int j = 1; j <= 4; ++j) {
+        angle += columns[(j - 1) * stride + r] * args[j];
+        rate += columns[(j - 1) * stride + r] * rates[j];
+      }
+      angle = std::fmod(angle, 360.0L);
+      if (angle < 0) angle += 360;
+      EXPECT_NEAR(radians[r], static_cast<double>(angle * kDeg), 1e-13) << r;
+      EXPECT_NEAR(radianRates[r], static_cast<double>(rate * kDeg), 1e-9) << r;
+      EXPECT_NEAR(sine[r], std::sin(radians[r]), 4.5e-16) << r;
+      EXPECT_NEAR(cosine[r], std::cos(radians[r]), 4.5e-16) << r;
+      amplitude[r] = 1.0 / (r + 1);
+      sum += amplitude[r] * std::sin(static_cast<long double>(radians[r]));
+      derivative += amplitude[r] * std::cos(static_cast<long double>(radians[r])) * radianRates[r];
+    }
+    SumSineCosineRows(amplitude, zero, sine, cosine, radianRates, rows, s, d);
+    EXPECT_NEAR(s, static_cast<double>(sum), 1e-14);
+    EXPECT_NEAR(d, static_cast<double>(derivative), 1e-14 * 8e3);
+  }
+  LimitSeriesLanes(SeriesLanes::Eight);
+}
+
+// The Moon and Mars computed at each vector width agree with the widest to the rounding of the
+// sums, 1e-12 of a radian in longitude and latitude and 1e-15 AU in distance.
+TEST(SeriesSums, PositionsAtEveryVectorWidth) {
+  engine_test::ResetEngineState();
+  double widest[2][3] = {};
+  for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
+    if (!SeriesLanesAvailable(lanes)) continue;
+    SCOPED_TRACE(static_cast<int>(lanes));
+    LimitSeriesLanes(lanes);
+    int k = 0;
+    for (int body : {1, 5}) {
+      dayNumber = 738000.25;
+      ComputeBody(body);
+      const double p[3] = {positionTable(body, 1), positionTable(body, 2), positionTable(body, 3)};
+      if (lanes == SeriesLanes::Eight || widest[k][2] == 0)
+        for (int c = 0; c < 3; ++c) widest[k][c] = p[c];
+      EXPECT_NEAR(AngleDiff(p[0], widest[k][0]) * kDeg, 0, 1e-12);
+      EXPECT_NEAR((p[1] - widest[k][1]) * kDeg, 0, 1e-12);
+      EXPECT_NEAR(p[2], widest[k][2], 1e-15);
+      ++k;
+    }
+  }
+  LimitSeriesLanes(SeriesLanes::Eight);
 }
 
 }  // namespace

@@ -54,10 +54,12 @@ void Vsop87At(double day, int body, Vector3& p, Vector3& v) {
 }
 
 // Each segment, fitted to the slow terms, with the fast terms summed at the instant, stays within
-// 1e-12 AU and 1e-12 AU per day of the full series (the bound of the split is 1e-13) over five
-// centuries from J2000. Beyond, the full series itself rounds the phases C t of its largest terms
-// (C up to 26,088 radians per millennium, A up to 0.39 AU for Mercury) to a unit in the last
-// place, 3.6e-12 radians at 26,000 radians: there the bound is 1e-11.
+// 1e-12 AU of the full series (the bound of the split is 1e-13) over five centuries from J2000.
+// Beyond, the full series itself rounds the phases C t of its largest terms (C up to 26,088
+// radians per millennium, A up to 0.39 AU for Mercury) to a unit in the last place, 3.6e-12
+// radians at 26,000 radians: there the bound is 1e-11. The difference of the two varies no faster
+// than the fastest term, 26,088 radians per millennium (0.0714 radians a day): the rates stay
+// within 0.0714 of the positions' bound per day, 7.2e-14 and 7.2e-13 AU per day.
 TEST_F(SeriesReuse, SegmentsAgreeWithTheFullSeries) {
   deltaTFlag = false;
   const std::vector<double> days = Instants();
@@ -86,10 +88,11 @@ TEST_F(SeriesReuse, SegmentsAgreeWithTheFullSeries) {
     std::printf("body %d: %g days, %d coefficients, %d slow and %d fast terms; near %.1e AU %.1e AU/day, far "
                 "%.1e AU %.1e AU/day\n",
                 body, length, n, slow, fast, worst[0][0], worst[0][1], worst[1][0], worst[1][1]);
+    constexpr double kFastest = 26088.0 / 365250.0;  // radians per day
     EXPECT_LT(worst[0][0], 1e-12) << "body " << body;
-    EXPECT_LT(worst[0][1], 1e-12) << "body " << body;
+    EXPECT_LT(worst[0][1], 1e-12 * kFastest) << "body " << body;
     EXPECT_LT(worst[1][0], 1e-11) << "body " << body;
-    EXPECT_LT(worst[1][1], 1e-11) << "body " << body;
+    EXPECT_LT(worst[1][1], 1e-11 * kFastest) << "body " << body;
   }
 }
 

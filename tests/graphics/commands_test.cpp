@@ -6,12 +6,15 @@
 #include <cmath>
 
 #include "common/basic.h"
+#include "engine/angles.h"
+#include "engine/constants.h"
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "graphics/natal_wheel.h"
 #include "graphics/oktotopos_wheels.h"
 #include "graphics/sky_views.h"
 #include "graphics_fixture.h"
+#include "interaction/chart_state.h"
 #include "output/formatting.h"
 #include "shell/commands.h"
 #include "output/main_window.h"
@@ -108,6 +111,24 @@ TEST_F(GraphicCommands, EachCommandLeavesTheStateAsItFoundIt) {
   }
 }
 
+// A sidereal chart 30 years after its radix: the two display offsets differ by the precession
+// between them (0.42 degree), and a double wheel, which draws its inner wheel with the radix's,
+// gives each back where it was.
+TEST_F(GraphicCommands, DoubleWheelOfASiderealChartKeepsBothOffsets) {
+  siderealFlag = true;
+  MoveCurrentChart(kMadridJd);
+  StoreRadix(false);
+  MoveCurrentChart(kMadridJd + 30 * 365.25);
+  const double transit = chartConstants(14), radix = radixZodiacOffset;
+  ASSERT_GT(std::fabs(AngleDiff(transit, radix)), 0.3);
+  Recording rec;
+  Run(52);
+  EXPECT_EQ(chartConstants(14), transit);
+  EXPECT_EQ(radixZodiacOffset, radix);
+  EXPECT_FALSE(rec.Calls().empty());
+  siderealFlag = false;
+}
+
 TEST_F(GraphicCommands, NoQuestionWithoutATransit) {
   // The radix on screen, then no chart at all: a single wheel labelled "RADIX", nothing asked.
   const int asked = LogCount(kWheelQuestion);
@@ -168,6 +189,43 @@ TEST_F(GraphicCommands, OktotoposTextsAddTheZodiacOffsetOnce) {
   EXPECT_TRUE(paper);
 }
 
+// The texts of the eight sector points stand on ring 92 at the wheel angles 67.5, 22.5, 337.5,
+// .., 112.5 (the sector point i at 67.5 - 45 (i - 1)), each moved by its own offset (-24, +6),
+// (-14, -4), (-8, -4), (-10, -10), (-14, -10), (-16, -4), (-14, -4), (-12, +6); a pixel of
+// rounding on the ring, more than 250 pixels out, is under 0.3 degree.
+TEST_F(GraphicCommands, OktotoposSectorTextsStandAtTheirAngles) {
+  Recording rec;
+  Run(53);
+  // The wheel's centre, stretch and ring 90 from its outer disc.
+  int cx = 0, cy = 0;
+  double stretch = 0, ring90 = 0;
+  for (const auto& c : rec.Of(Op::Ellipse))
+    if (c.filled && c.fillColour == 0xa000 && ring90 == 0) {
+      cx = c.x1;
+      cy = c.y1;
+      stretch = static_cast<double>(c.x2) / c.y2;
+      ring90 = c.y2;
+    }
+  ASSERT_GT(ring90, 0);
+  Array1<double, 12> P;
+  OktotoposPoints(P);
+  const int moveX[9] = {0, -24, -14, -8, -10, -14, -16, -14, -12};
+  const int moveY[9] = {0, 6, -4, -4, -10, -10, -4, -4, 6};
+  for (int i = 1; i <= 8; ++i) {
+    std::int32_t sign;
+    std::string longText, text;
+    FormatZodiac(0, P(i), 0, sign, longText, text);
+    bool found = false;
+    for (const auto& c : rec.Texts(text)) {
+      const double dx = (cx - (c.x1 - moveX[i])) / stretch, dy = cy - (c.y1 - moveY[i]);
+      if (std::fabs(std::hypot(dx, dy) - ring90 * 95 / 93) > 2) continue;
+      found = true;
+      EXPECT_NEAR(AngleDiff(std::atan2(dy, dx) / kDeg, 67.5 - 45 * (i - 1)), 0, 0.3) << "P" << i;
+    }
+    EXPECT_TRUE(found) << "P" << i << " " << text;
+  }
+}
+
 TEST_F(GraphicCommands, EachPassAndPanelStartsOnAClearedScreen) {
   Recording rec;
   // The screen opens cleared and black (two clears), then each later strip or panel is cleared.
@@ -225,6 +283,35 @@ TEST_F(GraphicCommands, HorizonPanelsReadAsTheyAreDrawn) {
   ProjectSkyPoint(10, 0, east, py);
   ProjectSkyPoint(80, 0, west, py);
   EXPECT_GT(east, west);
+}
+
+// A body 20 degrees up at azimuth 45 (south-west, from the south through the west) is drawn in
+// the first panel (azimuths 0..180) and in the last (270..450, the azimuths below 90 taken a turn
+// on), and in no other. Its place of the sky from its horizontal coordinates (Meeus 1998,
+// chapter 13, inverted): sin dec = sin phi sin h - cos phi cos h cos A, and the hour angle
+// H = atan2(sin A cos h, cos A cos h sin phi + sin h cos phi).
+TEST_F(GraphicCommands, HorizonPanelsBothDrawTheSouthWest) {
+  for (int b = 1; b <= 45; ++b) bodySelected.Clear(b);
+  bodySelected.Set(3);
+  const double phi = chartSite(4) * kDeg, A = 45 * kDeg, h = 20 * kDeg;
+  const double dec = std::asin(std::sin(phi) * std::sin(h) - std::cos(phi) * std::cos(h) * std::cos(A));
+  const double H = std::atan2(std::sin(A) * std::cos(h), std::cos(A) * std::cos(h) * std::sin(phi) + std::sin(h) * std::cos(phi));
+  positionTable(3, 4) = Norm360(ramc - H / kDeg);
+  positionTable(3, 5) = dec / kDeg;
+  Recording rec;
+  Run(56);
+  // The panels follow one another after a clear of the screen; the zenith view after its fill.
+  int panel = -1;
+  int drawn[5] = {};
+  for (const auto& c : rec.Calls()) {
+    if (c.op == Op::Clear) ++panel;
+    if (c.op == Op::Box && c.filled && c.fillColour == 0xad0000) panel = 5;
+    if (c.op == Op::Text && c.text == bodyNames(3) && panel >= 1 && panel <= 4) ++drawn[panel];
+  }
+  EXPECT_EQ(drawn[1], 1);  // panel 0 (the first clear opens the screen)
+  EXPECT_EQ(drawn[2], 0);
+  EXPECT_EQ(drawn[3], 0);
+  EXPECT_EQ(drawn[4], 1);  // panel 3
 }
 
 TEST_F(GraphicCommands, OnlyObjectsAboveSixtyFourDegreesReachTheZenith) {

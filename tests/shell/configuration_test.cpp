@@ -24,7 +24,7 @@ const char* const kFull =
     "0\n"
     "x not a number\n"
     "1\n"
-    "0\n"
+    "-1 ; a flag other than 0 is on\n"
     "1.6 ; node mode rounds to 2\n"
     "0.4\n"
     "   placidus ; lower case with blanks\n"
@@ -44,6 +44,7 @@ TEST(Configuration, ItemsAndTheirConversions) {
   EXPECT_FALSE(deltaTFlag);
   EXPECT_FALSE(precessedFlag);  // not a number reads as 0
   EXPECT_TRUE(siderealFlag);
+  EXPECT_TRUE(topocentricFlag);  // -1
   EXPECT_EQ(lunarNodeMode, 2);
   EXPECT_EQ(lunarApogeeMode, 0);
   EXPECT_EQ(houseSystemPrefix, "PLAC");

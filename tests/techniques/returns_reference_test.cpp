@@ -313,7 +313,7 @@ TEST_F(Returns, SolarArcListingOfTheFixedChart) {
     if (r > 1) EXPECT_LE(listKeys(r - 1), listKeys(r));
   }
   // Every direct row: its age is the arc from the moved body to the aspect point, in the Sun's
-  // days, as the reference measures them.
+  // days, as the reference measures them (its days to 0.02, 7 days of life).
   const char* names[] = {"", "Moon", "Sun ", "Merc", "Venu", "Mars"};
   for (int r = 1; r <= n; ++r) {
     const int e = listOrder(r);
@@ -329,6 +329,10 @@ TEST_F(Returns, SolarArcListingOfTheFixedChart) {
     const double refDays = SweSunCrossing(Norm360(radixTable(2, 1) + arc), kRadixJd) - kRadixJd;
     SCOPED_TRACE(text);
     EXPECT_NEAR(listKeys(r) / 10000.0, refDays, 0.02);
+    // Its converse partner (entry e + 6000): the same arc travelled backward, in the days the
+    // Sun took to come to the radix place from that far behind it.
+    const double converseDays = kRadixJd - SweSunCrossing(Norm360(radixTable(2, 1) - arc), kRadixJd - 366.5);
+    EXPECT_NEAR(listKeys(e + 6000) / 10000.0, converseDays, 0.02);
   }
 }
 
