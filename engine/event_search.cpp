@@ -447,12 +447,15 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
       EventRootFinder::Function full = [body1, body2, component, target](double x, double& rate) {
         return EvaluateEventFunction(x, body1, body2, component, target, &rate);
       };
-      if (!PolishWithFullTheory(full, root, h, jump, found)) {
-        if (StopRequested()) {
-          run.finder.reset();
-          return root;
-        }
-        from = root;  // no event by the full theory here: on to the next
+      // No event by the full theory near this one, or the event returned last again (two roots
+      // of the fast mode where the full theory has one): on to the next.
+      const bool polished = PolishWithFullTheory(full, root, h, jump, found);
+      if (StopRequested()) {
+        run.finder.reset();
+        return root;
+      }
+      if (!polished || (resume && std::fabs(found - run.returned) < 1e-6)) {
+        from = root;
         continue;
       }
     }
