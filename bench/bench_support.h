@@ -24,7 +24,8 @@ class CompareReporter : public benchmark::ConsoleReporter {
   struct Pair {
     std::string name, program, peer;
   };
-  explicit CompareReporter(std::vector<Pair> pairs) : pairs_(std::move(pairs)) {}
+  // Tabular without colour codes: a reporter of one's own does not take --benchmark_color.
+  explicit CompareReporter(std::vector<Pair> pairs) : ConsoleReporter(OO_Tabular), pairs_(std::move(pairs)) {}
   void ReportRuns(const std::vector<Run>& runs) override;
   void Finalize() override;
   // The median of a benchmark's repetitions, microseconds; 0 when it did not run.

@@ -1,5 +1,6 @@
 // The transit search as the command runs it: one radix point (each body over its own radix
-// longitude, conjunction and opposition), the three passes of the command (the direct range
+// longitude, conjunction and opposition; Pluto, which never meets its own in these ranges, over
+// the radix Sun), the three passes of the command (the direct range
 // 1 January 2000 .. 1 January 2050, its mirror about the radix and its converse-2 image), the
 // command's default steps and its fast planetary mode, by the command's own pass loop. Beside it
 // the Swiss Ephemeris finding the same events by its best method: swe_mooncross_ut and
@@ -57,12 +58,15 @@ void SetUpProgram() {
   StoreRadix();
 }
 
-// The program: the command's three passes of the body over its own radix place.
+// The radix point of a transiting body: its own, Pluto's the Sun's.
+int RadixBody(int body) { return body == 10 ? 2 : body; }
+
+// The program: the command's three passes of the body over its radix point.
 std::vector<double> ProgramSearch(int body, int kind) {
   TransitSetup setup;
   setup.kind = kind;
   setup.transiting = body;
-  setup.other = body;
+  setup.other = RadixBody(body);
   setup.start = kStart;
   setup.end = kEnd;
   setup.step = DefaultTransitStep(body);
@@ -108,7 +112,7 @@ std::vector<double> PeerCrossings(int body) {
 // refinement (the same steps, the same skipping of grid points by the body's speed bounds, the
 // same Newton and chord steps).
 std::vector<double> PeerGridSearch(int body) {
-  const double x = RadixPoint(body);
+  const double x = RadixPoint(RadixBody(body));
   const double h = DefaultTransitStep(body);
   std::vector<double> found;
   auto F = [&](double t, double& rate) {
