@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "common/basic.h"
@@ -40,7 +41,8 @@ void StartProgram() {
   static bool started = false;
   if (started) return;
   started = true;
-  const std::string base = "/tmp/tavix_graphics_test_" + std::to_string(::getpid());
+  const std::string base =
+      (std::filesystem::temp_directory_path() / ("tavix_graphics_test_" + std::to_string(::getpid()))).string();
   const std::string scriptPath = base + ".script";
   logPath = base + ".log";
   {
