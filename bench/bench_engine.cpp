@@ -35,7 +35,7 @@ void BM_Engine18Bodies(benchmark::State& state) {
   for (auto _ : state) {
     dayNumber = Instant(i++);
     centaursFlag = false;
-    ComputeChart(2, 10);  // the Sun, the Moon with node and apogee, Mercury..Pluto
+    ComputeChart(2, 10);    // the Sun, the Moon with node and apogee, Mercury..Pluto
     ComputeBodies(11, 12);  // Chiron, Pholus
     ComputeBodies(93, 96);  // Ceres..Vesta
     benchmark::DoNotOptimize(positionTable(96, 1));

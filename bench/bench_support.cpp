@@ -35,11 +35,12 @@ void CompareReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& r : runs) {
     if (r.run_type == Run::RT_Aggregate) continue;
-    const double us = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond   ? 1000.0
+    const double us = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond  ? 1000.0
                                                  : r.time_unit == benchmark::kNanosecond ? 0.001
-                                                                                           : 1.0);
+                                                                                         : 1.0);
     // A benchmark with an argument is named with it: "HouseCusps/68".
-    samples_[r.run_name.function_name + (r.run_name.args.empty() ? std::string() : "/" + r.run_name.args)].push_back(us);
+    samples_[r.run_name.function_name + (r.run_name.args.empty() ? std::string() : "/" + r.run_name.args)].push_back(
+        us);
   }
 }
 

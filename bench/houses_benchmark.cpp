@@ -101,10 +101,10 @@ struct SharedSystem {
   int command;
   char system;
 };
-constexpr SharedSystem kShared[] = {{"placidus", 68, 'P'}, {"campanus", 69, 'C'},    {"regiomontanus", 70, 'R'},
-                                    {"alchabitius", 71, 'B'}, {"apc", 73, 'Y'},      {"koch", 74, 'K'},
-                                    {"topocentric", 75, 'T'}, {"porphyry", 76, 'O'}, {"morin", 77, 'M'},
-                                    {"meridian", 78, 'X'},   {"horizontal", 79, 'H'}, {"equal", 80, 'E'}};
+constexpr SharedSystem kShared[] = {{"placidus", 68, 'P'},    {"campanus", 69, 'C'},   {"regiomontanus", 70, 'R'},
+                                    {"alchabitius", 71, 'B'}, {"apc", 73, 'Y'},        {"koch", 74, 'K'},
+                                    {"topocentric", 75, 'T'}, {"porphyry", 76, 'O'},   {"morin", 77, 'M'},
+                                    {"meridian", 78, 'X'},    {"horizontal", 79, 'H'}, {"equal", 80, 'E'}};
 
 class HousesReporter : public bench::CompareReporter {
  public:
@@ -112,8 +112,7 @@ class HousesReporter : public bench::CompareReporter {
   void Finalize() override {
     CompareReporter::Finalize();
     for (const SharedSystem& s : kShared)
-      Compare(std::string("houses_") + s.name,
-              Median("HouseCusps/" + std::to_string(s.command)) + Median("Angles"),
+      Compare(std::string("houses_") + s.name, Median("HouseCusps/" + std::to_string(s.command)) + Median("Angles"),
               Median("SweHousesArmc/" + std::to_string(static_cast<int>(s.system))));
   }
 };

@@ -78,6 +78,7 @@ BENCHMARK(BM_SwissEphemerisSolarReturns100Years)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (!platform::Initialise(argc, argv)) return 1;
   SetUpProgram();
-  bench::CompareReporter reporter({{"solar_returns", "BM_SolarReturns100Years", "BM_SwissEphemerisSolarReturns100Years"}});
+  bench::CompareReporter reporter(
+      {{"solar_returns", "BM_SolarReturns100Years", "BM_SwissEphemerisSolarReturns100Years"}});
   return bench::RunInterleaved(argc, argv, 5, nullptr, reporter);
 }

@@ -45,8 +45,8 @@ constexpr double kRadixDay = 726866.878819;
 constexpr double kStart = 730455.5, kEnd = 730455.5 + 18263.0;
 const int kSweBodies[] = {0, SE_MOON, SE_SUN, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER, SE_SATURN, SE_URANUS,
                           SE_NEPTUNE, SE_PLUTO};
-const char* const kNames[] = {"", "moon", "sun", "mercury", "venus", "mars", "jupiter", "saturn", "uranus",
-                              "neptune", "pluto"};
+const char* const kNames[] = {"",        "moon",   "sun",    "mercury", "venus", "mars",
+                              "jupiter", "saturn", "uranus", "neptune", "pluto"};
 
 void SetUpProgram() {
   bench::SetUpEngine(40.4167, 3.7);

@@ -262,18 +262,17 @@ double EventValue(double t, int body1, int body2, int component, double target, 
 struct MotionBound {
   double longitude, rightAscension, declination, rate, longitudeRate;
 };
-constexpr MotionBound kMotionBounds[11] = {
-    {0, 0, 0, 0, 0},
-    {0.78, 2.2, 3.4, 1.3e-3, 16.2},        // Moon
-    {0.0011, 0.0055, 0.012, 8e-4, 1.071},  // Sun
-    {0.52, 0.56, 0.27, 8e-3, 2.32},        // Mercury
-    {0.45, 0.43, 0.22, 1e-3, 1.33},        // Venus
-    {0.053, 0.05, 0.021, 1e-3, 0.831},     // Mars
-    {0.006, 0.007, 0.003, 1e-3, 0.255},    // Jupiter
-    {0.003, 0.0035, 0.0015, 1e-3, 0.137},  // Saturn
-    {0.0015, 0.0017, 0.0008, 1e-3, 0.067}, // Uranus
-    {0.001, 0.0011, 0.0005, 1e-3, 0.040},  // Neptune
-    {0.001, 0.0011, 0.0006, 1e-3, 0.043}}; // Pluto
+constexpr MotionBound kMotionBounds[11] = {{0, 0, 0, 0, 0},
+                                           {0.78, 2.2, 3.4, 1.3e-3, 16.2},         // Moon
+                                           {0.0011, 0.0055, 0.012, 8e-4, 1.071},   // Sun
+                                           {0.52, 0.56, 0.27, 8e-3, 2.32},         // Mercury
+                                           {0.45, 0.43, 0.22, 1e-3, 1.33},         // Venus
+                                           {0.053, 0.05, 0.021, 1e-3, 0.831},      // Mars
+                                           {0.006, 0.007, 0.003, 1e-3, 0.255},     // Jupiter
+                                           {0.003, 0.0035, 0.0015, 1e-3, 0.137},   // Saturn
+                                           {0.0015, 0.0017, 0.0008, 1e-3, 0.067},  // Uranus
+                                           {0.001, 0.0011, 0.0005, 1e-3, 0.040},   // Neptune
+                                           {0.001, 0.0011, 0.0006, 1e-3, 0.043}};  // Pluto
 // The largest step of a value away from its smooth motion (the table records, the fast mode's
 // terms), degrees.
 constexpr double kValueStep = 0.001;
@@ -283,8 +282,7 @@ constexpr double kValueStep = 0.001;
 RootFinderBounds TransitQuantityBounds(int component, int body1, int body2, double factor) {
   RootFinderBounds b;
   auto known = [](int body) { return body >= 1 && body <= 10; };
-  if (!known(body1) || (body2 != 0 && !known(body2)) || (component != 1 && component != 4 && component != 5))
-    return b;
+  if (!known(body1) || (body2 != 0 && !known(body2)) || (component != 1 && component != 4 && component != 5)) return b;
   auto of = [&](int body) {
     const MotionBound& m = kMotionBounds[body];
     return component == 1 ? m.longitude : component == 4 ? m.rightAscension : m.declination;

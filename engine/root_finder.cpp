@@ -34,7 +34,8 @@ double HermiteRoot(double g0, double g1, double d0, double d1) {
   for (int n = 0; n < 8; ++n) {
     const double s2 = s * s, s3 = s2 * s;
     const double p = (2 * s3 - 3 * s2 + 1) * g0 + (s3 - 2 * s2 + s) * d0 + (-2 * s3 + 3 * s2) * g1 + (s3 - s2) * d1;
-    const double dp = (6 * s2 - 6 * s) * g0 + (3 * s2 - 4 * s + 1) * d0 + (-6 * s2 + 6 * s) * g1 + (3 * s2 - 2 * s) * d1;
+    const double dp =
+        (6 * s2 - 6 * s) * g0 + (3 * s2 - 4 * s + 1) * d0 + (-6 * s2 + 6 * s) * g1 + (3 * s2 - 2 * s) * d1;
     if (dp == 0) return kNoRate;
     const double step = p / dp;
     s -= step;
@@ -91,8 +92,8 @@ double SignKeptFor(double f, double r, const RootFinderBounds& b) {
   return std::min(down, up);
 }
 
-double RefineRoot(const std::function<double(double, double&)>& f, double& low, double& high, double fLow,
-                  double fHigh, double rLow, double rHigh, double jump, const std::function<bool()>& stop) {
+double RefineRoot(const std::function<double(double, double&)>& f, double& low, double& high, double fLow, double fHigh,
+                  double rLow, double rHigh, double jump, const std::function<bool()>& stop) {
   double weightLow = 1, weightHigh = 1;
   int lastMoved = 0;  // the end moved by the last step: +1 low, -1 high
   double widthBefore = std::fabs(high - low), widthBeforeThat = 2 * widthBefore;

@@ -52,8 +52,8 @@ double SignKeptFor(double f, double r, const RootFinderBounds& bounds);
 // of a wrapped angle differ by more than `jump` the sign change is the jump from +jump to -jump:
 // the values are taken shifted by jump towards 0, which meet there. `stop` (may be empty) ends it
 // at once. Returns the instant evaluated last; `low` and `high` hold the final bracket.
-double RefineRoot(const std::function<double(double, double&)>& f, double& low, double& high, double fLow,
-                  double fHigh, double rLow, double rHigh, double jump, const std::function<bool()>& stop);
+double RefineRoot(const std::function<double(double, double&)>& f, double& low, double& high, double fLow, double fHigh,
+                  double rLow, double rHigh, double jump, const std::function<bool()>& stop);
 
 // The events of a function over a range: each call of Next gives the first sign change of f
 // after `from`, between two consecutive points of the grid from + k step (and the range's end),
@@ -67,8 +67,7 @@ class EventRootFinder {
  public:
   // f(t, rate) gives the value at t and sets rate to its derivative, or to kNoRate.
   using Function = std::function<double(double, double&)>;
-  EventRootFinder(Function f, double step, double end, RootFinderBounds bounds = {},
-                  std::function<bool()> stop = {});
+  EventRootFinder(Function f, double step, double end, RootFinderBounds bounds = {}, std::function<bool()> stop = {});
 
   // Without refinement an event's root is only the estimate that the values and rates of its
   // bracket give (the root of their cubic, or of their chord), evaluated nowhere: for a caller that

@@ -181,7 +181,7 @@ class Control {
   void SetScrolling(bool on);   // vertical scroll bar of a multi-line box, shown when needed
   bool Scrolling() const;
   int LineCount() const;        // the lines of a multi-line box's text
-  int FirstVisibleLine() const; // 0-based, the line at the top of a multi-line box's view
+  int FirstVisibleLine() const;  // 0-based, the line at the top of a multi-line box's view
   void SetReadOnly(bool on);
 
   void SetForeColour(std::int32_t bgr);

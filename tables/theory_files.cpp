@@ -109,8 +109,7 @@ bool LoadTheoryFilesAndTables() {
 
   // The second series file is optional and not made by the build; one of another size counts as
   // absent.
-  vsop2000Loaded =
-      LoadWholeFile("vsop2000.fle", false, vsop2000Coefficients, vsop2000Loaded) == DataFileStatus::Good;
+  vsop2000Loaded = LoadWholeFile("vsop2000.fle", false, vsop2000Coefficients, vsop2000Loaded) == DataFileStatus::Good;
 
   LoadDegreeSymbols();
   LoadLunarSeries();

@@ -56,7 +56,8 @@ class Searches : public ::testing::Test {
   static void SetUpTestSuite() {
     progressionsStatus = RunScript(kProgressions, TAVIX_E2E_SCRIPTS "/progressions.script");
     transitsStatus = RunScript(kTransits, TAVIX_E2E_SCRIPTS "/transits.script");
-    julianStatus = RunScript(kJulian, TAVIX_E2E_SCRIPTS "/julian.script", TAVIX_E2E_SCRIPTS "/searches_julian_chart.csv");
+    julianStatus =
+        RunScript(kJulian, TAVIX_E2E_SCRIPTS "/julian.script", TAVIX_E2E_SCRIPTS "/searches_julian_chart.csv");
     swe_set_ephe_path(const_cast<char*>(SWE_EPHE_DIR));
   }
   static void TearDownTestSuite() { swe_close(); }
@@ -196,8 +197,7 @@ struct TransitLine {
 std::vector<TransitLine> TransitLines(const std::string& file) {
   std::vector<TransitLine> lines;
   // A date of the Julian calendar carries the mark " OS".
-  const std::regex line(
-      "^ {6}.* (c1|d\\.|c2)  ([ \\d]\\d)/([ \\d]\\d)/(\\d{4})( OS)? +(\\d+)h(\\d\\d)(m|\\.(\\d))$");
+  const std::regex line("^ {6}.* (c1|d\\.|c2)  ([ \\d]\\d)/([ \\d]\\d)/(\\d{4})( OS)? +(\\d+)h(\\d\\d)(m|\\.(\\d))$");
   for (const std::string& l : Lines(file)) {
     std::smatch m;
     if (!std::regex_match(l, m, line)) continue;
@@ -296,8 +296,8 @@ TEST_F(Searches, AJulianRadixLeavesLaterDatesGregorian) {
   ASSERT_EQ(year, 2024);
   ASSERT_GT(hour, 0.1);  // far from midnight: both programs give the same civil date
   ASSERT_LT(hour, 23.9);
-  static const char* months[] = {"", "January", "February", "March", "April", "May", "June", "July", "August",
-                                 "September", "October", "November", "December"};
+  static const char* months[] = {"",     "January", "February",  "March",   "April",    "May",     "June",
+                                 "July", "August",  "September", "October", "November", "December"};
   const std::string date = std::string(" ") + months[month] + " " + std::to_string(day) + " 2024  UT ";
   EXPECT_NE(returnHeader.find(date), std::string::npos) << returnHeader << " expected" << date;
   EXPECT_EQ(returnHeader.find(" OS"), std::string::npos) << returnHeader;
@@ -313,12 +313,13 @@ TEST_F(Searches, AJulianRadixLeavesLaterDatesGregorian) {
   // arcs are headed by the target.
   std::vector<std::string> progressed;
   for (const std::string& l : file)
-    if (l.find("TAVIX ") != std::string::npos && std::regex_search(l, std::regex("PROGRESS *$"))) progressed.push_back(l);
+    if (l.find("TAVIX ") != std::string::npos && std::regex_search(l, std::regex("PROGRESS *$")))
+      progressed.push_back(l);
   ASSERT_EQ(progressed.size(), 5u);
   const double target = swe_julday(2024, 6, 15, 0, SE_GREG_CAL);
-  const double instants[5] = {radixJd + (target - radixJd) / kTropicalYear, radixJd - (target - radixJd) / kTropicalYear,
-                              target, radixJd + (target - radixJd) / kTropicalMonth,
-                              radixJd - (target - radixJd) / kTropicalMonth};
+  const double instants[5] = {
+      radixJd + (target - radixJd) / kTropicalYear, radixJd - (target - radixJd) / kTropicalYear, target,
+      radixJd + (target - radixJd) / kTropicalMonth, radixJd - (target - radixJd) / kTropicalMonth};
   for (int i = 0; i < 5; ++i) {
     const bool julian = instants[i] < 2299160.5;
     swe_revjul(instants[i], julian ? SE_JUL_CAL : SE_GREG_CAL, &year, &month, &day, &hour);

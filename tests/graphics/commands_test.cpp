@@ -295,7 +295,8 @@ TEST_F(GraphicCommands, HorizonPanelsBothDrawTheSouthWest) {
   bodySelected.Set(3);
   const double phi = chartSite(4) * kDeg, A = 45 * kDeg, h = 20 * kDeg;
   const double dec = std::asin(std::sin(phi) * std::sin(h) - std::cos(phi) * std::cos(h) * std::cos(A));
-  const double H = std::atan2(std::sin(A) * std::cos(h), std::cos(A) * std::cos(h) * std::sin(phi) + std::sin(h) * std::cos(phi));
+  const double H =
+      std::atan2(std::sin(A) * std::cos(h), std::cos(A) * std::cos(h) * std::sin(phi) + std::sin(h) * std::cos(phi));
   positionTable(3, 4) = Norm360(ramc - H / kDeg);
   positionTable(3, 5) = dec / kDeg;
   Recording rec;

@@ -158,7 +158,8 @@ std::map<std::pair<long, long>, std::vector<int>> ReadBrightStarPlaces() {
     if (line.size() < 90 || line.substr(75, 15).find_first_not_of(' ') == std::string::npos) continue;
     const long ra = (std::stol(line.substr(75, 2)) * 60 + std::stol(line.substr(77, 2))) * 600 +
                     std::lround(std::stod(line.substr(79, 4)) * 10);
-    long dec = (std::stol(line.substr(84, 2)) * 60 + std::stol(line.substr(86, 2))) * 60 + std::stol(line.substr(88, 2));
+    long dec =
+        (std::stol(line.substr(84, 2)) * 60 + std::stol(line.substr(86, 2))) * 60 + std::stol(line.substr(88, 2));
     if (line[83] == '-') dec = -dec;
     places[{ra, dec}].push_back(std::stoi(line.substr(0, 4)));
   }

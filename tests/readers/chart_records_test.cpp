@@ -205,7 +205,7 @@ TEST(EntryFields, DateLimitsAndPlaceLetters) {
     const char* text;
     bool bce, accepted;
   } dates[] = {{"01 01 8000", false, true}, {"31 12 8000", false, true}, {"01 01 8001", false, false},
-               {"01 01 4713", true, true},  {"01 01 4714", true, false},  {"29 02 4713", true, true}};
+               {"01 01 4713", true, true},  {"01 01 4714", true, false}, {"29 02 4713", true, true}};
   for (const auto& c : dates) {
     int d = 0, m = 0, y = 0;
     EXPECT_EQ(ReadDateField(c.text, c.bce, false, d, m, y), c.accepted) << c.text << (c.bce ? " BCE" : "");
@@ -213,7 +213,11 @@ TEST(EntryFields, DateLimitsAndPlaceLetters) {
   const struct {
     const char* text;
     double value;
-  } places[] = {{"003E4200", -3.7}, {"003e4200", -3.7}, {"003w4200", 3.7}, {"003W4200", 3.7}, {"179E5959", -(179 + 59 / 60.0 + 59 / 3600.0)}};
+  } places[] = {{"003E4200", -3.7},
+                {"003e4200", -3.7},
+                {"003w4200", 3.7},
+                {"003W4200", 3.7},
+                {"179E5959", -(179 + 59 / 60.0 + 59 / 3600.0)}};
   for (const auto& c : places) {
     double v = 0;
     ASSERT_TRUE(ReadPlaceField(c.text, 3, 'e', 180, true, v)) << c.text;

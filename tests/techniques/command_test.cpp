@@ -262,8 +262,9 @@ TEST(LunarReturn, TheReturnOfADateIsTheLastBeforeIt) {
   const double previous = swe_mooncross_ut(radixMoon, swe_julday(2021, 6, 1, 0, SE_GREG_CAL), SEFLG_SWIEPH, err);
   for (double days : {3.0, 16.0, 20.0, 26.0}) {
     const std::string date = DateText(previous + days);
-    const Result r = RunCommand(26, "month" + std::to_string(static_cast<int>(days)),
-                                "type " + date + "\nkey Enter\n" + kGreenwich + kLondon + "answer 1\nkey Enter\nanswer 2\n");
+    const Result r =
+        RunCommand(26, "month" + std::to_string(static_cast<int>(days)),
+                   "type " + date + "\nkey Enter\n" + kGreenwich + kLondon + "answer 1\nkey Enter\nanswer 2\n");
     ASSERT_EQ(r.code, 0) << r.log;
     EXPECT_LT(AngleApart(Number(r, "returnSun"), ReferenceLongitude(previous, SE_SUN)), 0.01) << date;
   }
@@ -277,8 +278,9 @@ TEST(LunarReturn, TheReturnOfADateIsTheLastBeforeIt) {
 // (also a departure: the instant moves with the sign of the direction), r0 - dA / 360 days of
 // sidereal time, to the listed minute of arc by the reference.
 TEST(LunarReturn, ConverseTableRunsBackward) {
-  const Result r = RunCommand(26, "converse", std::string("type 01 06 2021\nkey Enter\n") + kGreenwich + kLondon +
-                                                  "answer 2\nkey Enter\nanswer 1\ntext table.txt\nkey Enter\n");
+  const Result r = RunCommand(26, "converse",
+                              std::string("type 01 06 2021\nkey Enter\n") + kGreenwich + kLondon +
+                                  "answer 2\nkey Enter\nanswer 1\ntext table.txt\nkey Enter\n");
   ASSERT_EQ(r.code, 0) << r.log;
   std::istringstream table(ReadFile(r.folder + "/table.txt"));
   struct Row {

@@ -240,8 +240,7 @@ TEST_F(Lunations, HybridAndNonCentralEclipsesByTheReference) {
     saw1908 = saw1908 || std::fabs(tret[0] - swe_julday(1908, 12, 23, 12, SE_GREG_CAL)) < 1;
     saw1967 = saw1967 || std::fabs(tret[0] - swe_julday(1967, 11, 2, 6, SE_GREG_CAL)) < 1;
   }
-  std::printf("[ report ] %d hybrid and %d non-central eclipses compared, %d near a limit\n", hybrid, nonCentral,
-              near);
+  std::printf("[ report ] %d hybrid and %d non-central eclipses compared, %d near a limit\n", hybrid, nonCentral, near);
   EXPECT_TRUE(saw1908);
   EXPECT_TRUE(saw1967);
   EXPECT_GT(hybrid, 5);

@@ -192,7 +192,7 @@ std::vector<std::string> Fields(const std::string& row) {
 // rows good to 0.1 degree), forward or, converse, backward, to the last row also past a whole turn.
 TEST_F(Returns, SolarQuotidianTablesFollowTheProgressedRamc) {
   const double radixSun = radixTable(2, 1);
-  static const char* const months[] = {"", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+  static const char* const months[] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   for (int year = 2015; year <= 2030; ++year) {
     for (int s : {1, -1}) {
@@ -348,8 +348,8 @@ TEST(DavisonPlace, MidpointOfTheShorterArc) {
     double a, b, mid;
   } cases[] = {
       {-170, 170, 180},  // 170 E and 170 W meet at 180, not at 0
-      {170, -170, 180}, {-10, 20, 5}, {3.7, 3.7, 3.7}, {-179, -175, -177}, {90, -90, 0},
-      {179, -177, -179}, {-179, 177, 179},  // across 180: 181 and -181 are -179 and 179
+      {170, -170, 180}, {-10, 20, 5},      {3.7, 3.7, 3.7},  {-179, -175, -177},
+      {90, -90, 0},     {179, -177, -179}, {-179, 177, 179},  // across 180: 181 and -181 are -179 and 179
   };
   // The same meridian with its sign (180 and -180 are one), within -180..180, where the chart
   // database takes a longitude.

@@ -147,8 +147,8 @@ ReferenceQuantity Quantity(const TransitSetup& setup, double target, double day)
   } else if (component == 1) {
     // The radix point of the other body (or the typed longitude), by its own place in the radix.
     const double point = setup.kind == kTransitUserLongitude ? setup.userLongitude
-                         : helio ? radixHelioTable(setup.other, 1)
-                                 : radixTable(setup.other, 1);
+                         : helio                             ? radixHelioTable(setup.other, 1)
+                                                             : radixTable(setup.other, 1);
     residual = Reduce(F * (a.value - point), 180);
     rate = F * a.rate;
   } else {

@@ -53,8 +53,7 @@ class ToolsLunar : public testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
-              ("tools_lunar_" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+              ("tools_lunar_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
                std::to_string(::getpid()));
     FreshSources();
   }

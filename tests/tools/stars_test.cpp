@@ -214,8 +214,7 @@ TEST(ToolsStars, RecordItems) {
   const StarItems cut = MakeStarItems(Parsed(Star(1, "   Mu  UMa", "102219.7+413000", " 3.05")),
                                       "Tania Australis Long");
   EXPECT_EQ(cut.name, "mu UMa Tania Australi");
-  const StarItems blank =
-      MakeStarItems(Parsed(Star(1, "   Alp1Cen", "143940.0-005000", " 0.0 ")), "Rigil Kentaur xyz");
+  const StarItems blank = MakeStarItems(Parsed(Star(1, "   Alp1Cen", "143940.0-005000", " 0.0 ")), "Rigil Kentaur xyz");
   EXPECT_EQ(blank.name, "alfCen Rigil Kentaur");
   EXPECT_EQ(blank.declination, "-0.5000");
 }

@@ -24,8 +24,7 @@ class ToolsSupport : public testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
-              ("tools_support_" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+              ("tools_support_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
                std::to_string(::getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);

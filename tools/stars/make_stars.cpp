@@ -185,8 +185,7 @@ int main(int argc, char** argv) {
     if (!seenNames.insert(name).second) Fault(bscPath, which + ": name '" + name + "' twice");
     // The designation fills characters 1..6 and the proper name stands from character 8.
     const std::string proper = properName(star.hr);
-    if (name.size() < 6 || name.compare(0, 6, DesignationCode(star)) != 0 ||
-        (name.size() > 6 && name[6] != ' ') ||
+    if (name.size() < 6 || name.compare(0, 6, DesignationCode(star)) != 0 || (name.size() > 6 && name[6] != ' ') ||
         (!proper.empty() && name.compare(7, std::string::npos, proper, 0, name.size() - 7) != 0 &&
          name.compare(7, proper.size(), proper) != 0))
       Fault(bscPath, which + ": name '" + name + "' is not the designation and '" + proper + "'");
