@@ -149,7 +149,9 @@ TEST_F(EventSearch, RangesAreSearchedFromTheirStartToTheirEnd) {
     SCOPED_TRACE(r.start - equinox);
     const std::vector<double> events = Search(r.start, r.end, 2, 0, 1, 3, 0);
     ASSERT_EQ(events.size(), r.events);
-    if (r.events) EXPECT_NEAR(events[0], equinox, 2.0 / 1440);
+    if (r.events) {
+      EXPECT_NEAR(events[0], equinox, 2.0 / 1440);
+    }
     EXPECT_TRUE(abortFlag);
   }
   searchEndDay = equinox;

@@ -309,7 +309,9 @@ TEST(LunarReturn, ConverseTableRunsBackward) {
   // Each row two hours before the one above it (mirrored: two hours later), its own hour.
   for (std::size_t i = 1; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i].hour, (rows[i - 1].hour + 2) % 24) << "row " << i;
-    if (rows[i].hour < rows[i - 1].hour) EXPECT_NE(rows[i].day, rows[i - 1].day) << "row " << i;
+    if (rows[i].hour < rows[i - 1].hour) {
+      EXPECT_NE(rows[i].day, rows[i - 1].day) << "row " << i;
+    }
   }
   // The progressed Moon ("17Ge45") goes back by about 1.1 / 361 of a day of its motion a row,
   // 2.4', so that over ten rows it has fallen by 15' to 35'.

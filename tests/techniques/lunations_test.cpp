@@ -173,7 +173,9 @@ int CompareEclipse(double jd, int p, std::string& kind) {
   if ((kind == " Partial" || p == 2) && !text.empty()) {
     const std::size_t at = text.find_first_of("0123456789");
     EXPECT_NE(at, std::string::npos);
-    if (at != std::string::npos) EXPECT_NEAR(std::stod(text.substr(at)), magnitude, 0.1);
+    if (at != std::string::npos) {
+      EXPECT_NEAR(std::stod(text.substr(at)), magnitude, 0.1);
+    }
   }
   return 2;
 }
