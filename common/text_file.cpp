@@ -30,17 +30,27 @@ bool ValidUtf8(const std::string& s) {
   return true;
 }
 
-// fsync of a file that cannot be synchronised (a pipe, a terminal) is no failure.
-bool SyncFailed(int fd) {
-  if (::fsync(fd) == 0) return false;
-  return errno != EINVAL && errno != EROFS;
-}
-
 // The temporary file beside `path` that a rewrite goes through.
 std::string TemporaryPath(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
 }  // namespace
 
 std::string SystemReason(int error) { return std::strerror(error); }
+
+int WriteAllBytes(int fd, const char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::write(fd, data + done, size - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return put < 0 ? errno : EIO;
+    done += static_cast<std::size_t>(put);
+  }
+  return 0;
+}
+
+int SyncToDisk(int fd) {
+  if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS) return 0;
+  return errno;
+}
 
 void SetFileWriteObserver(std::function<void(const std::string&)> observer) { Observer() = std::move(observer); }
 
@@ -115,18 +125,8 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
     reason = SystemReason(errno);
     return false;
   }
-  int error = 0;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      error = put < 0 ? errno : EIO;
-      break;
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  int error = WriteAllBytes(fd, bytes.data(), bytes.size());
+  if (error == 0) error = SyncToDisk(fd);
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
@@ -188,7 +188,9 @@ bool TextChannel::Flush() {
 
 bool TextChannel::Close() {
   if (!file_) return error_ == 0;
-  if (Flush() && SyncFailed(::fileno(file_))) Fail(errno);
+  if (Flush()) {
+    if (const int error = SyncToDisk(::fileno(file_)); error != 0) Fail(error);
+  }
   if (std::fclose(file_) != 0) Fail(errno);
   file_ = nullptr;
   if (mode_ == Mode::Output) {

@@ -17,6 +17,13 @@ void NoteFileWritten(const std::string& path);
 // The system's words for an error number (errno), as the failure alerts show them.
 std::string SystemReason(int error);
 
+// Writes all the bytes to the open file, again after an interruption: 0, or the error number of
+// the write that failed.
+int WriteAllBytes(int fd, const char* data, std::size_t size);
+// Hands the file to the disk (fsync): 0, or the error number; a file that cannot be synchronised
+// (a pipe, a terminal, a device) counts as done.
+int SyncToDisk(int fd);
+
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 

@@ -36,7 +36,7 @@ void SaveWindowAsBitmap() {
 void PrintWhiteWheel() {
   if (!platform::PrinterActive() && !platform::PrinterDialog(false)) return;
   platform::PrinterDrawSurface(0, 0);
-  platform::PrinterEndDoc();
+  EndPrintedDocument("THE PICTURE COULD NOT BE PRINTED TO", "IT IS NOT PRINTED!");
 }
 
 }  // namespace
@@ -105,6 +105,7 @@ void WaitEndOfOutput() {
     platform::DrawText(0, textLineY, "DONE");
     textLineY += lineHeight;
   }
+  PrinterOutputHolds();
   if (listKind != 0 && menuCommand != kSolarReturnCommand) {
     controls.cmdEsc.SetVisible(true);
     controls.cmdSave.SetVisible(true);

@@ -15,8 +15,17 @@ namespace {
 
 const char* const kListingNotWritten = "THE LISTING COULD NOT BE WRITTEN TO";
 
+const char* const kListingNotPrinted = "THE LISTING COULD NOT BE PRINTED TO";
+
 // The failure of the output file that the alert has shown, so that it is shown once.
 bool fileFailureShown = false;
+// Likewise for the printed document.
+bool printerFailureShown = false;
+
+void ShowPrinterFailure(const std::string& heading, const std::string& reason, const std::string& outcome) {
+  printerFailureShown = true;
+  ShowFileFailure(heading, platform::PrinterTarget(), reason, outcome);
+}
 
 bool OpenOutputFile() {
   fileFailureShown = false;
@@ -57,6 +66,22 @@ bool FileOutputHolds() {
   return false;
 }
 
+bool PrinterOutputHolds() {
+  if (!redirectFlag || !printerOutputFlag) return true;
+  std::string reason;
+  if (platform::PrinterHolds(reason)) return true;
+  if (!printerFailureShown) ShowPrinterFailure(kListingNotPrinted, reason, "IT IS NOT COMPLETE!");
+  return false;
+}
+
+bool EndPrintedDocument(const std::string& heading, const std::string& outcome) {
+  std::string reason;
+  const bool held = platform::PrinterEndDoc(reason);
+  if (!held && !printerFailureShown) ShowPrinterFailure(heading, reason, outcome);
+  printerFailureShown = false;
+  return held;
+}
+
 void ToggleFileOutput() {
   if (!redirectFlag || printerOutputFlag) {
     std::string path = platform::SelectFile("file output", "tavixdat.txt", "*.txt", true);
@@ -70,7 +95,7 @@ void ToggleFileOutput() {
       return;
     }
     // The file takes over from the printer: the two exclude each other.
-    if (printerOutputFlag) platform::PrinterEndDoc();
+    if (printerOutputFlag) EndPrintedDocument(kListingNotPrinted, "IT IS NOT COMPLETE!");
     printerOutputFlag = false;
     redirectFlag = true;
     UncheckMenuItem(kPrinterOutputCommand);
@@ -120,6 +145,13 @@ void PrintPrinterTitle() {
   platform::PrinterPrint(StringOf(96, '_'));
   platform::PrinterNewLine();
   platform::PrinterSetFont("fixedsys", 9);
+  // A printer that cannot take the document: the listing goes to the window instead.
+  std::string reason;
+  if (platform::PrinterHolds(reason)) return;
+  EndPrintedDocument(kListingNotPrinted, "PRINTER OUTPUT IS OFF");
+  printerOutputFlag = false;
+  redirectFlag = false;
+  UncheckMenuItem(kPrinterOutputCommand);
 }
 
 void PrintPrinterRule() {
@@ -135,7 +167,7 @@ void PrintPrinterRule() {
   platform::PrinterPrint(std::string(stamp) + Space(28) + "Tavix Calculation Software");
   platform::PrinterSetFont("fixedsys", 9, false, false);
   platform::PrinterNewLine();
-  platform::PrinterEndDoc();
+  EndPrintedDocument(kListingNotPrinted, "IT IS NOT COMPLETE!");
   printerPrintedFlag = false;
 }
 

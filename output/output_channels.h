@@ -23,8 +23,17 @@ void CloseFileOutputForCommand();
 // otherwise the alert names the file and the reason (once for each failure) and the result is
 // false. True without file output.
 bool FileOutputHolds();
+// True while everything printed since the document began has reached the printer; otherwise
+// the alert names the printer (its PDF file) and the reason, once for each document, and the
+// result is false. True without printer output.
+bool PrinterOutputHolds();
+// Ends the printed document; a failure that the alert has not shown yet is shown with the heading
+// and the outcome. False when the document failed.
+bool EndPrintedDocument(const std::string& heading, const std::string& outcome);
 void TogglePrinterOutput();
 void ShowPrinterBanner();
+// The title before a printed listing; a printer that cannot take it is named in the alert, and
+// printer output is switched off, so that the listing goes to the window.
 void PrintPrinterTitle();
 void PrintPrinterRule();
 

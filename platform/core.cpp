@@ -523,7 +523,8 @@ void Exit(int code) {
     X11SetRepeat(X11Display(), s.savedDelay, s.savedInterval);
     s.repeatSaved = false;
   }
-  if (s.printer.painter) PrinterEndDoc();
+  std::string unprinted;
+  PrinterEndDoc(unprinted);
   Log("exit " + std::to_string(code));
   if (s.log) {
     std::fclose(s.log);

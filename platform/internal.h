@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QtPrintSupport/QPrinter>
+#include <QPdfWriter>
 #include <QtWidgets>
 
 #include <cstdio>
@@ -116,14 +117,46 @@ struct MenuEntry {
   QAction* action = nullptr;
 };
 
+// The PDF file of the printer stand-in, written through a buffer of its own so that the first
+// failure of a write to the system is kept with its error number; after it nothing more is
+// written.
+class PdfFile : public QIODevice {
+ public:
+  explicit PdfFile(int fd);
+  ~PdfFile() override;
+  // Hands what is buffered to the system; false when that or an earlier write failed.
+  bool Hand();
+  // Hands the rest to the system, to the disk, and closes the file; false when a step failed.
+  bool Finish();
+  int Error() const { return error_; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override;
+
+ private:
+  int fd_;
+  int error_ = 0;
+  QByteArray buffer_;
+};
+
 struct PrinterState {
   bool chosen = false;
   bool toPdf = false;
   std::string printerName;
   std::string pdfPath;
   int documents = 0;  // documents begun since the dialog
+  // The document's device: the printer, or the PDF writer on its file.
   std::unique_ptr<QPrinter> printer;
+  std::unique_ptr<PdfFile> pdfFile;
+  std::unique_ptr<QPdfWriter> pdfWriter;
+  QPagedPaintDevice* device = nullptr;
   std::unique_ptr<QPainter> painter;
+  // The current document failed (it could not begin, or a page could not be written): nothing
+  // more goes into it until its end.
+  bool failed = false;
+  std::string failure;      // why the current or last document failed; empty while it holds
+  std::string printedLine;  // the text of the line being printed, for the script log
   bool pageEnded = false;
   double x = 0, y = 0, lineHeight = 0;
   FontChoice fontChoice;

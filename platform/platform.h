@@ -383,7 +383,14 @@ void PrinterTab(int column);
 void PrinterDrawPicture(const Picture& picture, int x, int y);
 void PrinterDrawSurface(int x, int y);        // the main window's picture
 void PrinterNewPage();
-void PrinterEndDoc();                         // ends the printed document
+// Ends the printed document: false with the reason when it failed (it could not begin, a page
+// could not be written, or its end); true without a document.
+bool PrinterEndDoc(std::string& reason);
+// False with the reason once the open document has failed; nothing more is printed into it
+// until its end.
+bool PrinterHolds(std::string& reason);
+// What the failure alerts name: the PDF file of the open or last document, or the printer.
+std::string PrinterTarget();
 bool PrinterActive();                         // a printer (or a PDF file) has been chosen
 
 // ---------------------------------------------------------------------------------------------

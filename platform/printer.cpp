@@ -1,7 +1,14 @@
 // The printer: a print dialog of the layer's own (a PDF file where no printer exists), text at a
 // running print position, the window's picture, pages and documents.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QPrinterInfo>
 #include <QtPrintSupport/QPrinter>
+
+#include <cerrno>
+
+#include "common/text_file.h"
 
 #include "platform/internal.h"
 #include "platform/widgets.h"
@@ -32,47 +39,107 @@ ResolvedFont PrinterFont() {
   return ResolveFont(choice);
 }
 
-double PageHeight() {
+double PageHeight() { return S().printer.device->pageLayout().paintRect(QPageLayout::Inch).height() * kUnitsPerInch; }
+
+double PageWidth() { return S().printer.device->pageLayout().paintRect(QPageLayout::Inch).width() * kUnitsPerInch; }
+
+// The words of a printer that reports no reason of its own.
+const char* const kNotBegun = "the printer did not begin the document";
+const char* const kPageRefused = "the printer did not take a page";
+const char* const kNotEnded = "the printer did not end the document";
+
+bool PrinterInError() {
   PrinterState& p = S().printer;
-  QRectF r = p.printer->pageRect(QPrinter::Inch);
-  return r.height() * kUnitsPerInch;
+  return p.printer && p.printer->printerState() == QPrinter::Error;
 }
 
-double PageWidth() {
+// The system's words for the failed write of the PDF file, or the printer's.
+std::string FailureReason(const char* printerWords) {
   PrinterState& p = S().printer;
-  QRectF r = p.printer->pageRect(QPrinter::Inch);
-  return r.width() * kUnitsPerInch;
+  if (p.pdfFile && p.pdfFile->Error() != 0) return tavix::SystemReason(p.pdfFile->Error());
+  return printerWords;
 }
 
-// Starts the document at the first thing printed.
+// Lets go of the document's painter, device and file.
+void Release() {
+  PrinterState& p = S().printer;
+  if (p.painter && p.painter->isActive()) {
+    if (p.printer) p.printer->abort();
+    p.painter->end();
+  }
+  p.painter.reset();
+  p.pdfWriter.reset();
+  p.printer.reset();
+  p.device = nullptr;
+  if (p.pdfFile) p.pdfFile->Finish();
+  p.pdfFile.reset();
+}
+
+// The document fails: the first reason is kept, and nothing more goes into it.
+bool Fail(const std::string& reason) {
+  PrinterState& p = S().printer;
+  if (p.failure.empty()) p.failure = reason;
+  p.failed = true;
+  Release();
+  return false;
+}
+
+// The script log gets every printed line.
+void LogPrintedLine() {
+  PrinterState& p = S().printer;
+  Log("print " + ToUtf8(p.printedLine));
+  p.printedLine.clear();
+}
+
+// The next page: the page done goes to the printer (into the PDF file).
+bool NextPage() {
+  PrinterState& p = S().printer;
+  bool taken = p.device->newPage() && !PrinterInError();
+  if (taken && p.pdfFile) taken = p.pdfFile->Hand();
+  if (!taken) return Fail(FailureReason(kPageRefused));
+  p.x = 0;
+  p.y = 0;
+  return true;
+}
+
+// The PDF file of the document, created anew; not blocking, so that a named pipe without a
+// reader in the file's place cannot hold the program.
+bool OpenPdf() {
+  PrinterState& p = S().printer;
+  p.currentPath = p.documents == 0 ? p.pdfPath : NumberedPath(p.pdfPath, p.documents);
+  const int fd = ::open(p.currentPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) return Fail(tavix::SystemReason(errno));
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  p.pdfFile = std::make_unique<PdfFile>(fd);
+  p.pdfWriter = std::make_unique<QPdfWriter>(p.pdfFile.get());
+  p.pdfWriter->setResolution(1200);
+  p.device = p.pdfWriter.get();
+  return true;
+}
+
+// Starts the document at the first thing printed, and the next page at the first thing printed
+// on it. False when the document failed.
 bool Begin() {
   PrinterState& p = S().printer;
   if (p.painter) {
-    if (p.pageEnded) {
-      p.printer->newPage();
-      p.pageEnded = false;
-      p.x = 0;
-      p.y = 0;
-    }
-    return true;
+    if (!p.pageEnded) return true;
+    p.pageEnded = false;
+    return NextPage();
   }
-  if (!p.chosen) return false;
-  p.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  p.printer->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+  if (p.failed || !p.chosen) return false;
+  p.failure.clear();
+  p.printedLine.clear();
   if (p.toPdf) {
-    p.currentPath = p.documents == 0 ? p.pdfPath : NumberedPath(p.pdfPath, p.documents);
-    p.printer->setOutputFormat(QPrinter::PdfFormat);
-    p.printer->setOutputFileName(PathOf(p.currentPath));
+    if (!OpenPdf()) return false;
   } else {
+    p.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     p.printer->setPrinterName(PathOf(p.printerName));
+    p.device = p.printer.get();
   }
+  p.device->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
   p.painter = std::make_unique<QPainter>();
-  if (!p.painter->begin(p.printer.get())) {
-    p.painter.reset();
-    p.printer.reset();
-    return false;
-  }
-  double scale = p.printer->resolution() / kUnitsPerInch;
+  if (!p.painter->begin(p.device) || PrinterInError()) return Fail(FailureReason(kNotBegun));
+  double scale = p.device->logicalDpiX() / kUnitsPerInch;
   p.painter->scale(scale, scale);
   ++p.documents;
   p.pageEnded = false;
@@ -87,13 +154,10 @@ double LineHeight() {
   return f.cells ? f.cellHeight : QFontMetricsF(f.font).lineSpacing();
 }
 
-void NextLineIfFull(double needed) {
+// False when the page was full and the next page failed.
+bool NextLineIfFull(double needed) {
   PrinterState& p = S().printer;
-  if (p.y + needed > PageHeight() && p.y > 0) {
-    p.printer->newPage();
-    p.x = 0;
-    p.y = 0;
-  }
+  return p.y + needed <= PageHeight() || p.y <= 0 || NextPage();
 }
 
 // The printers that Qt lists, by name.
@@ -114,6 +178,36 @@ bool ChoosePdf() {
 }
 
 }  // namespace
+
+PdfFile::PdfFile(int fd) : fd_(fd) { QIODevice::open(QIODevice::WriteOnly); }
+
+PdfFile::~PdfFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+qint64 PdfFile::writeData(const char* data, qint64 size) {
+  if (error_ != 0) return -1;
+  buffer_.append(data, size);
+  if (buffer_.size() >= (1 << 16) && !Hand()) return -1;
+  return size;
+}
+
+bool PdfFile::Hand() {
+  if (error_ == 0 && fd_ >= 0 && !buffer_.isEmpty())
+    error_ = tavix::WriteAllBytes(fd_, buffer_.constData(), static_cast<std::size_t>(buffer_.size()));
+  buffer_.clear();
+  return error_ == 0;
+}
+
+bool PdfFile::Finish() {
+  if (fd_ < 0) return error_ == 0;
+  if (Hand()) error_ = tavix::SyncToDisk(fd_);
+  if (::close(fd_) != 0 && error_ == 0) error_ = errno;
+  fd_ = -1;
+  QIODevice::close();
+  return error_ == 0;
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -122,7 +216,8 @@ bool PrinterDialog(bool allowPrintToFile) {
   auto& s = S();
   if (!s.app) return false;
   PrinterState& p = s.printer;
-  if (p.painter) PrinterEndDoc();
+  std::string reason;
+  PrinterEndDoc(reason);
   p.chosen = false;
   p.documents = 0;
   QStringList names = PrinterNames();
@@ -200,11 +295,12 @@ void PrinterPrint(const std::string& text) {
   PrinterState& p = s.printer;
   ResolvedFont f = PrinterFont();
   double lh = LineHeight();
-  NextLineIfFull(lh);
+  if (!NextLineIfFull(lh)) return;
   p.lineHeight = std::max(p.lineHeight, lh);
   p.painter->setPen(Qt::black);
   int w = PaintText(*p.painter, static_cast<int>(p.x), static_cast<int>(p.y), text, f);
   p.x += w;
+  p.printedLine += text;
 }
 
 void PrinterNewLine() {
@@ -215,6 +311,7 @@ void PrinterNewLine() {
   p.x = 0;
   p.y += lh;
   p.lineHeight = 0;
+  LogPrintedLine();
   NextLineIfFull(LineHeight());
 }
 
@@ -228,6 +325,8 @@ void PrinterTab(int column) {
   // A column already passed is reached on the next line.
   if (p.x > target + 0.5) PrinterNewLine();
   p.x = target;
+  const std::size_t column0 = static_cast<std::size_t>(std::max(0, column - 1));
+  if (p.printedLine.size() < column0) p.printedLine.resize(column0, ' ');
 }
 
 void PrinterDrawPicture(const Picture& picture, int x, int y) {
@@ -258,13 +357,32 @@ void PrinterNewPage() {
   if (p.painter) p.pageEnded = true;
 }
 
-void PrinterEndDoc() {
+bool PrinterEndDoc(std::string& reason) {
   PrinterState& p = S().printer;
-  if (!p.painter) return;
-  p.painter->end();
-  p.painter.reset();
-  p.printer.reset();
-  if (p.toPdf) NoteWritten(p.currentPath);
+  reason.clear();
+  if (!p.painter && !p.failed) return true;
+  if (!p.printedLine.empty()) LogPrintedLine();
+  if (p.painter) {
+    bool ended = p.painter->end() && !PrinterInError();
+    if (p.pdfFile) ended = p.pdfFile->Finish() && ended;
+    if (!ended) Fail(FailureReason(kNotEnded));
+    Release();
+  }
+  reason = p.failure;
+  p.failure.clear();
+  p.failed = false;
+  if (reason.empty() && p.toPdf) NoteWritten(p.currentPath);
+  return reason.empty();
+}
+
+bool PrinterHolds(std::string& reason) {
+  reason = S().printer.failure;
+  return reason.empty();
+}
+
+std::string PrinterTarget() {
+  PrinterState& p = S().printer;
+  return p.toPdf ? p.currentPath : p.printerName;
 }
 
 bool PrinterActive() { return S().printer.chosen; }

@@ -263,6 +263,89 @@ TEST(Outputs, FileOutputLostBetweenCommandsSaysSoAndListsInTheWindow) {
   EXPECT_NE(Text(r.dir + "/moved.txt").find("RADIX"), std::string::npos);
 }
 
+// Printer output switched on (without a printer the print dialog asks for the PDF file that
+// stands in for it) to the name typed into the file selector.
+std::string PrinterOutputOn(const std::string& typed) { return "key Enter\nmenu 64\ntype " + typed + "\nkey Enter\n"; }
+
+const std::string kNotPrinted = "THE LISTING COULD NOT BE PRINTED TO";
+
+// A printer whose document cannot begin (a folder in the PDF file's place, a folder that does not
+// exist): the alert names the file and the reason when the listing starts, printer output is
+// switched off, and the listing goes to the window.
+TEST(Outputs, PrinterOutputThatCannotBeginSaysSoAndListsInTheWindow) {
+  const struct {
+    const char* what;
+    const char* typed;
+    const char* reason;
+  } cases[] = {
+      {"a folder in the file's place", "printed.pdf", "Is a directory"},
+      {"no such folder", "nowhere/printed.pdf", "No such file or directory"},
+  };
+  int k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session r =
+        RunOutputs("printer_begin_" + std::to_string(k++),
+                   PrinterOutputOn(c.typed) + "menu 16\nanswer 1\n" + kChartDialogs +
+                       "text listing.txt\nkey Enter\nmenu 18\ntext houses.txt\nkey Enter\nkey Esc\nanswer 1\n"
+                       "answer 1\n",
+                   [](const fs::path& program) { fs::create_directory(program.parent_path() / "printed.pdf"); });
+    ASSERT_EQ(r.code, 0) << r.dir;
+    const std::string path = r.dir + "/" + c.typed;
+    EXPECT_EQ(r.Count(FailureAlert(kNotPrinted, path, c.reason, "PRINTER OUTPUT IS OFF")), 1) << r.dir;
+    EXPECT_FALSE(r.HasPrefix("file " + path));
+    // The listing, and the next one, in the window.
+    EXPECT_NE(Text(r.dir + "/listing.txt").find("14,32 Pis"), std::string::npos) << Text(r.dir + "/listing.txt");
+    EXPECT_NE(Text(r.dir + "/houses.txt").find("PLACIDUS"), std::string::npos) << Text(r.dir + "/houses.txt");
+  }
+}
+
+// A printed document that cannot be written whole is not reported as printed: a page that the
+// disk cannot take (a full disk, /dev/full in the file's place) is named at the listing's pause,
+// before the key that ends it; a document whose end does not fit (a file-size limit below the
+// PDF's size) when the command ends. Once each, and the program goes on.
+TEST(Outputs, PrinterOutputThatCannotBeWrittenSaysSoOnce) {
+  // Midpoint Pairs of a chart of the sample database: two printed pages.
+  Session page = RunOutputs(
+      "printer_page",
+      PrinterOutputOn("printed.pdf") +
+          "menu 10\nselect 2\nkey Enter\nmenu 31\nanswer 1\nkey Enter\nkey Esc\nanswer 1\n",
+      [](const fs::path& program) { fs::create_symlink("/dev/full", program.parent_path() / "printed.pdf"); });
+  ASSERT_EQ(page.code, 0) << page.dir;
+  const std::string full =
+      FailureAlert(kNotPrinted, page.dir + "/printed.pdf", "No space left on device", "IT IS NOT COMPLETE!");
+  EXPECT_EQ(page.Count(full), 1) << page.dir;
+  const auto alert = std::find(page.log.begin(), page.log.end(), full);
+  EXPECT_NE(std::find(alert, page.log.end(), "action key Enter"), page.log.end()) << "not at the pause";
+  EXPECT_FALSE(page.HasPrefix("file " + page.dir + "/printed.pdf"));
+
+  // The radix listing, one page of about 30 KB, under a limit of 16 KB.
+  Session end =
+      RunOutputs("printer_end",
+                 PrinterOutputOn("printed.pdf") + kEnterChart + "key Enter\nanswer 1\nkey Esc\nanswer 1\nanswer 1\n",
+                 nullptr, 16 * 1024);
+  EXPECT_EQ(end.code, 0) << end.dir << " signal " << end.signal;
+  const std::string limit =
+      FailureAlert(kNotPrinted, end.dir + "/printed.pdf", "File too large", "IT IS NOT COMPLETE!");
+  EXPECT_EQ(end.Count(limit), 1) << end.dir;
+  // After the pause, when the command ends.
+  const auto pause = std::find(end.log.begin(), end.log.end(), "action key Enter");
+  EXPECT_NE(std::find(pause, end.log.end(), limit), end.log.end());
+  EXPECT_FALSE(end.HasPrefix("file " + end.dir + "/printed.pdf"));
+}
+
+// The white wheel sent to a printer whose document cannot begin: the alert names the file and the
+// reason.
+TEST(Outputs, AWhiteWheelThatCannotBePrintedSaysSo) {
+  Session r = RunOutputs("printer_wheel",
+                         "key Enter\nmenu 10\nselect 2\nkey Enter\nkey F6\nkey W\n"
+                         "type nowhere/wheel.pdf\nkey Enter\nanswer 1\nkey Enter\nkey Esc\nanswer 1\n");
+  ASSERT_EQ(r.code, 0) << r.dir;
+  EXPECT_TRUE(r.Has(FailureAlert("THE PICTURE COULD NOT BE PRINTED TO", r.dir + "/nowhere/wheel.pdf",
+                                 "No such file or directory", "IT IS NOT PRINTED!")))
+      << r.dir;
+}
+
 // A chart saved into a database at the file-size limit: the write fails and the save alert says
 // why; the program is not ended by the limit's signal, and the database is as it was.
 TEST(Outputs, AChartSaveAtTheFileSizeLimitIsReported) {

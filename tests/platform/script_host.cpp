@@ -140,7 +140,8 @@ void Print() {
     PrinterTab(10);
     PrinterPrint("12\xB0" "30'");
     PrinterNewPage();
-    PrinterEndDoc();
+    std::string reason;
+    PrinterEndDoc(reason);
   }
 }
 

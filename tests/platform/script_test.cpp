@@ -255,7 +255,8 @@ TEST(ScriptDriver, FailuresAndTheEndOfTheScript) {
 
 TEST(ScriptDriver, PrintingToPdfNumbersEachDocument) {
   // Without a printer the dialog asks for a PDF file; the later documents are numbered, and a
-  // number already taken by an earlier file is passed over.
+  // number already taken by an earlier file is passed over. Each printed line is logged, the
+  // text at a tab stop at its column.
   HostRun run = RunHost("type out.pdf\nkey Enter\nquit\n", {"print"}, {"out-1.pdf"},
                         {"out.pdf", "out-1.pdf", "out-2.pdf", "out-3.pdf"});
   EXPECT_EQ(run.exitCode, 0);
@@ -265,8 +266,17 @@ TEST(ScriptDriver, PrintingToPdfNumbersEachDocument) {
       "action type out.pdf",
       "action key Enter",
       "dialog 1",
+      "print document 1",
+      "print          12\xC2\xB0"
+      "30'",
       "file " + run.dir + "/out.pdf",
+      "print document 2",
+      "print          12\xC2\xB0"
+      "30'",
       "file " + run.dir + "/out-2.pdf",
+      "print document 3",
+      "print          12\xC2\xB0"
+      "30'",
       "file " + run.dir + "/out-3.pdf",
       "action quit",
       "exit 0",
