@@ -51,6 +51,7 @@ void OpenFileOutputForCommand() {
 
 void CloseFileOutputForCommand() {
   if (!redirectFlag || printerOutputFlag) return;
+  HandRedirectedText();
   outputChannel.Write("\r\n");
   outputChannel.Close();
   FileOutputHolds();
@@ -58,6 +59,7 @@ void CloseFileOutputForCommand() {
 
 bool FileOutputHolds() {
   if (!redirectFlag || printerOutputFlag) return true;
+  HandRedirectedText();
   if (outputChannel.Flush()) return true;
   if (!fileFailureShown) {
     fileFailureShown = true;
@@ -68,6 +70,7 @@ bool FileOutputHolds() {
 
 bool PrinterOutputHolds() {
   if (!redirectFlag || !printerOutputFlag) return true;
+  HandRedirectedText();
   std::string reason;
   if (platform::PrinterHolds(reason)) return true;
   if (!printerFailureShown) ShowPrinterFailure(kListingNotPrinted, reason, "IT IS NOT COMPLETE!");
@@ -95,12 +98,14 @@ void ToggleFileOutput() {
       return;
     }
     // The file takes over from the printer: the two exclude each other.
+    HandRedirectedText();
     if (printerOutputFlag) EndPrintedDocument(kListingNotPrinted, "IT IS NOT COMPLETE!");
     printerOutputFlag = false;
     redirectFlag = true;
     UncheckMenuItem(kPrinterOutputCommand);
     CheckMenuItem(kFileOutputCommand);
   } else {
+    HandRedirectedText();
     redirectFlag = false;
     UncheckMenuItem(kFileOutputCommand);
     outputChannel.Close();
@@ -108,6 +113,7 @@ void ToggleFileOutput() {
 }
 
 void TogglePrinterOutput() {
+  HandRedirectedText();
   if (!printerOutputFlag) {
     if (platform::PrinterDialog(false)) {
       // The printer takes over from the file output, which is closed.
@@ -136,6 +142,7 @@ void ShowPrinterBanner() {
 }
 
 void PrintPrinterTitle() {
+  HandRedirectedText();
   platform::PrinterNewLine();
   platform::PrinterSetFont("verdana", 12, true);
   platform::PrinterPrint(Space(CentreColumn(chartName) + 15) + UCase(chartName));
@@ -155,6 +162,7 @@ void PrintPrinterTitle() {
 }
 
 void PrintPrinterRule() {
+  HandRedirectedText();
   platform::PrinterNewLine();
   platform::PrinterSetFont("verdana", 8);
   platform::PrinterPrint(StringOf(96, '_'));

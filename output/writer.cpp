@@ -1,5 +1,7 @@
 #include "output/writer.h"
 
+#include <algorithm>
+
 #include "common/basic.h"
 #include "engine/calendar.h"
 #include "engine/state.h"
@@ -15,11 +17,40 @@ bool printerPrintedFlag = false;
 
 namespace {
 
-// Column of the output file's current line, for placing a text at its column.
-long fileColumn = 0;
-
 bool FileOutput() { return redirectFlag && !printerOutputFlag; }
 bool PrinterOutput() { return redirectFlag && printerOutputFlag; }
+
+// The current line of the file or the printer, composed as the window shows it: a text placed at
+// a column stands there even when the listing has written further along the line already (the
+// data page puts its column bars in front of its texts). The line goes out at its end, or when
+// the output must hold everything written so far; `handed` counts its characters already sent.
+std::string redirectedLine;
+std::size_t handed = 0;
+
+void PlaceRedirected(const std::string& t, int position) {
+  std::size_t at = position == -1 ? redirectedLine.size() : static_cast<std::size_t>(std::max(0, position - 1));
+  // What has gone out already cannot be written over: the text follows it.
+  if (at < handed) at = redirectedLine.size();
+  if (redirectedLine.size() < at) redirectedLine.resize(at, ' ');
+  redirectedLine.replace(at, std::min(t.size(), redirectedLine.size() - at), t);
+  if (PrinterOutput()) printerPrintedFlag = true;
+}
+
+void SendRedirected(bool lineEnd) {
+  const std::string rest = redirectedLine.substr(std::min(handed, redirectedLine.size()));
+  if (FileOutput()) {
+    outputChannel.Write(lineEnd ? rest + "\r\n" : rest);
+  } else if (PrinterOutput()) {
+    if (!rest.empty()) platform::PrinterPrint(rest);
+    if (lineEnd) platform::PrinterNewLine();
+  }
+  if (lineEnd) {
+    redirectedLine.clear();
+    handed = 0;
+  } else {
+    handed = redirectedLine.size();
+  }
+}
 
 // The text as it goes to the file, the printer and the copy buffer: the OEM degree sign and
 // column bar become the ANSI degree sign and "|".
@@ -42,33 +73,24 @@ void DrawOnWindow(const std::string& text, int x) {
 void PutText(const std::string& text, int position) {
   const std::string t = ToAnsi(text);
   if (position == -1) {
-    if (FileOutput()) {
-      outputChannel.Write(t);
-      fileColumn += static_cast<long>(t.size());
-    } else if (PrinterOutput()) {
-      platform::PrinterPrint(t);
-      printerPrintedFlag = true;
+    if (redirectFlag) {
+      PlaceRedirected(t, -1);
     } else if (!textBoxModeFlag) {
       DrawOnWindow(text, 0);
       textBuffer += t;
     }
     return;
   }
-  if (FileOutput()) {
-    if (fileColumn < position - 1) {
-      outputChannel.Write(Space(position - 1 - fileColumn));
-      fileColumn = position - 1;
-    }
-    outputChannel.Write(t);
-    fileColumn += static_cast<long>(t.size());
-  } else if (PrinterOutput()) {
-    platform::PrinterTab(position);
-    platform::PrinterPrint(t);
-    printerPrintedFlag = true;
+  if (redirectFlag) {
+    PlaceRedirected(t, position);
   } else if (!textBoxModeFlag) {
     DrawOnWindow(text, position * charWidth);
   }
   MidAssign(lineBuffer, position, t);
+}
+
+void HandRedirectedText() {
+  if (redirectedLine.size() > handed) SendRedirected(false);
 }
 
 void ShowOutOfRange() {
@@ -91,12 +113,9 @@ void PrintAt(const std::string& text, int column) {
 void NewLines(int n) {
   for (int i = 0; i < n; ++i) {
     if (!textBoxModeFlag) textLineY += lineHeight;
-    if (FileOutput()) {
-      outputChannel.Write("\r\n");
-      fileColumn = 0;
-    } else if (PrinterOutput()) {
-      platform::PrinterNewLine();
-      printerPrintedFlag = true;
+    if (redirectFlag) {
+      SendRedirected(true);
+      if (PrinterOutput()) printerPrintedFlag = true;
     } else {
       textBuffer += lineBuffer + "\r\n";
     }

@@ -15,6 +15,9 @@ void PutText(const std::string& text, int position);
 void PrintAt(const std::string& text, int column);
 int CentreColumn(const std::string& text);
 void NewLines(int n);
+// Sends what the current line of the file or the printer holds so far, so that the output holds
+// everything written (the line's end and later texts follow it).
+void HandRedirectedText();
 void PrintPageHeader(const std::string& title);
 void BuildChartHeaderFields();
 int LinesPerPage();

@@ -265,7 +265,7 @@ TEST(Outputs, FileOutputLostBetweenCommandsSaysSoAndListsInTheWindow) {
 
 // Printer output switched on (without a printer the print dialog asks for the PDF file that
 // stands in for it) to the name typed into the file selector.
-std::string PrinterOutputOn(const std::string& typed) { return "key Enter\nmenu 64\ntype " + typed + "\nkey Enter\n"; }
+std::string PrinterOutputOn(const std::string& typed) { return "menu 64\ntype " + typed + "\nkey Enter\n"; }
 
 const std::string kNotPrinted = "THE LISTING COULD NOT BE PRINTED TO";
 
@@ -286,7 +286,7 @@ TEST(Outputs, PrinterOutputThatCannotBeginSaysSoAndListsInTheWindow) {
     SCOPED_TRACE(c.what);
     Session r =
         RunOutputs("printer_begin_" + std::to_string(k++),
-                   PrinterOutputOn(c.typed) + "menu 16\nanswer 1\n" + kChartDialogs +
+                   "key Enter\n" + PrinterOutputOn(c.typed) + "menu 16\nanswer 1\n" + kChartDialogs +
                        "text listing.txt\nkey Enter\nmenu 18\ntext houses.txt\nkey Enter\nkey Esc\nanswer 1\n"
                        "answer 1\n",
                    [](const fs::path& program) { fs::create_directory(program.parent_path() / "printed.pdf"); });
@@ -308,7 +308,7 @@ TEST(Outputs, PrinterOutputThatCannotBeWrittenSaysSoOnce) {
   // Midpoint Pairs of a chart of the sample database: two printed pages.
   Session page = RunOutputs(
       "printer_page",
-      PrinterOutputOn("printed.pdf") +
+      "key Enter\n" + PrinterOutputOn("printed.pdf") +
           "menu 10\nselect 2\nkey Enter\nmenu 31\nanswer 1\nkey Enter\nkey Esc\nanswer 1\n",
       [](const fs::path& program) { fs::create_symlink("/dev/full", program.parent_path() / "printed.pdf"); });
   ASSERT_EQ(page.code, 0) << page.dir;
@@ -320,10 +320,10 @@ TEST(Outputs, PrinterOutputThatCannotBeWrittenSaysSoOnce) {
   EXPECT_FALSE(page.HasPrefix("file " + page.dir + "/printed.pdf"));
 
   // The radix listing, one page of about 30 KB, under a limit of 16 KB.
-  Session end =
-      RunOutputs("printer_end",
-                 PrinterOutputOn("printed.pdf") + kEnterChart + "key Enter\nanswer 1\nkey Esc\nanswer 1\nanswer 1\n",
-                 nullptr, 16 * 1024);
+  Session end = RunOutputs("printer_end",
+                           "key Enter\n" + PrinterOutputOn("printed.pdf") + kEnterChart +
+                               "key Enter\nanswer 1\nkey Esc\nanswer 1\nanswer 1\n",
+                           nullptr, 16 * 1024);
   EXPECT_EQ(end.code, 0) << end.dir << " signal " << end.signal;
   const std::string limit =
       FailureAlert(kNotPrinted, end.dir + "/printed.pdf", "File too large", "IT IS NOT COMPLETE!");
@@ -344,6 +344,71 @@ TEST(Outputs, AWhiteWheelThatCannotBePrintedSaysSo) {
   EXPECT_TRUE(r.Has(FailureAlert("THE PICTURE COULD NOT BE PRINTED TO", r.dir + "/nowhere/wheel.pdf",
                                  "No such file or directory", "IT IS NOT PRINTED!")))
       << r.dir;
+}
+
+// The rows of a listing as the window, the file or the printer shows them: the lines without their
+// trailing blanks, the empty lines, the page headers, the chart name above them in the file and
+// the printer's title and closing rule left out.
+std::vector<std::string> ListingRows(const std::vector<std::string>& lines, const std::string& chartName) {
+  std::vector<std::string> rows;
+  for (std::string line : lines) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (e2e::Trim(line).empty() || line.find("TAVIX  ") != std::string::npos || e2e::Trim(line) == chartName ||
+        line.rfind("____", 0) == 0 || line.find("Tavix Calculation Software") != std::string::npos)
+      continue;
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+// A listing of a chart of the sample database in the window (its text at every pause), into the
+// output file and on the printer: the same rows, each at its columns. The data page puts its
+// column bars in front of the texts after it has written them.
+TEST(Outputs, ListingsReachTheFileAndThePrinterAsTheWindowShowsThem) {
+  const std::string chart = "key Enter\nmenu 10\nselect 2\nkey Enter\n", chartName = "TRINITY TEST, NEW MEXICO";
+  const struct {
+    const char* what;
+    const char* command;
+    int pages;  // in the window
+  } cases[] = {{"astronomical data", "menu 40\n", 1}, {"full display", "key F3\n", 4}, {"speculum", "menu 46\n", 3}};
+  int k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A pause at the end of every page, redirected or not.
+    std::string pages, pauses;
+    for (int p = 1; p <= c.pages; ++p) {
+      pages += "text page" + std::to_string(p) + ".txt\nkey Enter\n";
+      pauses += "key Enter\n";
+    }
+    const std::string name = "rows_" + std::to_string(k++);
+    Session window = RunOutputs(name + "_window", chart + c.command + pages + "key Esc\nanswer 1\n");
+    Session file = RunOutputs(name + "_file",
+                              chart + "menu 63\nkey Enter\nanswer 1\n" + c.command + pauses + "key Esc\nanswer 1\n");
+    Session printer = RunOutputs(name + "_printer",
+                                 chart + PrinterOutputOn("printed.pdf") + c.command + pauses + "key Esc\nanswer 1\n");
+    ASSERT_EQ(window.code, 0) << window.dir;
+    ASSERT_EQ(file.code, 0) << file.dir;
+    ASSERT_EQ(printer.code, 0) << printer.dir;
+    std::vector<std::string> shown;
+    for (int p = 1; p <= c.pages; ++p) {
+      const std::vector<std::string> page = e2e::Lines(window.dir + "/page" + std::to_string(p) + ".txt");
+      shown.insert(shown.end(), page.begin(), page.end());
+    }
+    const std::vector<std::string> rows = ListingRows(shown, chartName);
+    ASSERT_GT(rows.size(), 15u);
+    // The file and the printer hold the radix that the database listed before the listing: the
+    // listing's rows are the last ones.
+    const auto tail = [&](std::vector<std::string> all) {
+      all = ListingRows(all, chartName);
+      return std::vector<std::string>(all.end() - static_cast<std::ptrdiff_t>(std::min(all.size(), rows.size())),
+                                      all.end());
+    };
+    EXPECT_EQ(tail(e2e::Lines(file.dir + "/tavixdat.txt")), rows);
+    std::vector<std::string> printed;
+    for (const std::string& line : printer.log)
+      if (line.rfind("print ", 0) == 0) printed.push_back(line.substr(6));
+    EXPECT_EQ(tail(printed), rows);
+  }
 }
 
 // A chart saved into a database at the file-size limit: the write fails and the save alert says
