@@ -85,6 +85,11 @@ bool EndPrintedDocument(const std::string& heading, const std::string& outcome) 
   return held;
 }
 
+void EndPrinterOutput() {
+  HandRedirectedText();
+  EndPrintedDocument(kListingNotPrinted, "IT IS NOT COMPLETE!");
+}
+
 void ToggleFileOutput() {
   if (!redirectFlag || printerOutputFlag) {
     std::string path = platform::SelectFile("file output", "tavixdat.txt", "*.txt", true);

@@ -30,6 +30,9 @@ bool PrinterOutputHolds();
 // Ends the printed document; a failure that the alert has not shown yet is shown with the heading
 // and the outcome. False when the document failed.
 bool EndPrintedDocument(const std::string& heading, const std::string& outcome);
+// When the program ends: the printed document still open is ended (the radix that loading a chart
+// prints waits for the next listing's document); a failure is named in the alert.
+void EndPrinterOutput();
 void TogglePrinterOutput();
 void ShowPrinterBanner();
 // The title before a printed listing; a printer that cannot take it is named in the alert, and

@@ -57,6 +57,7 @@ bool SetKeyboardRate() {
 }
 
 void Shutdown(int exitCode) {
+  EndPrinterOutput();
   if (controls.win.Valid()) platform::ClearSurface(backColour);
   platform::Pause(200);
   outputChannel.Close();

@@ -332,6 +332,18 @@ TEST(Outputs, PrinterOutputThatCannotBeWrittenSaysSoOnce) {
   const auto pause = std::find(end.log.begin(), end.log.end(), "action key Enter");
   EXPECT_NE(std::find(pause, end.log.end(), limit), end.log.end());
   EXPECT_FALSE(end.HasPrefix("file " + end.dir + "/printed.pdf"));
+
+  // The radix that loading a chart from the database prints stays in the document of the next
+  // listing; the program left before one: the alert as the program ends.
+  Session left = RunOutputs(
+      "printer_exit",
+      "key Enter\n" + PrinterOutputOn("printed.pdf") + "menu 10\nselect 2\nkey Enter\nkey Esc\nanswer 1\nanswer 1\n",
+      [](const fs::path& program) { fs::create_symlink("/dev/full", program.parent_path() / "printed.pdf"); });
+  EXPECT_EQ(left.code, 0) << left.dir;
+  EXPECT_EQ(left.Count(
+                FailureAlert(kNotPrinted, left.dir + "/printed.pdf", "No space left on device", "IT IS NOT COMPLETE!")),
+            1)
+      << left.dir;
 }
 
 // The white wheel sent to a printer whose document cannot begin: the alert names the file and the
