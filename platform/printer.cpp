@@ -1,5 +1,6 @@
 // The printer: a print dialog of the layer's own (a PDF file where no printer exists), text at a
-// running print position, the window's picture, pages and documents.
+// running print position, the window's picture, pages and documents; a document that the printer
+// (the PDF file) cannot take keeps the reason of its first failure.
 #include <fcntl.h>
 #include <unistd.h>
 
