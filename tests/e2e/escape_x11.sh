@@ -62,7 +62,10 @@ key Enter
 text after.txt
 quit
 EOF
-QT_QPA_PLATFORM=xcb TAVIX_SCRIPT=escape.script TAVIX_SCRIPT_LOG=script.log ./program/tavix >output.txt 2>&1 &
+# libxkbcommon-x11 hands strndup a name that is not NUL-terminated, which strndup allows; the
+# sanitizers' strict string checks would report it inside the X platform's start-up.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0" \
+  QT_QPA_PLATFORM=xcb TAVIX_SCRIPT=escape.script TAVIX_SCRIPT_LOG=script.log ./program/tavix >output.txt 2>&1 &
 program_pid=$!
 
 # The search runs once the range dialog has been left with its last key.

@@ -22,7 +22,8 @@ if [ -n "${TAVIX_E2E_CHARTS:-}" ]; then cp "$TAVIX_E2E_CHARTS" "$work/program/ch
 cd "$work"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export TAVIX_SCRIPT=$script TAVIX_SCRIPT_LOG=$work/script.log
-timeout 300 "$work/program/tavix"
+# A run that takes longer has hung; TAVIX_E2E_TIMEOUT gives slower builds (the sanitizers) more.
+timeout "${TAVIX_E2E_TIMEOUT:-300}" "$work/program/tavix"
 code=$?
 status=0
 if [ "$code" != "$expected" ]; then
