@@ -299,7 +299,7 @@ void DrawPixel(int x, int y, std::int32_t bgr) {
   QRgb d = s.image.pixel(x, y);
   std::uint32_t pen = ColourOf(bgr).rgb() & 0xFFFFFFu;
   s.image.setPixel(x, y, RasterPixel(s.drawMode, pen, d & 0xFFFFFFu));
-  if (s.surface) s.surface->update(x, y, 1, 1);
+  Changed();
 }
 
 std::int32_t PixelAt(int x, int y) {
