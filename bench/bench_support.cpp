@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,11 +15,18 @@ namespace bench {
 
 using namespace tavix;
 
+void LoadDataFilesOrExit() {
+  if (LoadTheoryFilesAndTables()) return;
+  std::fprintf(stderr, "the data files in %s are missing or do not match their digests: build them first\n",
+               programDirectory.c_str());
+  std::exit(1);
+}
+
 void SetUpEngine(double latitude, double longitude) {
   programDirectory = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
   SetEngineStartValues();
   ReadDataTables();
-  LoadTheoryFilesAndTables();
+  LoadDataFilesOrExit();
   deltaTFlag = true;
   chartClearedFlag = true;
   gregorianFlag = true;

@@ -16,6 +16,11 @@ namespace bench {
 // pointed at its files.
 void SetUpEngine(double latitude, double longitude);
 
+// The theory files and tables loaded into the engine; without them (not built, or not matching
+// their digests) the benchmark ends with a message instead of timing a program that computes
+// nothing.
+void LoadDataFilesOrExit();
+
 // The console report, then one line per pair of benchmarks (functions by name, with the argument
 // after a "/" where they have one: "HouseCusps/68"), the medians of their repetitions in
 // microseconds: "compare NAME PROGRAM_US PEER_US RATIO", in plain text.

@@ -70,7 +70,7 @@ void StartUp() {
   programDirectory = Directory();
   AllocateTables();
   ReadDataTables();
-  LoadTheoryFilesAndTables();
+  bench::LoadDataFilesOrExit();
 }
 
 void BM_StartUp(benchmark::State& state) {

@@ -31,7 +31,7 @@ void SetUpProgram() {
   if (programDirectory.empty() || programDirectory.back() != '/') programDirectory += "/";
   AllocateTables();
   ReadDataTables();
-  LoadTheoryFilesAndTables();
+  bench::LoadDataFilesOrExit();
   deltaTFlag = true;
   gregorianFlag = true;
   chartClearedFlag = true;

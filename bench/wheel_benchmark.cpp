@@ -46,7 +46,7 @@ void StartOnce() {
   ReadDataTables();
   InstallEngineNotices();
   InstallChartListing();
-  LoadTheoryFilesAndTables();
+  bench::LoadDataFilesOrExit();
   windowCaption = "tavix";
   CreateMainControls();
   deltaTFlag = true;
