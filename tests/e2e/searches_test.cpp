@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <regex>
@@ -210,6 +211,29 @@ std::vector<TransitLine> TransitLines(const std::string& file) {
   return lines;
 }
 
+// The reference's events of the quantity `body` minus `target` (degrees, reduced into -90..90 so
+// that the point and its opposite both count) in jdStart..jdEnd, by a scan at a tenth of the
+// search's step (the Moon's 0.6 day, the Sun's 3 days): a sign change without the jump at +-90.
+int ReferenceEventCount(int body, double target, double jdStart, double jdEnd) {
+  const double step = body == SE_MOON ? 0.06 : 0.3;
+  int count = 0;
+  double previous = Reduce(Longitude(jdStart, body) - target, 180);
+  for (double jd = jdStart + step; jd < jdEnd + step; jd += step) {
+    const double q = Reduce(Longitude(std::min(jd, jdEnd), body) - target, 180);
+    count += previous * q < 0 && std::fabs(previous - q) < 45;
+    previous = q;
+  }
+  return count;
+}
+
+// The events of each pass (c1, d., c2) of a range searched from a radix, by the reference: the
+// converse-1 pass mirrors the range about the radix, the converse-2 pass doubles its distance.
+void ExpectPassCounts(const int counts[3], int body, double target, double radixJd, double startJd, double endJd) {
+  EXPECT_EQ(counts[0], ReferenceEventCount(body, target, 2 * radixJd - endJd, 2 * radixJd - startJd)) << "c1";
+  EXPECT_EQ(counts[1], ReferenceEventCount(body, target, startJd, endJd)) << "d.";
+  EXPECT_EQ(counts[2], ReferenceEventCount(body, target, 2 * startJd - radixJd, 2 * endJd - radixJd)) << "c2";
+}
+
 // The searched instant of a printed date by its pass: c1 mirrors about the radix, c2 halves the
 // distance from it.
 double SearchedJd(const TransitLine& t, double radixJd = kRadixJd) {
@@ -225,15 +249,17 @@ double SearchedJd(const TransitLine& t, double radixJd = kRadixJd) {
 TEST_F(Searches, TransitsAgreeWithTheReference) {
   ASSERT_EQ(transitsStatus, 0);
   const double radixSun = Longitude(kRadixJd, SE_SUN);
+  // The ranges typed: January and February 2000, and 2000 and 2001.
+  const double jan2000 = swe_julday(2000, 1, 1, 0, SE_GREG_CAL);
   const struct {
     const char* file;
     int body;
     double target;
     double seconds;
-    int perPass[3];
+    double endJd;
   } cases[] = {
-      {"moon_sun.txt", SE_MOON, radixSun, 2, {4, 4, 8}},
-      {"user_sun.txt", SE_SUN, 194.033, 24, {4, 4, 8}},
+      {"moon_sun.txt", SE_MOON, radixSun, 2, swe_julday(2000, 3, 1, 0, SE_GREG_CAL)},
+      {"user_sun.txt", SE_SUN, 194.033, 24, swe_julday(2002, 1, 1, 0, SE_GREG_CAL)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -248,7 +274,7 @@ TEST_F(Searches, TransitsAgreeWithTheReference) {
       const double tolerance = (t.pass == "c2" ? 2 : 1) * t.minutesRounding + c.seconds / 60;
       EXPECT_LT(minutes, tolerance) << t.pass << " " << t.printedJd;
     }
-    for (int p = 0; p < 3; ++p) EXPECT_GE(counts[p], c.perPass[p]) << p;
+    ExpectPassCounts(counts, c.body, c.target, kRadixJd, jan2000, c.endJd);
   }
   // The searches leave the radix as they found it (no fast mode, no search state).
   const std::string before = Text(kTransits + "/radix_before.txt");
@@ -343,10 +369,10 @@ TEST_F(Searches, AJulianRadixLeavesLaterDatesGregorian) {
     const double minutes = std::fabs(Reduce(lon - radixSun, 180) / rate) * 1440;
     EXPECT_LT(minutes, t.minutesRounding + 2.0 / 60) << t.printedJd;
   }
-  // Two months: four or five direct events, as many mirrored, twice as many in c2.
-  EXPECT_GE(counts[0], 4);
-  EXPECT_GE(counts[1], 4);
-  EXPECT_GE(counts[2], 8);
+  // Two months: the reference's events of each pass (the passes of the years 1000 and 2500 by
+  // the reference's delta-T: no event lies within the two programs' difference of a pass's end).
+  ExpectPassCounts(counts, SE_MOON, radixSun, radixJd, swe_julday(2000, 1, 1, 0, SE_GREG_CAL),
+                   swe_julday(2000, 3, 1, 0, SE_GREG_CAL));
 }
 
 }  // namespace

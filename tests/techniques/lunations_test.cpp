@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/chart.h"
+#include "engine/constants.h"
 #include "engine/state.h"
 #include "engine/calendar.h"
 #include "output/state.h"
@@ -114,6 +115,73 @@ TEST_F(Lunations, PhasesAreTheRootsOfTheElongation) {
   }
   std::printf("[ report ] phases: largest time error %.5f day, Sun longitude %.4f degree\n", worstTime,
               worstLongitude);
+}
+
+// The periodic terms of the phases that the listing keeps, from Meeus (1998) chapter 49 (new
+// moon, full moon, the quarters with their correction W), at the arguments of chapter 47 for
+// the instant jde (the mean phase). The comparison with the reference above has to allow for
+// the terms left out; this one sets the kept terms apart, where a wrong coefficient, power of E
+// or argument rate moves a phase by a tenth of a minute.
+double BookPhaseTerms(double jde, int p) {
+  const double T = (jde - 2451545.0) / 36525, r = kDeg;
+  const double M = (357.5291092 + 35999.0502909 * T - 0.0001536 * T * T) * r;
+  const double Mp = (134.9633964 + 477198.8675055 * T + 0.0087414 * T * T) * r;
+  const double F = (93.2720950 + 483202.0175233 * T - 0.0036539 * T * T) * r;
+  const double Om = (125.0445479 - 1934.1362891 * T + 0.0020754 * T * T) * r;
+  const double E = 1 - 0.002516 * T - 0.0000074 * T * T;
+  if (p == 0 || p == 2) {
+    const bool full = p == 2;
+    return (full ? -0.40614 : -0.40720) * std::sin(Mp) + (full ? 0.17302 : 0.17241) * E * std::sin(M) +
+           (full ? 0.01614 : 0.01608) * std::sin(2 * Mp) + (full ? 0.01043 : 0.01039) * std::sin(2 * F) +
+           (full ? 0.00734 : 0.00739) * E * std::sin(Mp - M) - (full ? 0.00515 : 0.00514) * E * std::sin(Mp + M) +
+           (full ? 0.00209 : 0.00208) * E * E * std::sin(2 * M) - 0.00111 * std::sin(Mp - 2 * F) -
+           0.00057 * std::sin(Mp + 2 * F) + 0.00056 * E * std::sin(2 * Mp + M) - 0.00042 * std::sin(3 * Mp) +
+           0.00042 * E * std::sin(M + 2 * F) + 0.00038 * E * std::sin(M - 2 * F) - 0.00024 * E * std::sin(2 * Mp - M) -
+           0.00017 * std::sin(Om) - 0.00007 * std::sin(Mp + 2 * M);
+  }
+  const double sum = -0.62801 * std::sin(Mp) + 0.17172 * E * std::sin(M) - 0.01183 * E * std::sin(Mp + M) +
+                     0.00862 * std::sin(2 * Mp) + 0.00804 * std::sin(2 * F) + 0.00454 * E * std::sin(Mp - M) +
+                     0.00204 * E * E * std::sin(2 * M) - 0.00180 * std::sin(Mp - 2 * F) -
+                     0.00070 * std::sin(Mp + 2 * F) - 0.00040 * std::sin(3 * Mp) - 0.00034 * E * std::sin(2 * Mp - M) +
+                     0.00032 * E * std::sin(M + 2 * F) + 0.00032 * E * std::sin(M - 2 * F) -
+                     0.00028 * E * E * std::sin(Mp + 2 * M) + 0.00027 * E * std::sin(2 * Mp + M) -
+                     0.00017 * std::sin(Om);
+  const double W = 0.00306 - 0.00038 * E * std::cos(M) + 0.00026 * std::cos(Mp);
+  return sum + (p == 1 ? W : -W);
+}
+
+// The periodic part of every phase of the listing (the phase minus its mean phase) against the
+// same terms from the book. The listing takes the arguments at the radix and moves them at fixed
+// rates (M' 13.065, F 13.229, M 0.9856, the node -0.053 degrees a day) where chapter 47 has
+// 13.0649929, 13.2293502, 0.9856003 and -0.0529538: over the x days from the radix to the mean
+// phase that moves M' by 7.1e-6 x and F by 3.51e-4 x degrees, and the terms change at most by
+// 0.6671 (the sum of |coefficient x multiple of M'| of the quarters with W, the largest) and
+// 0.0259 day a radian (the same for F, of the full moons); the node's and the Sun's rates add less
+// than 1e-6 day. The radix arguments of the engine's lunar theory and of chapter 47 differ by less
+// than 3" (0.6671 x 1.5e-5 = 1e-5 day); E counted at the radix instead of the phase (0.2 day per
+// unit of E, E changing by 1.6e-5 in 229 days) and E^2 left out of the quarters' term in M' + 2M
+// (0.00028 x 0.01) by less than 6e-6 day.
+TEST_F(Lunations, KeptTermsAreTheBooksTerms) {
+  double worst = 0;
+  for (double year = 1801; year < 2200; year += 13.7) {
+    const double radix =
+        DayOf(static_cast<int>(year), 1 + static_cast<int>(year * 7) % 12, 1 + std::fmod(year * 3.1, 27));
+    SetRadix(radix);
+    for (int k = -3; k <= 6; ++k) {
+      for (int p = 0; p <= 3; ++p) {
+        if (p > 0 && (k < 1 || k > 3)) continue;
+        const double P = SynodicMonth(), X = ElongationRate();
+        double mean = k * P - delaunayArguments(1) / X + p * P / 4, t = 0;
+        EclipseQuantities(p, mean, t);
+        const double x = std::fabs(mean);
+        const double bound = 0.6671 * 7.1e-6 * x * kDeg + 0.0259 * 3.51e-4 * x * kDeg + 1e-6 + 1e-5 + 6e-6;
+        const double error = std::fabs((t - mean) - BookPhaseTerms(Jd(radix) + chartConstants(6) + mean, p));
+        worst = std::max(worst, error / bound);
+        EXPECT_LT(error, bound) << year << " lunation " << k << " phase " << p;
+      }
+    }
+  }
+  std::printf("[ report ] kept phase terms: largest error %.2f of its bound\n", worst);
 }
 
 // The listing's eclipse at phase p (0 new, 2 full moon) computed last, at Julian Day jd, against

@@ -120,6 +120,10 @@ TEST_F(Progressions, AspectsWithinTheirWindowAndTime) {
       // Progressed to progressed: the Moon 8.5 degrees past the progressed Sun, marked " pr".
       {"Moon to the progressed Sun", -1, 1, {{1, 2, true, -8.5 / 12}}},
       {"tertiary Moon", 1, 2, {}},
+      {"tertiary converse Moon", 1, -2, {}},
+      {"tertiary converse Moon to the progressed Sun", -1, -2, {}},
+      // Every other body keeps its tertiary aspects: twelve months.
+      {"tertiary converse Mercury", 3, -2, {{1, 3, false, 2 / 1.5}}},
       // A body conjunct its own radix place, 2 degrees past at 1.5 degrees a day.
       {"Mercury on its radix place", 3, 1, {{1, 3, false, -2 / 1.5}}},
   };
@@ -149,6 +153,40 @@ TEST_F(Progressions, AspectsWithinTheirWindowAndTime) {
   EXPECT_EQ(angle, 90);
   EXPECT_EQ(ProgressionAspect(2, 121, 3, angle), 0);  // the trine lies beyond a limit of 3
   EXPECT_EQ(ProgressionAspect(2, 121, 4, angle), 4);
+}
+
+// The 12-degree window belongs to the Moon alone. Each shown point in turn, the only body of the
+// chart, stands 5 or 2.5 degrees past an aspect to its own radix place, 3 degrees a day fast
+// (5 / 3 progressed days from exactness, within the three years): at 5 degrees only the Moon's
+// aspect is listed, at 2.5 every point's. The angles stand far from every aspect.
+TEST_F(Progressions, OnlyTheMoonHasTheTwelveDegreeWindow) {
+  const int points[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 98};
+  const struct {
+    int aspect;
+    double angle;
+  } aspects[] = {{1, 0}, {2, 180}, {3, 90}};
+  for (int b : points) {
+    for (const auto& a : aspects) {
+      for (double past : {5.0, -5.0, 2.5, -2.5}) {
+        SCOPED_TRACE(std::to_string(b) + " aspect " + std::to_string(a.aspect) + " past " + std::to_string(past));
+        AspectChart(3);
+        bodySelected.ClearAll();
+        if (b <= 96) bodySelected.Set(b);
+        lunarNodeMode = b == 98 ? 1 : 0;
+        radixTable(b, 1) = 200;
+        positionTable(b, 1) = 200 + a.angle + past;
+        positionTable(b, 6) = 3;
+        const std::vector<ProgressionAspectLine> lines = ProgressionAspects(b, 1, 3);
+        const bool listed = b == 1 || std::fabs(past) < 3;
+        ASSERT_EQ(lines.size(), listed ? 1u : 0u);
+        if (!listed) continue;
+        EXPECT_EQ(lines[0].aspect, a.aspect);
+        EXPECT_EQ(lines[0].partner, b);
+        // Past the aspect in the direction of motion: exact |past| / 3 days ago.
+        EXPECT_NEAR(lines[0].delta, -past / 3, 1e-9);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -319,7 +319,11 @@ TEST_F(TransitSearch, ConversePassesMirrorTheRangeAboutTheRadix) {
     TransitPassRange(pass, r, start, end, s, e);
     double target;
     const std::vector<TransitHit> hits = Search(setup, pass, &target);
-    EXPECT_GE(hits.size(), 3u);
+    // As many events as the reference has in the pass's own range.
+    TransitSetup range = setup;
+    range.start = s;
+    range.end = e;
+    EXPECT_EQ(hits.size(), ReferenceEvents(range, target, setup.step / 10).size());
     for (const TransitHit& h : hits) {
       EXPECT_GE(h.day, s);
       EXPECT_LT(h.day, e);
