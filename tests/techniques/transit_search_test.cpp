@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -414,19 +415,45 @@ TEST_F(TransitSearch, DefaultStepsByBody) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(DefaultTransitStep(c.body), c.step) << c.body;
 }
 
+// The instants in start..end (day numbers) at which the reference longitude `value` passes
+// `point` or its opposite, by a scan at `step` days (a sign change without the jump at +-90).
+template <typename F>
+std::size_t ScannedEvents(double start, double end, double step, double point, F value) {
+  std::size_t count = 0;
+  double previous = Reduce(value(Jd(start)) - point, 180);
+  for (double d = start + step; d < end + step; d += step) {
+    const double q = Reduce(value(Jd(std::min(d, end))) - point, 180);
+    count += previous * q < 0 && std::fabs(previous - q) < 45;
+    previous = q;
+  }
+  return count;
+}
+
 // Each body is clamped to its own data: the node and a trans-Neptunian object of 53..92 are
 // found after 2018, and the Vertex with its default step finds its daily transits.
 TEST_F(TransitSearch, BodiesAreSearchedOverTheirOwnData) {
   const double start = DayOf(2024, 1, 1);
   const std::vector<TransitHit> node = Search(Make(1, 98, 2, start, start + 3650, DefaultTransitStep(98)), 2);
-  // The node returns to the radix Sun and its opposite point about every 9.3 years.
-  EXPECT_GE(node.size(), 1u);
+  // The node returns to the radix Sun and its opposite point about every 9.3 years: the events of
+  // the reference's mean node (the node of the test set-up) over the range, by a scan at 10 days.
+  EXPECT_EQ(node.size(), ScannedEvents(start, start + 3650, 10, radixTable(2, 1), [](double jdUt) {
+              double x[6];
+              char err[256];
+              swe_calc_ut(jdUt, SE_MEAN_NODE, SEFLG_SWIEPH, x, err);
+              return x[0];
+            }));
   // A slow body of 53..92 as the transiting body, against the moving Sun: conjunction and
   // opposition every year.
   const std::vector<TransitHit> tno = Search(Make(8, 60, 2, start, start + 3650, DefaultTransitStep(60), true), 2);
   EXPECT_GE(tno.size(), 15u);
   const std::vector<TransitHit> vertex = Search(Make(1, 101, 100, start, start + 5, DefaultTransitStep(101)), 2);
-  EXPECT_GE(vertex.size(), 8u);  // twice a day over the radix Ascendant and its opposite point
+  // Twice a day over the radix Ascendant and its opposite point: the reference's Vertex at the
+  // radix place (3.7 degrees west), scanned every 0.002 day (it turns at most a degree in that).
+  EXPECT_EQ(vertex.size(), ScannedEvents(start, start + 5, 0.002, radixTable(100, 1), [](double jdUt) {
+              double cusps[13], ascmc[10];
+              swe_houses(jdUt, 40.4167, -3.7, 'P', cusps, ascmc);
+              return ascmc[3];
+            }));
   // A body without data over the whole pass finds nothing and ends the pass.
   const std::vector<TransitHit> ceres = Search(Make(1, 93, 2, start, start + 365, 3), 2);
   EXPECT_TRUE(ceres.empty());
