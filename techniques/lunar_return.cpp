@@ -120,11 +120,19 @@ void ListProgressedLunarReturn(int s) {
     std::string text;
     // Converse rows show the mirrored instant: its date and its own hour.
     const double shown = s >= 0 ? dayNumber : 2 * radixDayNumber - dayNumber;
-    FormatDate(shown, 0, 0, 0, 2, text);
+    FormatDate(shown, 0, 0, 0, 0, text);
     // The hour one column after the date, which fills columns 2..12; the two-hour steps are
-    // whole hours up to the rounding of the day number. A Julian date's mark follows the hour.
-    PrintAt(std::to_string(static_cast<int>(std::trunc(utHours + 1e-6))) + "h", 14);
-    if (JulianCalendarDate(shown)) PrintAt("OS", 17);
+    // whole hours up to the rounding of the day number.
+    const std::string hour = std::to_string(static_cast<int>(std::trunc(utHours + 1e-6))) + "h";
+    if (JulianCalendarDate(shown)) {
+      // The full date leaves no column for the mark: a Julian row gives the year's last two
+      // digits, the mark, and the hour one column later, a blank before the Moon at column 19.
+      PrintAt(Left(text, 7) + Right(text, 2) + " OS", 2);
+      PrintAt(hour, 15);
+    } else {
+      PrintAt(text, 2);
+      PrintAt(hour, 14);
+    }
     const double theta = Norm360(ramc0 + s * dA);
     const double moonDay = dayNumber;
     dayNumber = r0 + s * dA / siderealRate / 360;

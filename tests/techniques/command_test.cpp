@@ -327,6 +327,43 @@ TEST(LunarReturn, ConverseTableRunsBackward) {
   }
 }
 
+// A date typed in the old style makes the table's dates Julian: each row gives its day, month and
+// the year's last two digits, the mark "OS" and its hour as words of their own, before the Moon
+// at column 19; the days are those of the Julian calendar, 13 days behind the Gregorian (the
+// return of 19 May 2021, old style, is that of 1 June 2021), two hours a row from 0h of the
+// return's day.
+TEST(LunarReturn, OldStyleRowsCarryTheirMark) {
+  const Result r = RunCommand(26, "old_style",
+                              std::string("click oldstyle\ntype 19 05 2021\nkey Enter\n") + kGreenwich + kLondon +
+                                  "answer 1\nkey Enter\nanswer 1\ntext table.txt\nkey Enter\n");
+  ASSERT_EQ(r.code, 0) << r.log;
+  swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
+  char err[256];
+  // The last crossing of the radix Moon before the date.
+  const double radixMoon = ReferenceLongitude(kRadixJd, SE_MOON), date = swe_julday(2021, 6, 1, 0, SE_GREG_CAL);
+  double ret = swe_mooncross_ut(radixMoon, date - 40, SEFLG_SWIEPH, err);
+  for (double next; (next = swe_mooncross_ut(radixMoon, ret + 1, SEFLG_SWIEPH, err)) < date;) ret = next;
+  const double day0 = std::floor(ret - 0.5) + 0.5;
+  static const char* const months[] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::istringstream table(ReadFile(r.folder + "/table.txt"));
+  int rows = 0;
+  for (std::string line; std::getline(table, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() < 47 || !std::isdigit(static_cast<unsigned char>(line[3]))) continue;
+    int y, m, d;
+    double h;
+    swe_revjul(day0 + rows / 12.0, SE_JUL_CAL, &y, &m, &d, &h);
+    char expected[32];
+    const std::string hour = std::to_string((rows % 12) * 2) + "h";
+    std::snprintf(expected, sizeof expected, "%2d %s %02d OS %-4s", d, months[m], y % 100, hour.c_str());
+    EXPECT_EQ(line.substr(2, 17), expected) << "row " << rows << ": " << line;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[20]))) << line;  // the Moon's degrees at 19..20
+    ++rows;
+  }
+  EXPECT_GT(rows, 300);
+}
+
 TEST(SolarArcs, CancelAndThreeListings) {
   Result r = RunCommand(20, "cancel", "answer 7\n");
   ASSERT_EQ(r.code, 0) << r.log;
