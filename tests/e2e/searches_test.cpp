@@ -177,6 +177,24 @@ TEST_F(Searches, ProgressedPositionsAgreeWithTheReference) {
             std::string::npos);
 }
 
+// The tertiary Moon, direct and converse, prints its position line and no aspect: nothing after
+// its colon and the Sun's line next (in this chart the converse tertiary Moon stands 4.5 degrees
+// from the opposition of the radix Sun, within the Moon's window and ten days from it).
+TEST_F(Searches, TertiaryMoonHasNoAspects) {
+  ASSERT_EQ(progressionsStatus, 0);
+  for (const char* file : {"tertiary_direct.txt", "tertiary_converse.txt"}) {
+    SCOPED_TRACE(file);
+    const std::vector<std::string> lines = Lines(kProgressions + "/" + file);
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at].rfind("    Moon =", 0) != 0) ++at;
+    ASSERT_LT(at + 1, lines.size());
+    const std::size_t colon = lines[at].find(':');
+    ASSERT_NE(colon, std::string::npos) << lines[at];
+    EXPECT_EQ(lines[at].find_first_not_of(' ', colon + 1), std::string::npos) << lines[at];
+    EXPECT_EQ(lines[at + 1].rfind("    Sun  =", 0), 0u) << lines[at + 1];
+  }
+}
+
 // A target before 1582 is Julian in its own dialog and leaves the radix in its calendar: the
 // lunations page dates the radix 5 March 1990 afterwards, not 20 February.
 TEST_F(Searches, TargetDialogKeepsTheRadixCalendar) {
