@@ -445,7 +445,18 @@ TEST_F(TransitSearch, BodiesAreSearchedOverTheirOwnData) {
   // A slow body of 53..92 as the transiting body, against the moving Sun: conjunction and
   // opposition every year.
   const std::vector<TransitHit> tno = Search(Make(8, 60, 2, start, start + 3650, DefaultTransitStep(60), true), 2);
-  EXPECT_GE(tno.size(), 15u);
+  // The reference has no data of these bodies: the events are the sign changes of the engine's
+  // own longitudes of the two, taken a day apart (the Sun gains a degree a day on the slow body).
+  std::size_t meetings = 0;
+  double previous = 0;
+  for (double d = start; d < start + 3650 + 1; d += 1) {
+    dayNumber = std::min(d, start + 3650);
+    ComputeChart(2, 60);
+    const double q = Reduce(positionTable(60, 1) - positionTable(2, 1), 180);
+    if (d > start) meetings += previous * q < 0 && std::fabs(previous - q) < 45;
+    previous = q;
+  }
+  EXPECT_EQ(tno.size(), meetings);
   const std::vector<TransitHit> vertex = Search(Make(1, 101, 100, start, start + 5, DefaultTransitStep(101)), 2);
   // Twice a day over the radix Ascendant and its opposite point: the reference's Vertex at the
   // radix place (3.7 degrees west), scanned every 0.002 day (it turns at most a degree in that).
