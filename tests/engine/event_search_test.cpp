@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -246,7 +247,32 @@ TEST_F(EventSearch, ApsidesBoundsAndParallelsByTheReference) {
     searchKind = c.kind;
     wrapAngleFlag = c.wrap;
     const std::vector<double> events = Search(start, start + c.span, c.body1, c.body2, c.component, c.step, 0);
-    EXPECT_GE(static_cast<int>(events.size()), c.minimum);
+    // As many as the reference's quantity changes sign in the range, by a scan at a tenth of the
+    // step (the events of each kind lie days apart).
+    auto quantity = [&](double t) {
+      double x[6], y[6];
+      switch (c.kind) {
+        case kPerihelia: reference(SE_MARS, SEFLG_HELCTR | SEFLG_TRUEPOS, t, x); return x[5];
+        case kApogeePerigee: reference(SE_MOON, 0, t, x); return x[5];
+        case kOutOfBounds:
+          reference(SE_MOON, SEFLG_EQUATORIAL, t, x);
+          swe_calc(Jd(t) + chartConstants(6), SE_ECL_NUT, 0, y, err);
+          return std::fabs(x[1]) - y[0];
+        default:
+          reference(SE_SUN, SEFLG_EQUATORIAL, t, x);
+          reference(SE_MOON, SEFLG_EQUATORIAL, t, y);
+          return std::fabs(x[1]) - std::fabs(y[1]);
+      }
+    };
+    int changes = 0;
+    double previous = quantity(start);
+    for (double t = start + c.step / 10; t < start + c.span + c.step / 10; t += c.step / 10) {
+      const double q = quantity(std::min(t, start + c.span));
+      changes += previous * q < 0;
+      previous = q;
+    }
+    EXPECT_EQ(static_cast<int>(events.size()), changes);
+    EXPECT_GE(changes, c.minimum);
     for (double t : events) {
       double x[6], y[6];
       switch (c.kind) {
