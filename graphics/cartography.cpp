@@ -1,5 +1,6 @@
 #include "graphics/cartography.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -232,12 +233,16 @@ void CartographyMap() {
   if (const std::string outOfRange = OutOfRangeText(leftOut); !outOfRange.empty())
     platform::DrawText(0, lineHeight, outOfRange);
   platform::DrawText(centreX - 75, 0, "IC-rise-MC-set-IC");
-  platform::DrawText(0, screenHeight - 12, " right-click to exit ");
-  platform::DrawText(screenWidth - 170, screenHeight - 12, " right-click to exit ");
+  // The bottom line whole inside the map at the font's own size: a line of its height above the
+  // bottom edge, the right-hand text ending at the right edge.
+  const std::string exitText = " right-click to exit ";
+  const int bottomY = screenHeight - std::max({12, lineHeight, platform::TextHeight()});
+  platform::DrawText(0, bottomY, exitText);
+  platform::DrawText(screenWidth - std::max(170, platform::TextWidth(exitText)), bottomY, exitText);
   MapReadout();
   platform::SetTextBackColour(backColour);
   platform::DrawText(centreX - 80, screenHeight - lineHeight, Space(15));
-  platform::DrawText(0, screenHeight - 12, Space(100));
+  platform::DrawText(0, bottomY, Space(100));
   platform::SetTextOpaque(false);
   CloseChartScreen();
   mapRightAscension = 0;

@@ -103,9 +103,22 @@ void DrawAltitudes(int n) {
   platform::SetTextOpaque(true);
   platform::SetDrawColour(kBlack);
   platform::SetTextBackColour(kWhite);
+  // The list at the font's own size: rows a line of the font apart, the heading two lines above
+  // the first row, the last row ending above y0, the widest text ending inside the right edge.
+  // A list too long for the room above y0 starts at the top, its rows closer together where the
+  // whole window cannot hold them a line apart.
   const int y0 = screenHeight - 60;
-  platform::DrawText(screenWidth - 105, y0 - 14 * n - 28, "ALTITUDE");
-  for (int i = 1; i <= n; ++i) platform::DrawText(screenWidth - 106, y0 - 14 * n + 14 * (i - 1), rows[i - 1].second);
+  int step = std::max(14, platform::TextHeight());
+  int top = y0 - step * (n + 2);
+  if (top < 0) {
+    top = 0;
+    if (step * (n + 2) > screenHeight) step = std::max(1, screenHeight / (n + 2));
+  }
+  int widest = platform::TextWidth("ALTITUDE") + 1;
+  for (const auto& row : rows) widest = std::max(widest, platform::TextWidth(row.second));
+  const int left = std::min(screenWidth - 106, screenWidth - widest - 2);
+  platform::DrawText(left + 1, top, "ALTITUDE");
+  for (int i = 1; i <= n; ++i) platform::DrawText(left, top + step * (i + 1), rows[i - 1].second);
   platform::SetDrawColour(kWhite);
   platform::SetTextBackColour(kBlack);
   const int x = centreX - charWidth / 2, y = centreY - lineHeight / 2;

@@ -183,6 +183,19 @@ TEST_F(Maps, AstroCartographyLinesOfJupiter) {
   EXPECT_GT(compared, 500);
   // The read-out where the pointer was.
   EXPECT_EQ(rec.Texts(MapReadoutText(450, 350)).size(), 1u);
+  // The bottom line whole inside the map at its own font: both texts end above the bottom edge,
+  // the right-hand one inside the right edge.
+  const auto exits = rec.Texts(" right-click to exit ");
+  ASSERT_EQ(exits.size(), 2u);
+  platform::SetSurfaceFont(exits[0].font, exits[0].fontSize);
+  ASSERT_GT(platform::TextHeight(), 0);
+  // The map's own size, from its scales.
+  const int mapWidth = RoundToInt(360 * scaleX), mapHeight = RoundToInt(180 * scaleY);
+  for (const auto& c : exits) {
+    EXPECT_GE(c.x1, 0);
+    EXPECT_LE(c.x1 + platform::TextWidth(c.text), mapWidth);
+    EXPECT_LE(c.y1 + platform::TextHeight(), mapHeight);
+  }
   EXPECT_FALSE(acgFlag);
   EXPECT_EQ(mapRightAscension, 0);
 }

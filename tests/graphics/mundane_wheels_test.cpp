@@ -120,10 +120,11 @@ TEST_F(MundaneWheels, AzimuthDotsAroundTheCentreMovedLeft) {
   ExpectDots(w, expected);
   // The wheel stands 54 pixels left of the middle of the chart screen (the white paper that
   // covers it), as the compass letters do.
-  int width = 0;
+  int width = 0, paperHeight = 0;
   for (const auto& c : rec.Of(Op::Box))
     if (c.filled && c.fillColour == 0xffffff && c.x1 == 0 && c.y1 == 0) {
       width = c.x2 - 1;
+      paperHeight = c.y2 - 1;
       break;
     }
   ASSERT_GT(width, 0);
@@ -131,7 +132,30 @@ TEST_F(MundaneWheels, AzimuthDotsAroundTheCentreMovedLeft) {
   const auto n = rec.Texts("N");
   ASSERT_EQ(n.size(), 1u);
   EXPECT_EQ(n[0].x1, w.cx - charWidth / 2);
-  EXPECT_EQ(rec.Texts("ALTITUDE").size(), 1u);
+  // The altitude list, the texts between its heading and the compass letters, whole inside the
+  // chart screen at its own font: every text ends inside the right edge and its rows stand a line
+  // of the font apart, highest first, the last above the 60 pixels at the foot.
+  const auto& calls = rec.Calls();
+  std::size_t heading = calls.size();
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    if (calls[i].op == Op::Text && calls[i].text == "ALTITUDE") heading = i;
+  ASSERT_LT(heading, calls.size());
+  platform::SetSurfaceFont(calls[heading].font, calls[heading].fontSize);
+  const int height = platform::TextHeight();
+  ASSERT_GT(height, 0);
+  std::vector<platform::DrawCall> rows;
+  for (std::size_t i = heading + 1; i < calls.size() && calls[i].text != "N"; ++i)
+    if (calls[i].op == Op::Text) rows.push_back(calls[i]);
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_LE(calls[heading].x1 + platform::TextWidth("ALTITUDE"), width);
+  EXPECT_GE(rows[0].y1, calls[heading].y1 + height);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_LE(rows[i].x1 + platform::TextWidth(rows[i].text), width) << rows[i].text;
+    if (i > 0) {
+      EXPECT_GE(rows[i].y1 - rows[i - 1].y1, height) << rows[i].text;
+    }
+  }
+  EXPECT_LE(rows.back().y1 + height, paperHeight - 60);
 }
 
 TEST_F(MundaneWheels, TransitsInTheRadixHousesAllPrecessed) {
