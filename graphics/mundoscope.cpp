@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,28 @@ constexpr int kLabelStage = 360;
 constexpr int kAltitudeStage = 1000;
 
 std::int32_t Round(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }
+
+// The place of the radix for the radix's sphere while it lasts: the current chart may stand
+// elsewhere (a table of houses for another latitude, a chart moved to another place), and the
+// radix's houses are those of its own latitude and longitude (chartSite 5 and 7). The current
+// place comes back when it ends; the caller computes the current chart again after that.
+class RadixPlace {
+ public:
+  RadixPlace() : latitude_(chartSite(4)), longitude_(chartSite(6)) {
+    chartSite(4) = chartSite(5);
+    chartSite(6) = chartSite(7);
+  }
+  ~RadixPlace() { Restore(); }
+  RadixPlace(const RadixPlace&) = delete;
+  RadixPlace& operator=(const RadixPlace&) = delete;
+  void Restore() {
+    chartSite(4) = latitude_;
+    chartSite(6) = longitude_;
+  }
+
+ private:
+  double latitude_, longitude_;
+};
 
 void ClearWheelFlags() {
   mundaneWheelFlag = obliqueWheelFlag = azimuthWheelFlag = false;
@@ -143,6 +166,7 @@ void MundoscopeWheel() {
   const double transitDay = dayNumber;
   const BodySet<106> missing = unavailableBodies;
   bool radixInstant = false;
+  std::optional<RadixPlace> radixPlace;
   bool first = true;
   int n = 0;
   cancelFlag = false;
@@ -168,6 +192,7 @@ void MundoscopeWheel() {
           lastAnswer = q;
           if (q == 1) {
             doubleWheelFlag = true;
+            radixPlace.emplace();
             dayNumber = radixDayNumber;
             ComputeChart(0, 0);
             radixInstant = true;
@@ -240,6 +265,7 @@ void MundoscopeWheel() {
     }
     // The transit chart again, for the data block of the wheel and for what follows.
     if (radixInstant) {
+      radixPlace.reset();
       dayNumber = transitDay;
       ComputeChart(2, bodyCount);
       ComputeAngles();
@@ -296,6 +322,8 @@ void PrimaryDirectionsWheel() {
   whiteBackgroundFlag = true;
   mundaneWheelFlag = true;
   doubleWheelFlag = true;
+  // The radix, its directions and its progressions at the radix's own place.
+  RadixPlace radixPlace;
   OpenChartScreen();
   DrawWheelRings();
   DrawRadixInner(98, true);
@@ -428,6 +456,7 @@ void PrimaryDirectionsWheel() {
   }
   for (platform::Control* c : {&calendar, &rotate, &quit, &converse, &direct}) c->SetVisible(false);
   unequalFlag = keptUnequal.Kept();
+  radixPlace.Restore();
   dayNumber = keptDay;
   ComputeChart(0, 0);
   ComputeMoon(julianCenturies);

@@ -67,6 +67,24 @@ void ExpectDots(const Wheel& w, const std::vector<double>& expected) {
   }
 }
 
+// The dots of the inner wheel: those well inside ring 83 of the outer wheel.
+std::vector<double> InnerDots(const std::vector<platform::DrawCall>& calls, const Wheel& w) {
+  int biggest = 0;
+  for (const auto& c : calls)
+    if (c.op == Op::Ellipse && c.filled) biggest = std::max(biggest, c.y2);
+  const double r83 = biggest * 86 / 93.0;
+  std::vector<double> dots;
+  for (const auto& c : calls) {
+    if (c.op != Op::Ellipse || c.x2 != 2 || c.y2 != 2 || c.fillColour != 0xad0000) continue;
+    const double dx = (w.cx - c.x1) / 1.1, dy = w.cy - c.y1;
+    if (std::hypot(dx, dy) > r83 - 20) continue;
+    double a = std::atan2(dy, dx) / kDeg;
+    if (a < 0) a += 360;
+    dots.push_back(a);
+  }
+  return dots;
+}
+
 double HouseAngle(double armc, double lon, double lat, double obliquity, char system = 'P') {
   double xpin[2] = {lon, lat};
   char err[256] = "";
@@ -177,6 +195,71 @@ TEST_F(MundaneWheels, TransitsInTheRadixHousesAllPrecessed) {
   Run(58);
   ExpectDots(DotsOf(rec.Calls()), expected);
   precessedFlag = false;
+}
+
+// The current chart at another instant and another place, 33 degrees south and 151 east: the
+// radix and its houses stay those of the radix's own place.
+void MoveElsewhere(double jdUt) {
+  chartSite(4) = -33.87;
+  chartSite(6) = -151.21;
+  MoveCurrentChart(jdUt);
+}
+
+TEST_F(MundaneWheels, TransitsElsewhereInTheRadixHouses) {
+  const double radixRamc = ramc;
+  MoveElsewhere(kMadridJd + 20 * 365.25);
+  const double transitRamc = ramc;
+  std::vector<double> outer, inner;
+  for (int b = 1; b <= 10; ++b) {
+    double lon, lat;
+    EclipticOf(positionTable(b, 4), positionTable(b, 5) + 0.000001, radixChartConstants(3), lon, lat);
+    outer.push_back(HouseAngle(radixRamc, lon, lat, radixChartConstants(3)));
+    inner.push_back(HouseAngle(radixRamc, radixTable(b, 1), radixTable(b, 2), radixChartConstants(3)));
+  }
+  Recording rec;
+  Run(58);
+  const Wheel w = DotsOf(rec.Calls());
+  ExpectDots(w, outer);
+  Wheel innerWheel = w;
+  innerWheel.dots = InnerDots(rec.Calls(), w);
+  ExpectDots(innerWheel, inner);
+  // The transit chart again at its own place.
+  EXPECT_NEAR(chartSite(4), -33.87, 1e-12);
+  EXPECT_NEAR(chartSite(6), -151.21, 1e-12);
+  EXPECT_NEAR(ramc, transitRamc, 1e-9);
+}
+
+TEST_F(MundaneWheels, DirectionsOfTheRadixAtItsOwnPlace) {
+  // As DirectionsAtTheDirectedRamc, with the current chart elsewhere: the radix's RAMC turned
+  // by the thirty years, at the radix's latitude, inner wheel and outer.
+  const double radixRamc = ramc;
+  MoveElsewhere(kMadridJd + 5 * 365.25);
+  const double keptRamc = ramc;
+  const double years = (2458913.5 - 1721089 - radixDayNumber) / 365.25;
+  std::vector<double> directed, radix;
+  for (int b : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 98, 99, 100, 101, 102}) {
+    directed.push_back(
+        HouseAngle(swe_degnorm(radixRamc + years), radixTable(b, 1), radixTable(b, 2), radixChartConstants(3)));
+    if (b <= 10) radix.push_back(HouseAngle(radixRamc, radixTable(b, 1), radixTable(b, 2), radixChartConstants(3)));
+  }
+  Recording rec;
+  Run(59);
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < rec.Calls().size(); ++i)
+    if (rec.Calls()[i].op == Op::Ellipse && !rec.Calls()[i].filled && rec.Calls()[i].colour == 0xffffff) from = i;
+  ASSERT_GT(from, 0u);
+  ExpectDots(DotsOf(rec.Calls(), from), directed);
+  // The ten bodies of the radix on the inner wheel (its points and angles are not all dots).
+  const std::vector<platform::DrawCall> first(rec.Calls().begin(), rec.Calls().begin() + from);
+  const std::vector<double> innerDots = InnerDots(first, DotsOf(first));
+  for (double e : radix) {
+    double best = 360;
+    for (double a : innerDots) best = std::min(best, std::fabs(AngleDiff(a, e)));
+    EXPECT_LT(best, 0.3) << e;
+  }
+  EXPECT_NEAR(chartSite(4), -33.87, 1e-12);
+  EXPECT_NEAR(chartSite(6), -151.21, 1e-12);
+  EXPECT_NEAR(ramc, keptRamc, 1e-9);
 }
 
 TEST_F(MundaneWheels, DirectionsAtTheDirectedRamc) {
