@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/angles.h"
 #include "engine/constants.h"
@@ -246,26 +247,29 @@ bool SpeculumValues(double ra, double dec, double& mundanePosition, double& mund
     default: break;
   }
   const double target = mundanePosition;
-  // The difference between the point's mundane position and that of the ecliptic degree x.
-  bool undefined = false;
+  // The difference between the point's mundane position and that of the ecliptic degree x; not a
+  // number where the system gives that degree no position (above the polar circle the degrees
+  // that never rise or set), so that the search passes over them.
   const auto difference = [&](double x) {
     const double p = MundanePosition(ReduceLongitude(2, x, -1), EclipticDeclination(x, 1));
-    if (mundaneUndefinedFlag) undefined = true;
+    if (mundaneUndefinedFlag) return std::numeric_limits<double>::quiet_NaN();
     return SignedAngle(target, p);
   };
   const double start = cuspTable((static_cast<int>(target / 30) + 3) % 12 + 1);
   // The walk from the cusp of the point's house goes forward a degree at a time while the point
   // lies ahead (at most a full turn), then steps back and forth with halving steps to the degree
   // of equal position.
+  // A degree without a position on the way ends the walk; the search around the cusp below
+  // then passes over such degrees.
   double L = start;
   double d = difference(L + 1);
-  for (int steps = 0; d > 0 && !undefined && steps < 360; ++steps) {
+  for (int steps = 0; d > 0 && steps < 360; ++steps) {
     L += 1;
     d = difference(L);
   }
   double step = -0.5;
   double s = d > 0 ? 1 : (d < 0 ? -1 : 0);
-  for (int round = 0; round < 100 && !undefined && std::fabs(d) >= 0.0001; ++round) {
+  for (int round = 0; round < 100 && std::fabs(d) >= 0.0001; ++round) {
     L += step;
     d = difference(L);
     const double sign = d > 0 ? 1 : (d < 0 ? -1 : 0);
@@ -273,10 +277,6 @@ bool SpeculumValues(double ra, double dec, double& mundanePosition, double& mund
       step = -step / 2;
       s = -s;
     }
-  }
-  if (undefined) {
-    mundaneUndefinedFlag = false;
-    return false;
   }
   if (std::fabs(d) < 0.0001) {
     mundoLongitude = Norm360(L);
@@ -287,11 +287,12 @@ bool SpeculumValues(double ra, double dec, double& mundanePosition, double& mund
   // Horizontal houses south of the equator). The nearest change of sign around the house's cusp
   // that is not that jump is then taken.
   double x = start;
-  if (NearestPositionRoot(difference, start, 0.0001, x) && !undefined) {
+  const bool found = NearestPositionRoot(difference, start, 0.0001, x, true);
+  mundaneUndefinedFlag = false;
+  if (found) {
     mundoLongitude = Norm360(x);
     return true;
   }
-  mundaneUndefinedFlag = false;
   return false;
 }
 
@@ -299,14 +300,18 @@ bool SpeculumValues(int body, double& mundanePosition, double& mundoLongitude) {
   return SpeculumValues(positionTable(body, 4), positionTable(body, 5), mundanePosition, mundoLongitude);
 }
 
-bool NearestPositionRoot(const std::function<double(double)>& f, double start, double tolerance, double& x) {
+bool NearestPositionRoot(const std::function<double(double)>& f, double start, double tolerance, double& x,
+                         bool overJumps) {
+  bool halved = false;
+  double nearer = start;
   for (int k = 0; k <= 180; ++k) {
     for (const double side : {1.0, -1.0}) {
       double a = start + side * k, b = a + side;
       double fa = f(a), fb = f(b);
-      if ((fa > 0) == (fb > 0) || std::fabs(fa - fb) > 180) continue;
+      if (std::isnan(fa) || std::isnan(fb) || (fa > 0) == (fb > 0) || std::fabs(fa - fb) > 180) continue;
       for (int round = 0; round < 60 && std::fabs(fa) >= tolerance && std::fabs(fb) >= tolerance; ++round) {
         const double m = (a + b) / 2, fm = f(m);
+        if (std::isnan(fm)) break;
         if ((fm > 0) == (fa > 0)) {
           a = m;
           fa = fm;
@@ -315,10 +320,20 @@ bool NearestPositionRoot(const std::function<double(double)>& f, double start, d
           fb = fm;
         }
       }
-      x = std::fabs(fa) <= std::fabs(fb) ? a : b;
-      return std::min(std::fabs(fa), std::fabs(fb)) < tolerance;
+      if (std::min(std::fabs(fa), std::fabs(fb)) < tolerance) {
+        x = std::fabs(fa) <= std::fabs(fb) ? a : b;
+        return true;
+      }
+      // A jump of the positions, not a root: the end nearer it, or the next interval out.
+      if (!halved) nearer = std::fabs(fa) <= std::fabs(fb) ? a : b;
+      halved = true;
+      if (!overJumps) {
+        x = nearer;
+        return false;
+      }
     }
   }
+  if (halved) x = nearer;
   return false;
 }
 

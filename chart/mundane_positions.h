@@ -56,9 +56,12 @@ bool SpeculumValues(int body, double& mundanePosition, double& mundoLongitude);
 // The nearest root of f, a difference of two positions in degrees reduced into -180..180 (with its
 // jump of 360 degrees where they stand opposite), from `start` along x (degrees): each degree out
 // on either side in turn is tried for a change of sign that is not that jump, and that interval is
-// halved until |f| < tolerance (at most 60 times). Returns false when none lies within half a turn
-// or the halving does not get there; x then holds the end nearer the root, or is left as it was.
-bool NearestPositionRoot(const std::function<double(double)>& f, double start, double tolerance, double& x);
+// halved until |f| < tolerance (at most 60 times). Where f is not a number (no position there) no
+// change of sign is seen. Returns false when none lies within half a turn or the halving does not
+// get there (a jump of the positions, not a root); x then holds the end nearer that jump, or is
+// left as it was. With overJumps the search goes on past such a jump to the next change of sign.
+bool NearestPositionRoot(const std::function<double(double)>& f, double start, double tolerance, double& x,
+                         bool overJumps = false);
 
 // The house systems without mundane positions (Abenragel-APC, Zodiacal, Geodetic) and Koch at a
 // polar latitude (polarLatitudeFlag of the last ComputeAngles): true, after the alert "PLEASE

@@ -282,5 +282,54 @@ TEST(SpeculumValues, PointsOnTheEclipticAndTheSystemsWithoutASearch) {
   }
 }
 
+// Whether some ecliptic degree has the mundane position mp: a change of sign of the difference
+// between two degrees 0.05 apart that both have a position, the difference moving by less than a
+// degree between them (a crossing, not a jump).
+bool SomeDegreeHas(double mp) {
+  double previous = 0;
+  bool have = false;
+  for (double x = 0; x <= 360.0001; x += 0.05) {
+    const Equatorial e = EquatorialOfLongitude(x);
+    const double m = MundanePosition(e.ra, e.dec);
+    if (mundaneUndefinedFlag) {
+      have = false;
+      continue;
+    }
+    const double d = SignedArc(m, mp);
+    if (have && (d > 0) != (previous > 0) && std::fabs(d - previous) < 1) return true;
+    previous = d;
+    have = true;
+  }
+  return false;
+}
+
+TEST(SpeculumValues, AboveThePolarCircleTheSearchPassesOverDegreesWithoutAPosition) {
+  // Topocentric at 69.65 north: the degrees of the ecliptic that never rise or set have no
+  // position. Where another degree has the point's position, the mundo longitude is found (the
+  // search once gave up at the first degree without a position), and it has that position.
+  inZodiacoFlag = false;
+  int found = 0;
+  for (double armc : {17.0, 100.0}) {
+    SetChart(69.65, armc);
+    ComputeHouses(kTopocentric);
+    for (double ra = 5; ra < 360; ra += 20)
+      for (double dec : {-10.0, 4.0, 15.0}) {
+        double mp, mundo;
+        const bool defined = SpeculumValues(ra, dec, mp, mundo);
+        if (!defined && mundaneUndefinedFlag) continue;
+        const std::string where =
+            "armc " + std::to_string(armc) + " ra " + std::to_string(ra) + " dec " + std::to_string(dec);
+        if (!defined) {
+          EXPECT_FALSE(SomeDegreeHas(mp)) << where;
+          continue;
+        }
+        const Equatorial e = EquatorialOfLongitude(mundo);
+        EXPECT_NEAR(SignedArc(MundanePosition(e.ra, e.dec), mp), 0, 0.00011) << where;
+        ++found;
+      }
+  }
+  EXPECT_GT(found, 20);
+}
+
 }  // namespace
 }  // namespace tavix::test
