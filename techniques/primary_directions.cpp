@@ -132,7 +132,10 @@ bool RefineDirectionArc(double& arc, double start, double ra, double dec, double
       if (std::fabs(std::fabs(d) - previous) < kArcTolerance || overshoots > 1000) break;
     }
     previous = std::fabs(d);
-    arc += d;
+    // The arc stays within a turn: where the positions run the other way (the Horizontal houses
+    // south of the equator) the steps lead away from the target, and an arc that ran away would
+    // leave the search of phase 2 no precision to find it by.
+    arc = SignedAngle(arc + d);
   }
   if (!converged) converged = BracketArc(arc, kept, ra, dec, target);
   arc = SignedAngle(arc);

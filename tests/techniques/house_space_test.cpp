@@ -328,6 +328,37 @@ TEST_F(HouseSpace, AnUnreachablePositionIsNoConvergedArc) {
   EXPECT_TRUE(RefineDirectionArc(arc, 10, 100, 40, 300, MundanePosition(100, 40), false));
 }
 
+TEST_F(HouseSpace, SouthOfTheEquatorTheHorizontalArcsConverge) {
+  // At 34.6 south the Horizontal positions grow as the sphere turns (the houses by azimuth run
+  // the other way): the steps of phase 1 lead away from the target, and the arc once ran away
+  // past any precision, so that no arc converged. Each target is reached, as swe_house_pos says.
+  const double latitude = -34.6;
+  chartSite(4) = latitude;
+  chartSite(9) = std::sin(latitude * kDeg);
+  chartSite(10) = std::cos(latitude * kDeg);
+  houseMenuCommand = 79;
+  const double kept = ramc, e = chartConstants(3) * kDeg;
+  int reached = 0;
+  for (double ra : {20.0, 100.0, 200.0, 300.0})
+    for (double dec : {-20.0, 5.0, 20.0})
+      for (double target : {30.0, 120.0, 200.0, 256.84}) {
+        double arc = 0;
+        const double start = MundanePosition(ra, dec) - target;
+        ASSERT_TRUE(RefineDirectionArc(arc, start, ra, dec, target, MundanePosition(ra, dec), false))
+            << ra << " " << dec << " " << target;
+        EXPECT_EQ(ramc, kept);
+        EXPECT_LE(std::fabs(arc), 180);
+        const double a = ra * kDeg, d = dec * kDeg;
+        double xpin[2] = {std::atan2(std::sin(a) * std::cos(e) + std::tan(d) * std::sin(e), std::cos(a)) / kDeg,
+                          std::asin(std::sin(d) * std::cos(e) - std::cos(d) * std::sin(e) * std::sin(a)) / kDeg};
+        char err[256] = "";
+        const double h = swe_house_pos(swe_degnorm(kept + arc), latitude, chartConstants(3), 'H', xpin, err);
+        EXPECT_NEAR(AngleDiff(30 * (h - 1), target), 0, 0.00011) << ra << " " << dec << " " << target;
+        ++reached;
+      }
+  EXPECT_EQ(reached, 48);
+}
+
 TEST_F(HouseSpace, AFullListSaysSo) {
   MakeRadix(true);
   ASSERT_EQ(bodyCount, 96);
