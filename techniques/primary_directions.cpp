@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,8 @@ double SignificatorPole(int a, int b, double angle) {
   double fromHorizon, semiArc, diurnal, h;
   bool below;
   SemiArcs(raB, decB, fromHorizon, semiArc, diurnal, h, below);
+  // A point that never rises or sets lies on no pole: no oblique ascension under it.
+  if (circumpolarFlag) return std::numeric_limits<double>::quiet_NaN();
   double s = 1;
   if (h > 180) {
     h = 360 - h;
@@ -160,9 +163,9 @@ double SignificatorPole(int a, int b, double angle) {
     decA = EclipticDeclination(longitude, 1);
     raA = ReduceLongitude(2, Norm360(longitude), -1);
   }
-  double x = std::tan(decA * kDeg) * f;
-  if (x > 1) x = 1;
-  if (x < -1) x = -1;
+  // Above the polar circle a degree of the ecliptic may never cross the circle of that pole.
+  const double x = std::tan(decA * kDeg) * f;
+  if (std::fabs(x) > 1) return std::numeric_limits<double>::quiet_NaN();
   return raA + std::asin(x) / kDeg;
 }
 

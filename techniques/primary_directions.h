@@ -24,7 +24,9 @@ bool RefineDirectionArc(double& arc, double start, double ra, double dec, double
 // The oblique ascension of point a (or, when a and b differ or the angle is not 0, of the
 // ecliptic degree at a's longitude plus the angle) under the pole of point b: tan P = tan(phi)
 // MD / SA of b (its meridian distance folded below the horizon, over its semi-arc), negative east
-// of the meridian; OA = ra + asin(tan(dec) tan P).
+// of the meridian; OA = ra + asin(tan(dec) tan P). Not a number where there is none: b never
+// rises or sets, or the point never crosses the circle of that pole (above the polar circle); the
+// direction is then not recorded.
 double SignificatorPole(int a, int b, double angle);
 
 // Fills the shared result list with the directions of the points 1..10, the node, the Ascendant

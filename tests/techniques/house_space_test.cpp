@@ -43,13 +43,13 @@ class HouseSpace : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR)); }
   void SetUp() override { MakeRadix(false); }
-  static void MakeRadix(bool centaurs) {
+  static void MakeRadix(bool centaurs, double latitude = kRadixLatitude) {
     engine_test::ResetEngineState();
     textBoxModeFlag = false;
     centaursFlag = centaurs;
     bodyCount = centaurs ? 96 : 10;
     inZodiacoFlag = false;
-    engine_test::SetInstant(engine_test::DayNumberOfJd(kRadixJd), kRadixLatitude, kRadixWestLongitude);
+    engine_test::SetInstant(engine_test::DayNumberOfJd(kRadixJd), latitude, kRadixWestLongitude);
     int count = bodyCount;
     ComputeChart(2, count);
     ChooseBodyCount(count);
@@ -309,6 +309,34 @@ TEST_F(HouseSpace, ZodiacalDirectionsComeFromTheObliqueAscensions) {
   }
   EXPECT_GT(direct, 0);
   EXPECT_LT(direct, count);
+}
+
+TEST_F(HouseSpace, InZodiacoAPointThatNeverSetsLiesOnNoPole) {
+  // The radix at 66 north: the Moon (declination above the colatitude) never sets. Its own pole,
+  // that of its directions as the promissor in zodiaco, does not exist, and the oblique ascension
+  // once came from an arcsine clamped at 90 degrees. Every direction listed is one of the oblique
+  // ascensions.
+  MakeRadix(false, 66.0);
+  const double tanPhi = std::tan(66.0 * kDeg);
+  const auto circumpolar = [&](int b) { return std::fabs(tanPhi * std::tan(positionTable(b, 5) * kDeg)) >= 1; };
+  ASSERT_TRUE(circumpolar(1));
+  houseMenuCommand = 75;
+  inZodiacoFlag = true;
+  const int count = CollectDirections(10, 3, 100);
+  inZodiacoFlag = false;
+  EXPECT_GT(count, 100);
+  for (int e = 1; e <= count; ++e) {
+    const Direction& d = directionsFound[e];
+    const std::string what = bodyNames(d.promissor) + " " + aspectCodes(d.aspect) + " " + bodyNames(d.significator);
+    // The pole is the promissor's; the significator stands on the ecliptic at its longitude.
+    EXPECT_FALSE(circumpolar(d.promissor)) << what;
+    const double A = aspectTable(d.aspect, 1) / 100.0;
+    const double plus =
+        AngleDiff(ObliqueAscension(d.promissor, d.promissor, 0), ObliqueAscension(d.significator, d.promissor, A));
+    const double minus =
+        AngleDiff(ObliqueAscension(d.promissor, d.promissor, 0), ObliqueAscension(d.significator, d.promissor, -A));
+    EXPECT_LT(std::min(std::fabs(AngleDiff(d.arc, plus)), std::fabs(AngleDiff(d.arc, minus))), 1e-6) << what;
+  }
 }
 
 TEST_F(HouseSpace, AnUnreachablePositionIsNoConvergedArc) {
