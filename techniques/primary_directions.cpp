@@ -303,9 +303,10 @@ void ListPrimaryDirections() {
     if (DirectionUnconverged(entry)) PrintAt("*", 37);
     std::uint8_t day, month;
     std::int32_t year;
-    DayNumberToDate(radixDayNumber + DirectionYears(a, key) * 365.25, day, month, year);
+    const double directed = radixDayNumber + DirectionYears(a, key) * 365.25;
+    DayNumberToDate(directed, day, month, year);
     const std::string monthName = month >= 1 && month <= 12 ? monthNames(month) : std::string();
-    PrintAt(Left(monthName, 3) + " " + IntText(day, 2) + " " + std::to_string(year), 40);
+    PrintAt(Left(monthName, 3) + " " + IntText(day, 2) + " " + std::to_string(year) + CalendarMark(directed), 40);
     if (r == 6 && anyUnconverged) side = "* NOT CONVERGED";
     if (!side.empty()) PrintAt(side, 57);
     controls.tb.AppendText(Left(lineBuffer, 78) + "\r\n");

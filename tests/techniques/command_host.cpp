@@ -3,7 +3,8 @@
 //   technique_command_host <command> <result file> [noradix] [option...]
 // Options set up the radix and the state before the command: houses=N (a house menu command),
 // latitude=X (degrees north), transit=JD (the current chart moved to that instant, the radix
-// kept), centaurs (every body up to 96), unequal (the UNEQUAL option).
+// kept), centaurs (every body up to 96), unequal (the UNEQUAL option), year=Y (the radix's day and
+// hour in year Y; before 1582 a date of the Julian calendar).
 // With TAVIX_HOST_BODY_COUNT set, bodyCount takes that value before the command.
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
   const int command = std::atoi(argv[1]);
   std::ofstream out(argv[2]);
   bool noRadix = false, centaurs = false, unequal = false;
-  int houses = 68;
+  int houses = 68, radixYear = 1990;
   double latitude = 40 + 25 / 60.0, transitJd = 0;
   for (int a = 3; a < argc; ++a) {
     const std::string o = argv[a];
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     if (o.rfind("houses=", 0) == 0) houses = std::atoi(o.c_str() + 7);
     if (o.rfind("latitude=", 0) == 0) latitude = std::atof(o.c_str() + 9);
     if (o.rfind("transit=", 0) == 0) transitJd = std::atof(o.c_str() + 8);
+    if (o.rfind("year=", 0) == 0) radixYear = std::atoi(o.c_str() + 5);
   }
   programDirectory = platform::ExecutableDirectory() + "/";
   PrepareProgram();
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
   for (int b = 1; b <= 106; ++b) bodySelected.Set(b);
   if (!noRadix) {
     // 5 March 1990 9h05m30s UT at Madrid (3w42, 40n25).
-    DateToDayNumber(5, 3, 1990);
+    DateToDayNumber(5, 3, radixYear);
     dayNumber += (9 + 5 / 60.0 + 30 / 3600.0) / 24;
     utHours = 9 + 5 / 60.0 + 30 / 3600.0;
     timeKind = 1;
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
       ComputeHouseCusps();
       FormatCusps(0);
     }
-    dateText = "05 03 1990";
+    dateText = "05 03 " + std::to_string(radixYear);
     timeText = "09 05 30";
     longitudeText = "003w4200";
     latitudeText = "40n2500";

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <swephexp.h>
 
 #include "command_runner.h"
 
@@ -194,6 +198,34 @@ TEST(Primaries, TheListingUnderTheFourKeys) {
     }
     ExpectStateKept(r, kRadixJd, keys[key - 1]);
   }
+}
+
+// A radix of 1540: under the first key each arc is the years after the radix, so the dates run
+// across the reform; those of the Julian calendar (before 15 October 1582) carry "OS", the later
+// ones are Gregorian and unmarked. The dates against the reference's calendars.
+TEST(Primaries, JulianDatesAreMarked) {
+  const Result r = RunCommand(27, "julian", "answer 1\nanswer 3\ntext list.txt\nkey Enter\n", {"year=1540"});
+  ASSERT_EQ(r.code, 0) << r.log;
+  const double radixJd = Number(r, "radixJd");
+  static const char* const months[] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  int julian = 0, gregorian = 0;
+  for (const std::string& l : Lines(ReadFile(r.folder + "/list.txt"))) {
+    if (l.size() < 51 || !std::isdigit(static_cast<unsigned char>(l[36]))) continue;
+    const double jd = radixJd + std::stod(l.substr(26, 11)) * 365.25;
+    const bool old = jd < 2299160.5;
+    int y, m, d;
+    double h;
+    swe_revjul(jd, old ? SE_JUL_CAL : SE_GREG_CAL, &y, &m, &d, &h);
+    char expected[24];
+    std::snprintf(expected, sizeof expected, "%s %2d %d%s", months[m], d, y, old ? " OS" : "");
+    const std::string date = expected;
+    EXPECT_EQ(l.substr(40, date.size()), date) << l;
+    if (!old) EXPECT_NE(l.substr(40 + date.size(), 3), " OS") << l;
+    ++(old ? julian : gregorian);
+  }
+  EXPECT_GT(julian, 10);
+  EXPECT_GT(gregorian, 10);
 }
 
 TEST(Primaries, InZodiacoAndEveryCancel) {
