@@ -179,14 +179,35 @@ EventRootFinder::EventRootFinder(Function f, double step, double end, RootFinder
     : f_(std::move(f)), step_(step), end_(end), bounds_(bounds), stop_(std::move(stop)) {}
 
 EventRootFinder::Sample EventRootFinder::At(double t) {
+  // A grid point evaluated ahead already.
+  if (hasAhead_ && t == ahead_.t) return ahead_;
   Sample s{t, 0, kNoRate};
   s.f = f_(t, s.rate);
   last_ = t;
   return s;
 }
 
+double EventRootFinder::GuessSteps(const Sample& a, double kept) const {
+  if (bounds_.acceleration < 0 || !std::isfinite(a.rate) || a.rate == 0) return 0;
+  // The sample's motion carried on: towards 0, or (away from 0) to the jump of a wrapped angle.
+  const double speed = std::fabs(a.rate), v = std::fabs(a.f);
+  double tau;
+  if ((a.f > 0) != (a.rate > 0))
+    tau = v / speed;
+  else if (bounds_.jump > 0 && !bounds_.corners)
+    tau = (bounds_.jump - v) / speed;
+  else
+    return 0;
+  // Only where the acceleration bound keeps the motion within a few steps of that line.
+  if (0.5 * bounds_.acceleration * tau * tau / speed > 2 * step_) return 0;
+  const double k = std::floor(tau / step_);
+  // Beyond the grid points that the sample proves and past the next one.
+  return k >= 2 && k > std::floor(kept / step_) ? k : 0;
+}
+
 EventRootFinder::Result EventRootFinder::Next(double from, double& root) {
   auto stopped = [&] { return stop_ && stop_(); };
+  hasAhead_ = false;
   Sample a;
   if (resumable_ && from == lastRoot_) {
     a = next_;
@@ -212,6 +233,38 @@ EventRootFinder::Result EventRootFinder::Next(double from, double& root) {
     const double kept = SignKeptFor(a.f, a.rate, bounds_);
     double skip = 0;
     if (kept > 2 * step_) skip = std::floor(kept / step_) - 1;
+    // Where the sample's motion reaches the sign change well beyond them, the grid point before
+    // it is evaluated first: with the grid points between proven from both sides it is the next
+    // sample, or with the sign changed the bracket is the proven neighbours of the change.
+    const double k = GuessSteps(a, kept);
+    if (k > 0 && a.t + (k + 1) * step_ < end_) {
+      const Sample g = At(a.t + k * step_);
+      if (stopped()) {
+        root = g.t;
+        return kStopped;
+      }
+      hasAhead_ = true;
+      ahead_ = g;
+      const double back = SignKeptFor(g.f, -g.rate, bounds_);
+      const double provenA = std::floor(kept / step_), provenG = std::floor(back / step_);
+      if (a.f * g.f > 0 && provenA + provenG + 1 >= k) {
+        a = g;
+        continue;
+      }
+      if (a.f * g.f < 0 && provenA + provenG + 1 >= k) {
+        // The last grid point of a's sign and the one after it.
+        const double n = provenA;
+        const Sample p = n > 0 ? At(a.t + n * step_) : a;
+        const Sample q = n + 1 < k ? At(a.t + (n + 1) * step_) : g;
+        if (stopped()) {
+          root = last_;
+          return kStopped;
+        }
+        if (p.f * a.f > 0 && q.f * g.f > 0) return Bracketed(p, q, root);
+        a = p.f * a.f > 0 ? p : a;
+        continue;
+      }
+    }
     double t = a.t + (skip + 1) * step_;
     if (t > end_) t = skip > 0 ? std::max(a.t + step_, std::min(t, end_)) : end_;
     if (t > end_) t = end_;
@@ -224,6 +277,14 @@ EventRootFinder::Result EventRootFinder::Next(double from, double& root) {
       a = b;
       continue;
     }
+    return Bracketed(a, b, root);
+  }
+}
+
+EventRootFinder::Result EventRootFinder::Bracketed(const Sample& a, const Sample& b, double& root) {
+  auto stopped = [&] { return stop_ && stop_(); };
+  hasAhead_ = false;
+  {
     // A sign change between two neighbouring grid points.
     bracket_[0] = a.t;
     bracket_[1] = b.t;

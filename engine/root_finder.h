@@ -89,6 +89,12 @@ class EventRootFinder {
     double t, f, rate;
   };
   Sample At(double t);
+  // The grid steps from a to the grid point before the sign change that a's value and rate
+  // foresee, where the bounds keep it within a few steps of that and it lies beyond the grid
+  // points a proves (`kept` days); 0 otherwise.
+  double GuessSteps(const Sample& a, double kept) const;
+  // The event of the sign change between the neighbouring grid points a and b.
+  Result Bracketed(const Sample& a, const Sample& b, double& root);
 
   Function f_;
   double step_, end_;
@@ -98,6 +104,8 @@ class EventRootFinder {
   bool resumable_ = false;
   double lastRoot_ = 0;
   Sample next_{};  // the grid point after the last event
+  bool hasAhead_ = false;
+  Sample ahead_{};  // a grid point evaluated ahead of the stepping
   double last_ = 0;
   double bracket_[2] = {0, 0};
 };

@@ -162,9 +162,9 @@ inline __attribute__((always_inline)) void LunarAngleColumns(const double* colum
   using Real = typename Lanes<W>::Real;
   for (int k = 0; k < count; k += W) {
     Real angle = {}, rate = {};
-    const unsigned columnsUsed = blockColumns[k / 8];
-    for (int j = 1; j <= M; ++j) {
-      if (!(columnsUsed & (1u << (j - 1)))) continue;
+    // Only the columns that the block uses, in their order: the same sums as over every column.
+    for (unsigned used = blockColumns[k / 8] & ((1u << M) - 1); used != 0; used &= used - 1) {
+      const int j = __builtin_ctz(used) + 1;
       Real m;
       __builtin_memcpy(&m, columns + (j - 1) * stride + k, sizeof m);
       angle += m * args[j];
