@@ -1,5 +1,6 @@
 #include "engine/lunar_theory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -114,6 +115,32 @@ struct LunarColumns {
 };
 LunarColumns lunarColumns;
 
+// The rows' angles computed last under a RepeatedEvaluation (their sines, cosines and rates stay
+// in lunarRows) serve the instants of a root finder's last steps that follow within a hair's
+// breadth: each row turned by x = rate dT, with sin x = x - x^3/6 and cos x = 1 - x^2/2 + x^4/24
+// for |x| <= 1e-4 radian, whose errors (x^5/120, x^6/720) lie below 1e-22; the change of the rates
+// themselves over dT (the squares of the time in the arguments, some 1e-3 degree per century
+// squared) turns a row by less than 1e-20 radian.
+constexpr double kRowTurnLimit = 1e-4;
+struct LunarRowBase {
+  bool valid = false;
+  std::uint32_t version = 0;
+  double T = 0, fastestRate = 0;
+  int mainRows = 0, extraRows = 0, ratedMainRows = 0, ratedExtraRows = 0;
+  double sine[kLunarRows], cosine[kLunarRows];  // the rows turned on
+};
+LunarRowBase lunarRowBase;
+
+void TurnRows(const double* sine, const double* cosine, const double* rate, double dT, int count,
+              double* sineOut, double* cosineOut) {
+  for (int k = 0; k < count; ++k) {
+    const double x = rate[k] * dT, x2 = x * x;
+    const double sx = x - x * x2 * (1.0 / 6.0), cx = 1.0 - x2 * 0.5 + x2 * x2 * (1.0 / 24.0);
+    sineOut[k] = sine[k] * cx + cosine[k] * sx;
+    cosineOut[k] = cosine[k] * cx - sine[k] * sx;
+  }
+}
+
 // The sum of the lunar series for the coordinates 1..n (the others 0) and its derivative by T:
 // longitude and latitude in seconds of arc, the distance in km less its constant, without the
 // mean longitude. The rows of coordinates past n are not evaluated.
@@ -127,13 +154,46 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
   const double* args = lunarSeriesArguments.data();
   LunarColumns& m = lunarColumns;
   m.Make();
-  LunarAngles(m.main.data(), LunarColumns::kMainStride, 4, mainRows, m.mainBlocks.data(), args,
-              lunarArgumentRates, r.angle, r.rate);
-  LunarAngles(m.extra.data(), LunarColumns::kExtraStride, 13, extraRows, m.extraBlocks.data(),
-              args, lunarArgumentRates, r.angle + kLunarMainRows, r.rate + kLunarMainRows);
-  SinCosArray(r.angle, mainRows, r.sine, r.cosine);
-  SinCosArray(r.angle + kLunarMainRows, extraRows, r.sine + kLunarMainRows,
-              r.cosine + kLunarMainRows);
+  // Under a RepeatedEvaluation an instant a hair's breadth from the rows' last angles takes their
+  // sines and cosines turned on.
+  LunarRowBase& base = lunarRowBase;
+  const bool reuse = SeriesReuseActive();
+  const double* sine = r.sine;
+  const double* cosine = r.cosine;
+  if (reuse && base.valid && base.version == m.version && mainRows <= base.mainRows &&
+      extraRows <= base.extraRows && std::fabs(T - base.T) * base.fastestRate <= kRowTurnLimit) {
+    const double dT = T - base.T;
+    TurnRows(r.sine, r.cosine, r.rate, dT, mainRows, base.sine, base.cosine);
+    TurnRows(r.sine + kLunarMainRows, r.cosine + kLunarMainRows, r.rate + kLunarMainRows, dT,
+             extraRows, base.sine + kLunarMainRows, base.cosine + kLunarMainRows);
+    sine = base.sine;
+    cosine = base.cosine;
+  } else {
+    LunarAngles(m.main.data(), LunarColumns::kMainStride, 4, mainRows, m.mainBlocks.data(), args,
+                lunarArgumentRates, r.angle, r.rate);
+    LunarAngles(m.extra.data(), LunarColumns::kExtraStride, 13, extraRows, m.extraBlocks.data(),
+                args, lunarArgumentRates, r.angle + kLunarMainRows, r.rate + kLunarMainRows);
+    SinCosArray(r.angle, mainRows, r.sine, r.cosine);
+    SinCosArray(r.angle + kLunarMainRows, extraRows, r.sine + kLunarMainRows,
+                r.cosine + kLunarMainRows);
+    base.valid = reuse;
+    if (reuse) {
+      if (base.version != m.version || mainRows > base.ratedMainRows || extraRows > base.ratedExtraRows) {
+        // The fastest of the rows, with a margin for the change of the rates with time (below
+        // 1e-6 of them over 40 centuries).
+        double fastest = 0;
+        for (int k = 0; k < mainRows; ++k) fastest = std::max(fastest, std::fabs(r.rate[k]));
+        for (int k = 0; k < extraRows; ++k) fastest = std::max(fastest, std::fabs(r.rate[kLunarMainRows + k]));
+        base.fastestRate = 1.01 * fastest;
+        base.ratedMainRows = mainRows;
+        base.ratedExtraRows = extraRows;
+      }
+      base.T = T;
+      base.mainRows = mainRows;
+      base.extraRows = extraRows;
+      base.version = m.version;
+    }
+  }
   int mainRow = 0, extraRow = 0;
   for (int c = 1; c <= 3; ++c) {
     total[c] = rate[c] = 0;
@@ -142,7 +202,7 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
     const int mainCount = vsop87Index(1, c, 1);
     double sum, derivative;
     const double* A = m.mainAmplitude + mainRow;
-    SumSineCosineRows(c == 3 ? m.zeros : A, c == 3 ? A : m.zeros, r.sine + mainRow, r.cosine + mainRow,
+    SumSineCosineRows(c == 3 ? m.zeros : A, c == 3 ? A : m.zeros, sine + mainRow, cosine + mainRow,
             r.rate + mainRow, mainCount, sum, derivative);
     mainRow += mainCount;
     double power = 1.0, lowerPower = 0.0;
@@ -150,7 +210,7 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
       const int count = vsop87Index(1, c, s);
       const int row = kLunarMainRows + extraRow;
       double slot, slotRate;
-      SumSineCosineRows(m.extraSine + extraRow, m.extraCosine + extraRow, r.sine + row, r.cosine + row,
+      SumSineCosineRows(m.extraSine + extraRow, m.extraCosine + extraRow, sine + row, cosine + row,
               r.rate + row, count, slot, slotRate);
       extraRow += count;
       // d/dT (slot T^a) = slot' T^a + a T^(a-1) slot.
