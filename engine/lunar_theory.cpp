@@ -115,18 +115,24 @@ struct LunarColumns {
 };
 LunarColumns lunarColumns;
 
-// The rows' angles computed last under a RepeatedEvaluation (their sines, cosines and rates stay
-// in lunarRows) serve the instants of a root finder's last steps that follow within a hair's
-// breadth: each row turned by x = rate dT, with sin x = x - x^3/6 and cos x = 1 - x^2/2 + x^4/24
-// for |x| <= 1e-4 radian, whose errors (x^5/120, x^6/720) lie below 1e-22; the change of the rates
-// themselves over dT (the squares of the time in the arguments, some 1e-3 degree per century
-// squared) turns a row by less than 1e-20 radian.
+// Under a RepeatedEvaluation the rows of the instants that follow one whose angles were computed
+// (a root finder's bracket and its last steps) come from those angles and their rates, which stay
+// in lunarRows with the sines and cosines made last:
+// - within a day, the angles moved on by rate dT before their sines and cosines: this leaves out
+//   the squares of the time in the arguments, whose second derivatives, times the multipliers of
+//   a row, reach 0.103 degree per century squared, 6.7e-13 radian in a day, and the sum of all
+//   amplitudes (84,800 seconds of arc and km) then moves by less than 6e-8;
+// - within a hair's breadth of the sines and cosines made last, these turned by x = rate dT,
+//   with sin x = x - x^3/6 and cos x = 1 - x^2/2 + x^4/24 for |x| <= 1e-4 radian, whose errors
+//   (x^5/120, x^6/720) lie below 1e-22.
+constexpr double kRowStepLimit = 1.0 / 36525.0;
 constexpr double kRowTurnLimit = 1e-4;
 struct LunarRowBase {
   bool valid = false;
   std::uint32_t version = 0;
-  double T = 0, fastestRate = 0;
-  int mainRows = 0, extraRows = 0, ratedMainRows = 0, ratedExtraRows = 0;
+  double angleT = 0, sineT = 0, fastestRate = 0;
+  int angleMain = 0, angleExtra = 0, sineMain = 0, sineExtra = 0, ratedMain = 0, ratedExtra = 0;
+  double moved[kLunarRows];                     // the angles moved on
   double sine[kLunarRows], cosine[kLunarRows];  // the rows turned on
 };
 LunarRowBase lunarRowBase;
@@ -139,6 +145,10 @@ void TurnRows(const double* sine, const double* cosine, const double* rate, doub
     sineOut[k] = sine[k] * cx + cosine[k] * sx;
     cosineOut[k] = cosine[k] * cx - sine[k] * sx;
   }
+}
+
+void MoveAngles(const double* angle, const double* rate, double dT, int count, double* out) {
+  for (int k = 0; k < count; ++k) out[k] = angle[k] + rate[k] * dT;
 }
 
 // The sum of the lunar series for the coordinates 1..n (the others 0) and its derivative by T:
@@ -154,20 +164,31 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
   const double* args = lunarSeriesArguments.data();
   LunarColumns& m = lunarColumns;
   m.Make();
-  // Under a RepeatedEvaluation an instant a hair's breadth from the rows' last angles takes their
-  // sines and cosines turned on.
   LunarRowBase& base = lunarRowBase;
   const bool reuse = SeriesReuseActive();
+  const bool known = reuse && base.valid && base.version == m.version;
   const double* sine = r.sine;
   const double* cosine = r.cosine;
-  if (reuse && base.valid && base.version == m.version && mainRows <= base.mainRows &&
-      extraRows <= base.extraRows && std::fabs(T - base.T) * base.fastestRate <= kRowTurnLimit) {
-    const double dT = T - base.T;
+  if (known && mainRows <= base.sineMain && extraRows <= base.sineExtra &&
+      std::fabs(T - base.sineT) * base.fastestRate <= kRowTurnLimit) {
+    const double dT = T - base.sineT;
     TurnRows(r.sine, r.cosine, r.rate, dT, mainRows, base.sine, base.cosine);
     TurnRows(r.sine + kLunarMainRows, r.cosine + kLunarMainRows, r.rate + kLunarMainRows, dT,
              extraRows, base.sine + kLunarMainRows, base.cosine + kLunarMainRows);
     sine = base.sine;
     cosine = base.cosine;
+  } else if (known && mainRows <= base.angleMain && extraRows <= base.angleExtra &&
+             std::fabs(T - base.angleT) <= kRowStepLimit) {
+    const double dT = T - base.angleT;
+    MoveAngles(r.angle, r.rate, dT, mainRows, base.moved);
+    MoveAngles(r.angle + kLunarMainRows, r.rate + kLunarMainRows, dT, extraRows,
+               base.moved + kLunarMainRows);
+    SinCosArray(base.moved, mainRows, r.sine, r.cosine);
+    SinCosArray(base.moved + kLunarMainRows, extraRows, r.sine + kLunarMainRows,
+                r.cosine + kLunarMainRows);
+    base.sineT = T;
+    base.sineMain = mainRows;
+    base.sineExtra = extraRows;
   } else {
     LunarAngles(m.main.data(), LunarColumns::kMainStride, 4, mainRows, m.mainBlocks.data(), args,
                 lunarArgumentRates, r.angle, r.rate);
@@ -178,20 +199,21 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
                 r.cosine + kLunarMainRows);
     base.valid = reuse;
     if (reuse) {
-      if (base.version != m.version || mainRows > base.ratedMainRows || extraRows > base.ratedExtraRows) {
+      if (base.version != m.version || mainRows > base.ratedMain || extraRows > base.ratedExtra) {
         // The fastest of the rows, with a margin for the change of the rates with time (below
         // 1e-6 of them over 40 centuries).
         double fastest = 0;
         for (int k = 0; k < mainRows; ++k) fastest = std::max(fastest, std::fabs(r.rate[k]));
-        for (int k = 0; k < extraRows; ++k) fastest = std::max(fastest, std::fabs(r.rate[kLunarMainRows + k]));
+        for (int k = 0; k < extraRows; ++k)
+          fastest = std::max(fastest, std::fabs(r.rate[kLunarMainRows + k]));
         base.fastestRate = 1.01 * fastest;
-        base.ratedMainRows = mainRows;
-        base.ratedExtraRows = extraRows;
+        base.ratedMain = mainRows;
+        base.ratedExtra = extraRows;
       }
-      base.T = T;
-      base.mainRows = mainRows;
-      base.extraRows = extraRows;
       base.version = m.version;
+      base.angleT = base.sineT = T;
+      base.angleMain = base.sineMain = mainRows;
+      base.angleExtra = base.sineExtra = extraRows;
     }
   }
   int mainRow = 0, extraRow = 0;
