@@ -356,15 +356,19 @@ bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, double 
   // A root at the jump of a wrapped angle is that of the value shifted by the jump towards 0.
   const bool atJump = jump > 0 && std::fabs(f) > 0.5 * jump;
   auto shifted = [&](double v) { return atJump ? v - (v > 0 ? jump : -jump) : v; };
+  double before = kNoRate;  // the instant evaluated before x
   for (int n = 0; n < 12 && std::isfinite(rate) && rate != 0; ++n) {
     const double d = shifted(f) / rate;
-    // The next step would move the instant by less than half the tolerance (or not at all, at the
-    // day number's resolution): converged.
-    if (std::fabs(d) < 0.5 * kRootTolerance || x - d == x) {
+    // The next step would move the instant by less than half the tolerance, not at all (at the
+    // day number's resolution), or back to the instant evaluated before (the values of
+    // neighbouring day numbers straddle the root and the steps would go to and fro between them):
+    // converged.
+    if (std::fabs(d) < 0.5 * kRootTolerance || x - d == x || x - d == before) {
       root = x;
       return true;
     }
     if (std::fabs(x - d - x0) > 1.0 || std::fabs(x - d - x0) > h) break;
+    before = x;
     x -= d;
     f = F(x, rate);
     if (StopRequested()) return false;
