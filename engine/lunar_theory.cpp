@@ -115,9 +115,9 @@ struct LunarColumns {
 };
 LunarColumns lunarColumns;
 
-// Under a RepeatedEvaluation the rows of the instants that follow one whose angles were computed
-// (a root finder's bracket and its last steps) come from those angles and their rates, which stay
-// in lunarRows with the sines and cosines made last:
+// Under a RepeatedEvaluation of scattered instants (a root finder) the rows of the instants that
+// follow one whose angles were computed (a bracket and the steps inside it) come from those angles
+// and their rates, which stay in lunarRows with the sines and cosines made last:
 // - within a day, the angles moved on by rate dT before their sines and cosines: this leaves out
 //   the squares of the time in the arguments, whose second derivatives, times the multipliers of
 //   a row, reach 0.103 degree per century squared, 6.7e-13 radian in a day, and the sum of all
@@ -165,7 +165,7 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
   LunarColumns& m = lunarColumns;
   m.Make();
   LunarRowBase& base = lunarRowBase;
-  const bool reuse = SeriesReuseActive();
+  const bool reuse = ScatteredReuseActive();
   const bool known = reuse && base.valid && base.version == m.version;
   const double* sine = r.sine;
   const double* cosine = r.cosine;

@@ -239,6 +239,8 @@ RepeatedEvaluation::~RepeatedEvaluation() {
 
 bool SeriesReuseActive() { return reuseDepth > 0; }
 
+bool ScatteredReuseActive() { return scatteredDepth > 0; }
+
 void ReleaseSeriesSegments() {
   for (auto& theory : cache)
     for (BodySeries& b : theory) {

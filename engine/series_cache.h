@@ -37,6 +37,8 @@ class RepeatedEvaluation {
 };
 
 bool SeriesReuseActive();
+// Whether a RepeatedEvaluation of scattered instants (a root finder) lives.
+bool ScatteredReuseActive();
 
 // Frees every segment (planetary and lunar): the next use fits anew, as at start-up.
 void ReleaseSeriesSegments();
