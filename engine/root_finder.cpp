@@ -261,8 +261,11 @@ EventRootFinder::Result EventRootFinder::Next(double from, double& root) {
           return kStopped;
         }
         if (p.f * a.f > 0 && q.f * g.f > 0) return Bracketed(p, q, root);
-        a = p.f * a.f > 0 ? p : a;
-        continue;
+        // Otherwise (a value of 0) on from the last grid point of a's sign by plain steps.
+        if (p.f * a.f > 0) {
+          a = p;
+          continue;
+        }
       }
     }
     double t = a.t + (skip + 1) * step_;
