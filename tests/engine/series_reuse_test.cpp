@@ -252,8 +252,8 @@ TEST_F(SeriesReuse, MoonUnderASearchFromItsSegments) {
 // Under a root finder the instants within a day of one whose lunar rows were computed take those
 // rows moved on by their rates, and the instants a hair's breadth from the last take its rows
 // turned on: within 1e-12 (radians, AU, and their rates per day) of the full series, with the
-// rounding of the phases as above; an instant farther than a day from the rows computed last, or
-// one after the root finder, is the full series bit for bit. The steps: a bracket of 0.6 day,
+// rounding of the phases as above; an instant farther than a day from the rows computed last, one
+// after the root finder or one of an ephemeris's steps is the full series bit for bit. The steps: a bracket of 0.6 day,
 // an estimate inside it and Newton steps from there, a step of 0.9 day, then 2, 5 and 20 days.
 TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
   for (double day : {-500000.5, 712224.75, 729000.3, 900000.1}) {
@@ -295,10 +295,15 @@ TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
         EXPECT_TRUE(p(1) != P(1) || p(2) != P(2) || p(3) != P(3));
       }
     }
-    // After the root finder, within a day of its rows.
+    // After the root finder, within a day of its rows, and under an ephemeris's steps.
     Vector3 p, v;
     MoonState((day + 28.6 - 730456.0) / 36525.0, 3, p, v);
     for (int c = 1; c <= 3; ++c) EXPECT_EQ(p(c), after(c));
+    RepeatedEvaluation steps;
+    for (std::size_t i : {0, 1, 2, 3}) {
+      MoonState((day + offsets[i] - 730456.0) / 36525.0, 3, p, v);
+      for (int c = 1; c <= 3; ++c) EXPECT_EQ(p(c), single[i][0](c)) << "step " << i;
+    }
   }
 }
 
