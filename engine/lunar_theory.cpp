@@ -137,8 +137,8 @@ struct LunarRowBase {
 };
 LunarRowBase lunarRowBase;
 
-void TurnRows(const double* sine, const double* cosine, const double* rate, double dT, int count,
-              double* sineOut, double* cosineOut) {
+void TurnRows(const double* sine, const double* cosine, const double* rate, double dT, int count, double* sineOut,
+              double* cosineOut) {
   for (int k = 0; k < count; ++k) {
     const double x = rate[k] * dT, x2 = x * x;
     const double sx = x - x * x2 * (1.0 / 6.0), cx = 1.0 - x2 * 0.5 + x2 * x2 * (1.0 / 24.0);
@@ -173,30 +173,27 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
       std::fabs(T - base.sineT) * base.fastestRate <= kRowTurnLimit) {
     const double dT = T - base.sineT;
     TurnRows(r.sine, r.cosine, r.rate, dT, mainRows, base.sine, base.cosine);
-    TurnRows(r.sine + kLunarMainRows, r.cosine + kLunarMainRows, r.rate + kLunarMainRows, dT,
-             extraRows, base.sine + kLunarMainRows, base.cosine + kLunarMainRows);
+    TurnRows(r.sine + kLunarMainRows, r.cosine + kLunarMainRows, r.rate + kLunarMainRows, dT, extraRows,
+             base.sine + kLunarMainRows, base.cosine + kLunarMainRows);
     sine = base.sine;
     cosine = base.cosine;
   } else if (known && mainRows <= base.angleMain && extraRows <= base.angleExtra &&
              std::fabs(T - base.angleT) <= kRowStepLimit) {
     const double dT = T - base.angleT;
     MoveAngles(r.angle, r.rate, dT, mainRows, base.moved);
-    MoveAngles(r.angle + kLunarMainRows, r.rate + kLunarMainRows, dT, extraRows,
-               base.moved + kLunarMainRows);
+    MoveAngles(r.angle + kLunarMainRows, r.rate + kLunarMainRows, dT, extraRows, base.moved + kLunarMainRows);
     SinCosArray(base.moved, mainRows, r.sine, r.cosine);
-    SinCosArray(base.moved + kLunarMainRows, extraRows, r.sine + kLunarMainRows,
-                r.cosine + kLunarMainRows);
+    SinCosArray(base.moved + kLunarMainRows, extraRows, r.sine + kLunarMainRows, r.cosine + kLunarMainRows);
     base.sineT = T;
     base.sineMain = mainRows;
     base.sineExtra = extraRows;
   } else {
-    LunarAngles(m.main.data(), LunarColumns::kMainStride, 4, mainRows, m.mainBlocks.data(), args,
-                lunarArgumentRates, r.angle, r.rate);
-    LunarAngles(m.extra.data(), LunarColumns::kExtraStride, 13, extraRows, m.extraBlocks.data(),
-                args, lunarArgumentRates, r.angle + kLunarMainRows, r.rate + kLunarMainRows);
+    LunarAngles(m.main.data(), LunarColumns::kMainStride, 4, mainRows, m.mainBlocks.data(), args, lunarArgumentRates,
+                r.angle, r.rate);
+    LunarAngles(m.extra.data(), LunarColumns::kExtraStride, 13, extraRows, m.extraBlocks.data(), args,
+                lunarArgumentRates, r.angle + kLunarMainRows, r.rate + kLunarMainRows);
     SinCosArray(r.angle, mainRows, r.sine, r.cosine);
-    SinCosArray(r.angle + kLunarMainRows, extraRows, r.sine + kLunarMainRows,
-                r.cosine + kLunarMainRows);
+    SinCosArray(r.angle + kLunarMainRows, extraRows, r.sine + kLunarMainRows, r.cosine + kLunarMainRows);
     base.valid = reuse;
     if (reuse) {
       if (base.version != m.version || mainRows > base.ratedMain || extraRows > base.ratedExtra) {
@@ -204,8 +201,7 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
         // 1e-6 of them over 40 centuries).
         double fastest = 0;
         for (int k = 0; k < mainRows; ++k) fastest = std::max(fastest, std::fabs(r.rate[k]));
-        for (int k = 0; k < extraRows; ++k)
-          fastest = std::max(fastest, std::fabs(r.rate[kLunarMainRows + k]));
+        for (int k = 0; k < extraRows; ++k) fastest = std::max(fastest, std::fabs(r.rate[kLunarMainRows + k]));
         base.fastestRate = 1.01 * fastest;
         base.ratedMain = mainRows;
         base.ratedExtra = extraRows;
@@ -224,16 +220,16 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
     const int mainCount = vsop87Index(1, c, 1);
     double sum, derivative;
     const double* A = m.mainAmplitude + mainRow;
-    SumSineCosineRows(c == 3 ? m.zeros : A, c == 3 ? A : m.zeros, sine + mainRow, cosine + mainRow,
-            r.rate + mainRow, mainCount, sum, derivative);
+    SumSineCosineRows(c == 3 ? m.zeros : A, c == 3 ? A : m.zeros, sine + mainRow, cosine + mainRow, r.rate + mainRow,
+                      mainCount, sum, derivative);
     mainRow += mainCount;
     double power = 1.0, lowerPower = 0.0;
     for (int s = 2; s <= 5; ++s) {
       const int count = vsop87Index(1, c, s);
       const int row = kLunarMainRows + extraRow;
       double slot, slotRate;
-      SumSineCosineRows(m.extraSine + extraRow, m.extraCosine + extraRow, sine + row, cosine + row,
-              r.rate + row, count, slot, slotRate);
+      SumSineCosineRows(m.extraSine + extraRow, m.extraCosine + extraRow, sine + row, cosine + row, r.rate + row, count,
+                        slot, slotRate);
       extraRow += count;
       // d/dT (slot T^a) = slot' T^a + a T^(a-1) slot.
       sum += slot * power;
