@@ -109,8 +109,8 @@ std::vector<double> PeerCrossings(int body) {
 }
 
 // The Swiss Ephemeris for a planet: its apparent longitude and speed in the program's grid and
-// refinement (the same steps, the same skipping of grid points by the body's speed bounds, the
-// same Newton and chord steps).
+// refinement (the same steps, the same skipping of grid points by the body's speed bounds and
+// guesses of the grid point before a sign change, the same Newton and chord steps).
 std::vector<double> PeerGridSearch(int body) {
   const double x = RadixPoint(RadixBody(body));
   const double h = DefaultTransitStep(body);

@@ -61,8 +61,9 @@ double RefineRoot(const std::function<double(double, double&)>& f, double& low, 
 // within one step cancel). The first call evaluates f at `from` itself, so that an event inside
 // the first step is found; a call from the root the previous call returned goes on from the
 // grid point after that root, whose value it knows, so that the same event is not found again.
-// Grid points whose sign a sample proves by the bounds are not evaluated: the events found are
-// those of evaluating every grid point.
+// Grid points whose sign a sample proves by the bounds are not evaluated, and where a sample's
+// value and rate foresee the sign change a few steps beyond those, the grid point before it is
+// evaluated first: the events found are those of evaluating every grid point.
 class EventRootFinder {
  public:
   // f(t, rate) gives the value at t and sets rate to its derivative, or to kNoRate.
