@@ -136,6 +136,8 @@ struct LunarRowBase {
   double sine[kLunarRows], cosine[kLunarRows];  // the rows turned on
 };
 LunarRowBase lunarRowBase;
+// The fit of a segment of the sums takes the full rows at its nodes.
+bool fittingLunarSegment = false;
 
 void TurnRows(const double* sine, const double* cosine, const double* rate, double dT, int count, double* sineOut,
               double* cosineOut) {
@@ -166,7 +168,7 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
   m.Make();
   LunarRowBase& base = lunarRowBase;
   const bool reuse = ScatteredReuseActive();
-  const bool known = reuse && base.valid && base.version == m.version;
+  const bool known = reuse && !fittingLunarSegment && base.valid && base.version == m.version;
   const double* sine = r.sine;
   const double* cosine = r.cosine;
   if (known && mainRows <= base.sineMain && extraRows <= base.sineExtra &&
@@ -282,7 +284,9 @@ void TopocentricWith(double s, double c, const double site[3], double lon, doubl
 void FullLunarSums(double T, double* values) {
   ComputeFundamentalArguments(T);
   double total[4], rate[4];
+  fittingLunarSegment = true;
   SumLunarRows(T, 3, total, rate);
+  fittingLunarSegment = false;
   for (int c = 1; c <= 3; ++c) {
     values[c - 1] = total[c];
     values[c + 2] = rate[c];
