@@ -23,6 +23,7 @@
 #include "interaction/list_pages.h"
 #include "interaction/option_dialogs.h"
 #include "interaction/range_dialogs.h"
+#include "output/formatting.h"
 #include "output/main_window.h"
 #include "output/state.h"
 #include "platform/platform.h"
@@ -184,7 +185,7 @@ void CompareWithSwissEphemeris() {
       sampleDays.push_back(day);
       geoSamples.push_back(d);
       geo.Add(d);
-      std::string row = DateText(day) + ";" + AccuracyCell(k, d);
+      std::string row = DateText(day) + CalendarMark(day) + ";" + AccuracyCell(k, d);
       if (helio) {
         const std::int32_t helioIpl = body == 2 ? kSwissEarth : ipl;
         if (SwissCalc(day + 1721089.0, helioIpl, kSwissHelioTestFlags) >= 0) {
@@ -313,7 +314,7 @@ void IntegrationErrorTest() {
       if (d > 180) d = 360 - d;
       geo.Add(d * 3600);
       ++rows;
-      AddListRow(DateText(day) + ";" + AccuracyCell(1, d * 3600) + ";--" + DescriptionOf(97, lineCount));
+      AddListRow(DateText(day) + CalendarMark(day) + ";" + AccuracyCell(1, d * 3600) + ";--" + DescriptionOf(97, lineCount));
     }
     if (failed) {
       ShowSwissError(ipl, sweText);

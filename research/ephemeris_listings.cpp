@@ -157,7 +157,7 @@ void ListBarycenter() {
   ListDates(
       start, end, step, SmallFontPage(), [] { return BodyAvailable(2); }, header, [] {
         ComputeBarycenter();
-        PrintAt(DateText(dayNumber), 1);
+        PrintAt(DateText(dayNumber) + CalendarMark(dayNumber), 1);
         PrintAt(Compact(helioVectorTable(97, 1)), 16);
         PrintAt(SexagesimalText(360, 1, helioVelocityTable(97, 1)), 30);
         PrintAt(SexagesimalText(360, 1, helioVectorTable(97, 2)), 43);
@@ -239,7 +239,7 @@ void ListFixedStar() {
         StarApparentPlace(star, ra, dec, magnitude, name);
         StarEclipticPlace(star, lon, lat);
         // The cells in the order of their columns (a file receives them in that order).
-        PrintAt(DateText(dayNumber), 1);
+        PrintAt(DateText(dayNumber) + CalendarMark(dayNumber), 1);
         PrintAt(SexagesimalText(24, 0, utHours), 20);
         PrintAt(Compact(Norm360(lon + correction)), 33);
         PrintAt(SexagesimalText(360, 0, lat), 47);
@@ -300,7 +300,7 @@ void ListIntegratedOrbit() {
     ComputeBodies(2, 2);
     if (!InterpolateIntegration(origin)) break;
     ReduceToGeocentric(97);
-    PrintAt(DateText(dayNumber), 1);
+    PrintAt(DateText(dayNumber) + CalendarMark(dayNumber), 1);
     std::string t;
     PrintAt(ZodiacTextsOf(positionTable(97, 1)).longText + " " + ConstellationText(97), 15);
     FormatLatitude(positionTable(97, 2), 40, t);

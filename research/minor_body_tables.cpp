@@ -37,7 +37,7 @@ std::string Cell(double x, int integerDigits, int decimals) {
 
 // The alert of an integrated place: the title line, then the instant and the place of body 97.
 void ShowAccuratePlace(const std::string& title) {
-  const std::string date = DateText(dayNumber);
+  const std::string date = DateText(dayNumber) + CalendarMark(dayNumber);
   std::string time;
   FormatAngleDM(24, utHours, 0, 0, time);
   platform::MessageBox(title + "|" + date + "|" + time + "|lon = " + ZodiacTextsOf(positionTable(97, 1)).longText +

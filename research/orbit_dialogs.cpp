@@ -281,6 +281,9 @@ void elements_DblClick() {
 }
 
 void InputOrbitalElements() {
+  // The target date is read in the calendar of the reform: the dialog has no choice of the old
+  // style, so an old-style radix does not make it Julian.
+  UseReformCalendar();
   integrateRequestFlag = false;
   namedListActiveFlag = false;
   namedListWaitFlag = false;
@@ -382,6 +385,9 @@ void InputOrbitalElements() {
 }
 
 void IntegrationSetupDialog(double& epoch, double& ending, double& step) {
+  // The ending date is read, and the epoch and the listing's dates shown, in the calendar of the
+  // reform, whatever the radix's.
+  UseReformCalendar();
   integrateRequestFlag = false;
   namedListActiveFlag = false;
   namedListWaitFlag = false;
@@ -410,7 +416,10 @@ void IntegrationSetupDialog(double& epoch, double& ending, double& step) {
   auto showEpoch = [&] {
     std::string text;
     const double day = inputEpochJd - 1721089.0;
-    if (std::isfinite(day) && day > -1721089.5 && day < 2922276.5) FormatDate(day, 0, 0, 0, 0, text);
+    if (std::isfinite(day) && day > -1721089.5 && day < 2922276.5) {
+      FormatDate(day, 0, 0, 0, 0, text);
+      text += CalendarMark(day);
+    }
     epochBox.SetText(text);
   };
   showEpoch();

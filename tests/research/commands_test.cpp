@@ -340,4 +340,95 @@ TEST_F(Commands, AccuracyTests) {
   EXPECT_GE(dates, 10u);
 }
 
+// The user position of the phenomena search, typed as a person types once its option has moved
+// the focus to its box: the box's text is typed over. The Sun at 100 degrees and at the opposite
+// point in 2024, against the reference's crossings (the Sun moves 1" in 24 s; the program's
+// place is good to 1": 60 s).
+TEST_F(Commands, PhenomenaUserPositionTypedOverItsBox) {
+  const std::string script = std::string(kRadix) +
+                             "menu 87\nclick srch16\ntype 100\nshot phenomena_user.png\nclick cmdOK\nclick cajita(2)\n"
+                             "click cmdOK\nkey Tab\nkey Tab\ntype 2024\nkey Tab\nkey Tab\nkey Tab\ntype 2025\nkey Enter\n"
+                             "text user.txt\nkey Enter\nquit\n";
+  const e2e::Session r = Session("phenomena_user", script);
+  ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
+  std::vector<double> found;
+  for (const std::string& l : e2e::Lines(r.dir + "/user.txt")) {
+    const std::size_t at = l.find("Sun ");
+    if (at == std::string::npos) continue;
+    // "  Sun   10,00 Can   2460483.2853   21/ 6/2024  4:44:11": the Julian Day after the place.
+    found.push_back(std::atof(l.substr(at + 18, 13).c_str()));
+  }
+  ASSERT_EQ(found.size(), 2u) << e2e::Text(r.dir + "/user.txt");
+  const double targets[2] = {100, 280};
+  for (int k = 0; k < 2; ++k) {
+    char err[256] = "";
+    const double jd = swe_solcross_ut(targets[k], 2460310.5, SEFLG_SWIEPH, err);
+    ASSERT_GT(jd, 0) << err;
+    EXPECT_NEAR(found[static_cast<std::size_t>(k)], jd, 60.0 / 86400) << targets[k];
+  }
+}
+
+// An old-style radix (1 January 1700, Julian) leaves the calendar of the integration set-up its
+// own: the ending date 19 March 2013 is read, and the listing's dates shown, in the Gregorian
+// calendar. Ceres from its epoch of 8 January 2013 by 10 days from 48 days after it.
+TEST_F(Commands, IntegrationSetUpReadsTheReformCalendar) {
+  const std::string script =
+      "key Enter\nmenu 16\nclick oldstyle\ntype 01 01 1700\nkey Enter\ntype 06 00 00\nkey Enter\ntype 037e3700\n"
+      "key Enter\ntype 55n4500\nkey Enter\ntype Moscow old style\nkey Enter\nkey Enter\n"
+      "menu 84\nanswer 8\nclick dlfecha\ntype 19 03 2013\nkey Tab\ntype 10\nshot integration_old_style.png\n"
+      "click cmdCowell\ntext integrated.txt\nkey Enter\nquit\n";
+  const e2e::Session r = Session("old_style_integration", script);
+  ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
+  std::vector<std::string> dates;
+  for (const std::string& l : e2e::Lines(r.dir + "/integrated.txt"))
+    if (l.size() > 12 && l.compare(8, 4, "2013") == 0) dates.push_back(l.substr(1, 11));
+  const std::vector<std::string> expected = {"25 Feb 2013", " 7 Mar 2013", "17 Mar 2013"};
+  EXPECT_EQ(dates, expected) << e2e::Text(r.dir + "/integrated.txt");
+}
+
+// Dates listed in the Julian calendar carry " OS"; from the reform on they carry nothing: the
+// phenomena search's lines, the accuracy test's rows, the barycentre across October 1582, and
+// the accurate place of a named asteroid at a radix of 1500.
+TEST_F(Commands, JulianDatesCarryTheirMark) {
+  auto range = [](const char* d1, const char* m1, const char* y1, const char* d2, const char* m2, const char* y2,
+                  const char* step) {
+    return std::string("type ") + d1 + "\nkey Tab\ntype " + m1 + "\nkey Tab\ntype " + y1 + "\nkey Tab\ntype " + d2 +
+           "\nkey Tab\ntype " + m2 + "\nkey Tab\ntype " + y2 + "\nkey Tab\ntype " + step + "\nkey Enter\n";
+  };
+  const std::string script =
+      "key Enter\nmenu 16\ntype 10 03 1500\nkey Enter\ntype 12 00 00\nkey Enter\ntype 011e1500\nkey Enter\n"
+      "type 43n4600\nkey Enter\ntype Florence 1500\nkey Enter\nkey Enter\n"
+      "menu 87\nclick srch12\nclick cmdOK\nclick cajita(2)\nclick cmdOK\n" +
+      range("01", "01", "1500", "01", "06", "1500", "1") + "text ingresses.txt\nkey Enter\n" +
+      "menu 51\nanswer 1\nclick cajita(5)\nclick cmdOK\nanswer 1\n" + range("01", "03", "1500", "01", "04", "1500", "10") +
+      "text accuracy.txt\nkey Enter\n"
+      "menu 84\nanswer 6\n" + range("01", "10", "1582", "31", "10", "1582", "10") + "text barycentre.txt\nkey Enter\n"
+      "menu 47\nanswer 1\nselect 1\nmouse 100 48 2\nanswer 1\nkey Esc\nquit\n";
+  const e2e::Session r = Session("julian_marks", script);
+  ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
+  int ingresses = 0;
+  for (const std::string& l : e2e::Lines(r.dir + "/ingresses.txt"))
+    if (l.find("Sun ") != std::string::npos) {
+      ++ingresses;
+      EXPECT_NE(l.find("/1500 OS "), std::string::npos) << l;
+    }
+  EXPECT_EQ(ingresses, 5);
+  int rows = 0;
+  for (const std::string& l : e2e::Lines(r.dir + "/accuracy.txt"))
+    if (l.find("MARS") != std::string::npos) {
+      ++rows;
+      EXPECT_EQ(l.substr(11, 4), " OS;") << l;
+    }
+  EXPECT_EQ(rows, 4);
+  std::vector<std::string> dates;
+  for (const std::string& l : e2e::Lines(r.dir + "/barycentre.txt"))
+    if (l.size() > 16 && l.compare(8, 4, "1582") == 0) dates.push_back(l.substr(1, 14));
+  const std::vector<std::string> expected = {" 1 Oct 1582 OS", "21 Oct 1582   ", "31 Oct 1582   "};
+  EXPECT_EQ(dates, expected) << e2e::Text(r.dir + "/barycentre.txt");
+  bool marked = false;
+  for (const std::string& l : r.log)
+    if (l.rfind("alert \"Ceres|10 Mar 1500 OS|", 0) == 0) marked = true;
+  EXPECT_TRUE(marked) << e2e::Text(r.dir + "/script.log");
+}
+
 }  // namespace
