@@ -6,6 +6,7 @@
 #include "chart/paran_times.h"
 #include "common/basic.h"
 #include "engine/angles.h"
+#include "engine/chart.h"
 #include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/orbit_series.h"
@@ -132,6 +133,8 @@ void FixedStarsTable() {
       p = StarPlace(i, magnitude, name);
     } else {
       const int body = i - kStarCount;
+      // A body beyond its data has no place at the chart's instant: no row.
+      if (!computedBodies.Test(body)) continue;
       name = bodyNames(body) + " ";
       p.ra = positionTable(body, 4);
       p.dec = positionTable(body, 5);
@@ -166,6 +169,7 @@ void DeepSpaceTable() {
       controls.pb.SetValue(bodyIndex);
     } else {
       const int body = bodyIndex - kDeepSpaceCount;
+      if (!computedBodies.Test(body)) continue;
       name = bodyNames(body);
       p = {positionTable(body, 4), positionTable(body, 5), positionTable(body, 1), positionTable(body, 2)};
     }

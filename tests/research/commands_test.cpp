@@ -431,4 +431,26 @@ TEST_F(Commands, JulianDatesCarryTheirMark) {
   EXPECT_TRUE(marked) << e2e::Text(r.dir + "/script.log");
 }
 
+// A chart near the end of the data, 30 December 7999: Pluto's table has ended, and the fixed
+// stars and the deep-space objects list the bodies the chart computed, Moon..Neptune, with no
+// row for Pluto.
+TEST_F(Commands, StarTablesListOnlyTheBodiesComputed) {
+  const std::string script =
+      "key Enter\nmenu 16\ntype 30 12 7999\nkey Enter\ntype 22 00 00\nkey Enter\ntype 070w3900\nkey Enter\n"
+      "type 54s4800\nkey Enter\ntype Ushuaia 7999\nkey Enter\nkey Enter\n"
+      "menu 44\nanswer 1\ntext stars.txt\nkey Enter\nmenu 49\ntext deep.txt\nkey Enter\nquit\n";
+  const e2e::Session r = Session("tables_7999", script);
+  ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
+  for (const char* file : {"stars.txt", "deep.txt"}) {
+    std::vector<std::string> bodies;
+    for (const std::string& l : e2e::Lines(r.dir + "/" + file))
+      for (const char* name : {"Moon", "Sun", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune",
+                               "Pluto"})
+        if (l.rfind(std::string(name) + " ", 0) == 0) bodies.push_back(name);
+    const std::vector<std::string> expected = {"Moon",    "Sun",    "Mercury", "Venus",  "Mars",
+                                               "Jupiter", "Saturn", "Uranus",  "Neptune"};
+    EXPECT_EQ(bodies, expected) << file;
+  }
+}
+
 }  // namespace
