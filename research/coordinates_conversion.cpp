@@ -210,8 +210,9 @@ void CoordinatesConversion() {
     return c;
   };
   // The typed coordinates on the left.
-  label("guia1a", "J2000 right ascension", 8, 8, 224, 18);
-  label("guia1b", kHourMarks, 8, 28, 224, 16);
+  // Two lines for the longest caption, "apparent right ascension of date".
+  label("guia1a", "J2000 right ascension", 8, 2, 224, 28);
+  label("guia1b", kHourMarks, 8, 30, 224, 14);
   Control first = field("Text_1a", "0", 12, 46);
   field("Text_1b", "0.0", 88, 46);
   field("Text_1c", "0", 164, 46);
@@ -240,10 +241,10 @@ void CoordinatesConversion() {
     y += 21;
   }
   // The results.
-  label("guia3", "J2000 longitude", 8, 254, 224, 18);
-  label("guia4", "J2000 latitude", 240, 254, 214, 18);
-  label("text3", "", 8, 274, 224, 22);
-  label("text4", "", 240, 274, 214, 22);
+  label("guia3", "J2000 longitude", 8, 246, 224, 28);
+  label("guia4", "J2000 latitude", 240, 246, 214, 28);
+  label("text3", "", 8, 278, 224, 22);
+  label("text4", "", 240, 278, 214, 22);
   AddDialogButtons("CONVERT", 8, 310, 224, 34, "EXIT", 240, 310, 214, 34);
 
   for (;;) {

@@ -482,6 +482,23 @@ TEST_F(Research, DataPageAgreesWithTheReference) {
             (3 + 4) * kArcsec)
       << items[6];
   swe_set_topo(0, 0, 0);
+  // The barycentre seen from the Sun, against the reference's Sun about the barycentre turned
+  // round (the mean ecliptic of date, as the series is rotated). The series holds the Sun's
+  // offset to 1.1e-5 AU (the giant planets' masses of its fit); in March 1990 the barycentre lay
+  // only 0.0004 AU from the Sun's centre, inside the Sun, where that offset subtends up to 1.5
+  // degrees: the 0.77 degree of this chart is the theory's, not a difference of frame (J2000
+  // would add 0.13 degree at every distance).
+  ZodiacAndLatitude(items[25], lon, lat);
+  ASSERT_GE(swe_calc_ut(kJd, SE_SUN, SEFLG_SWIEPH | SEFLG_BARYCTR | SEFLG_TRUEPOS | SEFLG_NOABERR | SEFLG_NOGDEFL |
+                                        SEFLG_NONUT | SEFLG_XYZ, x, err),
+            0)
+      << err;
+  const double r = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+  const double bound = std::asin(1.1e-5 / r) / kDeg;
+  std::printf("[ report ] barycentre at %.5f AU: %.3f degree from the reference, the theory's bound %.3f\n", r,
+              std::fabs(Remainder(lon, std::atan2(-x[1], -x[0]) / kDeg)), bound);
+  EXPECT_LT(std::fabs(Remainder(lon, std::atan2(-x[1], -x[0]) / kDeg)), bound + kArcsec) << items[25];
+  EXPECT_LT(std::fabs(lat - std::asin(-x[2] / r) / kDeg), bound + 0.5 * kArcmin) << items[25];
 }
 
 // The reference's fixed-star routine given a star file of our own: the Great Attractor where the
