@@ -453,4 +453,24 @@ TEST_F(Commands, StarTablesListOnlyTheBodiesComputed) {
   }
 }
 
+// The orbital-elements input reads its target date in the calendar of the reform whatever the
+// radix's: after a radix of 1 January 1700 in the old style, and after one in the new style,
+// "calculate" for 1 January 1900 shows the same dialog, the same place of Ceres, pixel for pixel
+// (the window behind it shows no chart).
+TEST_F(Commands, OrbitalElementsTargetDateInTheReformCalendar) {
+  auto shot = [](const std::string& name, const std::string& style) {
+    const std::string script = "key Enter\nmenu 16\n" + style +
+                               "type 01 01 1700\nkey Enter\ntype 06 00 00\nkey Enter\ntype 037e3700\nkey Enter\n"
+                               "type 55n4500\nkey Enter\ntype Moscow\nkey Enter\nkey Enter\n"
+                               "menu 86\nclick cmdOK\nshot calculated.png\nclick cmdQuit\nquit\n";
+    const e2e::Session r = Session(name, script);
+    EXPECT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
+    return e2e::Text(r.dir + "/calculated.png");
+  };
+  const std::string oldStyle = shot("elements_old_style", "click oldstyle\n");
+  const std::string newStyle = shot("elements_new_style", "");
+  ASSERT_FALSE(newStyle.empty());
+  EXPECT_TRUE(oldStyle == newStyle);
+}
+
 }  // namespace
