@@ -222,8 +222,9 @@ void CoordinatesConversion() {
   field("Text_2b", "0.0", 88, 120);
   field("Text_2c", "0", 164, 120);
   AddDialogBox(ControlKind::CheckBox, "catalog", "use the mean ecliptic of J2000", 12, 156, 220, 20, "terminal");
-  Control note1 = label("of_date1", " conversion 'of date' is possible", 8, 184, 224, 16);
-  Control note2 = label("of_date2", " only after you enter Tavix data.", 8, 200, 224, 16);
+  // Each note on two lines of its own.
+  Control note1 = label("of_date1", " conversion 'of date' is possible", 8, 180, 224, 30);
+  Control note2 = label("of_date2", " only after you enter Tavix data.", 8, 212, 224, 30);
   note1.SetVisible(false);
   note2.SetVisible(false);
   // The frames on the right: "from:" opens the choice.
