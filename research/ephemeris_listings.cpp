@@ -213,8 +213,11 @@ void ListFixedStar() {
   UseSmallListingFont(Rgb(200, 200, 200));
   const std::string title = "UT            LON          LAT            DECL         R.ASC" + std::string(" ") +
                             UCase(Trim(std::string(starCatalogue(star).name, 21)));
+  // Each heading over its column (the time at 20, the longitude at 33, the latitude at 47, the
+  // declination at 62, the right ascension at 76): from column 2 they stood one column to the
+  // left, "LAT" over the longitude and "R.ASC" over the declination.
   auto header = [title] {
-    PrintAt(title, 2);
+    PrintAt(title, 22);
     NewLines(2);
   };
   header();

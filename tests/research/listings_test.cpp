@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -501,7 +502,19 @@ TEST_F(Listings, FixedStarRegulus) {
   char err[256];
   int rows = 0;
   for (const std::string& line : OutputLines(s)) {
-    if (line.find("R.ASC") != std::string::npos) EXPECT_NE(line.find("REGULUS"), std::string::npos) << line;
+    if (line.find("R.ASC") != std::string::npos) {
+      EXPECT_NE(line.find("REGULUS"), std::string::npos) << line;
+      // Each heading within the columns of its cells: the time 20..27, the longitude 33..43, the
+      // latitude 47..55, the declination 62..70, the right ascension 76..85.
+      const struct {
+        const char* heading;
+        std::size_t first, last;
+      } columns[] = {{"UT", 20, 27}, {"LON", 33, 43}, {"LAT", 47, 55}, {"DECL", 62, 70}, {"R.ASC", 76, 85}};
+      for (const auto& c : columns) {
+        const std::size_t at = line.find(c.heading);
+        EXPECT_TRUE(at >= c.first && at + std::strlen(c.heading) - 1 <= c.last) << c.heading << " at " << at;
+      }
+    }
     const double jd = DateAt(Field(line, 1, 11));
     if (jd == 0) continue;
     ++rows;
