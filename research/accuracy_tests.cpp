@@ -99,6 +99,22 @@ std::string DescriptionOf(int body, long row) {
   return ";" + UCase(bodyNames(body)) + IntText(row, 6) + " Tavix-SwissEphem";
 }
 
+// What the library computed its places from, when it was not what the flags asked for (the JPL
+// file or the folder's files missing): each kind of substitution once, so that the rows never
+// hide it.
+struct SwissSources {
+  bool files = false, analytical = false;
+  void Add(std::int32_t asked, std::int32_t returned) {
+    const SwissSource source = SwissSourceOf(asked, returned);
+    if (source == SwissSource::FilesForJpl) files = true;
+    if (source == SwissSource::Analytical) analytical = true;
+  }
+  void ListNotes() const {
+    if (files) AddListRow(";;;" + SwissSourceNote(SwissSource::FilesForJpl));
+    if (analytical) AddListRow(";;;" + SwissSourceNote(SwissSource::Analytical));
+  }
+};
+
 }  // namespace
 
 void TestPositionAccuracy() {
@@ -163,6 +179,7 @@ void CompareWithSwissEphemeris() {
     const TestOptions options;
     OpenTestPage(start, end);
     AccuracyStatistics geo, hel;
+    SwissSources sources;
     bool failed = false;
     std::int32_t failedIpl = ipl;
     std::string failure;
@@ -172,11 +189,13 @@ void CompareWithSwissEphemeris() {
       ComputeChart(0, 0);
       if (!BodyAvailable(body)) continue;
       ++lineCount;
-      if (SwissCalc(day + 1721089.0, ipl, kSwissTestFlags) < 0) {
+      const std::int32_t returned = SwissCalc(day + 1721089.0, ipl, kSwissTestFlags);
+      if (returned < 0) {
         failed = true;
         failure = sweText;
         break;
       }
+      sources.Add(kSwissTestFlags, returned);
       const Array1<double, 6> reference = sweResult;
       controls.pb.SetValue(static_cast<int>(std::floor(day)));
       int b = body;
@@ -188,7 +207,9 @@ void CompareWithSwissEphemeris() {
       std::string row = DateText(day) + CalendarMark(day) + ";" + AccuracyCell(k, d);
       if (helio) {
         const std::int32_t helioIpl = body == 2 ? kSwissEarth : ipl;
-        if (SwissCalc(day + 1721089.0, helioIpl, kSwissHelioTestFlags) >= 0) {
+        const std::int32_t returned = SwissCalc(day + 1721089.0, helioIpl, kSwissHelioTestFlags);
+        if (returned >= 0) {
+          sources.Add(kSwissHelioTestFlags, returned);
           // The program's heliocentric vector (for the Sun the Earth's) referred to J2000.
           Vector3 v;
           for (int c = 1; c <= 3; ++c) v(c) = (body == 2 ? -1 : 1) * helioVectorTable(body, c);
@@ -207,6 +228,7 @@ void CompareWithSwissEphemeris() {
       ++rows;
       AddListRow(row + DescriptionOf(body, lineCount));
     }
+    sources.ListNotes();
     if (failed) {
       // The library's own message says what failed.
       ShowSwissError(failedIpl, failure);
@@ -294,16 +316,19 @@ void IntegrationErrorTest() {
     const TestOptions options;
     OpenTestPage(first, final);
     AccuracyStatistics geo;
+    SwissSources sources;
     bool failed = false;
     for (double day = first; day <= final; day += step) {
       dayNumber = day;
       ComputeChart(0, 0);
       if (!BodyAvailable(97)) continue;
       ++lineCount;
-      if (SwissCalc(day + 1721089.0, ipl, kSwissTestFlags) < 0) {
+      const std::int32_t returned = SwissCalc(day + 1721089.0, ipl, kSwissTestFlags);
+      if (returned < 0) {
         failed = true;
         break;
       }
+      sources.Add(kSwissTestFlags, returned);
       const double reference = sweResult(1);
       controls.pb.SetValue(static_cast<int>(std::floor(day)));
       ComputeBodies(2, 2);
@@ -314,8 +339,10 @@ void IntegrationErrorTest() {
       if (d > 180) d = 360 - d;
       geo.Add(d * 3600);
       ++rows;
-      AddListRow(DateText(day) + CalendarMark(day) + ";" + AccuracyCell(1, d * 3600) + ";--" + DescriptionOf(97, lineCount));
+      AddListRow(DateText(day) + CalendarMark(day) + ";" + AccuracyCell(1, d * 3600) + ";--" +
+                 DescriptionOf(97, lineCount));
     }
+    sources.ListNotes();
     if (failed) {
       ShowSwissError(ipl, sweText);
     } else {

@@ -398,7 +398,8 @@ void PhenomenaSearch() {
         const std::string position = PhenomenonPositionText(kind, first, second);
         std::string line = scratchText + "   " + position + "   ";
         if (kind != 18) line += Fixed(t + 1721089.0, 12, 4) + "   ";
-        line += IntText(dateDay, 2) + "/" + IntText(dateMonth, 2) + "/" + IntText(dateYear, 4) + CalendarMark(dayNumber);
+        line +=
+            IntText(dateDay, 2) + "/" + IntText(dateMonth, 2) + "/" + IntText(dateYear, 4) + CalendarMark(dayNumber);
         std::string time;
         FormatSexagesimal(24, 0, utHours, 0, time);
         PrintAt(line + "  " + time, 3);

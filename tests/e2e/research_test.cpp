@@ -489,8 +489,10 @@ TEST_F(Research, DataPageAgreesWithTheReference) {
   // degrees: the 0.77 degree of this chart is the theory's, not a difference of frame (J2000
   // would add 0.13 degree at every distance).
   ZodiacAndLatitude(items[25], lon, lat);
-  ASSERT_GE(swe_calc_ut(kJd, SE_SUN, SEFLG_SWIEPH | SEFLG_BARYCTR | SEFLG_TRUEPOS | SEFLG_NOABERR | SEFLG_NOGDEFL |
-                                        SEFLG_NONUT | SEFLG_XYZ, x, err),
+  ASSERT_GE(swe_calc_ut(
+                kJd, SE_SUN,
+                SEFLG_SWIEPH | SEFLG_BARYCTR | SEFLG_TRUEPOS | SEFLG_NOABERR | SEFLG_NOGDEFL | SEFLG_NONUT | SEFLG_XYZ,
+                x, err),
             0)
       << err;
   const double r = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);

@@ -281,10 +281,12 @@ TEST_F(Commands, AccuracyTests) {
   const e2e::Session r = Session("accuracy", script);
   ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
   auto rows = [&](const char* file) { return e2e::Lines(r.dir + "/" + file); };
-  // Mars: seven dates, geocentric and heliocentric differences within 1" (the series), the
-  // summary, the fit's three rows, a blank and an empty row.
+  // Mars: seven dates, geocentric and heliocentric differences within 1" (the series), the note
+  // that the library computed the heliocentric places from its own files for the JPL file it
+  // was asked for (not installed), the summary, the fit's three rows, a blank and an empty row.
+  const char* const jplNote = ";;;THE JPL FILE de406.eph IS NOT INSTALLED: POSITIONS FROM THE SE FILES";
   const std::vector<std::string> mars = rows("mars.txt");
-  ASSERT_EQ(mars.size(), 7u + 6u);
+  ASSERT_EQ(mars.size(), 7u + 1u + 6u);
   for (std::size_t k = 0; k < 7; ++k) {
     const std::vector<std::string> f = Fields(mars[k]);
     ASSERT_EQ(f.size(), 4u) << mars[k];
@@ -293,15 +295,18 @@ TEST_F(Commands, AccuracyTests) {
     EXPECT_NE(f[3].find("MARS"), std::string::npos) << mars[k];
     EXPECT_NE(f[3].find("Tavix-SwissEphem"), std::string::npos) << mars[k];
   }
-  EXPECT_EQ(mars[7].rfind(";rms = ", 0), 0u) << mars[7];
-  EXPECT_NE(mars[7].find("    Hel = "), std::string::npos) << mars[7];
-  EXPECT_EQ(mars[8].find(";t0="), 0u) << mars[8];
-  EXPECT_NE(mars[8].find(";s=standard deviation | r=correlation"), std::string::npos);
-  EXPECT_NE(mars[9].find(";g.s="), std::string::npos);
-  EXPECT_NE(mars[10].find(";g.r="), std::string::npos);
-  // The Moon's distance in km (the lunar series to some km), no heliocentric check.
+  EXPECT_EQ(mars[7], jplNote);
+  EXPECT_EQ(mars[8].rfind(";rms = ", 0), 0u) << mars[8];
+  EXPECT_NE(mars[8].find("    Hel = "), std::string::npos) << mars[8];
+  EXPECT_EQ(mars[9].find(";t0="), 0u) << mars[9];
+  EXPECT_NE(mars[9].find(";s=standard deviation | r=correlation"), std::string::npos);
+  EXPECT_NE(mars[10].find(";g.s="), std::string::npos);
+  EXPECT_NE(mars[11].find(";g.r="), std::string::npos);
+  // The Moon's distance in km (the lunar series to some km), no heliocentric check and so no
+  // note.
   const std::vector<std::string> moon = rows("moon.txt");
-  ASSERT_GE(moon.size(), 7u);
+  ASSERT_GE(moon.size(), 8u);
+  EXPECT_EQ(moon[7].rfind(";rms = ", 0), 0u) << moon[7];
   for (std::size_t k = 0; k < 7; ++k) {
     const std::vector<std::string> f = Fields(moon[k]);
     ASSERT_EQ(f.size(), 4u) << moon[k];
@@ -310,13 +315,14 @@ TEST_F(Commands, AccuracyTests) {
   }
   // One date: its row and its summary, shown at the end-of-output wait; no fit from it.
   const std::vector<std::string> single = rows("one.txt");
-  ASSERT_GE(single.size(), 2u);
+  ASSERT_GE(single.size(), 4u);
   EXPECT_NE(single[0].find("MARS"), std::string::npos);
-  EXPECT_EQ(single[1].rfind(";rms = ", 0), 0u);
-  EXPECT_EQ(single[2].rfind(";t0=;t0=;", 0), 0u) << single[2];
+  EXPECT_EQ(single[1], jplNote);
+  EXPECT_EQ(single[2].rfind(";rms = ", 0), 0u);
+  EXPECT_EQ(single[3].rfind(";t0=;t0=;", 0), 0u) << single[3];
   const std::vector<std::string> pair = rows("two.txt");
-  ASSERT_GE(pair.size(), 3u);
-  EXPECT_EQ(pair[3].rfind(";t0=;t0=;", 0), 0u) << pair[3];
+  ASSERT_GE(pair.size(), 5u);
+  EXPECT_EQ(pair[4].rfind(";t0=;t0=;", 0), 0u) << pair[4];
   // The Ascendant has no body of the library; Nessus has no file of it: the library's message.
   EXPECT_EQ(r.CountPrefix("alert \"UNNUMBERED PLANET!|NO SWISS EPHEMERIS FILE\""), 1);
   bool message = false;
@@ -345,10 +351,11 @@ TEST_F(Commands, AccuracyTests) {
 // point in 2024, against the reference's crossings (the Sun moves 1" in 24 s; the program's
 // place is good to 1": 60 s).
 TEST_F(Commands, PhenomenaUserPositionTypedOverItsBox) {
-  const std::string script = std::string(kRadix) +
-                             "menu 87\nclick srch16\ntype 100\nshot phenomena_user.png\nclick cmdOK\nclick cajita(2)\n"
-                             "click cmdOK\nkey Tab\nkey Tab\ntype 2024\nkey Tab\nkey Tab\nkey Tab\ntype 2025\nkey Enter\n"
-                             "text user.txt\nkey Enter\nquit\n";
+  const std::string script =
+      std::string(kRadix) +
+      "menu 87\nclick srch16\ntype 100\nshot phenomena_user.png\nclick cmdOK\nclick cajita(2)\n"
+      "click cmdOK\nkey Tab\nkey Tab\ntype 2024\nkey Tab\nkey Tab\nkey Tab\ntype 2025\nkey Enter\n"
+      "text user.txt\nkey Enter\nquit\n";
   const e2e::Session r = Session("phenomena_user", script);
   ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
   std::vector<double> found;
@@ -400,9 +407,12 @@ TEST_F(Commands, JulianDatesCarryTheirMark) {
       "type 43n4600\nkey Enter\ntype Florence 1500\nkey Enter\nkey Enter\n"
       "menu 87\nclick srch12\nclick cmdOK\nclick cajita(2)\nclick cmdOK\n" +
       range("01", "01", "1500", "01", "06", "1500", "1") + "text ingresses.txt\nkey Enter\n" +
-      "menu 51\nanswer 1\nclick cajita(5)\nclick cmdOK\nanswer 1\n" + range("01", "03", "1500", "01", "04", "1500", "10") +
+      "menu 51\nanswer 1\nclick cajita(5)\nclick cmdOK\nanswer 1\n" +
+      range("01", "03", "1500", "01", "04", "1500", "10") +
       "text accuracy.txt\nkey Enter\n"
-      "menu 84\nanswer 6\n" + range("01", "10", "1582", "31", "10", "1582", "10") + "text barycentre.txt\nkey Enter\n"
+      "menu 84\nanswer 6\n" +
+      range("01", "10", "1582", "31", "10", "1582", "10") +
+      "text barycentre.txt\nkey Enter\n"
       "menu 47\nanswer 1\nselect 1\nmouse 100 48 2\nanswer 1\nkey Esc\nquit\n";
   const e2e::Session r = Session("julian_marks", script);
   ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
@@ -444,8 +454,8 @@ TEST_F(Commands, StarTablesListOnlyTheBodiesComputed) {
   for (const char* file : {"stars.txt", "deep.txt"}) {
     std::vector<std::string> bodies;
     for (const std::string& l : e2e::Lines(r.dir + "/" + file))
-      for (const char* name : {"Moon", "Sun", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune",
-                               "Pluto"})
+      for (const char* name :
+           {"Moon", "Sun", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"})
         if (l.rfind(std::string(name) + " ", 0) == 0) bodies.push_back(name);
     const std::vector<std::string> expected = {"Moon",    "Sun",    "Mercury", "Venus",  "Mars",
                                                "Jupiter", "Saturn", "Uranus",  "Neptune"};
@@ -471,6 +481,34 @@ TEST_F(Commands, OrbitalElementsTargetDateInTheReformCalendar) {
   const std::string newStyle = shot("elements_new_style", "");
   ASSERT_FALSE(newStyle.empty());
   EXPECT_TRUE(oldStyle == newStyle);
+}
+
+// "test position accuracy" with a folder that holds none of the library's files: the library
+// computes Mars from its analytical theory, for both checks, and the rows are followed by the
+// note that says so, never listed as if from its files.
+TEST_F(Commands, AccuracyTestSaysWhatTheLibraryComputedFrom) {
+  const std::string empty = kWork + "/empty_folder";
+  std::filesystem::create_directories(empty);
+  const std::string script =
+      "key Enter\nmenu 51\nanswer 1\nclick cajita(5)\nclick cmdOK\nanswer 1\n"
+      "key Tab\nkey Tab\ntype 2024\nkey Tab\nkey Tab\ntype 02\nkey Tab\ntype 2024\nkey Tab\n"
+      "type 10\nkey Enter\ntext mars.txt\nkey Enter\nquit\n";
+  const e2e::Session r = Session("accuracy_empty_folder", script, [&](const std::filesystem::path& program) {
+    std::vector<std::string> lines = e2e::Lines((program / "tavix.cgf").string());
+    ASSERT_GE(lines.size(), 15u);
+    lines[14] = empty + " ; 15 folder of the Swiss Ephemeris files";
+    std::ofstream out(program / "tavix.cgf");
+    for (const std::string& l : lines) out << l << "\r\n";
+  });
+  ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
+  const std::vector<std::string> rows = e2e::Lines(r.dir + "/mars.txt");
+  std::size_t dated = 0;
+  for (const std::string& row : rows) dated += row.find("MARS") != std::string::npos;
+  EXPECT_EQ(dated, 4u);
+  // The heliocentric calls asked for the JPL file and got the analytical theory too: one note.
+  ASSERT_GE(rows.size(), dated + 2);
+  EXPECT_EQ(rows[dated], ";;;NO SE FILES IN " + empty + ": POSITIONS FROM THE ANALYTICAL THEORY (MOSHIER)");
+  EXPECT_EQ(rows[dated + 1].rfind(";rms = ", 0), 0u) << rows[dated + 1];
 }
 
 }  // namespace
