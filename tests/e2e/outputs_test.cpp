@@ -587,7 +587,8 @@ TEST(Outputs, AThousandChartsInOneSessionTakeTheSameTimeEach) {
   // The time of a chart among the hundred after the first and among the last hundred: the tenth
   // shortest, so that the other work of a shared machine, which lengthens some charts (caches,
   // a core shared), counts little. The same instructions each time measure 1.0 to 1.2 times as
-  // long here on a busy machine; the growing texts made it 1.75 to 1.85.
+  // long here on a busy machine, once 1.41 with five builds beside it; the growing texts made it
+  // 1.75 to 1.85.
   auto chartTime = [&](int from) {
     std::vector<double> t;
     for (int i = from; i < from + 100; ++i) t.push_back(used[i + 1] - used[i]);
@@ -597,7 +598,7 @@ TEST(Outputs, AThousandChartsInOneSessionTakeTheSameTimeEach) {
   const double early = chartTime(1), late = chartTime(kCharts - 101);
   RecordProperty("early_chart_ms", std::to_string(early));
   RecordProperty("late_chart_ms", std::to_string(late));
-  EXPECT_LT(late, early * 1.4) << "charts 2..101 " << early << " ms, charts 900..999 " << late << " ms";
+  EXPECT_LT(late, early * 1.55) << "charts 2..101 " << early << " ms, charts 900..999 " << late << " ms";
 }
 
 }  // namespace
