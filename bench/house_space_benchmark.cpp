@@ -27,7 +27,7 @@
 #include "chart/houses.h"
 #include "chart/mundane_positions.h"
 #include "techniques/primary_directions.h"
-#include "techniques/speculum.h"
+#include "techniques/mundane_listing.h"
 
 namespace {
 

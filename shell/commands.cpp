@@ -19,7 +19,7 @@
 #include "research/phenomena_search.h"
 #include "research/star_tables.h"
 #include "research/swiss_bridge.h"
-#include "techniques/aspectarian.h"
+#include "techniques/aspect_listing.h"
 #include "techniques/comparison_charts.h"
 #include "techniques/degree_symbols.h"
 #include "techniques/derived_charts.h"
@@ -34,7 +34,7 @@
 #include "techniques/midpoints.h"
 #include "techniques/paranatellonta.h"
 #include "techniques/primary_directions.h"
-#include "techniques/speculum.h"
+#include "techniques/mundane_listing.h"
 #include "techniques/transit_search.h"
 
 namespace tavix {

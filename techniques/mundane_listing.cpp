@@ -1,4 +1,4 @@
-#include "techniques/speculum.h"
+#include "techniques/mundane_listing.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "techniques/aspectarian.h"
+#include "techniques/aspect_listing.h"
 
 #include <cmath>
 #include <string>
