@@ -32,6 +32,17 @@ struct Wheel {
   std::vector<double> dots;  // wheel angles of the dots, in drawing order
 };
 
+// A ring of the outer wheel's wipe: an unfilled white circle.
+bool IsWipe(const platform::DrawCall& c) { return c.op == Op::Ellipse && !c.filled && c.colour == 0xffffff; }
+
+// The index of the last wipe's last ring (0 when there is none): what follows is the last pass.
+std::size_t LastWipe(const std::vector<platform::DrawCall>& calls) {
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    if (IsWipe(calls[i])) last = i;
+  return last;
+}
+
 // The dots of the outer wheel (ring 83) around the centre of the largest disc (the zodiac band's).
 Wheel DotsOf(const std::vector<platform::DrawCall>& calls, std::size_t from = 0) {
   Wheel w;
@@ -244,9 +255,7 @@ TEST_F(MundaneWheels, DirectionsOfTheRadixAtItsOwnPlace) {
   }
   Recording rec;
   Run(59);
-  std::size_t from = 0;
-  for (std::size_t i = 0; i < rec.Calls().size(); ++i)
-    if (rec.Calls()[i].op == Op::Ellipse && !rec.Calls()[i].filled && rec.Calls()[i].colour == 0xffffff) from = i;
+  const std::size_t from = LastWipe(rec.Calls());
   ASSERT_GT(from, 0u);
   ExpectDots(DotsOf(rec.Calls(), from), directed);
   // The ten bodies of the radix on the inner wheel (its points and angles are not all dots).
@@ -275,9 +284,7 @@ TEST_F(MundaneWheels, DirectionsAtTheDirectedRamc) {
   Recording rec;
   Run(59);
   // The last pass: the dots drawn after the last wipe of the outer wheel.
-  std::size_t from = 0;
-  for (std::size_t i = 0; i < rec.Calls().size(); ++i)
-    if (rec.Calls()[i].op == Op::Ellipse && !rec.Calls()[i].filled && rec.Calls()[i].colour == 0xffffff) from = i;
+  const std::size_t from = LastWipe(rec.Calls());
   ASSERT_GT(from, 0u);
   ExpectDots(DotsOf(rec.Calls(), from), expected);
   // The wipe covers the outer wheel, from the inner wheel's band (its ring 86) to the outer band
@@ -285,7 +292,7 @@ TEST_F(MundaneWheels, DirectionsAtTheDirectedRamc) {
   // the wheel's own scale, a pixel apart.
   std::vector<int> radii;
   for (const auto& c : rec.Calls())
-    if (c.op == Op::Ellipse && !c.filled && c.colour == 0xffffff) radii.push_back(c.y2);
+    if (IsWipe(c)) radii.push_back(c.y2);
   std::sort(radii.begin(), radii.end());
   radii.erase(std::unique(radii.begin(), radii.end()), radii.end());
   ASSERT_FALSE(radii.empty());
@@ -310,9 +317,7 @@ TEST_F(MundaneWheels, KeyThreeReadsTheRadixSun) {
   Run(59);
   std::vector<std::size_t> wipes;
   for (std::size_t i = 0; i < rec.Calls().size(); ++i)
-    if (rec.Calls()[i].op == Op::Ellipse && !rec.Calls()[i].filled && rec.Calls()[i].colour == 0xffffff &&
-        (wipes.empty() || i > wipes.back() + 400))
-      wipes.push_back(i);
+    if (IsWipe(rec.Calls()[i]) && (wipes.empty() || i > wipes.back() + 400)) wipes.push_back(i);
   ASSERT_EQ(wipes.size(), 1u);
   std::vector<platform::DrawCall> first(rec.Calls().begin(), rec.Calls().begin() + wipes[0]);
   // The inner wheel's dots (ring 80 of the inner wheel) are not counted.
