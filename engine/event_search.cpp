@@ -6,10 +6,12 @@
 
 #include "engine/angles.h"
 #include "engine/borrowed_global.h"
+#include "engine/constants.h"
 #include "engine/chart.h"
 #include "engine/engine_client.h"
 #include "engine/series_cache.h"
 #include "engine/frames.h"
+#include "engine/lunar_theory.h"
 #include "engine/planetary_series.h"
 #include "engine/stars.h"
 #include "engine/state.h"
@@ -249,12 +251,37 @@ double EventValue(double t, int body1, int body2, int component, double target, 
   return v;
 }
 
+// A transit's root reached by a last Newton step not evaluated at its end (engine/root_finder.h):
+// the instant is set to the root and the places of the searched bodies are carried to it by their
+// rates, the searched coordinate with them. The step is below 1e-6 day, where the rates carry the
+// places within 1e-12 degree.
+void MoveTransitToRoot(double evaluated, double root, int body1, int body2, int component) {
+  const double dt = root - evaluated;
+  dayNumber = root;
+  ComputeChart(0, 0);
+  for (int body : {body1, transitToTransitFlag ? body2 : 0}) {
+    if (body < 1 || body > 10) continue;
+    positionTable(body, 1) = Norm360(positionTable(body, 1) + positionTable(body, 6) * dt);
+    positionTable(body, 2) += positionTable(body, 12) * dt;
+    positionTable(body, 4) = Norm360(positionTable(body, 4) + positionTable(body, 9) * dt);
+    positionTable(body, 5) += positionTable(body, 10) * dt;
+  }
+  double rate;
+  if (body2 == 0 || !transitToTransitFlag)
+    TransitOneBody(body1, component, rate);
+  else
+    TransitTwoBodies(body1, body2, rate);
+}
+
 // Bounds of the geocentric apparent motion of the Moon, the Sun and Mercury..Pluto, 1800..2200,
 // in the full theory and the fast mode: the largest second derivative of the longitude, right
 // ascension and declination (degrees per day squared) with a margin of half again, and the largest
 // difference of the rates the engine reports from the derivatives (degrees per day, twice the
 // largest measured; the rates leave out the change of the aberration, 0.35" a day, and the fast
-// mode's are its own). Measured by second differences of the engine's values over 0.002 day at
+// mode's are its own; the Moon's, 1.1e-4 at most by central differences over 0.002 day every
+// 0.37 day from 1900 to 2110, from 1000 to 1100 and from -500 to -450, leave out the precession
+// and the change of nutation). The geocentric rates only: the topocentric ones leave out the
+// observer's turn, up to 5 degrees a day for the Moon, and take no bounds. Measured by second differences of the engine's values over 0.002 day at
 // steps of 0.02 to 0.3 day. Where the values step (the records of the outer planets' table, the
 // fast mode's terms, by up to 1"), the accelerations of the outer planets are those of their
 // motion: the Earth's acceleration seen at the planet's distance at opposition, v^2 / (a (a - 1)).
@@ -263,7 +290,7 @@ struct MotionBound {
   double longitude, rightAscension, declination, rate, longitudeRate;
 };
 constexpr MotionBound kMotionBounds[11] = {{0, 0, 0, 0, 0},
-                                           {0.78, 2.2, 3.4, 1.3e-3, 16.2},         // Moon
+                                           {0.78, 2.2, 3.4, 2.5e-4, 16.2},         // Moon
                                            {0.0011, 0.0055, 0.012, 8e-4, 1.071},   // Sun
                                            {0.52, 0.56, 0.27, 8e-3, 2.32},         // Mercury
                                            {0.45, 0.43, 0.22, 1e-3, 1.33},         // Venus
@@ -274,8 +301,11 @@ constexpr MotionBound kMotionBounds[11] = {{0, 0, 0, 0, 0},
                                            {0.001, 0.0011, 0.0005, 1e-3, 0.040},   // Neptune
                                            {0.001, 0.0011, 0.0006, 1e-3, 0.043}};  // Pluto
 // The largest step of a value away from its smooth motion (the table records, the fast mode's
-// terms), degrees.
+// terms), degrees. The Moon's series have no steps: its values stay within the rounding of its
+// geocentric vector and the segments of its sums (1e-13 radian) of their smooth motion.
 constexpr double kValueStep = 0.001;
+constexpr double kMoonValueStep = 1e-10;
+double ValueStep(int body) { return body == 1 ? kMoonValueStep : body == 0 ? 0 : kValueStep; }
 
 }  // namespace
 
@@ -290,7 +320,7 @@ RootFinderBounds TransitQuantityBounds(int component, int body1, int body2, doub
   const double f = std::fabs(factor);
   b.acceleration = f * (of(body1) + (body2 ? of(body2) : 0));
   b.rateError = f * (kMotionBounds[body1].rate + (body2 ? kMotionBounds[body2].rate : 0));
-  b.valueError = f * kValueStep * (body2 ? 2 : 1);
+  b.valueError = f * (ValueStep(body1) + ValueStep(body2));
   if (component == 1)
     b.maxRate = f * (kMotionBounds[body1].longitudeRate + (body2 ? kMotionBounds[body2].longitudeRate : 0));
   b.jump = component == 5 ? 0 : 180;
@@ -344,6 +374,28 @@ struct SearchRun {
 SearchRun run;
 
 bool StopRequested() { return abortFlag || cancelFlag; }
+
+// The Moon's slowest motion in longitude, degrees per day (11.76 at apogee).
+constexpr double kMoonSlowest = 11.5;
+
+// The Moon over a point in longitude (the wrapped angle of its harmonic longitude): the earliest
+// instant at which its model of the motion (MoonLongitudeChange) brings the value from f to 0, or
+// from above 0 to the jump at 180, less the model's error at the Moon's slowest.
+double MoonTransitNextChange(double t, double f, double rate) {
+  const double H = harmonicFactor;
+  if (!(rate > 0) || H <= 0) return kNoRate;
+  const double D = (f < 0 ? -f : 180 - f) / H;
+  const double T0 = (t - kJ2000 + chartConstants(6)) / 36525.0;
+  double T = T0 + D / (rate / H) / 36525.0;
+  double at0 = kNoRate;
+  for (int n = 0; n < 2; ++n) {
+    double r;
+    const double change = MoonLongitudeChange(T0, T, r, &at0);
+    if (!(r > 0)) return kNoRate;
+    T -= (change - D) / r;
+  }
+  return t + (T - T0) * 36525.0 - MoonLongitudeModelError(T) / kMoonSlowest;
+}
 
 // The root x0 that the fast mode found, polished by the full theory: Newton steps from it; where
 // they stray (a rate near 0 at a station) the sign change of the full theory nearest x0 within one
@@ -410,12 +462,15 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     // The bounds that let the stepping pass over proven grid points: the transit search's
     // geocentric quantities of the Moon, the Sun and the planets.
     RootFinderBounds bounds;
-    if (menuCommand == kTransitCommand && !helioSearchFlag) {
+    if (menuCommand == kTransitCommand && !helioSearchFlag && !topocentricFlag) {
       const int moving = transitToTransitFlag ? body2 : 0;
       bounds = TransitQuantityBounds(component, body1, moving, component == 1 ? harmonicFactor : 1);
       if (!wrapAngleFlag) bounds.jump = 0;
     }
     if (wrapAngleFlag && bounds.jump == 0 && bounds.acceleration < 0) bounds.jump = 180;
+    if (menuCommand == kTransitCommand && !helioSearchFlag && !transitToTransitFlag && body1 == 1 && component == 1 &&
+        wrapAngleFlag && harmonicFactor > 0 && bounds.acceleration >= 0)
+      bounds.nextChange = MoonTransitNextChange;
     EventRootFinder::Function F = [body1, body2, component, target](double x, double& rate) {
       return EvaluateEventFunction(x, body1, body2, component, target, &rate);
     };
@@ -445,6 +500,9 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     }
     run.finderRoot = root;
     double found = root;
+    const double evaluated = run.finder->lastEvaluated();
+    if (!polish && evaluated != root && menuCommand == kTransitCommand && !helioSearchFlag)
+      MoveTransitToRoot(evaluated, root, body1, body2, component);
     if (polish) {
       EventRootFinder::Function full = [body1, body2, component, target](double x, double& rate) {
         return EvaluateEventFunction(x, body1, body2, component, target, &rate);

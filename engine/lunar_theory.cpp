@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "common/basic.h"
@@ -61,6 +62,9 @@ void MakeTopocentric(int body) {
 // The rates of the lunar series arguments 1..14 (degrees per Julian century), set with the
 // arguments; the precession from J2000 counts as fixed, as for the planets' velocities.
 double lunarArgumentRates[15] = {};
+// Their second derivatives (degrees per Julian century squared): only the mean longitudes of the
+// Moon, its perigee and node, of the Earth-Moon barycentre and its perihelion have them.
+double lunarArgumentAccelerations[15] = {};
 
 constexpr int kLunarMainRows = decltype(lunarMainTerms)::upper1;
 constexpr int kLunarRows = kLunarMainRows + decltype(lunarExtraTerms)::upper1;
@@ -118,40 +122,31 @@ LunarColumns lunarColumns;
 // Under a RepeatedEvaluation of scattered instants (a root finder) the rows of the instants that
 // follow one whose angles were computed (a bracket and the steps inside it) come from those angles
 // and their rates, which stay in lunarRows with the sines and cosines made last:
-// - within a day, the angles moved on by rate dT before their sines and cosines: this leaves out
-//   the squares of the time in the arguments, whose second derivatives, times the multipliers of
-//   a row, reach 0.103 degree per century squared, 6.7e-13 radian in a day, and the sum of all
-//   amplitudes (84,800 seconds of arc and km) then moves by less than 6e-8;
+// - within 40 days, the angles moved on by rate dT + acceleration dT^2 / 2 and the rates by
+//   acceleration dT before their sines and cosines: this leaves out the cubes of the time in the
+//   arguments, whose third derivatives, times the multipliers of a row, stay below 1e-3 degree
+//   per century cubed over 40 centuries (the fourth powers included), 4e-15 radian in 40 days and
+//   1e-11 radian per century in the rates; the sum of all amplitudes (84,800 seconds of arc and km)
+//   then moves by less than 4e-10, and its rate by less than 1e-6 per century;
 // - within a hair's breadth of the sines and cosines made last, these turned by x = rate dT,
 //   with sin x = x - x^3/6 and cos x = 1 - x^2/2 + x^4/24 for |x| <= 1e-4 radian, whose errors
 //   (x^5/120, x^6/720) lie below 1e-22.
-constexpr double kRowStepLimit = 1.0 / 36525.0;
+constexpr double kRowStepLimit = 40.0 / 36525.0;
 constexpr double kRowTurnLimit = 1e-4;
 struct LunarRowBase {
   bool valid = false;
   std::uint32_t version = 0;
   double angleT = 0, sineT = 0, fastestRate = 0;
   int angleMain = 0, angleExtra = 0, sineMain = 0, sineExtra = 0, ratedMain = 0, ratedExtra = 0;
-  double moved[kLunarRows];                     // the angles moved on
+  double acceleration[kLunarRows];              // the angles' second derivatives, radians
+  double unused[kLunarRows];                    // the angles beside the accelerations
+  double movedRate[kLunarRows];                 // the rates moved on
+  const double* sineRate = nullptr;             // the rates at the instant of the sines
   double sine[kLunarRows], cosine[kLunarRows];  // the rows turned on
 };
 LunarRowBase lunarRowBase;
 // The fit of a segment of the sums takes the full rows at its nodes.
 bool fittingLunarSegment = false;
-
-void TurnRows(const double* sine, const double* cosine, const double* rate, double dT, int count, double* sineOut,
-              double* cosineOut) {
-  for (int k = 0; k < count; ++k) {
-    const double x = rate[k] * dT, x2 = x * x;
-    const double sx = x - x * x2 * (1.0 / 6.0), cx = 1.0 - x2 * 0.5 + x2 * x2 * (1.0 / 24.0);
-    sineOut[k] = sine[k] * cx + cosine[k] * sx;
-    cosineOut[k] = cosine[k] * cx - sine[k] * sx;
-  }
-}
-
-void MoveAngles(const double* angle, const double* rate, double dT, int count, double* out) {
-  for (int k = 0; k < count; ++k) out[k] = angle[k] + rate[k] * dT;
-}
 
 // The sum of the lunar series for the coordinates 1..n (the others 0) and its derivative by T:
 // longitude and latitude in seconds of arc, the distance in km less its constant, without the
@@ -171,21 +166,23 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
   const bool known = reuse && !fittingLunarSegment && base.valid && base.version == m.version;
   const double* sine = r.sine;
   const double* cosine = r.cosine;
+  const double* rowRate = r.rate;
   if (known && mainRows <= base.sineMain && extraRows <= base.sineExtra &&
       std::fabs(T - base.sineT) * base.fastestRate <= kRowTurnLimit) {
     const double dT = T - base.sineT;
-    TurnRows(r.sine, r.cosine, r.rate, dT, mainRows, base.sine, base.cosine);
-    TurnRows(r.sine + kLunarMainRows, r.cosine + kLunarMainRows, r.rate + kLunarMainRows, dT, extraRows,
-             base.sine + kLunarMainRows, base.cosine + kLunarMainRows);
+    rowRate = base.sineRate;
+    TurnSinCosArray(r.sine, r.cosine, rowRate, dT, mainRows, base.sine, base.cosine);
+    TurnSinCosArray(r.sine + kLunarMainRows, r.cosine + kLunarMainRows, rowRate + kLunarMainRows, dT, extraRows,
+                    base.sine + kLunarMainRows, base.cosine + kLunarMainRows);
     sine = base.sine;
     cosine = base.cosine;
   } else if (known && mainRows <= base.angleMain && extraRows <= base.angleExtra &&
              std::fabs(T - base.angleT) <= kRowStepLimit) {
     const double dT = T - base.angleT;
-    MoveAngles(r.angle, r.rate, dT, mainRows, base.moved);
-    MoveAngles(r.angle + kLunarMainRows, r.rate + kLunarMainRows, dT, extraRows, base.moved + kLunarMainRows);
-    SinCosArray(base.moved, mainRows, r.sine, r.cosine);
-    SinCosArray(base.moved + kLunarMainRows, extraRows, r.sine + kLunarMainRows, r.cosine + kLunarMainRows);
+    MovedSinCosArray(r.angle, r.rate, base.acceleration, dT, mainRows, r.sine, r.cosine, base.movedRate);
+    MovedSinCosArray(r.angle + kLunarMainRows, r.rate + kLunarMainRows, base.acceleration + kLunarMainRows, dT,
+                     extraRows, r.sine + kLunarMainRows, r.cosine + kLunarMainRows, base.movedRate + kLunarMainRows);
+    rowRate = base.sineRate = base.movedRate;
     base.sineT = T;
     base.sineMain = mainRows;
     base.sineExtra = extraRows;
@@ -198,6 +195,13 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
     SinCosArray(r.angle + kLunarMainRows, extraRows, r.sine + kLunarMainRows, r.cosine + kLunarMainRows);
     base.valid = reuse;
     if (reuse) {
+      // The angles' second derivatives: the multipliers times the arguments' (the angles computed
+      // beside them are not used).
+      LunarAngles(m.main.data(), LunarColumns::kMainStride, 4, mainRows, m.mainBlocks.data(), args,
+                  lunarArgumentAccelerations, base.unused, base.acceleration);
+      LunarAngles(m.extra.data(), LunarColumns::kExtraStride, 13, extraRows, m.extraBlocks.data(), args,
+                  lunarArgumentAccelerations, base.unused + kLunarMainRows, base.acceleration + kLunarMainRows);
+      base.sineRate = r.rate;
       if (base.version != m.version || mainRows > base.ratedMain || extraRows > base.ratedExtra) {
         // The fastest of the rows, with a margin for the change of the rates with time (below
         // 1e-6 of them over 40 centuries).
@@ -222,7 +226,7 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
     const int mainCount = vsop87Index(1, c, 1);
     double sum, derivative;
     const double* A = m.mainAmplitude + mainRow;
-    SumSineCosineRows(c == 3 ? m.zeros : A, c == 3 ? A : m.zeros, sine + mainRow, cosine + mainRow, r.rate + mainRow,
+    SumSineCosineRows(c == 3 ? m.zeros : A, c == 3 ? A : m.zeros, sine + mainRow, cosine + mainRow, rowRate + mainRow,
                       mainCount, sum, derivative);
     mainRow += mainCount;
     double power = 1.0, lowerPower = 0.0;
@@ -230,8 +234,8 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
       const int count = vsop87Index(1, c, s);
       const int row = kLunarMainRows + extraRow;
       double slot, slotRate;
-      SumSineCosineRows(m.extraSine + extraRow, m.extraCosine + extraRow, sine + row, cosine + row, r.rate + row, count,
-                        slot, slotRate);
+      SumSineCosineRows(m.extraSine + extraRow, m.extraCosine + extraRow, sine + row, cosine + row, rowRate + row,
+                        count, slot, slotRate);
       extraRow += count;
       // d/dT (slot T^a) = slot' T^a + a T^(a-1) slot.
       sum += slot * power;
@@ -360,6 +364,17 @@ void ComputeFundamentalArguments(double T) {
                     T * (3 * 2.5e-09 + T * 4 * 4.1666666666666665e-11));
   const double dP = 0.32256761666666667 + T * (2 * 0.00014701805555555555 +
                     T * (3 * -3.2816666666666666e-08 + T * 4 * 3.1608333333333334e-09));
+  const double d2W1 = 2 * -0.0019016194444444444 + T * (6 * 1.7820416666666666e-06 + T * 12 * -1.1647222222222223e-08);
+  const double d2W2 = 2 * -0.01062733166111111 + T * (6 * -1.2583091666666667e-05 + T * 12 * 5.916944444444444e-08);
+  const double d2W3 = 2 * 0.0017656636944444444 + T * (6 * 2.0883e-06 + T * 12 * -9.961111111111112e-09);
+  const double d2E = 2 * -5.611111111111111e-06 + T * (6 * 2.5e-09 + T * 12 * 4.1666666666666665e-11);
+  const double d2P = 2 * 0.00014701805555555555 + T * (6 * -3.2816666666666666e-08 + T * 12 * 3.1608333333333334e-09);
+  double* accelerations = lunarArgumentAccelerations;
+  accelerations[1] = d2W1 - d2E;
+  accelerations[2] = d2W1 - d2W3;
+  accelerations[3] = d2W1 - d2W2;
+  accelerations[4] = d2E - d2P;
+  accelerations[13] = accelerations[14] = d2W1;
   double* rates = lunarArgumentRates;
   rates[1] = dW1 - dE;
   rates[2] = dW1 - dW3;
@@ -387,6 +402,99 @@ void ComputeFundamentalArguments(double T) {
   chartConstants(12) = MeanNodeLongitude(T);
   gravityFactor(1) = (dW1 + chartConstants(15)) * kDeg / 36525.0;
   moonLongitudeCorrection = (0.013161669 - 0.368119776 * T - 0.065 * T * T) / 3600.0;
+}
+
+namespace {
+
+// The largest rows of the series in longitude (by amplitude), with their multipliers of the four
+// Delaunay arguments, and the sums of the amplitudes left out: of the rows without a power of T
+// and of those with T, T^2 and T^3.
+constexpr int kModelRows = 12;
+struct MoonModel {
+  bool made = false;
+  std::uint32_t version = 0;
+  double amplitude[kModelRows] = {};
+  double multiplier[kModelRows][4] = {};
+  double leftOut[4] = {};
+
+  void Make() {
+    if (made && version == seriesTablesVersion) return;
+    const int rows = vsop87Index(1, 1, 1);
+    std::vector<int> order(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) order[static_cast<std::size_t>(r)] = r + 1;
+    std::stable_sort(order.begin(), order.end(), [](int a, int b) {
+      return std::fabs(lunarMainTerms(a, 5)) > std::fabs(lunarMainTerms(b, 5));
+    });
+    for (double& x : leftOut) x = 0;
+    for (int k = 0; k < rows; ++k) {
+      const int r = order[static_cast<std::size_t>(k)];
+      if (k < kModelRows) {
+        amplitude[k] = lunarMainTerms(r, 5);
+        for (int j = 0; j < 4; ++j) multiplier[k][j] = lunarMainTerms(r, j + 1);
+      } else {
+        leftOut[0] += std::fabs(lunarMainTerms(r, 5));
+      }
+    }
+    for (int k = rows; k < kModelRows; ++k) amplitude[k] = 0;
+    int row = 1;
+    for (int s = 2; s <= 5; ++s)
+      for (int k = 0; k < vsop87Index(1, 1, s); ++k, ++row)
+        leftOut[s - 2] += std::fabs(lunarExtraTerms(row, 14)) + std::fabs(lunarExtraTerms(row, 15));
+    version = seriesTablesVersion;
+    made = true;
+  }
+};
+MoonModel moonModel;
+
+// The modelled rows' sum at T (seconds of arc) and its rate (per century).
+double ModelRows(double T, double& rate) {
+  double W1, W2, W3, E, P;
+  MeanLunarArguments(T, W1, W2, W3, E, P);
+  const double args[4] = {Norm360(W1 - E + 180.0), Norm360(W1 - W3), Norm360(W1 - W2), Norm360(E - P)};
+  const double* rates = lunarArgumentRates;
+  double sum = 0;
+  rate = 0;
+  for (int k = 0; k < kModelRows; ++k) {
+    double angle = 0, angleRate = 0;
+    for (int j = 0; j < 4; ++j) {
+      angle += moonModel.multiplier[k][j] * args[j];
+      angleRate += moonModel.multiplier[k][j] * rates[j + 1];
+    }
+    const double a = Norm360(angle) * kDeg;
+    sum += moonModel.amplitude[k] * std::sin(a);
+    rate += moonModel.amplitude[k] * std::cos(a) * angleRate * kDeg;
+  }
+  return sum;
+}
+
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+// The general precession in longitude, degrees per Julian century.
+constexpr double kPrecessionRate = 5029.0966 / 3600.0;
+
+}  // namespace
+
+double MoonLongitudeChange(double T0, double T, double& rate, double* at0) {
+  moonModel.Make();
+  auto W1 = [](double t) {
+    return Poly4(218.31663528333334, 481266.4842736056, -0.0019016194444444444, 1.7820416666666666e-06,
+                 -1.1647222222222223e-08, t);
+  };
+  double rate0, rowsRate;
+  double first = at0 ? *at0 : kNoValue;
+  if (!(first == first)) first = ModelRows(T0, rate0);
+  if (at0) *at0 = first;
+  const double rows = ModelRows(T, rowsRate) - first;
+  // The mean longitude's rate (its derivative at T is within 1e-9 of it over a month).
+  rate = 481266.4842736056 + 2 * -0.0019016194444444444 * T + kPrecessionRate + rowsRate / 3600.0;
+  return W1(T) - W1(T0) + kPrecessionRate * (T - T0) + rows / 3600.0;
+}
+
+double MoonLongitudeModelError(double T) {
+  moonModel.Make();
+  const double t = std::max(std::fabs(T), 1.0);
+  const double* x = moonModel.leftOut;
+  return 2 * (x[0] + t * (x[1] + t * (x[2] + t * x[3]))) / 3600.0 + 0.003;
 }
 
 void SumLunarSeries(double T, int n) {

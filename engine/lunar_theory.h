@@ -16,6 +16,16 @@ void NutationArguments(double T, double args[5]);
 void SumLunarSeries(double T, int n);
 // Position (the series) and velocity per day at T; leaves the fundamental arguments set for T.
 void MoonState(double T, int n, Vector3& position, Vector3& velocity);
+// A cheap model of the Moon's motion in longitude, for guessing when its events fall: the change
+// of its geocentric longitude from T0 to T (Julian centuries; degrees) by the mean longitude with
+// the general precession and the largest rows of the series in longitude, and its rate (degrees
+// per century) at T. Nothing global changes. `at0`, where given, keeps the model's rows at T0
+// for the next call from the same T0 (NaN at first).
+double MoonLongitudeChange(double T0, double T, double& rate, double* at0 = nullptr);
+// A bound of that model's error at T (degrees): twice the amplitudes it leaves out (the rows
+// with powers of T taken at T), and 0.003 degree for the changes of nutation, light time and
+// the precession's higher terms over a month.
+double MoonLongitudeModelError(double T);
 // The Moon's apparent place at T into positionTable row 1 (and its elements and physical data),
 // then, with `points`, its node, apogee and the other lunar points (ComputeLunarPoints).
 void ComputeMoon(double T, bool points = true);

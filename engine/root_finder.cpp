@@ -58,6 +58,19 @@ double BracketEstimate(double low, double high, double fLow, double fHigh, doubl
   return low + std::clamp(s, 0.0, 1.0) * width;
 }
 
+// Whether the Newton step d from a sample of rate r, inside a bracket of the given width, ends
+// within half the tolerance of the root by the bounds. With e the sample's distance from the root,
+// f'' within A, the rate within eps of f' and the values within v of the smooth motion,
+// |e - d| <= (eps |e| + A e^2 / 2 + 2 v) / |r|; for |e| <= 2 |d| that is the bound below, and
+// where it stays below |d| / 2 no |e| within the bracket (A width <= |r|) exceeds 2 |d|.
+bool StepProven(const RootFinderBounds& b, double d, double r, double width) {
+  if (b.acceleration < 0 || b.corners || !std::isfinite(d) || !std::isfinite(r) || r == 0) return false;
+  const double speed = std::fabs(r), step = std::fabs(d);
+  if (b.rateError > 0.5 * speed || b.acceleration * width > speed) return false;
+  const double bound = (2 * b.rateError * step + 2 * b.acceleration * step * step + 2 * b.valueError) / speed;
+  return bound <= 0.5 * kRootTolerance && bound <= 0.5 * step;
+}
+
 }  // namespace
 
 double WrapEventAngle(double v) {
@@ -93,7 +106,8 @@ double SignKeptFor(double f, double r, const RootFinderBounds& b) {
 }
 
 double RefineRoot(const std::function<double(double, double&)>& f, double& low, double& high, double fLow, double fHigh,
-                  double rLow, double rHigh, double jump, const std::function<bool()>& stop) {
+                  double rLow, double rHigh, double jump, const std::function<bool()>& stop,
+                  const RootFinderBounds& bounds) {
   double weightLow = 1, weightHigh = 1;
   int lastMoved = 0;  // the end moved by the last step: +1 low, -1 high
   double widthBefore = std::fabs(high - low), widthBeforeThat = 2 * widthBefore;
@@ -162,10 +176,13 @@ double RefineRoot(const std::function<double(double, double&)>& f, double& low, 
     const double now = std::fabs(high - low);
     if (fx == 0 || now < kRootTolerance) break;
     // Converged where the next Newton step from this instant is far below the tolerance.
-    if (newton && std::isfinite(rx) && rx != 0) {
+    if (std::isfinite(rx) && rx != 0) {
       const double gx = atJump && std::fabs(fx) > 0.5 * jump ? fx - (fx > 0 ? jump : -jump) : fx;
       const double d = gx / rx;
-      if (std::fabs(d) < 0.5 * kRootTolerance || x - d == x) break;
+      if (newton && (std::fabs(d) < 0.5 * kRootTolerance || x - d == x)) break;
+      // A last step that the bounds prove is taken without evaluating at its end.
+      const double end = x - d;
+      if (end > std::min(low, high) && end < std::max(low, high) && StepProven(bounds, d, rx, now)) return end;
     }
     halve = !halve && now > 0.5 * widthBeforeThat && !newton;
     widthBeforeThat = widthBefore;
@@ -189,8 +206,19 @@ EventRootFinder::Sample EventRootFinder::At(double t) {
 
 double EventRootFinder::GuessSteps(const Sample& a, double kept) const {
   if (bounds_.acceleration < 0 || !std::isfinite(a.rate) || a.rate == 0) return 0;
+  // The distance of the value from its next change in the direction of its motion: where the
+  // largest rate may cover it within two steps, the steps find it without a model.
+  const double v = std::fabs(a.f);
+  const double distance = (a.f > 0) != (a.rate > 0) ? v : bounds_.jump > 0 ? bounds_.jump - v : kInfinite;
+  if (bounds_.nextChange && (bounds_.maxRate <= 0 || distance > 2 * step_ * bounds_.maxRate)) {
+    const double at = bounds_.nextChange(a.t, a.f, a.rate);
+    if (std::isfinite(at) && at > a.t) {
+      const double k = std::floor((at - a.t) / step_);
+      return k >= 2 && k > std::floor(kept / step_) ? k : 0;
+    }
+  }
   // The sample's motion carried on: towards 0, or (away from 0) to the jump of a wrapped angle.
-  const double speed = std::fabs(a.rate), v = std::fabs(a.f);
+  const double speed = std::fabs(a.rate);
   double tau;
   if ((a.f > 0) != (a.rate > 0))
     tau = v / speed;
@@ -305,15 +333,18 @@ EventRootFinder::Result EventRootFinder::Bracketed(const Sample& a, const Sample
       last_ = x;
       return f_(x, rate);
     };
-    RefineRoot(tracked, low, high, lo.f, hi.f, lo.rate, hi.rate, bounds_.jump, stop_);
+    const double refined = RefineRoot(tracked, low, high, lo.f, hi.f, lo.rate, hi.rate, bounds_.jump, stop_, bounds_);
     if (stopped()) {
       root = last_;
       return kStopped;
     }
     root = low;
-    // Within the tolerance on the side where the function is not positive, or, after a Newton
-    // step that converged, the instant evaluated last.
-    if (std::fabs(last_ - low) < kRootTolerance || std::fabs(high - low) >= kRootTolerance) root = last_;
+    // The end of a proven Newton step; within the tolerance on the side where the function is not
+    // positive; or, after a Newton step that converged, the instant evaluated last.
+    if (refined != last_)
+      root = refined;
+    else if (std::fabs(last_ - low) < kRootTolerance || std::fabs(high - low) >= kRootTolerance)
+      root = last_;
     resumable_ = true;
     lastRoot_ = root;
     next_ = b;

@@ -35,6 +35,10 @@ struct RootFinderBounds {
   // The function may have corners (an absolute value): the bound then takes no direction of
   // motion, only its size.
   bool corners = false;
+  // By a model of the function: the earliest instant at which its next sign change after a
+  // sample (t, value, rate) can fall, or NaN. Empty: the sample's line and the acceleration bound
+  // guess it. Only a guess: the events found stay those of every grid point.
+  std::function<double(double, double, double)> nextChange;
 };
 
 // How long after a sample (value f, rate r, per day) the function is proven to keep its sign:
@@ -51,9 +55,13 @@ double SignKeptFor(double f, double r, const RootFinderBounds& bounds);
 // (the Illinois method: Dowell and Jarratt, BIT 11, 1971, 168-174) or a halving. Where the ends
 // of a wrapped angle differ by more than `jump` the sign change is the jump from +jump to -jump:
 // the values are taken shifted by jump towards 0, which meet there. `stop` (may be empty) ends it
-// at once. Returns the instant evaluated last; `low` and `high` hold the final bracket.
+// at once. Where `bounds` hold near the root (an acceleration bound, the rate error and the value
+// error of a function without larger steps), a Newton step whose error they prove below half the
+// tolerance is taken without evaluating at its end. Returns the instant evaluated last, or the end
+// of such a step; `low` and `high` hold the final bracket.
 double RefineRoot(const std::function<double(double, double&)>& f, double& low, double& high, double fLow, double fHigh,
-                  double rLow, double rHigh, double jump, const std::function<bool()>& stop);
+                  double rLow, double rHigh, double jump, const std::function<bool()>& stop,
+                  const RootFinderBounds& bounds = {});
 
 // The events of a function over a range: each call of Next gives the first sign change of f
 // after `from`, between two consecutive points of the grid from + k step (and the range's end),
@@ -77,7 +85,7 @@ class EventRootFinder {
 
   enum Result { kEvent, kEnd, kStopped };
   // kEvent: `root` holds the event's instant (within kRootTolerance of the sign change) and
-  // lastEvaluated() the instant at which f was evaluated last (as close); kEnd: no change before
+  // lastEvaluated() the instant at which f was evaluated last (near it); kEnd: no change before
   // the end (root = the end); kStopped: the stop test ended the stepping or the refinement.
   Result Next(double from, double& root);
   double lastEvaluated() const { return last_; }

@@ -240,6 +240,70 @@ inline __attribute__((always_inline)) void SinCosRows(const double* x, int count
   }
 }
 
+// MovedSinCosArray W rows at a time, the last ones with the unused lanes zero.
+template <int W>
+inline __attribute__((always_inline)) void MovedSinCosRows(const double* angle, const double* rate,
+                                                           const double* acceleration, double dT, int count,
+                                                           double* sine, double* cosine, double* movedRate) {
+  using Real = typename Lanes<W>::Real;
+  const double halfDT = 0.5 * dT;
+  for (int k = 0; k < count; k += W) {
+    Real a = {}, r = {}, g = {};
+    const int used = count - k < W ? count - k : W;
+    if (used == W) {
+      __builtin_memcpy(&a, angle + k, sizeof a);
+      __builtin_memcpy(&r, rate + k, sizeof r);
+      __builtin_memcpy(&g, acceleration + k, sizeof g);
+    } else {
+      for (int i = 0; i < used; ++i) {
+        a[i] = angle[k + i];
+        r[i] = rate[k + i];
+        g[i] = acceleration[k + i];
+      }
+    }
+    const Real x = a + (r + g * halfDT) * dT, moved = r + g * dT;
+    Real sn, cs;
+    SinCosLanes<W>(x, sn, cs);
+    if (used == W) {
+      __builtin_memcpy(sine + k, &sn, sizeof sn);
+      __builtin_memcpy(cosine + k, &cs, sizeof cs);
+      __builtin_memcpy(movedRate + k, &moved, sizeof moved);
+    } else {
+      for (int i = 0; i < used; ++i) {
+        sine[k + i] = sn[i];
+        cosine[k + i] = cs[i];
+        movedRate[k + i] = moved[i];
+      }
+    }
+  }
+}
+
+// TurnSinCosArray W rows at a time.
+template <int W>
+inline __attribute__((always_inline)) void TurnSinCosRows(const double* sine, const double* cosine,
+                                                          const double* rate, double dT, int count,
+                                                          double* sineOut, double* cosineOut) {
+  using Real = typename Lanes<W>::Real;
+  int k = 0;
+  for (; k + W <= count; k += W) {
+    Real sn, cs, r;
+    __builtin_memcpy(&sn, sine + k, sizeof sn);
+    __builtin_memcpy(&cs, cosine + k, sizeof cs);
+    __builtin_memcpy(&r, rate + k, sizeof r);
+    const Real x = r * dT, x2 = x * x;
+    const Real sx = x - x * x2 * (1.0 / 6.0), cx = 1.0 - x2 * 0.5 + x2 * x2 * (1.0 / 24.0);
+    const Real so = sn * cx + cs * sx, co = cs * cx - sn * sx;
+    __builtin_memcpy(sineOut + k, &so, sizeof so);
+    __builtin_memcpy(cosineOut + k, &co, sizeof co);
+  }
+  for (; k < count; ++k) {
+    const double x = rate[k] * dT, x2 = x * x;
+    const double sx = x - x * x2 * (1.0 / 6.0), cx = 1.0 - x2 * 0.5 + x2 * x2 * (1.0 / 24.0);
+    sineOut[k] = sine[k] * cx + cosine[k] * sx;
+    cosineOut[k] = cosine[k] * cx - sine[k] * sx;
+  }
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define TAVIX_WIDE_LANES 1
 
@@ -517,6 +581,26 @@ __attribute__((target("avx512f"))) void SinCosRows8(const double* x, int count, 
                                                    double* cosine) {
   SinCosRows<8>(x, count, sine, cosine);
 }
+__attribute__((target("avx512f"))) void MovedSinCosRows8(const double* angle, const double* rate,
+                                                        const double* acceleration, double dT, int count,
+                                                        double* sine, double* cosine, double* movedRate) {
+  MovedSinCosRows<8>(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
+}
+__attribute__((target("avx2"))) void MovedSinCosRows4(const double* angle, const double* rate,
+                                                     const double* acceleration, double dT, int count,
+                                                     double* sine, double* cosine, double* movedRate) {
+  MovedSinCosRows<4>(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
+}
+__attribute__((target("avx512f"))) void TurnSinCosRows8(const double* sine, const double* cosine,
+                                                       const double* rate, double dT, int count,
+                                                       double* sineOut, double* cosineOut) {
+  TurnSinCosRows<8>(sine, cosine, rate, dT, count, sineOut, cosineOut);
+}
+__attribute__((target("avx2"))) void TurnSinCosRows4(const double* sine, const double* cosine,
+                                                    const double* rate, double dT, int count,
+                                                    double* sineOut, double* cosineOut) {
+  TurnSinCosRows<4>(sine, cosine, rate, dT, count, sineOut, cosineOut);
+}
 __attribute__((target("avx2"))) void SinCosRows4(const double* x, int count, double* sine,
                                                 double* cosine) {
   SinCosRows<4>(x, count, sine, cosine);
@@ -636,6 +720,24 @@ void SinCosArray(const double* angles, int count, double* sine, double* cosine) 
   if (UseFourPlain()) return SinCosRows4(angles, count, sine, cosine);
 #endif
   SinCosRows<2>(angles, count, sine, cosine);
+}
+
+void MovedSinCosArray(const double* angle, const double* rate, const double* acceleration, double dT, int count,
+                      double* sine, double* cosine, double* movedRate) {
+#ifdef TAVIX_WIDE_LANES
+  if (Use(SeriesLanes::Eight)) return MovedSinCosRows8(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
+  if (UseFourPlain()) return MovedSinCosRows4(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
+#endif
+  MovedSinCosRows<2>(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
+}
+
+void TurnSinCosArray(const double* sine, const double* cosine, const double* rate, double dT, int count,
+                     double* sineOut, double* cosineOut) {
+#ifdef TAVIX_WIDE_LANES
+  if (Use(SeriesLanes::Eight)) return TurnSinCosRows8(sine, cosine, rate, dT, count, sineOut, cosineOut);
+  if (UseFourPlain()) return TurnSinCosRows4(sine, cosine, rate, dT, count, sineOut, cosineOut);
+#endif
+  TurnSinCosRows<2>(sine, cosine, rate, dT, count, sineOut, cosineOut);
 }
 
 }  // namespace tavix

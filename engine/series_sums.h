@@ -47,4 +47,14 @@ void SumSineCosineRows(const double* A, const double* B, const double* sine, con
 // series, several angles at a time.
 void SinCosArray(const double* angles, int count, double* sine, double* cosine);
 
+// The sines and cosines of `count` angles moved on by dT, angle + (rate + acceleration dT / 2) dT,
+// and the rates moved on, rate + acceleration dT, several rows at a time.
+void MovedSinCosArray(const double* angle, const double* rate, const double* acceleration, double dT, int count,
+                      double* sine, double* cosine, double* movedRate);
+
+// Sines and cosines turned on by x = rate dT, with sin x = x - x^3/6 and cos x = 1 - x^2/2 + x^4/24
+// (for |x| up to 1e-4 their errors stay below 1e-22), several rows at a time.
+void TurnSinCosArray(const double* sine, const double* cosine, const double* rate, double dT, int count,
+                     double* sineOut, double* cosineOut);
+
 }  // namespace tavix

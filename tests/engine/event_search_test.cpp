@@ -12,6 +12,8 @@
 
 #include "engine/chart.h"
 #include "engine/event_search.h"
+#include "engine/lunar_theory.h"
+#include "engine/root_finder.h"
 #include "engine/state.h"
 #include "engine/calendar.h"
 #include "tests/support/engine_test_support.h"
@@ -398,9 +400,123 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
       ASSERT_LT(k, expected.size()) << "an event more at " << t;
       EXPECT_NEAR(t, expected[k], c.tolerance) << "event " << k;
       EXPECT_NEAR(dayNumber, expected[k], c.tolerance) << "event " << k;
+      // The places a transit lists are those of its instant: the searched coordinate on the
+      // target (or its opposite) within the coordinate's motion over the tolerance.
+      if (c.command == 24) {
+        const double rate = std::fabs(positionTable(c.body, c.component == 1 ? 6 : 10));
+        double off = std::fabs(std::fabs(positionTable(c.body, 5)) - c.target);
+        if (c.component == 1) {
+          off = std::fabs(WrapEventAngle(positionTable(c.body, 1) - c.target));
+          off = std::min(off, 180 - off);
+        }
+        EXPECT_LT(off, rate * c.tolerance + 1e-12) << "event " << k;
+      }
     }
     EXPECT_EQ(k, expected.size());
   }
   fastModeFlag = false;
   menuCommand = 0;
 }
+
+// A topocentric Moon moves up to 5 degrees a day away from its reported (geocentric) rate: no
+// grid point is passed over and no step taken on the rate's word, and the events are those of
+// plain stepping and bisection as for the geocentric Moon.
+TEST_F(EventSearch, TopocentricMoonTransitsAreThoseOfPlainBisection) {
+  const double start = DayOf(2021, 3, 1), end = start + 400;
+  auto setUp = [&] {
+    ClearSearchState();
+    topocentricFlag = true;
+    chartSite(4) = 40.4167;
+    chartSite(6) = 3.7;
+    menuCommand = 24;
+    searchKind = 1;
+    wrapAngleFlag = true;
+    harmonicFactor = 1;
+    fastModeFlag = false;
+    searchEndDay = end;
+    abortFlag = false;
+  };
+  setUp();
+  const std::vector<double> expected = PlainEvents(start, end, 1, 1, 0.6, 123.4);
+  ASSERT_GT(expected.size(), 20u);
+  setUp();
+  std::size_t k = 0;
+  for (double t = start;; ++k) {
+    t = FindEventRoot(t, 1, 0, 1, 0.6, 123.4);
+    if (abortFlag || t >= end) break;
+    ASSERT_LT(k, expected.size()) << "an event more at " << t;
+    EXPECT_NEAR(t, expected[k], 3e-10) << "event " << k;
+  }
+  EXPECT_EQ(k, expected.size());
+  topocentricFlag = false;
+  menuCommand = 0;
+}
+
+// The model of the Moon's motion that guesses its events stays within its own bound of the
+// engine's apparent longitude, over spans up to 16 days, from 500 BC to AD 3000; and the bound is
+// below a step of the Moon's search (0.6 day at the slowest 11.76 degrees a day).
+TEST_F(EventSearch, TheMoonsModelOfMotionStaysWithinItsBound) {
+  menuCommand = 24;
+  auto longitude = [](double day, double& T) {
+    engine_test::SetInstant(day);
+    int moon = 1;
+    ComputeBody(moon);
+    T = julianCenturies;
+    return positionTable(1, 1);
+  };
+  for (double from : {-170000.3, 365000.7, 693500.1, 711000.5, 730000.9, 740123.4, 766000.2, 1095000.6}) {
+    for (double span : {0.5, 3.0, 9.7, 16.0}) {
+      double T0, T;
+      const double l0 = longitude(from, T0), l1 = longitude(from + span, T);
+      double rate;
+      const double modelled = MoonLongitudeChange(T0, T, rate);
+      const double bound = MoonLongitudeModelError(T);
+      EXPECT_LT(std::fabs(AngleDiff(l1, l0 + modelled)), bound) << from << " + " << span;
+      EXPECT_LT(bound, 0.6 * 11.76) << from;
+    }
+  }
+  menuCommand = 0;
+}
+
+namespace {
+
+// The last Newton step that the bounds prove is taken without evaluating at its end, and ends
+// within the tolerance of the root: f(t) = u + a u^2 / 2 + a u^4 / 12 with u = t - 0.3 on 0..1
+// (|f''| <= 1.5 |a|), whose reported rate is off by eps (the bound's rate error). Were the rate
+// error left out of the proof, a step of 1e-5 day with eps = 0.02 would end 2e-7 day from the root.
+TEST(RootRefinement, ProvenLastStepEndsWithinTheTolerance) {
+  struct Case {
+    double a, eps;
+    bool fewer;  // whether the proof spares an evaluation (not where the rate error is large)
+  };
+  for (const Case& c : {Case{0.8, 0.0, true}, Case{0.8, 0.02, true}, Case{-0.5, -0.02, false}, Case{0.0, 0.02, true}}) {
+    SCOPED_TRACE(testing::Message() << "a " << c.a << " eps " << c.eps);
+    int evaluations = 0;
+    auto f = [&](double t, double& rate) {
+      ++evaluations;
+      const double u = t - 0.3;
+      rate = 1 + c.a * u + c.a * u * u * u / 3 + c.eps;
+      return u + 0.5 * c.a * u * u + c.a * u * u * u * u / 12;
+    };
+    RootFinderBounds bounds;
+    bounds.acceleration = 1.5 * std::fabs(c.a);
+    bounds.rateError = std::fabs(c.eps);
+    auto run = [&](const RootFinderBounds& b) {
+      double low = 0, high = 1, rLow = 0, rHigh = 0;
+      const double fLow = f(low, rLow), fHigh = f(high, rHigh);
+      evaluations = 0;
+      return RefineRoot(f, low, high, fLow, fHigh, rLow, rHigh, 0, {}, b);
+    };
+    const double plain = run(RootFinderBounds{});
+    const int plainEvaluations = evaluations;
+    const double proven = run(bounds);
+    EXPECT_NEAR(plain, 0.3, kRootTolerance);
+    EXPECT_NEAR(proven, 0.3, 0.5 * kRootTolerance);
+    if (c.fewer)
+      EXPECT_LT(evaluations, plainEvaluations);
+    else
+      EXPECT_LE(evaluations, plainEvaluations);
+  }
+}
+
+}  // namespace
