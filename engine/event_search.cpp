@@ -281,8 +281,8 @@ void MoveTransitToRoot(double evaluated, double root, int body1, int body2, int 
 // mode's are its own; the Moon's, 1.1e-4 at most by central differences over 0.002 day every
 // 0.37 day from 1900 to 2110, from 1000 to 1100 and from -500 to -450, leave out the precession
 // and the change of nutation). The geocentric rates only: the topocentric ones leave out the
-// observer's turn, up to 5 degrees a day for the Moon, and take no bounds. Measured by second differences of the engine's values over 0.002 day at
-// steps of 0.02 to 0.3 day. Where the values step (the records of the outer planets' table, the
+// observer's turn, up to 5 degrees a day for the Moon, and take no bounds. Measured by second
+// differences of the engine's values over 0.002 day at steps of 0.02 to 0.3 day. Where the values step (the records of the outer planets' table, the
 // fast mode's terms, by up to 1"), the accelerations of the outer planets are those of their
 // motion: the Earth's acceleration seen at the planet's distance at opposition, v^2 / (a (a - 1)).
 // The largest rate in longitude, degrees per day, with a margin of a twentieth.

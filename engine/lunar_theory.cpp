@@ -422,9 +422,8 @@ struct MoonModel {
     const int rows = vsop87Index(1, 1, 1);
     std::vector<int> order(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) order[static_cast<std::size_t>(r)] = r + 1;
-    std::stable_sort(order.begin(), order.end(), [](int a, int b) {
-      return std::fabs(lunarMainTerms(a, 5)) > std::fabs(lunarMainTerms(b, 5));
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [](int a, int b) { return std::fabs(lunarMainTerms(a, 5)) > std::fabs(lunarMainTerms(b, 5)); });
     for (double& x : leftOut) x = 0;
     for (int k = 0; k < rows; ++k) {
       const int r = order[static_cast<std::size_t>(k)];

@@ -280,9 +280,8 @@ inline __attribute__((always_inline)) void MovedSinCosRows(const double* angle, 
 
 // TurnSinCosArray W rows at a time.
 template <int W>
-inline __attribute__((always_inline)) void TurnSinCosRows(const double* sine, const double* cosine,
-                                                          const double* rate, double dT, int count,
-                                                          double* sineOut, double* cosineOut) {
+inline __attribute__((always_inline)) void TurnSinCosRows(const double* sine, const double* cosine, const double* rate,
+                                                          double dT, int count, double* sineOut, double* cosineOut) {
   using Real = typename Lanes<W>::Real;
   int k = 0;
   for (; k + W <= count; k += W) {
@@ -582,23 +581,21 @@ __attribute__((target("avx512f"))) void SinCosRows8(const double* x, int count, 
   SinCosRows<8>(x, count, sine, cosine);
 }
 __attribute__((target("avx512f"))) void MovedSinCosRows8(const double* angle, const double* rate,
-                                                        const double* acceleration, double dT, int count,
-                                                        double* sine, double* cosine, double* movedRate) {
+                                                         const double* acceleration, double dT, int count, double* sine,
+                                                         double* cosine, double* movedRate) {
   MovedSinCosRows<8>(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
 }
 __attribute__((target("avx2"))) void MovedSinCosRows4(const double* angle, const double* rate,
-                                                     const double* acceleration, double dT, int count,
-                                                     double* sine, double* cosine, double* movedRate) {
+                                                      const double* acceleration, double dT, int count, double* sine,
+                                                      double* cosine, double* movedRate) {
   MovedSinCosRows<4>(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
 }
-__attribute__((target("avx512f"))) void TurnSinCosRows8(const double* sine, const double* cosine,
-                                                       const double* rate, double dT, int count,
-                                                       double* sineOut, double* cosineOut) {
+__attribute__((target("avx512f"))) void TurnSinCosRows8(const double* sine, const double* cosine, const double* rate,
+                                                        double dT, int count, double* sineOut, double* cosineOut) {
   TurnSinCosRows<8>(sine, cosine, rate, dT, count, sineOut, cosineOut);
 }
-__attribute__((target("avx2"))) void TurnSinCosRows4(const double* sine, const double* cosine,
-                                                    const double* rate, double dT, int count,
-                                                    double* sineOut, double* cosineOut) {
+__attribute__((target("avx2"))) void TurnSinCosRows4(const double* sine, const double* cosine, const double* rate,
+                                                     double dT, int count, double* sineOut, double* cosineOut) {
   TurnSinCosRows<4>(sine, cosine, rate, dT, count, sineOut, cosineOut);
 }
 __attribute__((target("avx2"))) void SinCosRows4(const double* x, int count, double* sine,

@@ -259,8 +259,8 @@ TEST_F(SeriesReuse, MoonUnderASearchFromItsSegments) {
 TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
   for (double day : {-500000.5, 712224.75, 729000.3, 900000.1}) {
     SCOPED_TRACE(day);
-    const double offsets[] = {0,   0.6, 0.2471, 0.2471 + 3e-7, 0.2471 + 3e-7 - 2e-12, 0.9, 2.9, 7.9, 27.9, 28.5, 39.9,
-                              45.0, 45.6};
+    const double offsets[] = {0,    0.6,  0.2471, 0.2471 + 3e-7, 0.2471 + 3e-7 - 2e-12, 0.9, 2.9, 7.9, 27.9,
+                              28.5, 39.9, 45.0,   45.6};
     const bool full[] = {true, false, false, false, false, false, false, false, false, false, false, true, false};
     std::vector<std::array<Vector3, 2>> single;
     for (double o : offsets) {
