@@ -451,6 +451,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   RepeatedEvaluation reuse(kScattered);
   const bool resume = run.Continues(t, body1, body2, component, h, target);
   if (!resume) {
+    ForgetLunarRows();
     run.body1 = body1;
     run.body2 = body2;
     run.component = component;

@@ -404,6 +404,8 @@ void ComputeFundamentalArguments(double T) {
   moonLongitudeCorrection = (0.013161669 - 0.368119776 * T - 0.065 * T * T) / 3600.0;
 }
 
+void ForgetLunarRows() { lunarRowBase.valid = false; }
+
 namespace {
 
 // The largest rows of the series in longitude (by amplitude), with their multipliers of the four

@@ -26,6 +26,10 @@ double MoonLongitudeChange(double T0, double T, double& rate, double* at0 = null
 // with powers of T taken at T), and 0.003 degree for the changes of nutation, light time and
 // the precession's higher terms over a month.
 double MoonLongitudeModelError(double T);
+// Forgets the lunar rows kept for the instants that follow under a root finder: the next instant
+// sums the full series, as a chart does (a new search starts from it, so that its first instant,
+// the radix's say, is the chart's own).
+void ForgetLunarRows();
 // The Moon's apparent place at T into positionTable row 1 (and its elements and physical data),
 // then, with `points`, its node, apogee and the other lunar points (ComputeLunarPoints).
 void ComputeMoon(double T, bool points = true);

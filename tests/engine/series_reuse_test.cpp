@@ -309,6 +309,28 @@ TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
   }
 }
 
+// A new search forgets the rows that the one before left: its first instant is the full series
+// bit for bit (a search from the radix starts on the radix's own Moon), where the rows kept would
+// have moved it by their rounding.
+TEST_F(SeriesReuse, ForgottenLunarRowsGiveTheFullSeries) {
+  const double T = (729000.3 - 730456.0) / 36525.0, earlier = T - 20 / 36525.0;
+  Vector3 full, fullRate;
+  MoonState(T, 3, full, fullRate);
+  ReleaseSeriesSegments();
+  RepeatedEvaluation reuse(kScattered);
+  Vector3 p, v;
+  MoonState(earlier, 3, p, v);
+  MoonState(T, 3, p, v);
+  EXPECT_TRUE(p(1) != full(1) || p(2) != full(2) || p(3) != full(3));
+  MoonState(earlier, 3, p, v);
+  ForgetLunarRows();
+  MoonState(T, 3, p, v);
+  for (int c = 1; c <= 3; ++c) {
+    EXPECT_EQ(p(c), full(c));
+    EXPECT_EQ(v(c), fullRate(c));
+  }
+}
+
 // Outside a search, a run of single instants a day apart (an ephemeris) never pays for a fit:
 // the Moon and nutation are those of the full series, bit for bit; a run of instants two hours
 // apart takes the Moon from its segments once 32 instants fell in one, within the bound above
