@@ -402,6 +402,8 @@ double MoonTransitNextChange(double t, double f, double rate) {
 // step h, by brackets widening from 0.05 day, refined. FALSE when the full theory has none there.
 bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, double h, double jump, double& root) {
   const BorrowedGlobal fullTheory(fastModeFlag, false);
+  // The steps stay near x0: the series come from their expansion at the first instant.
+  const LocalSeriesJets jets;
   double x = x0, rate = kNoRate;
   double f = F(x, rate);
   if (StopRequested()) return false;

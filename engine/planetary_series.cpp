@@ -1,7 +1,9 @@
 #include "engine/planetary_series.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/angles.h"
@@ -74,6 +76,93 @@ void SumSeries(const Array1<double, N>& coefficients, const Array3<std::int32_t,
   }
 }
 
+// The Taylor expansions of each body's series about the instant at which they were made, while a
+// LocalSeriesJets lives: for coordinate c and power j (slots 2..) the coefficients of the sum in
+// the powers of (t - t0), and the radius within which the remainder of the position stays below
+// kJetError.
+struct SeriesJet {
+  bool valid = false;
+  double t0 = 0, radius = 0;
+  int lastSlot = 0;
+  double coefficients[4][12][kJetOrder + 1] = {};
+};
+SeriesJet seriesJets[2][11];
+int jetScopes = 0;
+// AU: a hundredth of the segments' error.
+constexpr double kJetError = 1e-15;
+
+template <int N, int Slots>
+void MakeJet(const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index, int body,
+             int lastSlot, double t, SeriesJet& jet) {
+  SeriesColumns& columns = seriesColumns[Slots == 7 ? 0 : 1];
+  columns.Make(coefficients.data() + 1, static_cast<std::size_t>(N) / 3);
+  std::size_t term = static_cast<std::size_t>(index(body, 1, 1) - 1);
+  // |t| stays below this within any radius that matters (a thousandth of the time unit).
+  const double scale = std::fabs(t) + 1e-3;
+  double radius = std::numeric_limits<double>::infinity();
+  for (int c = 1; c <= 3; ++c) {
+    double bound = 0, power = 1;
+    for (int j = 2; j <= lastSlot; ++j) {
+      double* a = jet.coefficients[c][j];
+      for (int k = 0; k <= kJetOrder; ++k) a[k] = 0;
+      double m = 0;
+      const int count = index(body, c, j);
+      if (count > 0)
+        SumCosineJet(columns.A.data() + term, columns.B.data() + term, columns.C.data() + term, count, t, a, m);
+      term += static_cast<std::size_t>(count);
+      bound += m * power;
+      power *= scale;
+    }
+    if (bound > 0) radius = std::min(radius, std::pow(kJetError / bound, 1.0 / (kJetOrder + 1)));
+  }
+  // Within a thousandth of the time unit, where the powers of t stay below `scale`.
+  jet.radius = std::min(radius, 1e-3);
+  jet.t0 = t;
+  jet.lastSlot = lastSlot;
+  jet.valid = true;
+}
+
+// Position and rate from a body's expansion at t, as SumSeries sums them.
+void FromJet(const SeriesJet& jet, double t, Vector3& position, Vector3& velocity) {
+  const double d = t - jet.t0;
+  for (int c = 1; c <= 3; ++c) {
+    double value = 0, rate = 0, power = 1, lowerPower = 0;
+    for (int j = 2; j <= jet.lastSlot; ++j) {
+      const int alpha = j - 2;
+      const double* a = jet.coefficients[c][j];
+      double S = a[kJetOrder], D = kJetOrder * a[kJetOrder];
+      for (int k = kJetOrder - 1; k >= 1; --k) {
+        S = S * d + a[k];
+        D = D * d + k * a[k];
+      }
+      S = S * d + a[0];
+      if (alpha > 0) {
+        D = D * power + alpha * lowerPower * S;
+        S *= power;
+      }
+      value += S;
+      rate += D;
+      lowerPower = power;
+      power *= t;
+    }
+    position(c) = value;
+    velocity(c) = rate;
+  }
+}
+
+// The series of a body at t from its expansion under a LocalSeriesJets, made at t where none
+// covers t; FALSE without one.
+template <int N, int Slots>
+bool SeriesFromJet(int theory, const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index,
+                   int body, int lastSlot, double t, Vector3& position, Vector3& velocity) {
+  if (jetScopes == 0 || body < 1 || body > 10) return false;
+  SeriesJet& jet = seriesJets[theory][body];
+  if (!jet.valid || jet.lastSlot != lastSlot || !(std::fabs(t - jet.t0) <= jet.radius))
+    MakeJet(coefficients, index, body, lastSlot, t, jet);
+  FromJet(jet, t, position, velocity);
+  return true;
+}
+
 // The terms of one body's series by coordinate and power, for their reuse across instants.
 template <int N, int Slots>
 SeriesTerms TermsOf(const Array1<double, N>& coefficients,
@@ -92,10 +181,18 @@ SeriesTerms TermsOf(const Array1<double, N>& coefficients,
 
 }  // namespace
 
+LocalSeriesJets::LocalSeriesJets() {
+  if (jetScopes++ == 0)
+    for (auto& theory : seriesJets)
+      for (SeriesJet& jet : theory) jet.valid = false;
+}
+LocalSeriesJets::~LocalSeriesJets() { --jetScopes; }
+
 void EvaluateVsop87(int body, Vector3& p, Vector3& v) {
   const double tau = julianCenturies / 10.0;
-  if (!SeriesReuseActive() ||
-      !SeriesFromSegments(0, body, tau, TermsOf(vsop87Coefficients, vsop87Index, body, 7), p, v))
+  if (!SeriesFromJet(0, vsop87Coefficients, vsop87Index, body, 7, tau, p, v) &&
+      (!SeriesReuseActive() ||
+       !SeriesFromSegments(0, body, tau, TermsOf(vsop87Coefficients, vsop87Index, body, 7), p, v)))
     SumSeries(vsop87Coefficients, vsop87Index, body, 7, tau, millenniumPowers, p, v);
   for (int c = 1; c <= 3; ++c) v(c) /= 365250.0;
   if (body == 2)
@@ -110,9 +207,9 @@ void EvaluateVsop87(int body, Vector3& p, Vector3& v) {
 
 void EvaluateVsop2000(int body, Vector3& p, Vector3& v) {
   const double years = 100.0 * julianCenturies;
-  if (!SeriesReuseActive() ||
-      !SeriesFromSegments(1, body, years, TermsOf(vsop2000Coefficients, vsop2000Index, body, 11),
-                          p, v))
+  if (!SeriesFromJet(1, vsop2000Coefficients, vsop2000Index, body, 11, years, p, v) &&
+      (!SeriesReuseActive() ||
+       !SeriesFromSegments(1, body, years, TermsOf(vsop2000Coefficients, vsop2000Index, body, 11), p, v)))
     SumSeries(vsop2000Coefficients, vsop2000Index, body, 11, years, yearPowers, p, v);
   for (int c = 1; c <= 3; ++c) v(c) *= 0.0027378507871321013;
   if (body == 2)

@@ -11,6 +11,17 @@ namespace tavix {
 void EvaluateVsop87(int body, Vector3& position, Vector3& velocity);
 // The same from "vsop2000.fle", body 1..9 (1 the Moon).
 void EvaluateVsop2000(int body, Vector3& position, Vector3& velocity);
+// While one lives, the series of a body at an instant near the one where they were summed last
+// come from their Taylor expansion there (to the fourth power of the time, within the radius
+// where the remainder of the position stays below 1e-15 AU): for the few instants of a root's
+// refinement. Instants farther away sum the series and expand them anew.
+class LocalSeriesJets {
+ public:
+  LocalSeriesJets();
+  ~LocalSeriesJets();
+  LocalSeriesJets(const LocalSeriesJets&) = delete;
+  LocalSeriesJets& operator=(const LocalSeriesJets&) = delete;
+};
 // Mean elements of planet 2..9 at the instant into slot 1 of meanElementPolys.
 void ComputeMeanElements(int planet);
 // The periodic terms of the semi-major axis and the mean longitude.

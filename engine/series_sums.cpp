@@ -240,6 +240,50 @@ inline __attribute__((always_inline)) void SinCosRows(const double* x, int count
   }
 }
 
+// SumCosineJet W terms at a time, the last ones with the unused lanes zero.
+template <int W>
+inline __attribute__((always_inline)) void CosineJetColumns(const double* A, const double* B, const double* C,
+                                                            int count, double t, double* jet, double& remainder) {
+  using Real = typename Lanes<W>::Real;
+  using Bits = typename Lanes<W>::Bits;
+  Real sum[kJetOrder + 1] = {}, m = {};
+  for (int k = 0; k < count; k += W) {
+    Real a = {}, b = {}, c = {};
+    const int used = count - k < W ? count - k : W;
+    if (used == W) {
+      __builtin_memcpy(&a, A + k, sizeof a);
+      __builtin_memcpy(&b, B + k, sizeof b);
+      __builtin_memcpy(&c, C + k, sizeof c);
+    } else {
+      for (int i = 0; i < used; ++i) {
+        a[i] = A[k + i];
+        b[i] = B[k + i];
+        c[i] = C[k + i];
+      }
+    }
+    Real sn, cs;
+    SinCosLanes<W>(b + c * t, sn, cs);
+    // The n-th derivative of A cos(B + C t): A C^n times cos, -sin, -cos, sin for n mod 4.
+    Real acn = a;
+    for (int n = 0; n <= kJetOrder; ++n) {
+      switch (n % 4) {
+        case 0: sum[n] += acn * cs; break;
+        case 1: sum[n] -= acn * sn; break;
+        case 2: sum[n] -= acn * cs; break;
+        default: sum[n] += acn * sn; break;
+      }
+      acn *= c;
+    }
+    m += (Real)((Bits)acn & ~kSignBit);
+  }
+  double factorial = 1;
+  for (int n = 0; n <= kJetOrder; ++n) {
+    if (n > 0) factorial *= n;
+    jet[n] = LaneSum<W>(sum[n]) / factorial;
+  }
+  remainder = LaneSum<W>(m) / (factorial * (kJetOrder + 1));
+}
+
 // MovedSinCosArray W rows at a time, the last ones with the unused lanes zero.
 template <int W>
 inline __attribute__((always_inline)) void MovedSinCosRows(const double* angle, const double* rate,
@@ -580,6 +624,14 @@ __attribute__((target("avx512f"))) void SinCosRows8(const double* x, int count, 
                                                    double* cosine) {
   SinCosRows<8>(x, count, sine, cosine);
 }
+__attribute__((target("avx512f"))) void CosineJetColumns8(const double* A, const double* B, const double* C,
+                                                         int count, double t, double* jet, double& remainder) {
+  CosineJetColumns<8>(A, B, C, count, t, jet, remainder);
+}
+__attribute__((target("avx2"))) void CosineJetColumns4(const double* A, const double* B, const double* C, int count,
+                                                      double t, double* jet, double& remainder) {
+  CosineJetColumns<4>(A, B, C, count, t, jet, remainder);
+}
 __attribute__((target("avx512f"))) void MovedSinCosRows8(const double* angle, const double* rate,
                                                          const double* acceleration, double dT, int count, double* sine,
                                                          double* cosine, double* movedRate) {
@@ -735,6 +787,15 @@ void TurnSinCosArray(const double* sine, const double* cosine, const double* rat
   if (UseFourPlain()) return TurnSinCosRows4(sine, cosine, rate, dT, count, sineOut, cosineOut);
 #endif
   TurnSinCosRows<2>(sine, cosine, rate, dT, count, sineOut, cosineOut);
+}
+
+void SumCosineJet(const double* A, const double* B, const double* C, int count, double t,
+                  double jet[kJetOrder + 1], double& remainder) {
+#ifdef TAVIX_WIDE_LANES
+  if (Use(SeriesLanes::Eight)) return CosineJetColumns8(A, B, C, count, t, jet, remainder);
+  if (UseFourPlain()) return CosineJetColumns4(A, B, C, count, t, jet, remainder);
+#endif
+  CosineJetColumns<2>(A, B, C, count, t, jet, remainder);
 }
 
 }  // namespace tavix

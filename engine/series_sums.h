@@ -47,6 +47,14 @@ void SumSineCosineRows(const double* A, const double* B, const double* sine, con
 // series, several angles at a time.
 void SinCosArray(const double* angles, int count, double* sine, double* cosine);
 
+// The Taylor expansion at t of the cosine series sum of A cos(B + C t) over `count` terms stored
+// by column: jet[n] = its n-th derivative by t over n!, n = 0..kJetOrder, and `remainder` the
+// bound of the next derivative over its factorial, the sum of |A C^(kJetOrder + 1)| /
+// (kJetOrder + 1)!: the remainder at t + d stays below remainder |d|^(kJetOrder + 1).
+constexpr int kJetOrder = 4;
+void SumCosineJet(const double* A, const double* B, const double* C, int count, double t,
+                  double jet[kJetOrder + 1], double& remainder);
+
 // The sines and cosines of `count` angles moved on by dT, angle + (rate + acceleration dT / 2) dT,
 // and the rates moved on, rate + acceleration dT, several rows at a time.
 void MovedSinCosArray(const double* angle, const double* rate, const double* acceleration, double dT, int count,

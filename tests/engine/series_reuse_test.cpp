@@ -17,6 +17,7 @@
 #include "engine/lunar_theory.h"
 #include "engine/planetary_series.h"
 #include "engine/series_cache.h"
+#include "engine/series_sums.h"
 #include "engine/state.h"
 #include "engine/time_scales.h"
 #include "tables/tables.h"
@@ -307,6 +308,44 @@ TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
       for (int c = 1; c <= 3; ++c) EXPECT_EQ(p(c), single[i][0](c)) << "step " << i;
     }
   }
+}
+
+// Under a LocalSeriesJets (the polish of a root) the series of the instants near the first come
+// from its Taylor expansion: within the full series' own rounding of the phases (1e-12 AU and AU
+// per day within five centuries of J2000, as above) at the distances of a polish's steps, and no
+// longer the full series bit for bit; after it, the full series bit for bit again. The
+// expansions of the narrower vectors too.
+TEST_F(SeriesReuse, SeriesNearAnInstantFromItsExpansion) {
+  for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
+  if (!SeriesLanesAvailable(lanes)) continue;
+  LimitSeriesLanes(lanes);
+  for (double day : {712224.3, 730455.5, 748000.7}) {
+    for (int body : {2, 3, 4, 5}) {
+      SCOPED_TRACE(testing::Message() << "day " << day << " body " << body);
+      const double steps[] = {0, 1e-4, -0.004, 0.011, -0.02};
+      Vector3 full[5][2];
+      for (int k = 0; k < 5; ++k) Vsop87At(day + steps[k], body, full[k][0], full[k][1]);
+      bool other = false;
+      {
+        const LocalSeriesJets jets;
+        for (int k = 0; k < 5; ++k) {
+          Vector3 p, v;
+          Vsop87At(day + steps[k], body, p, v);
+          for (int c = 1; c <= 3; ++c) {
+            EXPECT_NEAR(p(c), full[k][0](c), 1e-12) << "step " << steps[k];
+            EXPECT_NEAR(v(c), full[k][1](c), 1e-12) << "step " << steps[k];
+            other = other || p(c) != full[k][0](c);
+          }
+        }
+      }
+      EXPECT_TRUE(other);
+      Vector3 p, v;
+      Vsop87At(day + steps[3], body, p, v);
+      for (int c = 1; c <= 3; ++c) EXPECT_EQ(p(c), full[3][0](c));
+    }
+  }
+  }
+  LimitSeriesLanes(SeriesLanes::Eight);
 }
 
 // A new search forgets the rows that the one before left: its first instant is the full series
