@@ -249,17 +249,17 @@ void ApplyPeriodicTerms(int planet, double& a, double& L) {
   const double tau = julianCenturies / 10.0;
   const double x = 0.3595362 * tau;
   const int p = planet - 1;
+  // The nineteen angles at once: those of a (terms 1..9), then those of L (terms 1..10).
+  double angle[19], sine[19], cosine[19];
+  for (int k = 1; k <= 9; ++k) angle[k - 1] = Norm2Pi(perturbMultA(p, k) * x);
+  for (int k = 1; k <= 10; ++k) angle[8 + k] = Norm2Pi(perturbMultL(p, k) * x);
+  SinCosArray(angle, 19, sine, cosine);
   for (int k = 1; k <= 8; ++k) {
-    const double ta = Norm2Pi(perturbMultA(p, k) * x), tl = Norm2Pi(perturbMultL(p, k) * x);
-    a += perturbCosA(p, k) * std::cos(ta) + perturbSinA(p, k) * std::sin(ta);
-    L += perturbCosL(p, k) * std::cos(tl) + perturbSinL(p, k) * std::sin(tl);
+    a += perturbCosA(p, k) * cosine[k - 1] + perturbSinA(p, k) * sine[k - 1];
+    L += perturbCosL(p, k) * cosine[8 + k] + perturbSinL(p, k) * sine[8 + k];
   }
-  const double ta = Norm2Pi(perturbMultA(p, 9) * x);
-  a += tau * (perturbCosA(p, 9) * std::cos(ta) + perturbSinA(p, 9) * std::sin(ta));
-  for (int k = 9; k <= 10; ++k) {
-    const double tl = Norm2Pi(perturbMultL(p, k) * x);
-    L += tau * (perturbCosL(p, k) * std::cos(tl) + perturbSinL(p, k) * std::sin(tl));
-  }
+  a += tau * (perturbCosA(p, 9) * cosine[8] + perturbSinA(p, 9) * sine[8]);
+  for (int k = 9; k <= 10; ++k) L += tau * (perturbCosL(p, k) * cosine[8 + k] + perturbSinL(p, k) * sine[8 + k]);
 }
 
 void ComputeBarycenter() {
