@@ -418,11 +418,12 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
   menuCommand = 0;
 }
 
-// A topocentric Moon moves up to 5 degrees a day away from its reported (geocentric) rate: no
-// grid point is passed over and no step taken on the rate's word, and the events are those of
-// plain stepping and bisection as for the geocentric Moon.
+// A topocentric Moon moves up to 5 degrees a day away from its reported (geocentric) rate, 20 in
+// the fourth harmonic: no grid point is passed over and no step taken on the rate's word, and the
+// events are those of plain stepping and bisection as for the geocentric Moon (the bounds of the
+// geocentric motion passed over some of them).
 TEST_F(EventSearch, TopocentricMoonTransitsAreThoseOfPlainBisection) {
-  const double start = DayOf(2021, 3, 1), end = start + 400;
+  const double start = DayOf(1985, 1, 1), end = start + 3650;
   auto setUp = [&] {
     ClearSearchState();
     topocentricFlag = true;
@@ -431,14 +432,14 @@ TEST_F(EventSearch, TopocentricMoonTransitsAreThoseOfPlainBisection) {
     menuCommand = 24;
     searchKind = 1;
     wrapAngleFlag = true;
-    harmonicFactor = 1;
+    harmonicFactor = 4;
     fastModeFlag = false;
     searchEndDay = end;
     abortFlag = false;
   };
   setUp();
   const std::vector<double> expected = PlainEvents(start, end, 1, 1, 0.6, 123.4);
-  ASSERT_GT(expected.size(), 20u);
+  ASSERT_GT(expected.size(), 1000u);
   setUp();
   std::size_t k = 0;
   for (double t = start;; ++k) {
@@ -449,6 +450,7 @@ TEST_F(EventSearch, TopocentricMoonTransitsAreThoseOfPlainBisection) {
   }
   EXPECT_EQ(k, expected.size());
   topocentricFlag = false;
+  harmonicFactor = 1;
   menuCommand = 0;
 }
 
