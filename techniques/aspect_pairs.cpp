@@ -1,4 +1,4 @@
-#include "techniques/aspect_listing.h"
+#include "techniques/aspect_pairs.h"
 
 #include <cmath>
 #include <string>
