@@ -30,6 +30,24 @@ double Poly4(double c0, double c1, double c2, double c3, double c4, double T) {
   return c0 + T * (c1 + T * (c2 + T * (c3 + T * c4)));
 }
 
+// The polynomials of the mean longitudes of the Moon, its perigee and its node, of the Earth-Moon
+// barycentre and of its perihelion (degrees, Julian centuries from J2000), with their first and
+// second derivatives.
+using MeanPolynomial = double[5];
+constexpr MeanPolynomial kMoonMean = {218.31663528333334, 481266.4842736056, -0.0019016194444444444,
+                                      1.7820416666666666e-06, -1.1647222222222223e-08};
+constexpr MeanPolynomial kPerigeeMean = {83.35330074721111, 4067.6167770194443, -0.01062733166111111,
+                                         -1.2583091666666667e-05, 5.916944444444444e-08};
+constexpr MeanPolynomial kNodeMean = {125.04453500273333, -1935.533217075, 0.0017656636944444444, 2.0883e-06,
+                                      -9.961111111111112e-09};
+constexpr MeanPolynomial kBarycentreMean = {100.46642736663334, 35999.3728612, -5.611111111111111e-06, 2.5e-09,
+                                            4.1666666666666665e-11};
+constexpr MeanPolynomial kPerihelionMean = {102.93734726944444, 0.32256761666666667, 0.00014701805555555555,
+                                            -3.2816666666666666e-08, 3.1608333333333334e-09};
+double MeanValue(const MeanPolynomial& c, double T) { return Poly4(c[0], c[1], c[2], c[3], c[4], T); }
+double MeanRate(const MeanPolynomial& c, double T) { return c[1] + T * (2 * c[2] + T * (3 * c[3] + T * 4 * c[4])); }
+double MeanAcceleration(const MeanPolynomial& c, double T) { return 2 * c[2] + T * (6 * c[3] + T * 12 * c[4]); }
+
 double MeanNodeRate(double T) { return (-190.63 + 0.000409094 * T + 5.57e-07 * T * T) / 3600.0; }
 double MeanApogeeRate(double T) {
   return (401.05 - 0.002034672 * T - 3.693e-06 * T * T) / 3600.0;
@@ -300,16 +318,11 @@ void FullLunarSums(double T, double* values) {
 // The mean longitude of the Moon W1, of its perigee W2 and node W3, of the Earth-Moon barycentre E
 // and of its perihelion P at T (degrees, 0..360).
 void MeanLunarArguments(double T, double& W1, double& W2, double& W3, double& E, double& P) {
-  W1 = Norm360(Poly4(218.31663528333334, 481266.4842736056, -0.0019016194444444444,
-                     1.7820416666666666e-06, -1.1647222222222223e-08, T));
-  W2 = Norm360(Poly4(83.35330074721111, 4067.6167770194443, -0.01062733166111111,
-                     -1.2583091666666667e-05, 5.916944444444444e-08, T));
-  W3 = Norm360(Poly4(125.04453500273333, -1935.533217075, 0.0017656636944444444, 2.0883e-06,
-                     -9.961111111111112e-09, T));
-  E = Norm360(Poly4(100.46642736663334, 35999.3728612, -5.611111111111111e-06, 2.5e-09,
-                    4.1666666666666665e-11, T));
-  P = Norm360(Poly4(102.93734726944444, 0.32256761666666667, 0.00014701805555555555,
-                    -3.2816666666666666e-08, 3.1608333333333334e-09, T));
+  W1 = Norm360(MeanValue(kMoonMean, T));
+  W2 = Norm360(MeanValue(kPerigeeMean, T));
+  W3 = Norm360(MeanValue(kNodeMean, T));
+  E = Norm360(MeanValue(kBarycentreMean, T));
+  P = Norm360(MeanValue(kPerihelionMean, T));
 }
 
 double MeanNodeLongitude(double T) {
@@ -354,21 +367,11 @@ void ComputeFundamentalArguments(double T) {
   lunarSeriesArguments(13) = W1 + 1.3968880416666667 * T;
   lunarSeriesArguments(14) = W1;
   // The derivatives of the polynomials above, degrees per Julian century.
-  const double dW1 = 481266.4842736056 + T * (2 * -0.0019016194444444444 +
-                     T * (3 * 1.7820416666666666e-06 + T * 4 * -1.1647222222222223e-08));
-  const double dW2 = 4067.6167770194443 + T * (2 * -0.01062733166111111 +
-                     T * (3 * -1.2583091666666667e-05 + T * 4 * 5.916944444444444e-08));
-  const double dW3 = -1935.533217075 + T * (2 * 0.0017656636944444444 +
-                     T * (3 * 2.0883e-06 + T * 4 * -9.961111111111112e-09));
-  const double dE = 35999.3728612 + T * (2 * -5.611111111111111e-06 +
-                    T * (3 * 2.5e-09 + T * 4 * 4.1666666666666665e-11));
-  const double dP = 0.32256761666666667 + T * (2 * 0.00014701805555555555 +
-                    T * (3 * -3.2816666666666666e-08 + T * 4 * 3.1608333333333334e-09));
-  const double d2W1 = 2 * -0.0019016194444444444 + T * (6 * 1.7820416666666666e-06 + T * 12 * -1.1647222222222223e-08);
-  const double d2W2 = 2 * -0.01062733166111111 + T * (6 * -1.2583091666666667e-05 + T * 12 * 5.916944444444444e-08);
-  const double d2W3 = 2 * 0.0017656636944444444 + T * (6 * 2.0883e-06 + T * 12 * -9.961111111111112e-09);
-  const double d2E = 2 * -5.611111111111111e-06 + T * (6 * 2.5e-09 + T * 12 * 4.1666666666666665e-11);
-  const double d2P = 2 * 0.00014701805555555555 + T * (6 * -3.2816666666666666e-08 + T * 12 * 3.1608333333333334e-09);
+  const double dW1 = MeanRate(kMoonMean, T), dW2 = MeanRate(kPerigeeMean, T), dW3 = MeanRate(kNodeMean, T);
+  const double dE = MeanRate(kBarycentreMean, T), dP = MeanRate(kPerihelionMean, T);
+  const double d2W1 = MeanAcceleration(kMoonMean, T), d2W2 = MeanAcceleration(kPerigeeMean, T);
+  const double d2W3 = MeanAcceleration(kNodeMean, T), d2E = MeanAcceleration(kBarycentreMean, T);
+  const double d2P = MeanAcceleration(kPerihelionMean, T);
   double* accelerations = lunarArgumentAccelerations;
   accelerations[1] = d2W1 - d2E;
   accelerations[2] = d2W1 - d2W3;
@@ -447,7 +450,8 @@ struct MoonModel {
 };
 MoonModel moonModel;
 
-// The modelled rows' sum at T (seconds of arc) and its rate (per century).
+// The modelled rows' sum at T (seconds of arc) and its rate (per century, by the arguments' rates
+// at the instant computed last: close enough for the Newton steps that use it).
 double ModelRows(double T, double& rate) {
   double W1, W2, W3, E, P;
   MeanLunarArguments(T, W1, W2, W3, E, P);
@@ -477,18 +481,13 @@ constexpr double kPrecessionRate = 5029.0966 / 3600.0;
 
 double MoonLongitudeChange(double T0, double T, double& rate, double* at0) {
   moonModel.Make();
-  auto W1 = [](double t) {
-    return Poly4(218.31663528333334, 481266.4842736056, -0.0019016194444444444, 1.7820416666666666e-06,
-                 -1.1647222222222223e-08, t);
-  };
   double rate0, rowsRate;
   double first = at0 ? *at0 : kNoValue;
   if (!(first == first)) first = ModelRows(T0, rate0);
   if (at0) *at0 = first;
   const double rows = ModelRows(T, rowsRate) - first;
-  // The mean longitude's rate (its derivative at T is within 1e-9 of it over a month).
-  rate = 481266.4842736056 + 2 * -0.0019016194444444444 * T + kPrecessionRate + rowsRate / 3600.0;
-  return W1(T) - W1(T0) + kPrecessionRate * (T - T0) + rows / 3600.0;
+  rate = MeanRate(kMoonMean, T) + kPrecessionRate + rowsRate / 3600.0;
+  return MeanValue(kMoonMean, T) - MeanValue(kMoonMean, T0) + kPrecessionRate * (T - T0) + rows / 3600.0;
 }
 
 double MoonLongitudeModelError(double T) {

@@ -240,6 +240,24 @@ inline __attribute__((always_inline)) void SinCosRows(const double* x, int count
   }
 }
 
+// The W values from p[k] on, those from p[count] on 0; and back.
+template <int W>
+inline __attribute__((always_inline)) typename Lanes<W>::Real LoadLanes(const double* p, int k, int count) {
+  typename Lanes<W>::Real v = {};
+  if (count - k >= W)
+    __builtin_memcpy(&v, p + k, sizeof v);
+  else
+    for (int i = 0; k + i < count; ++i) v[i] = p[k + i];
+  return v;
+}
+template <int W>
+inline __attribute__((always_inline)) void StoreLanes(const typename Lanes<W>::Real& v, double* p, int k, int count) {
+  if (count - k >= W)
+    __builtin_memcpy(p + k, &v, sizeof v);
+  else
+    for (int i = 0; k + i < count; ++i) p[k + i] = v[i];
+}
+
 // SumCosineJet W terms at a time, the last ones with the unused lanes zero.
 template <int W>
 inline __attribute__((always_inline)) void CosineJetColumns(const double* A, const double* B, const double* C,
@@ -248,19 +266,7 @@ inline __attribute__((always_inline)) void CosineJetColumns(const double* A, con
   using Bits = typename Lanes<W>::Bits;
   Real sum[kJetOrder + 1] = {}, m = {};
   for (int k = 0; k < count; k += W) {
-    Real a = {}, b = {}, c = {};
-    const int used = count - k < W ? count - k : W;
-    if (used == W) {
-      __builtin_memcpy(&a, A + k, sizeof a);
-      __builtin_memcpy(&b, B + k, sizeof b);
-      __builtin_memcpy(&c, C + k, sizeof c);
-    } else {
-      for (int i = 0; i < used; ++i) {
-        a[i] = A[k + i];
-        b[i] = B[k + i];
-        c[i] = C[k + i];
-      }
-    }
+    const Real a = LoadLanes<W>(A, k, count), b = LoadLanes<W>(B, k, count), c = LoadLanes<W>(C, k, count);
     Real sn, cs;
     SinCosLanes<W>(b + c * t, sn, cs);
     // The n-th derivative of A cos(B + C t): A C^n times cos, -sin, -cos, sin for n mod 4.
@@ -292,33 +298,14 @@ inline __attribute__((always_inline)) void MovedSinCosRows(const double* angle, 
   using Real = typename Lanes<W>::Real;
   const double halfDT = 0.5 * dT;
   for (int k = 0; k < count; k += W) {
-    Real a = {}, r = {}, g = {};
-    const int used = count - k < W ? count - k : W;
-    if (used == W) {
-      __builtin_memcpy(&a, angle + k, sizeof a);
-      __builtin_memcpy(&r, rate + k, sizeof r);
-      __builtin_memcpy(&g, acceleration + k, sizeof g);
-    } else {
-      for (int i = 0; i < used; ++i) {
-        a[i] = angle[k + i];
-        r[i] = rate[k + i];
-        g[i] = acceleration[k + i];
-      }
-    }
+    const Real a = LoadLanes<W>(angle, k, count), r = LoadLanes<W>(rate, k, count);
+    const Real g = LoadLanes<W>(acceleration, k, count);
     const Real x = a + (r + g * halfDT) * dT, moved = r + g * dT;
     Real sn, cs;
     SinCosLanes<W>(x, sn, cs);
-    if (used == W) {
-      __builtin_memcpy(sine + k, &sn, sizeof sn);
-      __builtin_memcpy(cosine + k, &cs, sizeof cs);
-      __builtin_memcpy(movedRate + k, &moved, sizeof moved);
-    } else {
-      for (int i = 0; i < used; ++i) {
-        sine[k + i] = sn[i];
-        cosine[k + i] = cs[i];
-        movedRate[k + i] = moved[i];
-      }
-    }
+    StoreLanes<W>(sn, sine, k, count);
+    StoreLanes<W>(cs, cosine, k, count);
+    StoreLanes<W>(moved, movedRate, k, count);
   }
 }
 
