@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/angles.h"
 #include "engine/borrowed_global.h"
@@ -397,6 +398,10 @@ double MoonTransitNextChange(double t, double f, double rate) {
   return t + (T - T0) * 36525.0 - MoonLongitudeModelError(T) / kMoonSlowest;
 }
 
+// The shortest step whose chord measures the bias of the reported rate: the values' noise (4e-11
+// degree between neighbouring instants of the tables) moves its slope by 1e-5 degree a day at most.
+constexpr double kChordMinimum = 1e-5;
+
 // The root x0 that the fast mode found, polished by the full theory: Newton steps from it; where
 // they stray (a rate near 0 at a station) the sign change of the full theory nearest x0 within one
 // step h, by brackets widening from 0.05 day, refined. FALSE when the full theory has none there.
@@ -411,8 +416,17 @@ bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, double 
   const bool atJump = jump > 0 && std::fabs(f) > 0.5 * jump;
   auto shifted = [&](double v) { return atJump ? v - (v > 0 ? jump : -jump) : v; };
   double before = kNoRate;  // the instant evaluated before x
+  double beforeValue = 0, beforeRate = 0;
+  // The reported rate leaves out slow terms (the change of the aberration, the tables' own
+  // motion): the chord of the first step, long enough to stand above the values' noise, measures
+  // that bias, the mean of its ends' rates taken away (which the chord gives to second order).
+  double bias = 0;
   for (int n = 0; n < 12 && std::isfinite(rate) && rate != 0; ++n) {
-    const double d = shifted(f) / rate;
+    if (n == 1 && std::fabs(x - before) >= kChordMinimum) {
+      const double b = (shifted(f) - shifted(beforeValue)) / (x - before) - 0.5 * (rate + beforeRate);
+      if (std::isfinite(b) && std::fabs(b) < 0.1 * std::fabs(rate)) bias = b;
+    }
+    const double d = shifted(f) / (rate + bias);
     // The next step would move the instant by less than half the tolerance, not at all (at the
     // day number's resolution), or back to the instant evaluated before (the values of
     // neighbouring day numbers straddle the root and the steps would go to and fro between them):
@@ -423,6 +437,8 @@ bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, double 
     }
     if (std::fabs(x - d - x0) > 1.0 || std::fabs(x - d - x0) > h) break;
     before = x;
+    beforeValue = f;
+    beforeRate = rate;
     x -= d;
     f = F(x, rate);
     if (StopRequested()) return false;
@@ -490,7 +506,14 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   run.finder->SetRefinement(!polish);
   for (;;) {
     double root = from;
-    const EventRootFinder::Result result = run.finder->Next(from, root);
+    EventRootFinder::Result result;
+    {
+      // The grid of a polished search only brackets the roots: the largest terms of the nutation
+      // serve it (their error, 0.06", is a fraction of the fast mode's).
+      std::optional<ShortNutationSeries> shortNutation;
+      if (polish) shortNutation.emplace();
+      result = run.finder->Next(from, root);
+    }
     if (result == EventRootFinder::kEnd) {
       // Past the end of the range (or pass): the range is done.
       abortFlag = true;

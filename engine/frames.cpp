@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "engine/angles.h"
 #include "engine/constants.h"
@@ -38,22 +40,57 @@ void ApparentEclipticOfDirection(Vector3& v, double& lon, double& lat) {
 
 namespace {
 
+int shortNutationScopes = 0;
+constexpr int kNutationTerms = decltype(nutationTerms)::upper1;
+
+// The terms a ShortNutationSeries keeps: 0.005" (50000 units of 1e-7") or more in either sum.
+constexpr int kShortNutationSize = 50000;
+bool ShortNutationTerm(int i) {
+  return std::abs(nutationTerms(i, 6)) + std::abs(nutationTerms(i, 8)) >= kShortNutationSize ||
+         std::abs(nutationTerms(i, 9)) + std::abs(nutationTerms(i, 11)) >= kShortNutationSize;
+}
+
+// The terms by column (all of them, or those a ShortNutationSeries keeps), made again when the
+// tables are loaded again.
+struct NutationColumns {
+  bool made = false;
+  std::uint32_t version = 0;
+  int n = 0;
+  double multiplier[5][kNutationTerms] = {};
+  double amplitude[6][kNutationTerms] = {};
+
+  void Make(bool all) {
+    if (made && version == seriesTablesVersion) return;
+    n = 0;
+    for (int i = 1; i <= kNutationTerms; ++i) {
+      if (!all && !ShortNutationTerm(i)) continue;
+      for (int j = 0; j < 5; ++j) multiplier[j][n] = nutationTerms(i, j + 1);
+      for (int j = 0; j < 6; ++j) amplitude[j][n] = nutationTerms(i, j + 6);
+      ++n;
+    }
+    version = seriesTablesVersion;
+    made = true;
+  }
+};
+NutationColumns allNutation, shortNutation;
+
 // Nutation in longitude and obliquity (degrees) at T from the arguments l, l', F, D and the mean
-// node (degrees), by the terms of the table.
-void NutationSums(double T, const double args[5], double& dpsiOut, double& depsOut) {
-  const double l = args[0], lp = args[1], F = args[2], D = args[3], Om = args[4];
+// node (degrees), by the terms of the table (`all` false: the largest only).
+void NutationSums(double T, const double args[5], double& dpsiOut, double& depsOut, bool all = true) {
+  NutationColumns& c = all ? allNutation : shortNutation;
+  c.Make(all);
+  const int n = c.n;
   // The arguments of all the terms first, then their sines and cosines several at a time.
-  constexpr int kTerms = decltype(nutationTerms)::upper1;
-  double arg[kTerms] = {}, sine[kTerms], cosine[kTerms];
-  for (int i = 1; i <= kTerms; ++i)
-    arg[i - 1] = (nutationTerms(i, 1) * l + nutationTerms(i, 2) * lp + nutationTerms(i, 3) * F +
-                  nutationTerms(i, 4) * D + nutationTerms(i, 5) * Om) * kDeg;
-  SinCosArray(arg, kTerms, sine, cosine);
+  double arg[kNutationTerms] = {}, sine[kNutationTerms], cosine[kNutationTerms];
+  for (int k = 0; k < n; ++k)
+    arg[k] = (c.multiplier[0][k] * args[0] + c.multiplier[1][k] * args[1] + c.multiplier[2][k] * args[2] +
+              c.multiplier[3][k] * args[3] + c.multiplier[4][k] * args[4]) *
+             kDeg;
+  SinCosArray(arg, n, sine, cosine);
   double dpsi = 0, deps = 0;
-  for (int i = 1; i <= kTerms; ++i) {
-    const double s = sine[i - 1], c = cosine[i - 1];
-    dpsi += (nutationTerms(i, 6) + nutationTerms(i, 7) * T) * s + nutationTerms(i, 8) * c;
-    deps += (nutationTerms(i, 9) + nutationTerms(i, 10) * T) * c + nutationTerms(i, 11) * s;
+  for (int k = 0; k < n; ++k) {
+    dpsi += (c.amplitude[0][k] + c.amplitude[1][k] * T) * sine[k] + c.amplitude[2][k] * cosine[k];
+    deps += (c.amplitude[3][k] + c.amplitude[4][k] * T) * cosine[k] + c.amplitude[5][k] * sine[k];
   }
   dpsiOut = dpsi * 1e-7 / 3600.0;
   depsOut = deps * 1e-7 / 3600.0;
@@ -79,24 +116,42 @@ void ComputeNutation() {
   if (!TimeQuantityFromSegments(kNutation, T, &FullNutation, 2, values)) {
     const double args[5] = {delaunayArguments(3), delaunayArguments(4), delaunayArguments(2),
                             delaunayArguments(1), chartConstants(12)};
-    NutationSums(T, args, values[0], values[1]);
+    // The segments fitted from the full series serve a ShortNutationSeries as well.
+    NutationSums(T, args, values[0], values[1], shortNutationScopes <= 0);
   }
   chartConstants(4) = values[0];
   chartConstants(5) = values[1];
 }
 
+ShortNutationSeries::ShortNutationSeries() { ++shortNutationScopes; }
+ShortNutationSeries::~ShortNutationSeries() { --shortNutationScopes; }
+
+void ShortNutationError(double T, double& dpsi, double& deps) {
+  dpsi = deps = 0;
+  for (int i = 1; i <= kNutationTerms; ++i) {
+    if (ShortNutationTerm(i)) continue;
+    dpsi += std::fabs(nutationTerms(i, 6) + nutationTerms(i, 7) * T) + std::abs(nutationTerms(i, 8));
+    deps += std::fabs(nutationTerms(i, 9) + nutationTerms(i, 10) * T) + std::abs(nutationTerms(i, 11));
+  }
+  dpsi *= 1e-7 / 3600.0;
+  deps *= 1e-7 / 3600.0;
+}
+
 void BuildEpochMatrices(int, int) {
   const double T = julianCenturies;
   const double eps0 = 0.4090926006005829;
-  obliquityTable(3, 1) = std::sin(eps0);
-  obliquityTable(3, 2) = std::cos(eps0);
+  static const double sinEps0 = std::sin(eps0), cosEps0 = std::cos(eps0);
+  obliquityTable(3, 1) = sinEps0;
+  obliquityTable(3, 2) = cosEps0;
   const double epsA = eps0 + T * (-46836.769 + T * (-0.1831 + T * (2.0034 + T * (-0.000576 +
                                 T * -0.0000434)))) * kMas;
-  obliquityTable(2, 1) = std::sin(epsA);
-  obliquityTable(2, 2) = std::cos(epsA);
+  const double sA = std::sin(epsA), cA = std::cos(epsA);
+  obliquityTable(2, 1) = sA;
+  obliquityTable(2, 2) = cA;
   const double eps = epsA + chartConstants(5) * kDeg;
-  chartConstants(1) = std::sin(eps);
-  chartConstants(2) = std::cos(eps);
+  const double se = std::sin(eps), ce = std::cos(eps);
+  chartConstants(1) = se;
+  chartConstants(2) = ce;
   obliquityTable(1, 1) = chartConstants(1);
   obliquityTable(1, 2) = chartConstants(2);
   chartConstants(3) = eps / kDeg;
@@ -137,8 +192,6 @@ void BuildEpochMatrices(int, int) {
   {
     const double dpsi = chartConstants(4) * kDeg;
     const double sp = std::sin(dpsi), cp = std::cos(dpsi);
-    const double se = std::sin(eps), ce = std::cos(eps);
-    const double sA = std::sin(epsA), cA = std::cos(epsA);
     SetRotationMatrix(nutationMatrix,
                       cp, -sp * cA, -sp * sA,
                       ce * sp, se * sA + cp * cA * ce, cp * sA * ce - se * cA,

@@ -14,6 +14,7 @@
 #include "engine/angles.h"
 #include "engine/chart.h"
 #include "engine/constants.h"
+#include "engine/frames.h"
 #include "engine/lunar_theory.h"
 #include "engine/planetary_series.h"
 #include "engine/series_cache.h"
@@ -446,6 +447,57 @@ TEST_F(SeriesReuse, NutationAndPointRatesFromTheirSegments) {
   }
   std::printf("from segments: nutation %.1e %.1e rad, node and apogee rates %.1e %.1e rad/day\n", worst[0],
               worst[1], worst[2], worst[3]);
+  for (double w : worst) EXPECT_LT(w, 1e-12);
+}
+
+// The short nutation of a search's grid stays within the sizes of the terms it leaves out (0.06"
+// in longitude, 0.02" in obliquity near J2000) and does not reach the segments: those made while
+// it lives are fitted to the full series, so that the instants evaluated after it, from the same
+// segments, keep the full series' nutation within 1e-12 radian.
+TEST_F(SeriesReuse, ShortNutationWithinItsBoundAndOutOfTheSegments) {
+  std::vector<double> days;
+  for (double d = 547831.0; d < 912456.0; d += 3651.37) days.push_back(d);
+  for (int k = 0; k < 200; ++k) days.push_back(730400.0 + 0.61 * k);
+  auto at = [](double day) {
+    dayNumber = day;
+    ComputeChart(0, 0);
+    return std::array<double, 2>{chartConstants(4), chartConstants(5)};
+  };
+  std::vector<std::array<double, 2>> full;
+  for (double d : days) full.push_back(at(d));
+  double worstShort[2] = {}, largestBound[2] = {};
+  {
+    const ShortNutationSeries grid;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+      const std::array<double, 2> now = at(days[i]);
+      double bound[2];
+      ShortNutationError(julianCenturies, bound[0], bound[1]);
+      for (int q = 0; q < 2; ++q) {
+        const double d = std::fabs(now[q] - full[i][q]);
+        EXPECT_LE(d, bound[q]) << days[i] << " " << q;
+        worstShort[q] = std::max(worstShort[q], d);
+        if (std::fabs(julianCenturies) < 1) largestBound[q] = std::max(largestBound[q], bound[q]);
+      }
+    }
+  }
+  std::printf("short nutation off by %.4f\" and %.4f\"; bounds near J2000 %.4f\" and %.4f\"\n", worstShort[0] * 3600,
+              worstShort[1] * 3600, largestBound[0] * 3600, largestBound[1] * 3600);
+  // The terms left out are there (a tenth of their sizes at least) and small.
+  EXPECT_GT(worstShort[0], 0.1 * largestBound[0]);
+  EXPECT_LT(largestBound[0] * 3600, 0.07);
+  EXPECT_LT(largestBound[1] * 3600, 0.025);
+
+  ReleaseSeriesSegments();
+  RepeatedEvaluation reuse(kSearch);
+  {
+    const ShortNutationSeries grid;
+    for (double d : days) at(d);
+  }
+  double worst[2] = {};
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    const std::array<double, 2> now = at(days[i]);
+    for (int q = 0; q < 2; ++q) worst[q] = std::max(worst[q], std::fabs(now[q] - full[i][q]) * kDeg);
+  }
   for (double w : worst) EXPECT_LT(w, 1e-12);
 }
 
