@@ -115,6 +115,13 @@ double DistancePercent(int body, double d) {
   return 100.0 - (d - minimum) / (maximum - minimum) * 100.0;
 }
 
+namespace {
+int longitudeOnlyScopes = 0;
+}  // namespace
+
+LongitudeOnlyPlaces::LongitudeOnlyPlaces() { ++longitudeOnlyScopes; }
+LongitudeOnlyPlaces::~LongitudeOnlyPlaces() { --longitudeOnlyScopes; }
+
 void FinishApparentPlace(int body, double lon, double lat, double dist, double percent) {
   double dlon, dlat, dr;
   PolarRates(workPosition, workVelocity, dlon, dlat, dr);
@@ -139,6 +146,10 @@ void FinishApparentPlace(int body, double lon, double lat, double dist, double p
   positionTable(body, 6) = dlon * kRadToDeg;
   positionTable(body, 12) = dlat * kRadToDeg;
   if (body < 97 && dist != 0) positionTable(body, 8) = magnitudeParams(body, 3) / dist / 3600.0;
+  if (longitudeOnlyScopes > 0) {
+    ReportBodyReduced(body);
+    return;
+  }
 
   double ra, dec, r, dra, ddec;
   PolarRates(workPosition, workVelocity, dra, ddec, dr);

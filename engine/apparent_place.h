@@ -14,6 +14,16 @@ void CorrectLightTime(int body, double& longitude, double& latitude, double& dis
 double DistancePercent(int body, double distance);
 void FinishApparentPlace(int body, double longitude, double latitude, double distance,
                          double percent);
+// While one lives, FinishApparentPlace leaves out the right ascension and declination with their
+// rates and the heliocentric polar place (their cells keep what they held): for the grid of a
+// search in ecliptic longitude whose roots the full theory polishes.
+class LongitudeOnlyPlaces {
+ public:
+  LongitudeOnlyPlaces();
+  ~LongitudeOnlyPlaces();
+  LongitudeOnlyPlaces(const LongitudeOnlyPlaces&) = delete;
+  LongitudeOnlyPlaces& operator=(const LongitudeOnlyPlaces&) = delete;
+};
 void VisualMagnitude(int body);
 // Sorts the entries of the result list by ascending key, the codes alongside.
 void SortResultList();

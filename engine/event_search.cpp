@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/angles.h"
+#include "engine/apparent_place.h"
 #include "engine/borrowed_global.h"
 #include "engine/constants.h"
 #include "engine/chart.h"
@@ -504,14 +505,20 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   const bool moving2 = body2 != 0 && (menuCommand != kTransitCommand || transitToTransitFlag);
   const bool polish = fastModeFlag && (fast(body1) || (moving2 && fast(body2)));
   run.finder->SetRefinement(!polish);
+  const bool longitudeTransit = menuCommand == kTransitCommand && component == 1 && !helioSearchFlag &&
+                                !starSearchFlag && searchKind != kTransitDeclination &&
+                                searchKind != kTransitRightAscension && searchKind != kTransitHelio;
   for (;;) {
     double root = from;
     EventRootFinder::Result result;
     {
       // The grid of a polished search only brackets the roots: the largest terms of the nutation
-      // serve it (their error, 0.06", is a fraction of the fast mode's).
+      // serve it (their error, 0.06", is a fraction of the fast mode's), and a transit in
+      // longitude reads the bodies' longitudes and their rates alone.
       std::optional<ShortNutationSeries> shortNutation;
+      std::optional<LongitudeOnlyPlaces> longitudeOnly;
       if (polish) shortNutation.emplace();
+      if (polish && longitudeTransit) longitudeOnly.emplace();
       result = run.finder->Next(from, root);
     }
     if (result == EventRootFinder::kEnd) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/chart.h"
+#include "engine/borrowed_global.h"
 #include "engine/event_search.h"
 #include "engine/lunar_theory.h"
 #include "engine/root_finder.h"
@@ -410,6 +411,19 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
           off = std::min(off, 180 - off);
         }
         EXPECT_LT(off, rate * c.tolerance + 1e-12) << "event " << k;
+        // The grid of a polished search leaves out the equatorial and heliocentric places; the
+        // polish, whose places are listed, has them all (the full theory at the instant, within
+        // its series' expansion).
+        if (!c.fast || c.body < 2) continue;
+        const double ra = positionTable(c.body, 4), dec = positionTable(c.body, 5);
+        const double helio = helioPositionTable(c.body, 1);
+        const double at = dayNumber;
+        const BorrowedGlobal fullTheory(fastModeFlag, false);
+        double rate2;
+        EvaluateEventFunction(at, c.body, 0, c.component, c.target, &rate2);
+        EXPECT_NEAR(ra, positionTable(c.body, 4), 1e-9) << "event " << k;
+        EXPECT_NEAR(dec, positionTable(c.body, 5), 1e-9) << "event " << k;
+        EXPECT_NEAR(helio, helioPositionTable(c.body, 1), 1e-9) << "event " << k;
       }
     }
     EXPECT_EQ(k, expected.size());
