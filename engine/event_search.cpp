@@ -402,6 +402,9 @@ double MoonTransitNextChange(double t, double f, double rate) {
 // The shortest step whose chord measures the bias of the reported rate: the values' noise (4e-11
 // degree between neighbouring instants of the tables) moves its slope by 1e-5 degree a day at most.
 constexpr double kChordMinimum = 1e-5;
+// The longest step that goes round between instants within the values' noise: 1e-7 day, a few
+// hundred units of a day number's last place.
+constexpr double kNoiseStep = 1e-7;
 
 // The root x0 that the fast mode found, polished by the full theory: Newton steps from it; where
 // they stray (a rate near 0 at a station) the sign change of the full theory nearest x0 within one
@@ -416,27 +419,30 @@ bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, double 
   // A root at the jump of a wrapped angle is that of the value shifted by the jump towards 0.
   const bool atJump = jump > 0 && std::fabs(f) > 0.5 * jump;
   auto shifted = [&](double v) { return atJump ? v - (v > 0 ? jump : -jump) : v; };
-  double before = kNoRate;  // the instant evaluated before x
-  double beforeValue = 0, beforeRate = 0;
+  constexpr int kSteps = 12;
+  double evaluated[kSteps];  // the instants evaluated before x
+  double before = kNoRate, beforeValue = 0, beforeRate = 0;
   // The reported rate leaves out slow terms (the change of the aberration, the tables' own
   // motion): the chord of the first step, long enough to stand above the values' noise, measures
   // that bias, the mean of its ends' rates taken away (which the chord gives to second order).
   double bias = 0;
-  for (int n = 0; n < 12 && std::isfinite(rate) && rate != 0; ++n) {
+  for (int n = 0; n < kSteps && std::isfinite(rate) && rate != 0; ++n) {
     if (n == 1 && std::fabs(x - before) >= kChordMinimum) {
       const double b = (shifted(f) - shifted(beforeValue)) / (x - before) - 0.5 * (rate + beforeRate);
       if (std::isfinite(b) && std::fabs(b) < 0.1 * std::fabs(rate)) bias = b;
     }
     const double d = shifted(f) / (rate + bias);
     // The next step would move the instant by less than half the tolerance, not at all (at the
-    // day number's resolution), or back to the instant evaluated before (the values of
-    // neighbouring day numbers straddle the root and the steps would go to and fro between them):
-    // converged.
-    if (std::fabs(d) < 0.5 * kRootTolerance || x - d == x || x - d == before) {
+    // day number's resolution), or back to an instant evaluated before (the values of
+    // neighbouring day numbers straddle the root within their noise and the steps would go round
+    // between two or three of them): converged.
+    if (std::fabs(d) < 0.5 * kRootTolerance || x - d == x ||
+        (std::fabs(d) < kNoiseStep && std::find(evaluated, evaluated + n, x - d) != evaluated + n)) {
       root = x;
       return true;
     }
     if (std::fabs(x - d - x0) > 1.0 || std::fabs(x - d - x0) > h) break;
+    evaluated[n] = x;
     before = x;
     beforeValue = f;
     beforeRate = rate;
