@@ -27,6 +27,9 @@ constexpr int kLightTimeIterations = 50;
 double earthPerihelion = 0;
 double earthAphelion = 0;
 
+// The LongitudeOnlyPlaces living, and those of them that leave the Sun's place out.
+int longitudeOnlyScopes = 0, sunlessScopes = 0;
+
 }  // namespace
 
 void ReduceToGeocentric(int body) {
@@ -42,6 +45,7 @@ void ReduceToGeocentric(int body) {
       orbitVectorTable(4, c) = p(c);
       orbitVectorTable(3, c) = v(c);
     }
+    if (sunlessScopes > 0) return;
   } else {
     for (int c = 1; c <= 3; ++c) {
       workPosition(c) += helioVectorTable(2, c);
@@ -115,12 +119,14 @@ double DistancePercent(int body, double d) {
   return 100.0 - (d - minimum) / (maximum - minimum) * 100.0;
 }
 
-namespace {
-int longitudeOnlyScopes = 0;
-}  // namespace
-
-LongitudeOnlyPlaces::LongitudeOnlyPlaces() { ++longitudeOnlyScopes; }
-LongitudeOnlyPlaces::~LongitudeOnlyPlaces() { --longitudeOnlyScopes; }
+LongitudeOnlyPlaces::LongitudeOnlyPlaces(bool sunPlace) : sunPlace_(sunPlace) {
+  ++longitudeOnlyScopes;
+  if (!sunPlace_) ++sunlessScopes;
+}
+LongitudeOnlyPlaces::~LongitudeOnlyPlaces() {
+  --longitudeOnlyScopes;
+  if (!sunPlace_) --sunlessScopes;
+}
 
 void FinishApparentPlace(int body, double lon, double lat, double dist, double percent) {
   double dlon, dlat, dr;

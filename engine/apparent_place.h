@@ -15,14 +15,18 @@ double DistancePercent(int body, double distance);
 void FinishApparentPlace(int body, double longitude, double latitude, double distance,
                          double percent);
 // While one lives, FinishApparentPlace leaves out the right ascension and declination with their
-// rates and the heliocentric polar place (their cells keep what they held): for the grid of a
-// search in ecliptic longitude whose roots the full theory polishes.
+// rates and the heliocentric polar place (their cells keep what they held), and the Sun, unless
+// `sunPlace`, is reduced no further than the Earth's state that the other bodies take: for the
+// grid of a search in ecliptic longitude whose roots the full theory polishes.
 class LongitudeOnlyPlaces {
  public:
-  LongitudeOnlyPlaces();
+  explicit LongitudeOnlyPlaces(bool sunPlace);
   ~LongitudeOnlyPlaces();
   LongitudeOnlyPlaces(const LongitudeOnlyPlaces&) = delete;
   LongitudeOnlyPlaces& operator=(const LongitudeOnlyPlaces&) = delete;
+
+ private:
+  bool sunPlace_;
 };
 void VisualMagnitude(int body);
 // Sorts the entries of the result list by ascending key, the codes alongside.

@@ -524,7 +524,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
       std::optional<ShortNutationSeries> shortNutation;
       std::optional<LongitudeOnlyPlaces> longitudeOnly;
       if (polish) shortNutation.emplace();
-      if (polish && longitudeTransit) longitudeOnly.emplace();
+      if (polish && longitudeTransit) longitudeOnly.emplace(body1 == 2 || (moving2 && body2 == 2));
       result = run.finder->Next(from, root);
     }
     if (result == EventRootFinder::kEnd) {
