@@ -178,8 +178,10 @@ std::string BodyRunsText(const BodySet<106>& bodies) {
 
 void ComputeChart(int first, int last) {
   SetUpInstant();
-  ComputeSiderealTime(dayNumber);
-  ComputeObserverPosition();
+  if (!FastLongitudeInstantsLive()) {
+    ComputeSiderealTime(dayNumber);
+    ComputeObserverPosition();
+  }
   if (timeKind >= 5 && timeKind <= 7) ApplySolarTimeKind();
   unavailableBodies.ClearAll();
   if (first + last == 0) return;

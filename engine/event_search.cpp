@@ -17,6 +17,7 @@
 #include "engine/planetary_series.h"
 #include "engine/stars.h"
 #include "engine/state.h"
+#include "engine/time_scales.h"
 #include "engine/vectors.h"
 #include "engine/body_count.h"
 
@@ -514,6 +515,9 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   const bool longitudeTransit = menuCommand == kTransitCommand && component == 1 && !helioSearchFlag &&
                                 !starSearchFlag && searchKind != kTransitDeclination &&
                                 searchKind != kTransitRightAscension && searchKind != kTransitHelio;
+  // Only bodies of the fast mode, geocentric, at instants of universal time (the solar times take
+  // the sidereal time): their instants need no more than FastLongitudeInstants make.
+  const bool fastOnly = fast(body1) && (!moving2 || fast(body2)) && !topocentricFlag && (timeKind < 5 || timeKind > 7);
   for (;;) {
     double root = from;
     EventRootFinder::Result result;
@@ -523,8 +527,10 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
       // longitude reads the bodies' longitudes and their rates alone.
       std::optional<ShortNutationSeries> shortNutation;
       std::optional<LongitudeOnlyPlaces> longitudeOnly;
+      std::optional<FastLongitudeInstants> fastInstants;
       if (polish) shortNutation.emplace();
       if (polish && longitudeTransit) longitudeOnly.emplace(body1 == 2 || (moving2 && body2 == 2));
+      if (polish && longitudeTransit && fastOnly) fastInstants.emplace();
       result = run.finder->Next(from, root);
     }
     if (result == EventRootFinder::kEnd) {

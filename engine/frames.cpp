@@ -137,7 +137,7 @@ void ShortNutationError(double T, double& dpsi, double& deps) {
   deps *= 1e-7 / 3600.0;
 }
 
-void BuildEpochMatrices(int, int) {
+void BuildObliquities() {
   const double T = julianCenturies;
   const double eps0 = 0.4090926006005829;
   static const double sinEps0 = std::sin(eps0), cosEps0 = std::cos(eps0);
@@ -155,6 +155,13 @@ void BuildEpochMatrices(int, int) {
   obliquityTable(1, 1) = chartConstants(1);
   obliquityTable(1, 2) = chartConstants(2);
   chartConstants(3) = eps / kDeg;
+}
+
+void BuildEpochMatrices(int, int) {
+  BuildObliquities();
+  const double T = julianCenturies;
+  const double sA = obliquityTable(2, 1), cA = obliquityTable(2, 2);
+  const double se = chartConstants(1), ce = chartConstants(2);
 
   const double pA = T * (5028796.195 + T * (1105.4348 + T * (0.07964 + T * (-0.023857 +
                          T * -0.0000383)))) * kMas;

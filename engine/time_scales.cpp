@@ -82,7 +82,59 @@ double DeltaTSeconds(double y) {
   return LongTermParabola(y) + shift3;
 }
 
+namespace {
+int fastLongitudeScopes = 0;
+
+// The ayanamsa of the instant into chartConstants 13.
+void SetUpAyanamsa() {
+  double t0 = 712193.42345905, C = 335.957955555;
+  switch (ayanamsaNumber) {
+    case 2:
+      t0 = 693931;
+      C = 337.53953;
+      break;
+    case 3:
+      t0 = 693931;
+      C = 338.98556;
+      break;
+    case 4:
+      t0 = -47148;
+      C = 5.079167;
+      break;
+    case 5:
+      t0 = 206046.8747793;
+      C = 0;
+      break;
+    case 6:
+      t0 = 25354.513;
+      C = 0;
+      break;
+    case 7:
+      t0 = 693931;
+      C = 338.493055555556;
+      break;
+    case 8:
+      t0 = 693931;
+      C = 337.636111;
+      break;
+    case 9:
+      t0 = Val(userAyanamsaEpochText) - 1721089.0;
+      C = 360.0 - Val(userAyanamsaText);
+      break;
+    default: break;
+  }
+  const double dpsi = chartConstants(4);
+  chartConstants(13) = Norm360(C - (PrecessionBetweenEpochs(t0, dayNumber) + dpsi));
+}
+
+}  // namespace
+
+FastLongitudeInstants::FastLongitudeInstants() { ++fastLongitudeScopes; }
+FastLongitudeInstants::~FastLongitudeInstants() { --fastLongitudeScopes; }
+bool FastLongitudeInstantsLive() { return fastLongitudeScopes > 0; }
+
 void SetUpInstant() {
+  const bool fastLongitudes = fastLongitudeScopes > 0;
   decimalYear = DayNumberToDecimalYear(dayNumber);
   double dt = deltaTFlag ? DeltaTSeconds(decimalYear) : 0.0;
   chartConstants(6) = dt / 3600.0 / 24.0;
@@ -100,7 +152,10 @@ void SetUpInstant() {
   ComputeMeanElements(2);
   ComputeFundamentalArguments(T);
   ComputeNutation();
-  BuildEpochMatrices();
+  if (fastLongitudes)
+    BuildObliquities();
+  else
+    BuildEpochMatrices();
 
   const double E = EquationOfCentre(2, delaunayArguments(4), 1);
   apparentSunLongitude = Norm360(chartConstants(10) + E - kLightTime + chartConstants(4));
@@ -113,23 +168,7 @@ void SetUpInstant() {
   sunLongitudeRate = 0.985647358 + 1.66e-08 * T + 1.644e-12 * T * T - 7.16e-13 * T * T * T;
   tropicalMonth = 27.32158224 + 1.50645e-07 * T - 3.1609e-09 * T * T + 3.48e-12 * T * T * T;
 
-  double t0 = 712193.42345905, C = 335.957955555;
-  switch (ayanamsaNumber) {
-    case 2: t0 = 693931; C = 337.53953; break;
-    case 3: t0 = 693931; C = 338.98556; break;
-    case 4: t0 = -47148; C = 5.079167; break;
-    case 5: t0 = 206046.8747793; C = 0; break;
-    case 6: t0 = 25354.513; C = 0; break;
-    case 7: t0 = 693931; C = 338.493055555556; break;
-    case 8: t0 = 693931; C = 337.636111; break;
-    case 9:
-      t0 = Val(userAyanamsaEpochText) - 1721089.0;
-      C = 360.0 - Val(userAyanamsaText);
-      break;
-    default: break;
-  }
-  const double dpsi = chartConstants(4);
-  chartConstants(13) = Norm360(C - (PrecessionBetweenEpochs(t0, dayNumber) + dpsi));
+  if (!fastLongitudes || siderealFlag) SetUpAyanamsa();
 
   chartConstants(14) = 0;
   if ((chartKind == 2 || chartKind == 4 || chartKind == 8 || chartKind == 9) && precessedFlag &&

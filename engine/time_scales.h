@@ -10,4 +10,17 @@ double DeltaTSeconds(double year);
 // Fills the constants of the instant in dayNumber.
 void SetUpInstant();
 
+// While one lives, SetUpInstant and ComputeChart leave out what the fast mode's geocentric
+// longitudes do not take (their cells keep what they held): the precession and nutation matrices,
+// the ayanamsa unless the zodiac is sidereal, the sidereal time and the observer. For the grid of
+// a polished transit in longitude of Sun..Neptune, geocentric, at instants of universal time.
+class FastLongitudeInstants {
+ public:
+  FastLongitudeInstants();
+  ~FastLongitudeInstants();
+  FastLongitudeInstants(const FastLongitudeInstants&) = delete;
+  FastLongitudeInstants& operator=(const FastLongitudeInstants&) = delete;
+};
+bool FastLongitudeInstantsLive();
+
 }  // namespace tavix
