@@ -113,11 +113,13 @@ void ComputeNutation() {
   }
   const double T = julianCenturies;
   double values[2];
-  if (!TimeQuantityFromSegments(kNutation, T, &FullNutation, 2, values)) {
+  // A ShortNutationSeries sums its terms at once: cheaper than finding a segment, and its
+  // instants count towards no segment's fit.
+  const bool all = shortNutationScopes <= 0;
+  if (!all || !TimeQuantityFromSegments(kNutation, T, &FullNutation, 2, values)) {
     const double args[5] = {delaunayArguments(3), delaunayArguments(4), delaunayArguments(2),
                             delaunayArguments(1), chartConstants(12)};
-    // The segments fitted from the full series serve a ShortNutationSeries as well.
-    NutationSums(T, args, values[0], values[1], shortNutationScopes <= 0);
+    NutationSums(T, args, values[0], values[1], all);
   }
   chartConstants(4) = values[0];
   chartConstants(5) = values[1];

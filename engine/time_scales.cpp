@@ -150,17 +150,31 @@ void SetUpInstant() {
   }
 
   ComputeMeanElements(2);
-  ComputeFundamentalArguments(T);
+  if (fastLongitudes) {
+    // The arguments of the nutation alone: the rest serve the Moon and the Sun's mean place.
+    double args[5];
+    NutationArguments(T, args);
+    delaunayArguments(1) = args[3];
+    delaunayArguments(2) = args[2];
+    delaunayArguments(3) = args[0];
+    delaunayArguments(4) = args[1];
+    chartConstants(12) = args[4];
+  } else {
+    ComputeFundamentalArguments(T);
+  }
   ComputeNutation();
   if (fastLongitudes)
     BuildObliquities();
   else
     BuildEpochMatrices();
 
-  const double E = EquationOfCentre(2, delaunayArguments(4), 1);
-  apparentSunLongitude = Norm360(chartConstants(10) + E - kLightTime + chartConstants(4));
-  const double alpha = ReduceLongitude(2, apparentSunLongitude, -1);
-  chartConstants(7) = ((apparentSunLongitude - E) - alpha) / 15.0;
+  // The Sun's apparent longitude and the equation of time: for the solar times and the techniques.
+  if (!fastLongitudes) {
+    const double E = EquationOfCentre(2, delaunayArguments(4), 1);
+    apparentSunLongitude = Norm360(chartConstants(10) + E - kLightTime + chartConstants(4));
+    const double alpha = ReduceLongitude(2, apparentSunLongitude, -1);
+    chartConstants(7) = ((apparentSunLongitude - E) - alpha) / 15.0;
+  }
 
   sunMeanMotion = 0.98561228188 - 4.6549e-09 * T + 3.308e-12 * T * T;
   tropicalYear = 365.2421896698 - 6.15359e-06 * T - 7.29e-10 * T * T + 2.64e-10 * T * T * T;

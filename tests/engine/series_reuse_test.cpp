@@ -451,9 +451,9 @@ TEST_F(SeriesReuse, NutationAndPointRatesFromTheirSegments) {
 }
 
 // The short nutation of a search's grid stays within the sizes of the terms it leaves out (0.06"
-// in longitude, 0.02" in obliquity near J2000) and does not reach the segments: those made while
-// it lives are fitted to the full series, so that the instants evaluated after it, from the same
-// segments, keep the full series' nutation within 1e-12 radian.
+// in longitude, 0.02" in obliquity near J2000) and does not reach the segments: its instants fit
+// none, so that the instants evaluated after it, from segments, keep the full series' nutation
+// within 1e-12 radian.
 TEST_F(SeriesReuse, ShortNutationWithinItsBoundAndOutOfTheSegments) {
   std::vector<double> days;
   for (double d = 547831.0; d < 912456.0; d += 3651.37) days.push_back(d);
