@@ -209,6 +209,19 @@ void BuildEpochMatrices(int, int) {
 }
 
 double PrecessionBetweenEpochs(double fromDay, double toDay) {
+  // The same epochs come several times an instant (the Sun's and each body's elements): the last
+  // call's results serve them.
+  static struct {
+    bool valid = false;
+    double from, to, longitude, inclination, node, rate, general;
+  } last;
+  if (last.valid && last.from == fromDay && last.to == toDay) {
+    precessionLongitude = last.longitude;
+    precessionInclination = last.inclination;
+    precessionNodeLongitude = last.node;
+    chartConstants(15) = last.rate;
+    return last.general;
+  }
   const double T = (fromDay - kJ2000) / 365250.0;
   const double t = (toDay - fromDay) / 365250.0;
   const double T2 = T * T, T3 = T2 * T, T4 = T3 * T, T5 = T4 * T;
@@ -236,7 +249,15 @@ double PrecessionBetweenEpochs(double fromDay, double toDay) {
   precessionInclination = piA * toRad;
   precessionNodeLongitude = PiA * toRad;
   chartConstants(15) = c1 / 10.0 / 10000.0 / 3600.0;
-  return pA / 10000.0 / 3600.0;
+  last = {true,
+          fromDay,
+          toDay,
+          precessionLongitude,
+          precessionInclination,
+          precessionNodeLongitude,
+          chartConstants(15),
+          pA / 10000.0 / 3600.0};
+  return last.general;
 }
 
 void PrecessEquatorial(double toDay, double fromDay, double& ra, double& dec) {
