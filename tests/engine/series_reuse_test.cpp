@@ -421,6 +421,14 @@ TEST_F(SeriesReuse, RunsOfInstantsFitOnlyWherePaid) {
   EXPECT_LT(worst, 1.3e-12);
 }
 
+// Instants every ten years over ±5 centuries of J2000, and a run of 200 at 0.61 day.
+std::vector<double> CenturiesAndARun() {
+  std::vector<double> days;
+  for (double d = 547831.0; d < 912456.0; d += 3651.37) days.push_back(d);
+  for (int k = 0; k < 200; ++k) days.push_back(730400.0 + 0.61 * k);
+  return days;
+}
+
 // Nutation and the rates of the true node and the osculating apogee from their segments under a
 // search agree with their full sums within 1e-12 radians and radians per day (the fastest
 // nutation rows, 2F + 2 Omega and 2F - D + 2 Omega, 0.46 and 0.23 radians a day, and the rate
@@ -428,9 +436,7 @@ TEST_F(SeriesReuse, RunsOfInstantsFitOnlyWherePaid) {
 TEST_F(SeriesReuse, NutationAndPointRatesFromTheirSegments) {
   lunarNodeMode = 2;
   lunarApogeeMode = 2;
-  std::vector<double> days;
-  for (double d = 547831.0; d < 912456.0; d += 3651.37) days.push_back(d);
-  for (int k = 0; k < 200; ++k) days.push_back(730400.0 + 0.61 * k);
+  const std::vector<double> days = CenturiesAndARun();
   auto at = [](double day) {
     dayNumber = day;
     ComputeChart(2, 2);
@@ -455,9 +461,7 @@ TEST_F(SeriesReuse, NutationAndPointRatesFromTheirSegments) {
 // none, so that the instants evaluated after it, from segments, keep the full series' nutation
 // within 1e-12 radian.
 TEST_F(SeriesReuse, ShortNutationWithinItsBoundAndOutOfTheSegments) {
-  std::vector<double> days;
-  for (double d = 547831.0; d < 912456.0; d += 3651.37) days.push_back(d);
-  for (int k = 0; k < 200; ++k) days.push_back(730400.0 + 0.61 * k);
+  const std::vector<double> days = CenturiesAndARun();
   auto at = [](double day) {
     dayNumber = day;
     ComputeChart(0, 0);
