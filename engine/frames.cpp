@@ -310,7 +310,14 @@ void ReferElementsToEquinox(int code) {
   const double eta = precessionInclination, P = precessionNodeLongitude, p = precessionLongitude;
   const double i = oscInclination, Om = oscNode, w = oscPerihelionLongitude, L = oscMeanLongitude;
   const double u = Om - P;
-  const double si = std::sin(i), ci = std::cos(i), se = std::sin(eta), ce = std::cos(eta);
+  // The Sun's and each body's elements take the same precession at an instant.
+  static double lastEta = 0, se = 0, ce = 1;
+  if (eta != lastEta) {
+    se = std::sin(eta);
+    ce = std::cos(eta);
+    lastEta = eta;
+  }
+  const double si = std::sin(i), ci = std::cos(i);
   const double su = std::sin(u), cu = std::cos(u);
   const double Om2 = Norm2Pi(std::atan2(si * su, ce * si * cu - se * ci) + P + p);
   const double dw = std::atan2(-se * su, si * ce - ci * se * cu);
