@@ -423,9 +423,9 @@ bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, double 
   constexpr int kSteps = 12;
   double evaluated[kSteps];  // the instants evaluated before x
   double before = kNoRate, beforeValue = 0, beforeRate = 0;
-  // The reported rate leaves out slow terms (the change of the aberration, the tables' own
-  // motion): the chord of the first step, long enough to stand above the values' noise, measures
-  // that bias, the mean of its ends' rates taken away (which the chord gives to second order).
+  // The reported rate leaves out slow terms (the change of the aberration and of the light time):
+  // the chord of the first step, long enough to stand above the values' noise, measures that bias,
+  // the mean of its ends' rates taken away (which the chord gives to second order).
   double bias = 0;
   for (int n = 0; n < kSteps && std::isfinite(rate) && rate != 0; ++n) {
     if (n == 1 && std::fabs(x - before) >= kChordMinimum) {
