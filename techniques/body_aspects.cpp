@@ -1,4 +1,4 @@
-#include "techniques/aspect_pairs.h"
+#include "techniques/body_aspects.h"
 
 #include <cmath>
 #include <string>
