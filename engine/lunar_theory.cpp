@@ -348,13 +348,19 @@ void NutationArguments(double T, double args[5]) {
   args[4] = MeanNodeLongitude(T);
 }
 
-void ComputeFundamentalArguments(double T) {
-  double W1, W2, W3, E, P;
+void SetNutationArguments(double T, double& W1, double& E) {
+  double W2, W3, P;
   MeanLunarArguments(T, W1, W2, W3, E, P);
   delaunayArguments(1) = Norm360(W1 - E + 180.0);
   delaunayArguments(2) = Norm360(W1 - W3);
   delaunayArguments(3) = Norm360(W1 - W2);
   delaunayArguments(4) = Norm360(E - P);
+  chartConstants(12) = MeanNodeLongitude(T);
+}
+
+void ComputeFundamentalArguments(double T) {
+  double W1, E;
+  SetNutationArguments(T, W1, E);
   for (int j = 1; j <= 4; ++j) lunarSeriesArguments(j) = delaunayArguments(j);
   lunarSeriesArguments(5) = Norm360(252.2508935886 + 149472.67463024444 * T);
   lunarSeriesArguments(6) = Norm360(181.9790995608 + 58517.81568271389 * T);
@@ -402,7 +408,6 @@ void ComputeFundamentalArguments(double T) {
   double e = meanElementPolys(2, 3, 8);
   for (int k = 7; k >= 2; --k) e = e * tau + meanElementPolys(2, 3, k);
   chartConstants(9) = e;
-  chartConstants(12) = MeanNodeLongitude(T);
   gravityFactor(1) = (dW1 + chartConstants(15)) * kDeg / 36525.0;
   moonLongitudeCorrection = (0.013161669 - 0.368119776 * T - 0.065 * T * T) / 3600.0;
 }

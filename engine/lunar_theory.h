@@ -7,6 +7,10 @@
 namespace tavix {
 
 void ComputeFundamentalArguments(double T);
+// Of those, the ones the nutation takes: the Delaunay arguments (delaunayArguments) and the mean
+// longitude of the node (chartConstants(12)); W1 and E the mean longitudes of the Moon and of the
+// Earth-Moon barycentre (degrees).
+void SetNutationArguments(double T, double& W1, double& E);
 // The arguments of nutation at T in Julian centuries, as ComputeFundamentalArguments sets them
 // (degrees): the Moon's mean anomaly l, the Sun's l', the argument of latitude F, the elongation
 // D and the mean longitude of the node (chartConstants(12)); nothing global changes.

@@ -152,13 +152,8 @@ void SetUpInstant() {
   ComputeMeanElements(2);
   if (fastLongitudes) {
     // The arguments of the nutation alone: the rest serve the Moon and the Sun's mean place.
-    double args[5];
-    NutationArguments(T, args);
-    delaunayArguments(1) = args[3];
-    delaunayArguments(2) = args[2];
-    delaunayArguments(3) = args[0];
-    delaunayArguments(4) = args[1];
-    chartConstants(12) = args[4];
+    double W1, E;
+    SetNutationArguments(T, W1, E);
   } else {
     ComputeFundamentalArguments(T);
   }
