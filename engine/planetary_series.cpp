@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/angles.h"
@@ -91,26 +92,106 @@ int jetScopes = 0;
 // AU: a hundredth of the segments' error.
 constexpr double kJetError = 1e-15;
 
+// A body's terms for its expansions, power by power: the three coordinates' series of a power
+// share most of their frequencies, so that each row holds one frequency C with the phase B0 of
+// its first term and each coordinate's term of that frequency turned to that phase (SumSharedJets),
+// one sine and cosine for up to three terms. Each power's rows are padded to a multiple of 8; the
+// bound of each series' next derivative does not depend on t. Made anew whenever the series tables
+// were loaded again.
+struct SharedFrequencyTerms {
+  bool made = false;
+  std::uint32_t version = 0;
+  int start[12] = {}, count[12] = {};
+  std::vector<double> B0, C, K[3], S[3];
+  double remainder[4][12] = {};
+};
+SharedFrequencyTerms sharedTerms[2][11];
+
 template <int N, int Slots>
-void MakeJet(const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index, int body,
-             int lastSlot, double t, SeriesJet& jet) {
-  SeriesColumns& columns = seriesColumns[Slots == 7 ? 0 : 1];
-  columns.Make(coefficients.data() + 1, static_cast<std::size_t>(N) / 3);
-  std::size_t term = static_cast<std::size_t>(index(body, 1, 1) - 1);
+void MakeSharedTerms(const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index, int body,
+                     int lastSlot, SharedFrequencyTerms& f) {
+  if (f.made && f.version == seriesTablesVersion) return;
+  f = SharedFrequencyTerms();
+  // The terms of coordinate c and power j, from the start of the body's.
+  std::size_t offset[4][12] = {};
+  std::size_t at = static_cast<std::size_t>(index(body, 1, 1) - 1);
+  for (int c = 1; c <= 3; ++c)
+    for (int j = 2; j <= lastSlot; ++j) {
+      offset[c][j] = at;
+      at += static_cast<std::size_t>(index(body, c, j));
+    }
+  const double* terms = coefficients.data() + 1;
+  for (int j = 2; j <= lastSlot; ++j) {
+    f.start[j] = static_cast<int>(f.C.size());
+    // The rows of each frequency of this power (more than one where a series repeats it).
+    std::unordered_multimap<double, std::size_t> rows;
+    for (int c = 1; c <= 3; ++c) {
+      double bound = 0;
+      for (int k = 0; k < index(body, c, j); ++k) {
+        const double* term = terms + 3 * (offset[c][j] + static_cast<std::size_t>(k));
+        const double A = term[0], B = term[1], C = term[2];
+        std::size_t row = f.C.size();
+        auto range = rows.equal_range(C);
+        for (auto it = range.first; it != range.second; ++it)
+          if (f.K[c - 1][it->second] == 0 && f.S[c - 1][it->second] == 0) {
+            row = it->second;
+            break;
+          }
+        if (row == f.C.size()) {
+          rows.emplace(C, row);
+          f.B0.push_back(B);
+          f.C.push_back(C);
+          for (int i = 0; i < 3; ++i) {
+            f.K[i].push_back(0);
+            f.S[i].push_back(0);
+          }
+        }
+        const double delta = B - f.B0[row];
+        f.K[c - 1][row] = A * std::cos(delta);
+        f.S[c - 1][row] = -A * std::sin(delta);
+        bound += std::fabs(A * std::pow(C, kJetOrder + 1));
+      }
+      double factorial = 1;
+      for (int n = 2; n <= kJetOrder + 1; ++n) factorial *= n;
+      f.remainder[c][j] = bound / factorial;
+    }
+    while (f.C.size() % 8 != 0) {
+      f.B0.push_back(0);
+      f.C.push_back(0);
+      for (int i = 0; i < 3; ++i) {
+        f.K[i].push_back(0);
+        f.S[i].push_back(0);
+      }
+    }
+    f.count[j] = static_cast<int>(f.C.size()) - f.start[j];
+  }
+  f.version = seriesTablesVersion;
+  f.made = true;
+}
+
+template <int N, int Slots>
+void MakeJet(int theory, const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index,
+             int body, int lastSlot, double t, SeriesJet& jet) {
+  SharedFrequencyTerms& f = sharedTerms[theory][body];
+  MakeSharedTerms(coefficients, index, body, lastSlot, f);
+  for (int j = 2; j <= lastSlot; ++j) {
+    double sums[3][kJetOrder + 1] = {};
+    if (f.count[j] > 0) {
+      const std::size_t first = static_cast<std::size_t>(f.start[j]);
+      const double* K[3] = {f.K[0].data() + first, f.K[1].data() + first, f.K[2].data() + first};
+      const double* S[3] = {f.S[0].data() + first, f.S[1].data() + first, f.S[2].data() + first};
+      SumSharedJets(f.B0.data() + first, f.C.data() + first, K, S, f.count[j], t, sums);
+    }
+    for (int c = 1; c <= 3; ++c)
+      for (int k = 0; k <= kJetOrder; ++k) jet.coefficients[c][j][k] = sums[c - 1][k];
+  }
   // |t| stays below this within any radius that matters (a thousandth of the time unit).
   const double scale = std::fabs(t) + 1e-3;
   double radius = std::numeric_limits<double>::infinity();
   for (int c = 1; c <= 3; ++c) {
     double bound = 0, power = 1;
     for (int j = 2; j <= lastSlot; ++j) {
-      double* a = jet.coefficients[c][j];
-      for (int k = 0; k <= kJetOrder; ++k) a[k] = 0;
-      double m = 0;
-      const int count = index(body, c, j);
-      if (count > 0)
-        SumCosineJet(columns.A.data() + term, columns.B.data() + term, columns.C.data() + term, count, t, a, m);
-      term += static_cast<std::size_t>(count);
-      bound += m * power;
+      bound += f.remainder[c][j] * power;
       power *= scale;
     }
     if (bound > 0) radius = std::min(radius, std::pow(kJetError / bound, 1.0 / (kJetOrder + 1)));
@@ -158,7 +239,7 @@ bool SeriesFromJet(int theory, const Array1<double, N>& coefficients, const Arra
   if (jetScopes == 0 || body < 1 || body > 10) return false;
   SeriesJet& jet = seriesJets[theory][body];
   if (!jet.valid || jet.lastSlot != lastSlot || !(std::fabs(t - jet.t0) <= jet.radius))
-    MakeJet(coefficients, index, body, lastSlot, t, jet);
+    MakeJet(theory, coefficients, index, body, lastSlot, t, jet);
   FromJet(jet, t, position, velocity);
   return true;
 }

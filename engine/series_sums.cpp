@@ -258,36 +258,47 @@ inline __attribute__((always_inline)) void StoreLanes(const typename Lanes<W>::R
     for (int i = 0; k + i < count; ++i) p[k + i] = v[i];
 }
 
-// SumCosineJet W terms at a time, the last ones with the unused lanes zero.
+// SumSharedJets W rows at a time; the counts are whole multiples of W.
 template <int W>
-inline __attribute__((always_inline)) void CosineJetColumns(const double* A, const double* B, const double* C,
-                                                            int count, double t, double* jet, double& remainder) {
+inline __attribute__((always_inline)) void SharedJetRows(const double* B, const double* C, const double* const* K,
+                                                         const double* const* S, int count, double t,
+                                                         double (*jet)[kJetOrder + 1]) {
   using Real = typename Lanes<W>::Real;
-  using Bits = typename Lanes<W>::Bits;
-  Real sum[kJetOrder + 1] = {}, m = {};
+  Real sum[3][kJetOrder + 1] = {};
   for (int k = 0; k < count; k += W) {
-    const Real a = LoadLanes<W>(A, k, count), b = LoadLanes<W>(B, k, count), c = LoadLanes<W>(C, k, count);
+    Real b, c;
+    __builtin_memcpy(&b, B + k, sizeof b);
+    __builtin_memcpy(&c, C + k, sizeof c);
     Real sn, cs;
     SinCosLanes<W>(b + c * t, sn, cs);
-    // The n-th derivative of A cos(B + C t): A C^n times cos, -sin, -cos, sin for n mod 4.
-    Real acn = a;
-    for (int n = 0; n <= kJetOrder; ++n) {
-      switch (n % 4) {
-        case 0: sum[n] += acn * cs; break;
-        case 1: sum[n] -= acn * sn; break;
-        case 2: sum[n] -= acn * cs; break;
-        default: sum[n] += acn * sn; break;
+    Real cn[kJetOrder + 1];
+    cn[1] = c;
+    for (int n = 2; n <= kJetOrder; ++n) cn[n] = cn[n - 1] * c;
+    for (int i = 0; i < 3; ++i) {
+      Real kk, ss;
+      __builtin_memcpy(&kk, K[i] + k, sizeof kk);
+      __builtin_memcpy(&ss, S[i] + k, sizeof ss);
+      // K cos + S sin and its derivative over C, S cos - K sin: the n-th derivative is C^n times
+      // the first, the second, minus the first, minus the second for n mod 4.
+      const Real w0 = kk * cs + ss * sn, w1 = ss * cs - kk * sn;
+      sum[i][0] += w0;
+      for (int n = 1; n <= kJetOrder; ++n) {
+        switch (n % 4) {
+          case 0: sum[i][n] += cn[n] * w0; break;
+          case 1: sum[i][n] += cn[n] * w1; break;
+          case 2: sum[i][n] -= cn[n] * w0; break;
+          default: sum[i][n] -= cn[n] * w1; break;
+        }
       }
-      acn *= c;
     }
-    m += (Real)((Bits)acn & ~kSignBit);
   }
-  double factorial = 1;
-  for (int n = 0; n <= kJetOrder; ++n) {
-    if (n > 0) factorial *= n;
-    jet[n] = LaneSum<W>(sum[n]) / factorial;
+  for (int i = 0; i < 3; ++i) {
+    double factorial = 1;
+    for (int n = 0; n <= kJetOrder; ++n) {
+      if (n > 0) factorial *= n;
+      jet[i][n] = LaneSum<W>(sum[i][n]) / factorial;
+    }
   }
-  remainder = LaneSum<W>(m) / (factorial * (kJetOrder + 1));
 }
 
 // MovedSinCosArray W rows at a time, the last ones with the unused lanes zero.
@@ -611,13 +622,15 @@ __attribute__((target("avx512f"))) void SinCosRows8(const double* x, int count, 
                                                    double* cosine) {
   SinCosRows<8>(x, count, sine, cosine);
 }
-__attribute__((target("avx512f"))) void CosineJetColumns8(const double* A, const double* B, const double* C,
-                                                         int count, double t, double* jet, double& remainder) {
-  CosineJetColumns<8>(A, B, C, count, t, jet, remainder);
+__attribute__((target("avx512f"))) void SharedJetRows8(const double* B, const double* C, const double* const* K,
+                                                       const double* const* S, int count, double t,
+                                                       double (*jet)[kJetOrder + 1]) {
+  SharedJetRows<8>(B, C, K, S, count, t, jet);
 }
-__attribute__((target("avx2"))) void CosineJetColumns4(const double* A, const double* B, const double* C, int count,
-                                                      double t, double* jet, double& remainder) {
-  CosineJetColumns<4>(A, B, C, count, t, jet, remainder);
+__attribute__((target("avx2"))) void SharedJetRows4(const double* B, const double* C, const double* const* K,
+                                                    const double* const* S, int count, double t,
+                                                    double (*jet)[kJetOrder + 1]) {
+  SharedJetRows<4>(B, C, K, S, count, t, jet);
 }
 __attribute__((target("avx512f"))) void MovedSinCosRows8(const double* angle, const double* rate,
                                                          const double* acceleration, double dT, int count, double* sine,
@@ -776,13 +789,13 @@ void TurnSinCosArray(const double* sine, const double* cosine, const double* rat
   TurnSinCosRows<2>(sine, cosine, rate, dT, count, sineOut, cosineOut);
 }
 
-void SumCosineJet(const double* A, const double* B, const double* C, int count, double t,
-                  double jet[kJetOrder + 1], double& remainder) {
+void SumSharedJets(const double* B, const double* C, const double* const K[3], const double* const S[3], int count,
+                   double t, double jet[3][kJetOrder + 1]) {
 #ifdef TAVIX_WIDE_LANES
-  if (Use(SeriesLanes::Eight)) return CosineJetColumns8(A, B, C, count, t, jet, remainder);
-  if (UseFourPlain()) return CosineJetColumns4(A, B, C, count, t, jet, remainder);
+  if (Use(SeriesLanes::Eight)) return SharedJetRows8(B, C, K, S, count, t, jet);
+  if (UseFourPlain()) return SharedJetRows4(B, C, K, S, count, t, jet);
 #endif
-  CosineJetColumns<2>(A, B, C, count, t, jet, remainder);
+  SharedJetRows<2>(B, C, K, S, count, t, jet);
 }
 
 }  // namespace tavix

@@ -47,13 +47,15 @@ void SumSineCosineRows(const double* A, const double* B, const double* sine, con
 // series, several angles at a time.
 void SinCosArray(const double* angles, int count, double* sine, double* cosine);
 
-// The Taylor expansion at t of the cosine series sum of A cos(B + C t) over `count` terms stored
-// by column: jet[n] = its n-th derivative by t over n!, n = 0..kJetOrder, and `remainder` the
-// bound of the next derivative over its factorial, the sum of |A C^(kJetOrder + 1)| /
-// (kJetOrder + 1)!: the remainder at t + d stays below remainder |d|^(kJetOrder + 1).
+// The Taylor expansions at t of cosine series, to this order.
 constexpr int kJetOrder = 4;
-void SumCosineJet(const double* A, const double* B, const double* C, int count, double t,
-                  double jet[kJetOrder + 1], double& remainder);
+// The Taylor expansions at t of three cosine series whose terms share their frequencies: row r
+// has the phase p = B[r] + C[r] t and in series i (0..2) the term K[i][r] cos p + S[i][r] sin p (a
+// term A cos(B' + C t) is K = A cos(B' - B), S = -A sin(B' - B); 0 and 0 where the series has
+// none). jet[i][n] is the n-th derivative by t of series i's sum over n!, n = 0..kJetOrder.
+// `count` is a multiple of 8, the unused rows zero.
+void SumSharedJets(const double* B, const double* C, const double* const K[3], const double* const S[3], int count,
+                   double t, double jet[3][kJetOrder + 1]);
 
 // The sines and cosines of `count` angles moved on by dT, angle + (rate + acceleration dT / 2) dT,
 // and the rates moved on, rate + acceleration dT, several rows at a time.
