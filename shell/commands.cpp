@@ -19,7 +19,7 @@
 #include "research/phenomena_search.h"
 #include "research/star_tables.h"
 #include "research/swiss_bridge.h"
-#include "techniques/body_aspects.h"
+#include "techniques/pair_listing.h"
 #include "techniques/comparison_charts.h"
 #include "techniques/degree_symbols.h"
 #include "techniques/derived_charts.h"

@@ -23,7 +23,7 @@
 #include "chart/houses.h"
 #include "chart/mundane_positions.h"
 #include "chart/state.h"
-#include "techniques/body_aspects.h"
+#include "techniques/pair_listing.h"
 #include "techniques/midpoints.h"
 #include "techniques/paranatellonta.h"
 #include "techniques/primary_directions.h"

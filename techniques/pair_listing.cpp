@@ -1,4 +1,4 @@
-#include "techniques/body_aspects.h"
+#include "techniques/pair_listing.h"
 
 #include <cmath>
 #include <string>
