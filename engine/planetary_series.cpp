@@ -92,17 +92,19 @@ int jetScopes = 0;
 // AU: a hundredth of the segments' error.
 constexpr double kJetError = 1e-15;
 
-// A body's terms for its expansions, power by power: the three coordinates' series of a power
-// share most of their frequencies, so that each row holds one frequency C with the phase B0 of
-// its first term and each coordinate's term of that frequency turned to that phase (SumSharedJets),
-// one sine and cosine for up to three terms. Each power's rows are padded to a multiple of 8; the
-// bound of each series' next derivative does not depend on t. Made anew whenever the series tables
-// were loaded again.
+// A body's terms for its expansions: the three coordinates' series of every power of time share
+// most of their frequencies, so that each row holds one frequency C with the phase B0 of its first
+// term and each series' term of that frequency turned to that phase (SumSharedJets), one sine and
+// cosine for all of them. The rows are ordered by the highest power that has terms in them,
+// highest first, so that the rows of each power come first (count[j] of them for slot j, padded to
+// a multiple of 8); the bound of each series' next derivative does not depend on t. Made anew
+// whenever the series tables were loaded again.
 struct SharedFrequencyTerms {
   bool made = false;
   std::uint32_t version = 0;
-  int start[12] = {}, count[12] = {};
-  std::vector<double> B0, C, K[3], S[3];
+  int rows = 0;
+  int count[12] = {};
+  std::vector<double> B0, C, K[12][3], S[12][3], sine, cosine;
   double remainder[4][12] = {};
 };
 SharedFrequencyTerms sharedTerms[2][11];
@@ -112,58 +114,75 @@ void MakeSharedTerms(const Array1<double, N>& coefficients, const Array3<std::in
                      int lastSlot, SharedFrequencyTerms& f) {
   if (f.made && f.version == seriesTablesVersion) return;
   f = SharedFrequencyTerms();
-  // The terms of coordinate c and power j, from the start of the body's.
-  std::size_t offset[4][12] = {};
-  std::size_t at = static_cast<std::size_t>(index(body, 1, 1) - 1);
+  // Each term goes to the first row of its frequency where its series has no term yet (a series
+  // may repeat a frequency).
+  struct Placed {
+    std::size_t row;
+    int j, c;
+    double K, S;
+  };
+  std::vector<Placed> placed;
+  std::vector<double> B0, C;
+  std::vector<int> top;
+  std::vector<std::uint64_t> taken;
+  std::unordered_multimap<double, std::size_t> rowsOf;
+  double factorial = 1;
+  for (int n = 2; n <= kJetOrder + 1; ++n) factorial *= n;
+  const double* term = coefficients.data() + 1 + 3 * static_cast<std::size_t>(index(body, 1, 1) - 1);
   for (int c = 1; c <= 3; ++c)
     for (int j = 2; j <= lastSlot; ++j) {
-      offset[c][j] = at;
-      at += static_cast<std::size_t>(index(body, c, j));
-    }
-  const double* terms = coefficients.data() + 1;
-  for (int j = 2; j <= lastSlot; ++j) {
-    f.start[j] = static_cast<int>(f.C.size());
-    // The rows of each frequency of this power (more than one where a series repeats it).
-    std::unordered_multimap<double, std::size_t> rows;
-    for (int c = 1; c <= 3; ++c) {
+      const std::uint64_t bit = std::uint64_t{1} << (3 * j + c - 1);
       double bound = 0;
-      for (int k = 0; k < index(body, c, j); ++k) {
-        const double* term = terms + 3 * (offset[c][j] + static_cast<std::size_t>(k));
-        const double A = term[0], B = term[1], C = term[2];
-        std::size_t row = f.C.size();
-        auto range = rows.equal_range(C);
+      for (int k = 0; k < index(body, c, j); ++k, term += 3) {
+        const double A = term[0], B = term[1], Cj = term[2];
+        std::size_t row = C.size();
+        auto range = rowsOf.equal_range(Cj);
         for (auto it = range.first; it != range.second; ++it)
-          if (f.K[c - 1][it->second] == 0 && f.S[c - 1][it->second] == 0) {
+          if (!(taken[it->second] & bit)) {
             row = it->second;
             break;
           }
-        if (row == f.C.size()) {
-          rows.emplace(C, row);
-          f.B0.push_back(B);
-          f.C.push_back(C);
-          for (int i = 0; i < 3; ++i) {
-            f.K[i].push_back(0);
-            f.S[i].push_back(0);
-          }
+        if (row == C.size()) {
+          rowsOf.emplace(Cj, row);
+          B0.push_back(B);
+          C.push_back(Cj);
+          top.push_back(j);
+          taken.push_back(0);
         }
-        const double delta = B - f.B0[row];
-        f.K[c - 1][row] = A * std::cos(delta);
-        f.S[c - 1][row] = -A * std::sin(delta);
-        bound += std::fabs(A * std::pow(C, kJetOrder + 1));
+        taken[row] |= bit;
+        top[row] = std::max(top[row], j);
+        const double delta = B - B0[row];
+        placed.push_back({row, j, c, A * std::cos(delta), -A * std::sin(delta)});
+        bound += std::fabs(A * std::pow(Cj, kJetOrder + 1));
       }
-      double factorial = 1;
-      for (int n = 2; n <= kJetOrder + 1; ++n) factorial *= n;
       f.remainder[c][j] = bound / factorial;
     }
-    while (f.C.size() % 8 != 0) {
-      f.B0.push_back(0);
-      f.C.push_back(0);
-      for (int i = 0; i < 3; ++i) {
-        f.K[i].push_back(0);
-        f.S[i].push_back(0);
-      }
+  // The rows by their highest power, highest first.
+  std::vector<std::size_t> order(C.size());
+  for (std::size_t r = 0; r < order.size(); ++r) order[r] = r;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return top[a] > top[b]; });
+  std::vector<std::size_t> position(C.size());
+  for (std::size_t r = 0; r < order.size(); ++r) position[order[r]] = r;
+  auto padded = [](std::size_t n) { return static_cast<int>((n + 7) / 8 * 8); };
+  f.rows = padded(C.size());
+  f.B0.assign(static_cast<std::size_t>(f.rows), 0);
+  f.C.assign(static_cast<std::size_t>(f.rows), 0);
+  for (std::size_t r = 0; r < order.size(); ++r) {
+    f.B0[r] = B0[order[r]];
+    f.C[r] = C[order[r]];
+  }
+  f.sine.assign(static_cast<std::size_t>(f.rows), 0);
+  f.cosine.assign(static_cast<std::size_t>(f.rows), 0);
+  for (int j = 2; j <= lastSlot; ++j) {
+    f.count[j] = padded(static_cast<std::size_t>(std::count_if(top.begin(), top.end(), [j](int t) { return t >= j; })));
+    for (int i = 0; i < 3; ++i) {
+      f.K[j][i].assign(static_cast<std::size_t>(f.count[j]), 0);
+      f.S[j][i].assign(static_cast<std::size_t>(f.count[j]), 0);
     }
-    f.count[j] = static_cast<int>(f.C.size()) - f.start[j];
+  }
+  for (const Placed& p : placed) {
+    f.K[p.j][p.c - 1][position[p.row]] = p.K;
+    f.S[p.j][p.c - 1][position[p.row]] = p.S;
   }
   f.version = seriesTablesVersion;
   f.made = true;
@@ -174,17 +193,23 @@ void MakeJet(int theory, const Array1<double, N>& coefficients, const Array3<std
              int body, int lastSlot, double t, SeriesJet& jet) {
   SharedFrequencyTerms& f = sharedTerms[theory][body];
   MakeSharedTerms(coefficients, index, body, lastSlot, f);
+  const int powers = lastSlot - 1;
+  int counts[11] = {};
+  const double* K[11][3] = {};
+  const double* S[11][3] = {};
   for (int j = 2; j <= lastSlot; ++j) {
-    double sums[3][kJetOrder + 1] = {};
-    if (f.count[j] > 0) {
-      const std::size_t first = static_cast<std::size_t>(f.start[j]);
-      const double* K[3] = {f.K[0].data() + first, f.K[1].data() + first, f.K[2].data() + first};
-      const double* S[3] = {f.S[0].data() + first, f.S[1].data() + first, f.S[2].data() + first};
-      SumSharedJets(f.B0.data() + first, f.C.data() + first, K, S, f.count[j], t, sums);
+    counts[j - 2] = f.count[j];
+    for (int i = 0; i < 3; ++i) {
+      K[j - 2][i] = f.K[j][i].data();
+      S[j - 2][i] = f.S[j][i].data();
     }
-    for (int c = 1; c <= 3; ++c)
-      for (int k = 0; k <= kJetOrder; ++k) jet.coefficients[c][j][k] = sums[c - 1][k];
   }
+  double sums[11][3][kJetOrder + 1] = {};
+  if (f.rows > 0)
+    SumSharedJets(f.B0.data(), f.C.data(), f.rows, powers, counts, K, S, t, f.sine.data(), f.cosine.data(), sums);
+  for (int j = 2; j <= lastSlot; ++j)
+    for (int c = 1; c <= 3; ++c)
+      for (int k = 0; k <= kJetOrder; ++k) jet.coefficients[c][j][k] = sums[j - 2][c - 1][k];
   // |t| stays below this within any radius that matters (a thousandth of the time unit).
   const double scale = std::fabs(t) + 1e-3;
   double radius = std::numeric_limits<double>::infinity();

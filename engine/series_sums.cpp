@@ -260,43 +260,53 @@ inline __attribute__((always_inline)) void StoreLanes(const typename Lanes<W>::R
 
 // SumSharedJets W rows at a time; the counts are whole multiples of W.
 template <int W>
-inline __attribute__((always_inline)) void SharedJetRows(const double* B, const double* C, const double* const* K,
-                                                         const double* const* S, int count, double t,
-                                                         double (*jet)[kJetOrder + 1]) {
+inline __attribute__((always_inline)) void SharedJetRows(const double* B, const double* C, int rows, int powers,
+                                                         const int* counts, const double* const (*K)[3],
+                                                         const double* const (*S)[3], double t, double* sine,
+                                                         double* cosine, double (*jet)[3][kJetOrder + 1]) {
   using Real = typename Lanes<W>::Real;
-  Real sum[3][kJetOrder + 1] = {};
-  for (int k = 0; k < count; k += W) {
-    Real b, c;
+  for (int k = 0; k < rows; k += W) {
+    Real b, c, sn, cs;
     __builtin_memcpy(&b, B + k, sizeof b);
     __builtin_memcpy(&c, C + k, sizeof c);
-    Real sn, cs;
     SinCosLanes<W>(b + c * t, sn, cs);
-    Real cn[kJetOrder + 1];
-    cn[1] = c;
-    for (int n = 2; n <= kJetOrder; ++n) cn[n] = cn[n - 1] * c;
-    for (int i = 0; i < 3; ++i) {
-      Real kk, ss;
-      __builtin_memcpy(&kk, K[i] + k, sizeof kk);
-      __builtin_memcpy(&ss, S[i] + k, sizeof ss);
-      // K cos + S sin and its derivative over C, S cos - K sin: the n-th derivative is C^n times
-      // the first, the second, minus the first, minus the second for n mod 4.
-      const Real w0 = kk * cs + ss * sn, w1 = ss * cs - kk * sn;
-      sum[i][0] += w0;
-      for (int n = 1; n <= kJetOrder; ++n) {
-        switch (n % 4) {
-          case 0: sum[i][n] += cn[n] * w0; break;
-          case 1: sum[i][n] += cn[n] * w1; break;
-          case 2: sum[i][n] -= cn[n] * w0; break;
-          default: sum[i][n] -= cn[n] * w1; break;
+    __builtin_memcpy(sine + k, &sn, sizeof sn);
+    __builtin_memcpy(cosine + k, &cs, sizeof cs);
+  }
+  for (int p = 0; p < powers; ++p) {
+    Real sum[3][kJetOrder + 1] = {};
+    for (int k = 0; k < counts[p]; k += W) {
+      Real c, sn, cs;
+      __builtin_memcpy(&c, C + k, sizeof c);
+      __builtin_memcpy(&sn, sine + k, sizeof sn);
+      __builtin_memcpy(&cs, cosine + k, sizeof cs);
+      Real cn[kJetOrder + 1];
+      cn[1] = c;
+      for (int n = 2; n <= kJetOrder; ++n) cn[n] = cn[n - 1] * c;
+      for (int i = 0; i < 3; ++i) {
+        Real kk, ss;
+        __builtin_memcpy(&kk, K[p][i] + k, sizeof kk);
+        __builtin_memcpy(&ss, S[p][i] + k, sizeof ss);
+        // K cos + S sin and its derivative over C, S cos - K sin: the n-th derivative is C^n times
+        // the first, the second, minus the first, minus the second for n mod 4.
+        const Real w0 = kk * cs + ss * sn, w1 = ss * cs - kk * sn;
+        sum[i][0] += w0;
+        for (int n = 1; n <= kJetOrder; ++n) {
+          switch (n % 4) {
+            case 0: sum[i][n] += cn[n] * w0; break;
+            case 1: sum[i][n] += cn[n] * w1; break;
+            case 2: sum[i][n] -= cn[n] * w0; break;
+            default: sum[i][n] -= cn[n] * w1; break;
+          }
         }
       }
     }
-  }
-  for (int i = 0; i < 3; ++i) {
-    double factorial = 1;
-    for (int n = 0; n <= kJetOrder; ++n) {
-      if (n > 0) factorial *= n;
-      jet[i][n] = LaneSum<W>(sum[i][n]) / factorial;
+    for (int i = 0; i < 3; ++i) {
+      double factorial = 1;
+      for (int n = 0; n <= kJetOrder; ++n) {
+        if (n > 0) factorial *= n;
+        jet[p][i][n] = LaneSum<W>(sum[i][n]) / factorial;
+      }
     }
   }
 }
@@ -622,15 +632,17 @@ __attribute__((target("avx512f"))) void SinCosRows8(const double* x, int count, 
                                                    double* cosine) {
   SinCosRows<8>(x, count, sine, cosine);
 }
-__attribute__((target("avx512f"))) void SharedJetRows8(const double* B, const double* C, const double* const* K,
-                                                       const double* const* S, int count, double t,
-                                                       double (*jet)[kJetOrder + 1]) {
-  SharedJetRows<8>(B, C, K, S, count, t, jet);
+__attribute__((target("avx512f"))) void SharedJetRows8(const double* B, const double* C, int rows, int powers,
+                                                       const int* counts, const double* const (*K)[3],
+                                                       const double* const (*S)[3], double t, double* sine,
+                                                       double* cosine, double (*jet)[3][kJetOrder + 1]) {
+  SharedJetRows<8>(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
 }
-__attribute__((target("avx2"))) void SharedJetRows4(const double* B, const double* C, const double* const* K,
-                                                    const double* const* S, int count, double t,
-                                                    double (*jet)[kJetOrder + 1]) {
-  SharedJetRows<4>(B, C, K, S, count, t, jet);
+__attribute__((target("avx2"))) void SharedJetRows4(const double* B, const double* C, int rows, int powers,
+                                                    const int* counts, const double* const (*K)[3],
+                                                    const double* const (*S)[3], double t, double* sine, double* cosine,
+                                                    double (*jet)[3][kJetOrder + 1]) {
+  SharedJetRows<4>(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
 }
 __attribute__((target("avx512f"))) void MovedSinCosRows8(const double* angle, const double* rate,
                                                          const double* acceleration, double dT, int count, double* sine,
@@ -789,13 +801,14 @@ void TurnSinCosArray(const double* sine, const double* cosine, const double* rat
   TurnSinCosRows<2>(sine, cosine, rate, dT, count, sineOut, cosineOut);
 }
 
-void SumSharedJets(const double* B, const double* C, const double* const K[3], const double* const S[3], int count,
-                   double t, double jet[3][kJetOrder + 1]) {
+void SumSharedJets(const double* B, const double* C, int rows, int powers, const int* counts,
+                   const double* const K[][3], const double* const S[][3], double t, double* sine, double* cosine,
+                   double jet[][3][kJetOrder + 1]) {
 #ifdef TAVIX_WIDE_LANES
-  if (Use(SeriesLanes::Eight)) return SharedJetRows8(B, C, K, S, count, t, jet);
-  if (UseFourPlain()) return SharedJetRows4(B, C, K, S, count, t, jet);
+  if (Use(SeriesLanes::Eight)) return SharedJetRows8(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
+  if (UseFourPlain()) return SharedJetRows4(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
 #endif
-  SharedJetRows<2>(B, C, K, S, count, t, jet);
+  SharedJetRows<2>(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
 }
 
 }  // namespace tavix

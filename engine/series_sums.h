@@ -49,13 +49,17 @@ void SinCosArray(const double* angles, int count, double* sine, double* cosine);
 
 // The Taylor expansions at t of cosine series, to this order.
 constexpr int kJetOrder = 4;
-// The Taylor expansions at t of three cosine series whose terms share their frequencies: row r
-// has the phase p = B[r] + C[r] t and in series i (0..2) the term K[i][r] cos p + S[i][r] sin p (a
-// term A cos(B' + C t) is K = A cos(B' - B), S = -A sin(B' - B); 0 and 0 where the series has
-// none). jet[i][n] is the n-th derivative by t of series i's sum over n!, n = 0..kJetOrder.
-// `count` is a multiple of 8, the unused rows zero.
-void SumSharedJets(const double* B, const double* C, const double* const K[3], const double* const S[3], int count,
-                   double t, double jet[3][kJetOrder + 1]);
+// The Taylor expansions at t of the three coordinates' cosine series of several powers of time,
+// whose terms share their frequencies: row r has the phase p = B[r] + C[r] t, and in series i
+// (0..2) of power q the term K[q][i][r] cos p + S[q][i][r] sin p (a term A cos(B' + C t) is
+// K = A cos(B' - B), S = -A sin(B' - B); 0 and 0 where the series has none). The terms of power q
+// lie in the first counts[q] rows, so that one sine and cosine of a row serves every power.
+// jet[q][i][n] is the n-th derivative by t of that sum over n!, n = 0..kJetOrder. `rows` and the
+// counts are multiples of 8, the unused rows zero; sine and cosine hold `rows` values, for the
+// work.
+void SumSharedJets(const double* B, const double* C, int rows, int powers, const int* counts,
+                   const double* const K[][3], const double* const S[][3], double t, double* sine, double* cosine,
+                   double jet[][3][kJetOrder + 1]);
 
 // The sines and cosines of `count` angles moved on by dT, angle + (rate + acceleration dT / 2) dT,
 // and the rates moved on, rate + acceleration dT, several rows at a time.
