@@ -552,9 +552,16 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
       EventRootFinder::Function full = [body1, body2, component, target](double x, double& rate) {
         return EvaluateEventFunction(x, body1, body2, component, target, &rate);
       };
+      // A transit in longitude reads the bodies' longitudes alone in the polish too: its hit takes
+      // them from the instant evaluated last, the root.
+      bool polished;
+      {
+        std::optional<LongitudeOnlyPlaces> longitudeOnly;
+        if (longitudeTransit) longitudeOnly.emplace(body1 == 2 || (moving2 && body2 == 2));
+        polished = PolishWithFullTheory(full, root, h, jump, found);
+      }
       // No event by the full theory near this one, or the event returned last again (two roots
       // of the fast mode where the full theory has one): on to the next.
-      const bool polished = PolishWithFullTheory(full, root, h, jump, found);
       if (StopRequested()) {
         run.finder.reset();
         return root;

@@ -79,7 +79,9 @@ double SignIngressFunction(double x);
 // No sign change before searchEndDay sets abortFlag and returns searchEndDay. A stop request
 // (abortFlag, cancelFlag) ends the stepping or the refinement at once; a value returned with
 // either flag set, or lying at or past searchEndDay, is no event. dayNumber and the position
-// tables are left at the instant evaluated last, within the tolerance of the event.
+// tables are left at the instant evaluated last, within the tolerance of the event; after the
+// polish of a transit in ecliptic longitude they hold the bodies' longitudes (and what
+// LongitudeOnlyPlaces keeps), not their equatorial and heliocentric places.
 double FindEventRoot(double t, int body1, int body2, int component, double step, double target);
 
 }  // namespace tavix

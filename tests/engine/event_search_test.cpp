@@ -411,20 +411,17 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
           off = std::min(off, 180 - off);
         }
         EXPECT_LT(off, rate * c.tolerance + 1e-12) << "event " << k;
-        // The grid of a polished search leaves out the equatorial and heliocentric places and the
-        // sidereal time; the polish, whose places are listed, has them all (the full theory at
-        // the instant, within its series' expansion).
+        // The grid and the polish of a transit in longitude leave out the equatorial and
+        // heliocentric places, and the grid the sidereal time: the longitude the listing prints,
+        // its hour and the sidereal time are the full theory's at the instant (within its series'
+        // expansion).
         if (!c.fast || c.body < 2) continue;
-        const double ra = positionTable(c.body, 4), dec = positionTable(c.body, 5);
-        const double helio = helioPositionTable(c.body, 1), listedHours = utHours, sidereal = ramc;
+        const double longitude = positionTable(c.body, 1), listedHours = utHours, sidereal = ramc;
         const double at = dayNumber;
         const BorrowedGlobal fullTheory(fastModeFlag, false);
         double rate2;
         EvaluateEventFunction(at, c.body, 0, c.component, c.target, &rate2);
-        EXPECT_NEAR(ra, positionTable(c.body, 4), 1e-9) << "event " << k;
-        EXPECT_NEAR(dec, positionTable(c.body, 5), 1e-9) << "event " << k;
-        EXPECT_NEAR(helio, helioPositionTable(c.body, 1), 1e-9) << "event " << k;
-        // So has the instant: the hour the listing prints and the sidereal time.
+        EXPECT_NEAR(longitude, positionTable(c.body, 1), 1e-9) << "event " << k;
         EXPECT_EQ(listedHours, utHours) << "event " << k;
         EXPECT_EQ(sidereal, ramc) << "event " << k;
       }
