@@ -11,11 +11,11 @@ double DeltaTSeconds(double year);
 void SetUpInstant();
 
 // While one lives, SetUpInstant and ComputeChart leave out what the fast mode's geocentric
-// longitudes do not take (their cells keep what they held): the precession and nutation matrices,
-// the lunar arguments beyond the nutation's, the Sun's mean apparent longitude and the equation of
-// time, the ayanamsa unless the zodiac is sidereal, the sidereal time and the observer. For the
-// grid of a polished transit in longitude of Sun..Neptune, geocentric, at instants of universal
-// time.
+// longitudes do not take (their cells keep what they held): the calendar date and hour, the
+// precession and nutation matrices, the lunar arguments beyond the nutation's, the Sun's mean
+// apparent longitude and the equation of time, the ayanamsa unless the zodiac is sidereal, the
+// sidereal time and the observer. For the grid of a polished transit in longitude of Sun..Neptune,
+// geocentric, at instants of universal time.
 class FastLongitudeInstants {
  public:
   FastLongitudeInstants();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -105,6 +106,31 @@ TEST_F(TimeAndFrames, DecimalYearGrowsWithinEveryYear) {
     EXPECT_GT(y, previous) << d;
     previous = y;
   }
+}
+
+// The fast instants of a search's grid take delta-T's year from the day count, not the calendar:
+// over the fast mode's years (600..3400) delta-T stays within 0.11 s of the calendar's (a day or
+// two of the year's start, and the Julian calendar's drift of up to four days at 8.9 s a year),
+// except within weeks of the joint of 1622, where its step of 22 s moves by those days.
+TEST_F(TimeAndFrames, FastInstantsTakeDeltaTWithinATenthOfASecond) {
+  double worst = 0;
+  for (double day = 218760.3; day < 1242160.5; day += 7.37) {
+    engine_test::SetInstant(day);
+    const double calendar = chartConstants(6) * 86400, year = decimalYear;
+    {
+      const FastLongitudeInstants fast;
+      engine_test::SetInstant(day);
+    }
+    const double fast = chartConstants(6) * 86400;
+    if (std::fabs(year - 1622) < 0.05) {
+      EXPECT_LT(std::fabs(fast - calendar), 22.1) << day;
+      continue;
+    }
+    EXPECT_LT(std::fabs(fast - calendar), 0.11) << day;
+    worst = std::max(worst, std::fabs(fast - calendar));
+  }
+  // The calendar's year is not the day count's.
+  EXPECT_GT(worst, 0.01);
 }
 
 TEST_F(TimeAndFrames, SiderealTimeAndObserverStatedValues) {
