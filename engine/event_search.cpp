@@ -515,6 +515,8 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   const bool longitudeTransit = menuCommand == kTransitCommand && component == 1 && !helioSearchFlag &&
                                 !starSearchFlag && searchKind != kTransitDeclination &&
                                 searchKind != kTransitRightAscension && searchKind != kTransitHelio;
+  // The Sun's own place is read only where the Sun is one of the searched bodies.
+  const bool sunPlace = body1 == 2 || (moving2 && body2 == 2);
   // Only bodies of the fast mode, geocentric, at instants of universal time (the solar times take
   // the sidereal time): their instants need no more than FastLongitudeInstants make.
   const bool fastOnly = fast(body1) && (!moving2 || fast(body2)) && !topocentricFlag && (timeKind < 5 || timeKind > 7);
@@ -529,7 +531,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
       std::optional<LongitudeOnlyPlaces> longitudeOnly;
       std::optional<FastLongitudeInstants> fastInstants;
       if (polish) shortNutation.emplace();
-      if (polish && longitudeTransit) longitudeOnly.emplace(body1 == 2 || (moving2 && body2 == 2));
+      if (polish && longitudeTransit) longitudeOnly.emplace(sunPlace);
       if (polish && longitudeTransit && fastOnly) fastInstants.emplace();
       result = run.finder->Next(from, root);
     }
@@ -557,7 +559,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
       bool polished;
       {
         std::optional<LongitudeOnlyPlaces> longitudeOnly;
-        if (longitudeTransit) longitudeOnly.emplace(body1 == 2 || (moving2 && body2 == 2));
+        if (longitudeTransit) longitudeOnly.emplace(sunPlace);
         polished = PolishWithFullTheory(full, root, h, jump, found);
       }
       // No event by the full theory near this one, or the event returned last again (two roots

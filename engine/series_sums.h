@@ -47,7 +47,7 @@ void SumSineCosineRows(const double* A, const double* B, const double* sine, con
 // series, several angles at a time.
 void SinCosArray(const double* angles, int count, double* sine, double* cosine);
 
-// The Taylor expansions at t of cosine series, to this order.
+// The order of the Taylor expansions below.
 constexpr int kJetOrder = 4;
 // The Taylor expansions at t of the three coordinates' cosine series of several powers of time,
 // whose terms share their frequencies: row r has the phase p = B[r] + C[r] t, and in series i
