@@ -256,15 +256,17 @@ double EventValue(double t, int body1, int body2, int component, double target, 
 
 // A transit's root reached by a last Newton step not evaluated at its end (engine/root_finder.h):
 // the instant is set to the root and the places of the searched bodies are carried to it by their
-// rates, the searched coordinate with them. The step is below 1e-6 day, where the rates carry the
-// places within 1e-12 degree.
-void MoveTransitToRoot(double evaluated, double root, int body1, int body2, int component) {
+// rates, the searched coordinate with them; the first body's longitude by its rate and
+// `longitudeBias` (what the reported rate leaves out, where it was measured). The step is below
+// 1e-6 day, where the rates carry the places within 1e-12 degree.
+void MoveTransitToRoot(double evaluated, double root, int body1, int body2, int component, double longitudeBias = 0) {
   const double dt = root - evaluated;
   dayNumber = root;
   ComputeChart(0, 0);
   for (int body : {body1, transitToTransitFlag ? body2 : 0}) {
     if (body < 1 || body > 10) continue;
-    positionTable(body, 1) = Norm360(positionTable(body, 1) + positionTable(body, 6) * dt);
+    const double bias = body == body1 ? longitudeBias : 0;
+    positionTable(body, 1) = Norm360(positionTable(body, 1) + (positionTable(body, 6) + bias) * dt);
     positionTable(body, 2) += positionTable(body, 12) * dt;
     positionTable(body, 4) = Norm360(positionTable(body, 4) + positionTable(body, 9) * dt);
     positionTable(body, 5) += positionTable(body, 10) * dt;
@@ -400,22 +402,85 @@ double MoonTransitNextChange(double t, double f, double rate) {
   return t + (T - T0) * 36525.0 - MoonLongitudeModelError(T) / kMoonSlowest;
 }
 
-// The shortest step whose chord measures the bias of the reported rate: the values' noise (4e-11
-// degree between neighbouring instants of the tables) moves its slope by 1e-5 degree a day at most.
+// The values' noise between neighbouring instants of the tables, degrees.
+constexpr double kValueNoise = 4e-11;
+// The shortest step whose chord measures the bias of the reported rate: the values' noise moves
+// its slope by 1e-5 degree a day at most.
 constexpr double kChordMinimum = 1e-5;
 // The longest step that goes round between instants within the values' noise: 1e-7 day, a few
 // hundred units of a day number's last place.
 constexpr double kNoiseStep = 1e-7;
 
+// Bounds of the full theory's geocentric longitude of the Sun..Mars near a root, for proving the
+// polish's last Newton step: |f''| (kMotionBounds), |f'''| and the largest change of the bias of
+// the reported rate (the light time's and the aberration's change), in degrees per day cubed and
+// squared: twice the largest measured by differences of the values over 0.002 day and of the
+// rates over 0.05 day, every 0.37 day of 1800..2200 and every 3.7 days of 600..3400. The values
+// of Jupiter and beyond step where their tables change records, and take no such bound.
+struct PolishBounds {
+  double acceleration = -1;  // below 0: nothing known, every step is evaluated
+  double jerk = 0, biasChange = 0;
+  double noise = 0;  // of the values between neighbouring instants
+};
+constexpr double kPolishJerk[6] = {0, 0, 8e-5, 0.1, 0.01, 0.002};
+constexpr double kPolishBiasChange[6] = {0, 0, 5e-5, 2e-3, 2e-3, 1e-3};
+
+PolishBounds LongitudePolishBounds(int body, double factor) {
+  PolishBounds b;
+  if (body < 2 || body > 5 || factor == 0) return b;
+  const double f = std::fabs(factor);
+  b.acceleration = f * kMotionBounds[body].longitude;
+  b.jerk = f * kPolishJerk[body];
+  b.biasChange = f * kPolishBiasChange[body];
+  b.noise = f * kValueNoise;
+  return b;
+}
+
+// The longest step whose end the polish carries the places to without evaluating there.
+constexpr double kCarriedStep = 1e-6;
+
+// Whether the polish's Newton step d, taken with the rate r + b whose bias b the chord of length
+// D before it measured, ends within half the tolerance of the root of the smooth motion. That bias
+// is within e = jerk D^2 / 12 (the chord's slope against the mean of its ends' rates) + biasChange
+// D / 2 (the bias at the chord's middle against its end) + 2 noise / D of the bias at the step's
+// start, so that |f(x - d)| <= e |d| + A d^2 / 2; where the rate stays above half of |r + b|, the
+// end lies within twice that over |r + b| of the root. The values stand on instants of the day
+// number's resolution and within their noise of the smooth motion, as at an evaluated end.
+bool PolishStepProven(const PolishBounds& b, double d, double rate, double chord) {
+  if (b.acceleration < 0 || !std::isfinite(d) || !std::isfinite(rate) || rate == 0 || chord == 0) return false;
+  const double speed = std::fabs(rate), step = std::fabs(d), D = std::fabs(chord);
+  if (step > kCarriedStep) return false;
+  const double e = b.jerk * D * D / 12 + b.biasChange * D / 2 + 2 * b.noise / D;
+  if (e > 0.25 * speed || b.acceleration * step > 0.25 * speed) return false;
+  return 2 * (e * step + 0.5 * b.acceleration * step * step) / speed <= 0.5 * kRootTolerance;
+}
+
 // The root x0 that the fast mode found, polished by the full theory: Newton steps from it; where
 // they stray (a rate near 0 at a station) the sign change of the full theory nearest x0 within one
 // step h, by brackets widening from 0.05 day, refined. FALSE when the full theory has none there.
-bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, double h, double jump, double& root) {
+// With `carry` (a geocentric transit in longitude at instants of universal time), the instants
+// set up only what the full theory's longitudes take (FastLongitudeInstants), and the polish ends
+// by `carry` (evaluated, root, bias): the root's instant set up in full, the places of the
+// instant evaluated last carried to it by their rates and the bias. Where `bounds` prove the last
+// Newton step, its end is the root without an evaluation there.
+bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, double h, double jump,
+                          const PolishBounds& bounds, const std::function<void(double, double, double)>& carry,
+                          double& root) {
   const BorrowedGlobal fullTheory(fastModeFlag, false);
   // The steps stay near x0: the series come from their expansion at the first instant.
   const LocalSeriesJets jets;
+  const EventRootFinder::Function evaluate = [&](double t, double& r) {
+    if (!carry) return F(t, r);
+    const FastLongitudeInstants longitudes(true);
+    return F(t, r);
+  };
+  auto ended = [&](double evaluatedLast, double end, double bias) {
+    root = end;
+    if (carry) carry(evaluatedLast, end, bias);
+    return true;
+  };
   double x = x0, rate = kNoRate;
-  double f = F(x, rate);
+  double f = evaluate(x, rate);
   if (StopRequested()) return false;
   // A root at the jump of a wrapped angle is that of the value shifted by the jump towards 0.
   const bool atJump = jump > 0 && std::fabs(f) > 0.5 * jump;
@@ -427,10 +492,12 @@ bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, double 
   // the chord of the first step, long enough to stand above the values' noise, measures that bias,
   // the mean of its ends' rates taken away (which the chord gives to second order).
   double bias = 0;
+  bool measured = false;
   for (int n = 0; n < kSteps && std::isfinite(rate) && rate != 0; ++n) {
     if (n == 1 && std::fabs(x - before) >= kChordMinimum) {
       const double b = (shifted(f) - shifted(beforeValue)) / (x - before) - 0.5 * (rate + beforeRate);
-      if (std::isfinite(b) && std::fabs(b) < 0.1 * std::fabs(rate)) bias = b;
+      measured = std::isfinite(b) && std::fabs(b) < 0.1 * std::fabs(rate);
+      if (measured) bias = b;
     }
     const double d = shifted(f) / (rate + bias);
     // The next step would move the instant by less than half the tolerance, not at all (at the
@@ -438,33 +505,32 @@ bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, double 
     // neighbouring day numbers straddle the root within their noise and the steps would go round
     // between two or three of them): converged.
     if (std::fabs(d) < 0.5 * kRootTolerance || x - d == x ||
-        (std::fabs(d) < kNoiseStep && std::find(evaluated, evaluated + n, x - d) != evaluated + n)) {
-      root = x;
-      return true;
-    }
+        (std::fabs(d) < kNoiseStep && std::find(evaluated, evaluated + n, x - d) != evaluated + n))
+      return ended(x, x, 0);
     if (std::fabs(x - d - x0) > 1.0 || std::fabs(x - d - x0) > h) break;
+    if (n == 1 && measured && carry && PolishStepProven(bounds, d, rate + bias, x - before))
+      return ended(x, x - d, bias);
     evaluated[n] = x;
     before = x;
     beforeValue = f;
     beforeRate = rate;
     x -= d;
-    f = F(x, rate);
+    f = evaluate(x, rate);
     if (StopRequested()) return false;
-    if (f == 0) {
-      root = x;
-      return true;
-    }
+    if (f == 0) return ended(x, x, 0);
   }
   for (double w = 0.05; w <= h; w *= 2) {
     double ra = kNoRate, rb = kNoRate;
     const double a = x0 - w, b = x0 + w;
-    const double fa = F(a, ra), fb = F(b, rb);
+    const double fa = evaluate(a, ra), fb = evaluate(b, rb);
     if (StopRequested()) return false;
     if (fa * fb >= 0) continue;
     double low = fa < 0 ? a : b, high = fa < 0 ? b : a;
-    root = RefineRoot(F, low, high, fa < 0 ? fa : fb, fa < 0 ? fb : fa, fa < 0 ? ra : rb, fa < 0 ? rb : ra, jump,
-                      StopRequested);
-    return !StopRequested();
+    // The refinement ends on the instant it evaluated last.
+    const double end = RefineRoot(evaluate, low, high, fa < 0 ? fa : fb, fa < 0 ? fb : fa, fa < 0 ? ra : rb,
+                                  fa < 0 ? rb : ra, jump, StopRequested);
+    if (StopRequested()) return false;
+    return ended(end, end, 0);
   }
   return false;
 }
@@ -555,12 +621,24 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
         return EvaluateEventFunction(x, body1, body2, component, target, &rate);
       };
       // A transit in longitude reads the bodies' longitudes alone in the polish too: its hit takes
-      // them from the instant evaluated last, the root.
+      // them from the instant evaluated last, the root. A geocentric one over a fixed point at
+      // instants of universal time sets up its instants for the longitudes alone and carries the
+      // places of the last one to the root, set up in full, for the hit; of the Sun..Mars it may
+      // end on a proven step.
+      PolishBounds bounds;
+      std::function<void(double, double, double)> carry;
+      if (longitudeTransit && !moving2 && fastOnly) {
+        bounds = LongitudePolishBounds(body1, harmonicFactor);
+        carry = [body1, body2, component](double evaluated, double end, double bias) {
+          const double longitudeBias = harmonicFactor != 0 ? bias / harmonicFactor : 0;
+          MoveTransitToRoot(evaluated, end, body1, body2, component, longitudeBias);
+        };
+      }
       bool polished;
       {
         std::optional<LongitudeOnlyPlaces> longitudeOnly;
         if (longitudeTransit) longitudeOnly.emplace(sunPlace);
-        polished = PolishWithFullTheory(full, root, h, jump, found);
+        polished = PolishWithFullTheory(full, root, h, jump, bounds, carry, found);
       }
       // No event by the full theory near this one, or the event returned last again (two roots
       // of the fast mode where the full theory has one): on to the next.

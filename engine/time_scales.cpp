@@ -83,7 +83,7 @@ double DeltaTSeconds(double y) {
 }
 
 namespace {
-int fastLongitudeScopes = 0;
+int fastLongitudeScopes = 0, fastGridScopes = 0;
 // The calendar's decimal year at J2000.0 (noon of 1 January 2000) and the mean Gregorian year.
 constexpr double kYearAtJ2000 = 2000.0 + 1.5 / 366.0;
 constexpr double kGregorianYear = 365.2425;
@@ -132,19 +132,24 @@ void SetUpAyanamsa() {
 
 }  // namespace
 
-FastLongitudeInstants::FastLongitudeInstants() { ++fastLongitudeScopes; }
-FastLongitudeInstants::~FastLongitudeInstants() { --fastLongitudeScopes; }
+FastLongitudeInstants::FastLongitudeInstants(bool fullTheory) : fullTheory_(fullTheory) {
+  ++fastLongitudeScopes;
+  if (!fullTheory_) ++fastGridScopes;
+}
+FastLongitudeInstants::~FastLongitudeInstants() {
+  --fastLongitudeScopes;
+  if (!fullTheory_) --fastGridScopes;
+}
 bool FastLongitudeInstantsLive() { return fastLongitudeScopes > 0; }
 
 void SetUpInstant() {
-  const bool fastLongitudes = fastLongitudeScopes > 0;
-  // The fast instants take the year of delta-T from the day count alone, without the calendar
+  const bool fastLongitudes = fastLongitudeScopes > 0, fastGrid = fastGridScopes > 0;
+  // The grid's instants take the year of delta-T from the day count alone, without the calendar
   // date and hour: within the fast mode's years that moves delta-T by 0.11 s at most (a day or two
   // of the calendar's year, the Julian calendar's drift of up to four days), and within days of
   // where two of its pieces meet by their step (22 s at 1622: 6e-4 degree of Mercury's longitude,
   // within the steps that the search's bounds allow).
-  decimalYear =
-      fastLongitudes ? kYearAtJ2000 + (dayNumber - kJ2000) / kGregorianYear : DayNumberToDecimalYear(dayNumber);
+  decimalYear = fastGrid ? kYearAtJ2000 + (dayNumber - kJ2000) / kGregorianYear : DayNumberToDecimalYear(dayNumber);
   double dt = deltaTFlag ? DeltaTSeconds(decimalYear) : 0.0;
   chartConstants(6) = dt / 3600.0 / 24.0;
   const double T = (dayNumber - kJ2000 + chartConstants(6)) / 36525.0;
@@ -167,7 +172,7 @@ void SetUpInstant() {
     ComputeFundamentalArguments(T);
   }
   ComputeNutation();
-  if (fastLongitudes)
+  if (fastGrid)
     BuildObliquities();
   else
     BuildEpochMatrices();

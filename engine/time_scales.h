@@ -15,13 +15,18 @@ void SetUpInstant();
 // precession and nutation matrices, the lunar arguments beyond the nutation's, the Sun's mean
 // apparent longitude and the equation of time, the ayanamsa unless the zodiac is sidereal, the
 // sidereal time and the observer. For the grid of a polished transit in longitude of Sun..Neptune,
-// geocentric, at instants of universal time.
+// geocentric, at instants of universal time, whose delta-T takes the year from the day count. With
+// `fullTheory` for the full theory's longitudes of such a transit's polish: the calendar's year and
+// the precession and nutation matrices, which the full theory takes.
 class FastLongitudeInstants {
  public:
-  FastLongitudeInstants();
+  explicit FastLongitudeInstants(bool fullTheory = false);
   ~FastLongitudeInstants();
   FastLongitudeInstants(const FastLongitudeInstants&) = delete;
   FastLongitudeInstants& operator=(const FastLongitudeInstants&) = delete;
+
+ private:
+  bool fullTheory_;
 };
 bool FastLongitudeInstantsLive();
 

@@ -10,12 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/apparent_place.h"
 #include "engine/chart.h"
 #include "engine/borrowed_global.h"
 #include "engine/event_search.h"
 #include "engine/lunar_theory.h"
 #include "engine/root_finder.h"
 #include "engine/state.h"
+#include "engine/time_scales.h"
 #include "engine/calendar.h"
 #include "tests/support/engine_test_support.h"
 
@@ -413,15 +415,19 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
         EXPECT_LT(off, rate * c.tolerance + 1e-12) << "event " << k;
         // The grid and the polish of a transit in longitude leave out the equatorial and
         // heliocentric places, and the grid the sidereal time: the longitude the listing prints,
-        // its hour and the sidereal time are the full theory's at the instant (within its series'
-        // expansion).
+        // its hour and the sidereal time are the full theory's at the instant, where the polish
+        // evaluated it or carried the places of its last evaluation there by their rates and
+        // the bias it measured. Within the rounding of the series' phases, which the expansion
+        // and the sums round apart: the phase of Mercury's main term (some 900 radians in these
+        // years, 0.39 AU seen from 0.55 AU or more) has a unit of 1.1e-13 radian in its last
+        // place, 4.6e-12 degree of the longitude; a few of them.
         if (!c.fast || c.body < 2) continue;
         const double longitude = positionTable(c.body, 1), listedHours = utHours, sidereal = ramc;
         const double at = dayNumber;
         const BorrowedGlobal fullTheory(fastModeFlag, false);
         double rate2;
         EvaluateEventFunction(at, c.body, 0, c.component, c.target, &rate2);
-        EXPECT_NEAR(longitude, positionTable(c.body, 1), 1e-9) << "event " << k;
+        EXPECT_NEAR(longitude, positionTable(c.body, 1), 3e-11) << "event " << k;
         EXPECT_EQ(listedHours, utHours) << "event " << k;
         EXPECT_EQ(sidereal, ramc) << "event " << k;
       }
@@ -429,6 +435,37 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
     EXPECT_EQ(k, expected.size());
   }
   fastModeFlag = false;
+  menuCommand = 0;
+}
+
+// The polish's first instants set up only what the full theory's longitudes take
+// (FastLongitudeInstants for the full theory): the longitudes and rates of the Sun..Mars are
+// those of instants set up in full, bit for bit, over the fast mode's years, each instant set up
+// after another (the cells it leaves out hold that other instant's values).
+TEST_F(EventSearch, ThePolishsLongitudeInstantsGiveTheFullTheorysLongitudes) {
+  menuCommand = 24;
+  searchKind = 1;
+  wrapAngleFlag = true;
+  harmonicFactor = 1;
+  fastModeFlag = false;
+  constexpr int kInstants = 300;
+  auto instant = [](int i) { return 219105.3 + i * 3409.37; };
+  for (int body = 2; body <= 5; ++body) {
+    SCOPED_TRACE(body);
+    const LongitudeOnlyPlaces longitudes(body == 2);
+    std::vector<double> value(kInstants), rate(kInstants), longitude(kInstants);
+    for (int i = 0; i < kInstants; ++i) {
+      value[i] = EvaluateEventFunction(instant(i), body, 0, 1, 17.5, &rate[i]);
+      longitude[i] = positionTable(body, 1);
+    }
+    const FastLongitudeInstants fullTheory(true);
+    for (int i = kInstants - 1; i >= 0; --i) {
+      double r;
+      EXPECT_EQ(EvaluateEventFunction(instant(i), body, 0, 1, 17.5, &r), value[i]) << i;
+      EXPECT_EQ(r, rate[i]) << i;
+      EXPECT_EQ(positionTable(body, 1), longitude[i]) << i;
+    }
+  }
   menuCommand = 0;
 }
 
