@@ -15,6 +15,70 @@ namespace {
 
 constexpr int kKeplerIterations = 100000;
 
+// Below this eccentricity the iterates of Kepler's equation stay within 0.3 radian of the mean
+// anomaly (the first within e / (1 - 2 sin(e/2)), the others within e), where SmallSinCos holds.
+constexpr double kSmallEccentricity = 0.22;
+
+// The sine and cosine of |x| <= 0.3 by their Taylor series to x^15 and x^14: the remainders,
+// below x^17/17! and x^16/16!, stay under 1e-21.
+constexpr double kSineTerms[] = {1.0,          -1.0 / 6,        1.0 / 120,          -1.0 / 5040,
+                                 1.0 / 362880, -1.0 / 39916800, 1.0 / 6227020800.0, -1.0 / 1307674368000.0};
+constexpr double kCosineTerms[] = {1.0,         -1.0 / 2,       1.0 / 24,          -1.0 / 720,
+                                   1.0 / 40320, -1.0 / 3628800, 1.0 / 479001600.0, -1.0 / 87178291200.0};
+inline void SmallSinCos(double x, double& s, double& c) {
+  const double z = x * x;
+  double ps = kSineTerms[7], pc = kCosineTerms[7];
+  for (int k = 6; k >= 0; --k) {
+    ps = ps * z + kSineTerms[k];
+    pc = pc * z + kCosineTerms[k];
+  }
+  s = x * ps;
+  c = pc;
+}
+
+// Kepler's equation by the fixed-point iteration E = M + e sin E, stopped where an iterate moves
+// the anomaly by less than 1e-6 radian, with the sine and cosine of the result. Below
+// kSmallEccentricity the iterates are M + d: their sines come from those of M and the small d.
+bool SolveKeplerWithSines(double& eccentricAnomaly, double& sine, double& cosine) {
+  const double e = oscEccentricity;
+  const double M = Norm2Pi(oscMeanLongitude - oscPerihelionLongitude);
+  // The fixed-point iteration has no solution for a parabolic or hyperbolic orbit.
+  if (!(e >= 0 && e < 1) || !std::isfinite(M)) return false;
+  if (e > kSmallEccentricity) {
+    const double sM = std::sin(M);
+    double E = M + e * sM / (1.0 - std::sin(M + e) + sM);
+    for (int k = 0; k < kKeplerIterations; ++k) {
+      const double next = M + e * std::sin(E);
+      if (std::fabs(E - next) < 1e-6) {
+        eccentricAnomaly = next;
+        sine = std::sin(next);
+        cosine = std::cos(next);
+        return true;
+      }
+      E = next;
+    }
+    return false;
+  }
+  double sM, cM, sd, cd;
+  sM = std::sin(M);
+  cM = std::cos(M);
+  SmallSinCos(e, sd, cd);
+  double d = e * sM / (1.0 - (sM * cd + cM * sd) + sM);
+  for (int k = 0; k < kKeplerIterations; ++k) {
+    SmallSinCos(d, sd, cd);
+    const double next = e * (sM * cd + cM * sd);
+    if (std::fabs(d - next) < 1e-6) {
+      SmallSinCos(next, sd, cd);
+      eccentricAnomaly = M + next;
+      sine = sM * cd + cM * sd;
+      cosine = cM * cd - sM * sd;
+      return true;
+    }
+    d = next;
+  }
+  return false;
+}
+
 // Gravitational parameter of a body's orbit: for the Moon, in units of the mean lunar distance
 // and days, the square of its mean motion; otherwise k^2 (1 + m).
 double GravitationalParameter(int body) {
@@ -170,8 +234,8 @@ bool ElementsToState(int body, Vector3& r, Vector3& v) {
   const double w = oscPerihelionLongitude - oscNode, Om = oscNode, i = oscInclination;
   const double sw = std::sin(w), cw = std::cos(w), sO = std::sin(Om), cO = std::cos(Om);
   const double si = std::sin(i), ci = std::cos(i);
-  double E;
-  if (!(a > 0) || !SolveKepler(E)) return false;
+  double E, sE, cE;
+  if (!(a > 0) || !SolveKeplerWithSines(E, sE, cE)) return false;
   const double b = a * std::sqrt(1.0 - e * e);
   double P[4], Q[4];
   P[1] = a * (cw * cO - sw * sO * ci);
@@ -184,7 +248,6 @@ bool ElementsToState(int body, Vector3& r, Vector3& v) {
     orbitVectorTable(1, c) = P[c];
     orbitVectorTable(2, c) = Q[c];
   }
-  const double sE = std::sin(E), cE = std::cos(E);
   for (int c = 1; c <= 3; ++c) r(c) = Q[c] * sE + P[c] * (cE - e);
   const double rl = VectorLength(r);
   const double f = std::sqrt(GravitationalParameter(body)) / (std::sqrt(a) * rl);
@@ -193,21 +256,8 @@ bool ElementsToState(int body, Vector3& r, Vector3& v) {
 }
 
 bool SolveKepler(double& eccentricAnomaly) {
-  const double e = oscEccentricity;
-  const double M = Norm2Pi(oscMeanLongitude - oscPerihelionLongitude);
-  // The fixed-point iteration has no solution for a parabolic or hyperbolic orbit.
-  if (!(e >= 0 && e < 1) || !std::isfinite(M)) return false;
-  const double sM = std::sin(M);
-  double E = M + e * sM / (1.0 - std::sin(M + e) + sM);
-  for (int k = 0; k < kKeplerIterations; ++k) {
-    const double next = M + e * std::sin(E);
-    if (std::fabs(E - next) < 1e-6) {
-      eccentricAnomaly = next;
-      return true;
-    }
-    E = next;
-  }
-  return false;
+  double sine, cosine;
+  return SolveKeplerWithSines(eccentricAnomaly, sine, cosine);
 }
 
 void MoonElementsFromPolar(double lon, double lat, double r, double dlon, double dlat, double dr) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/angles.h"
 #include "engine/chart.h"
 #include "engine/coordinate_tables.h"
 #include "engine/integration.h"
@@ -99,6 +100,44 @@ TEST_F(Orbits, KeplerEquationAndItsLimits) {
   dayNumber = 735000.0;
   ComputeBody(body);
   EXPECT_EQ(positionTable(97, 1), 123.0);
+}
+
+// Kepler's equation by the fixed-point iteration with the library's sines, stopped as the engine
+// stops it.
+double LibraryKepler(double M, double e) {
+  double E = M + e * std::sin(M) / (1.0 - std::sin(M + e) + std::sin(M));
+  for (;;) {
+    const double next = M + e * std::sin(E);
+    if (std::fabs(E - next) < 1e-6) return next;
+    E = next;
+  }
+}
+
+// Up to e = 0.22 the iterates' sines come from those of the mean anomaly and of the small angle
+// between: the anomaly and the state are those of the library's sines over the whole circle, to
+// the rounding (half a unit of 2 pi's last place, 4.4e-16, in the anomaly, and e times a few
+// units, 2.2e-16 each, of the sines); above it the library's sines serve as before.
+TEST_F(Orbits, KeplerBySmallAnglesIsTheLibrarysIteration) {
+  for (double e : {0.0, 0.0167, 0.093, 0.2056, 0.22, 0.38}) {
+    SCOPED_TRACE(e);
+    SetOrbit(103, 0.39, e, 7.0, 48.3, 77.5, 0);
+    for (int k = 0; k < 720; ++k) {
+      const double M = (k * 0.5 + 0.123) * M_PI / 180;
+      elementsTable(103, 2) = elementsTable(103, 4) + M;
+      Vector3 r, v;
+      ASSERT_TRUE(ElementsToState(103, r, v));
+      double E = 0;
+      ASSERT_TRUE(SolveKepler(E));
+      const double reference = LibraryKepler(Norm2Pi(oscMeanLongitude - oscPerihelionLongitude), e);
+      EXPECT_NEAR(E, reference, 1.2e-15) << k;
+      // The state from the library's sine and cosine of that anomaly (P and Q of the orbit).
+      for (int c = 1; c <= 3; ++c)
+        EXPECT_NEAR(r(c),
+                    orbitVectorTable(2, c) * std::sin(reference) + orbitVectorTable(1, c) * (std::cos(reference) - e),
+                    0.39 * 2e-15)
+            << k << " " << c;
+    }
+  }
 }
 
 TEST_F(Orbits, UserOrbitFollowsTwoBodyMotion) {
