@@ -59,9 +59,8 @@ bool SolveKeplerWithSines(double& eccentricAnomaly, double& sine, double& cosine
     }
     return false;
   }
-  double sM, cM, sd, cd;
-  sM = std::sin(M);
-  cM = std::cos(M);
+  const double sM = std::sin(M), cM = std::cos(M);
+  double sd, cd;
   SmallSinCos(e, sd, cd);
   double d = e * sM / (1.0 - (sM * cd + cM * sd) + sM);
   for (int k = 0; k < kKeplerIterations; ++k) {

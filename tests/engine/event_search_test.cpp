@@ -439,9 +439,10 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
 }
 
 // The polish's first instants set up only what the full theory's longitudes take
-// (FastLongitudeInstants for the full theory): the longitudes and rates of the Sun..Mars are
-// those of instants set up in full, bit for bit, over the fast mode's years, each instant set up
-// after another (the cells it leaves out hold that other instant's values).
+// (FastLongitudeInstants for the full theory): the longitudes and rates of the Sun..Neptune, the
+// bodies a polish refines, are those of instants set up in full, bit for bit, over the fast
+// mode's years, each instant set up after another (the cells it leaves out hold that other
+// instant's values).
 TEST_F(EventSearch, ThePolishsLongitudeInstantsGiveTheFullTheorysLongitudes) {
   menuCommand = 24;
   searchKind = 1;
@@ -450,7 +451,7 @@ TEST_F(EventSearch, ThePolishsLongitudeInstantsGiveTheFullTheorysLongitudes) {
   fastModeFlag = false;
   constexpr int kInstants = 300;
   auto instant = [](int i) { return 219105.3 + i * 3409.37; };
-  for (int body = 2; body <= 5; ++body) {
+  for (int body = 2; body <= 9; ++body) {
     SCOPED_TRACE(body);
     const LongitudeOnlyPlaces longitudes(body == 2);
     std::vector<double> value(kInstants), rate(kInstants), longitude(kInstants);
