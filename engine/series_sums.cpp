@@ -258,21 +258,14 @@ inline __attribute__((always_inline)) void StoreLanes(const typename Lanes<W>::R
     for (int i = 0; k + i < count; ++i) p[k + i] = v[i];
 }
 
-// SumSharedJets W rows at a time; the counts are whole multiples of W.
+// The sums of SumSharedJets from the rows' sines and cosines, W rows at a time; the counts are
+// whole multiples of W.
 template <int W>
-inline __attribute__((always_inline)) void SharedJetRows(const double* B, const double* C, int rows, int powers,
-                                                         const int* counts, const double* const (*K)[3],
-                                                         const double* const (*S)[3], double t, double* sine,
-                                                         double* cosine, double (*jet)[3][kJetOrder + 1]) {
+inline __attribute__((always_inline)) void SharedJetSums(const double* C, int powers, const int* counts,
+                                                         const double* const (*K)[3], const double* const (*S)[3],
+                                                         const double* sine, const double* cosine,
+                                                         double (*jet)[3][kJetOrder + 1]) {
   using Real = typename Lanes<W>::Real;
-  for (int k = 0; k < rows; k += W) {
-    Real b, c, sn, cs;
-    __builtin_memcpy(&b, B + k, sizeof b);
-    __builtin_memcpy(&c, C + k, sizeof c);
-    SinCosLanes<W>(b + c * t, sn, cs);
-    __builtin_memcpy(sine + k, &sn, sizeof sn);
-    __builtin_memcpy(cosine + k, &cs, sizeof cs);
-  }
   for (int p = 0; p < powers; ++p) {
     Real sum[3][kJetOrder + 1] = {};
     for (int k = 0; k < counts[p]; k += W) {
@@ -309,6 +302,24 @@ inline __attribute__((always_inline)) void SharedJetRows(const double* B, const 
       }
     }
   }
+}
+
+// SumSharedJets W rows at a time; the rows are a whole multiple of W.
+template <int W>
+inline __attribute__((always_inline)) void SharedJetRows(const double* B, const double* C, int rows, int powers,
+                                                         const int* counts, const double* const (*K)[3],
+                                                         const double* const (*S)[3], double t, double* sine,
+                                                         double* cosine, double (*jet)[3][kJetOrder + 1]) {
+  using Real = typename Lanes<W>::Real;
+  for (int k = 0; k < rows; k += W) {
+    Real b, c, sn, cs;
+    __builtin_memcpy(&b, B + k, sizeof b);
+    __builtin_memcpy(&c, C + k, sizeof c);
+    SinCosLanes<W>(b + c * t, sn, cs);
+    __builtin_memcpy(sine + k, &sn, sizeof sn);
+    __builtin_memcpy(cosine + k, &cs, sizeof cs);
+  }
+  SharedJetSums<W>(C, powers, counts, K, S, sine, cosine, jet);
 }
 
 // MovedSinCosArray W rows at a time, the last ones with the unused lanes zero.
@@ -371,59 +382,6 @@ bool HasAvx512() {
   return has;
 }
 
-// The same steps as SinCosLanes on 256- and 512-bit registers, with fused multiply-adds in the
-// reduction and the polynomials. The phase B + C t is rounded twice, as term by term.
-#define TAVIX_SERIES_TERMS(V, P, TARGET)                                                          \
-  __attribute__((target(TARGET), always_inline)) inline void AddTerms##P(                       \
-      const V& A, const V& B, const V& C, const V& t, V& s, V& d) {                              \
-    V ct = P##_mul_pd(C, t);                                                                     \
-    asm("" : "+v"(ct)); /* keeps the product rounded before the sum */                           \
-    const V x = P##_add_pd(B, ct);                                                               \
-    const V shifted = P##_fmadd_pd(x, P##_set1_pd(kTwoOverPi), P##_set1_pd(kRoundingShift));     \
-    const V n = P##_sub_pd(shifted, P##_set1_pd(kRoundingShift));                                \
-    V r = P##_fnmadd_pd(n, P##_set1_pd(kHalfPi1), x);                                            \
-    r = P##_fnmadd_pd(n, P##_set1_pd(kHalfPi2), r);                                              \
-    r = P##_fnmadd_pd(n, P##_set1_pd(kHalfPi3), r);                                              \
-    const V z = P##_mul_pd(r, r);                                                                \
-    V sp = P##_fmadd_pd(z, P##_set1_pd(1.58969099521155010221e-10),                              \
-                        P##_set1_pd(-2.50507602534068634195e-08));                               \
-    sp = P##_fmadd_pd(z, sp, P##_set1_pd(2.75573137070700676789e-06));                           \
-    sp = P##_fmadd_pd(z, sp, P##_set1_pd(-1.98412698298579493134e-04));                          \
-    sp = P##_fmadd_pd(z, sp, P##_set1_pd(8.33333333332248946124e-03));                           \
-    sp = P##_fmadd_pd(z, sp, P##_set1_pd(-1.66666666666666324348e-01));                          \
-    const V sine = P##_fmadd_pd(P##_mul_pd(z, r), sp, r);                                        \
-    V cp = P##_fmadd_pd(z, P##_set1_pd(-1.13596475577881948265e-11),                             \
-                        P##_set1_pd(2.08757232129817482790e-09));                                \
-    cp = P##_fmadd_pd(z, cp, P##_set1_pd(-2.75573143513906633035e-07));                          \
-    cp = P##_fmadd_pd(z, cp, P##_set1_pd(2.48015872894767294178e-05));                           \
-    cp = P##_fmadd_pd(z, cp, P##_set1_pd(-1.38888888888741095749e-03));                          \
-    cp = P##_fmadd_pd(z, cp, P##_set1_pd(4.16666666666666019037e-02));                           \
-    cp = P##_mul_pd(z, cp);                                                                      \
-    const V one = P##_set1_pd(1.0);                                                              \
-    const V half = P##_mul_pd(z, P##_set1_pd(0.5));                                              \
-    const V w = P##_sub_pd(one, half);                                                           \
-    const V cosine =                                                                             \
-        P##_add_pd(w, P##_fmadd_pd(z, cp, P##_sub_pd(P##_sub_pd(one, w), half)));                \
-    V sn, cs;                                                                                    \
-    Quadrant##P(shifted, sine, cosine, sn, cs);                                                  \
-    if (__builtin_expect(!InRange##P(x), 0)) {                                                   \
-      constexpr int kLanes = sizeof(V) / sizeof(double);                                         \
-      double xs[kLanes], ss[kLanes], cc[kLanes];                                                 \
-      P##_storeu_pd(xs, x);                                                                      \
-      P##_storeu_pd(ss, sn);                                                                     \
-      P##_storeu_pd(cc, cs);                                                                     \
-      for (int i = 0; i < kLanes; ++i)                                                           \
-        if (!(std::fabs(xs[i]) <= kReductionLimit)) {                                            \
-          ss[i] = std::sin(xs[i]);                                                               \
-          cc[i] = std::cos(xs[i]);                                                               \
-        }                                                                                        \
-      sn = P##_loadu_pd(ss);                                                                     \
-      cs = P##_loadu_pd(cc);                                                                     \
-    }                                                                                            \
-    s = P##_fmadd_pd(A, cs, s);                                                                  \
-    d = P##_fnmadd_pd(P##_mul_pd(A, C), sn, d);                                                  \
-  }
-
 // Swaps and negates the polynomials by the quadrant in the low bits of `shifted`.
 __attribute__((target("avx2"), always_inline)) inline void Quadrant_mm256(
     const __m256d& shifted, const __m256d& sine, const __m256d& cosine, __m256d& sn,
@@ -462,6 +420,68 @@ __attribute__((target("avx512f"), always_inline)) inline bool InRange_mm512(cons
   return _mm512_cmp_pd_mask(magnitude, _mm512_set1_pd(kReductionLimit), _CMP_LE_OQ) == 0xff;
 }
 
+// The same steps as SinCosLanes on 256- and 512-bit registers, with fused multiply-adds in the
+// reduction and the polynomials.
+#define TAVIX_SIN_COS(V, P, TARGET)                                                               \
+  __attribute__((target(TARGET), always_inline)) inline void SinCos##P(const V& x, V& sn, V& cs) { \
+    const V shifted = P##_fmadd_pd(x, P##_set1_pd(kTwoOverPi), P##_set1_pd(kRoundingShift));     \
+    const V n = P##_sub_pd(shifted, P##_set1_pd(kRoundingShift));                                \
+    V r = P##_fnmadd_pd(n, P##_set1_pd(kHalfPi1), x);                                            \
+    r = P##_fnmadd_pd(n, P##_set1_pd(kHalfPi2), r);                                              \
+    r = P##_fnmadd_pd(n, P##_set1_pd(kHalfPi3), r);                                              \
+    const V z = P##_mul_pd(r, r);                                                                \
+    V sp = P##_fmadd_pd(z, P##_set1_pd(1.58969099521155010221e-10),                              \
+                        P##_set1_pd(-2.50507602534068634195e-08));                               \
+    sp = P##_fmadd_pd(z, sp, P##_set1_pd(2.75573137070700676789e-06));                           \
+    sp = P##_fmadd_pd(z, sp, P##_set1_pd(-1.98412698298579493134e-04));                          \
+    sp = P##_fmadd_pd(z, sp, P##_set1_pd(8.33333333332248946124e-03));                           \
+    sp = P##_fmadd_pd(z, sp, P##_set1_pd(-1.66666666666666324348e-01));                          \
+    const V sine = P##_fmadd_pd(P##_mul_pd(z, r), sp, r);                                        \
+    V cp = P##_fmadd_pd(z, P##_set1_pd(-1.13596475577881948265e-11),                             \
+                        P##_set1_pd(2.08757232129817482790e-09));                                \
+    cp = P##_fmadd_pd(z, cp, P##_set1_pd(-2.75573143513906633035e-07));                          \
+    cp = P##_fmadd_pd(z, cp, P##_set1_pd(2.48015872894767294178e-05));                           \
+    cp = P##_fmadd_pd(z, cp, P##_set1_pd(-1.38888888888741095749e-03));                          \
+    cp = P##_fmadd_pd(z, cp, P##_set1_pd(4.16666666666666019037e-02));                           \
+    cp = P##_mul_pd(z, cp);                                                                      \
+    const V one = P##_set1_pd(1.0);                                                              \
+    const V half = P##_mul_pd(z, P##_set1_pd(0.5));                                              \
+    const V w = P##_sub_pd(one, half);                                                           \
+    const V cosine =                                                                             \
+        P##_add_pd(w, P##_fmadd_pd(z, cp, P##_sub_pd(P##_sub_pd(one, w), half)));                \
+    Quadrant##P(shifted, sine, cosine, sn, cs);                                                  \
+    if (__builtin_expect(!InRange##P(x), 0)) {                                                   \
+      constexpr int kLanes = sizeof(V) / sizeof(double);                                         \
+      double xs[kLanes], ss[kLanes], cc[kLanes];                                                 \
+      P##_storeu_pd(xs, x);                                                                      \
+      P##_storeu_pd(ss, sn);                                                                     \
+      P##_storeu_pd(cc, cs);                                                                     \
+      for (int i = 0; i < kLanes; ++i)                                                           \
+        if (!(std::fabs(xs[i]) <= kReductionLimit)) {                                            \
+          ss[i] = std::sin(xs[i]);                                                               \
+          cc[i] = std::cos(xs[i]);                                                               \
+        }                                                                                        \
+      sn = P##_loadu_pd(ss);                                                                     \
+      cs = P##_loadu_pd(cc);                                                                     \
+    }                                                                                            \
+  }
+
+TAVIX_SIN_COS(__m256d, _mm256, "avx2,fma")
+TAVIX_SIN_COS(__m512d, _mm512, "avx512f")
+#undef TAVIX_SIN_COS
+
+// The terms A cos(B + C t) added to s and their derivatives to d. The phase B + C t is rounded
+// twice, as term by term.
+#define TAVIX_SERIES_TERMS(V, P, TARGET)                                                          \
+  __attribute__((target(TARGET), always_inline)) inline void AddTerms##P(                       \
+      const V& A, const V& B, const V& C, const V& t, V& s, V& d) {                              \
+    V ct = P##_mul_pd(C, t);                                                                     \
+    asm("" : "+v"(ct)); /* keeps the product rounded before the sum */                           \
+    V sn, cs;                                                                                    \
+    SinCos##P(P##_add_pd(B, ct), sn, cs);                                                        \
+    s = P##_fmadd_pd(A, cs, s);                                                                  \
+    d = P##_fnmadd_pd(P##_mul_pd(A, C), sn, d);                                                  \
+  }
 TAVIX_SERIES_TERMS(__m256d, _mm256, "avx2,fma")
 TAVIX_SERIES_TERMS(__m512d, _mm512, "avx512f")
 #undef TAVIX_SERIES_TERMS
@@ -621,7 +641,7 @@ __attribute__((target("avx512f"))) void SineCosineRows8(const double* A, const d
   SineCosineRows<8>(A, B, sine, cosine, rate, count, sum, derivative);
 }
 
-__attribute__((target("avx2"))) void SineCosineRows4(const double* A, const double* B,
+__attribute__((target("avx2,fma"))) void SineCosineRows4(const double* A, const double* B,
                                                     const double* sine, const double* cosine,
                                                     const double* rate, int count, double& sum,
                                                     double& derivative) {
@@ -638,33 +658,79 @@ __attribute__((target("avx512f"))) void SharedJetRows8(const double* B, const do
                                                        double* cosine, double (*jet)[3][kJetOrder + 1]) {
   SharedJetRows<8>(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
 }
-__attribute__((target("avx2"))) void SharedJetRows4(const double* B, const double* C, int rows, int powers,
-                                                    const int* counts, const double* const (*K)[3],
-                                                    const double* const (*S)[3], double t, double* sine, double* cosine,
-                                                    double (*jet)[3][kJetOrder + 1]) {
-  SharedJetRows<4>(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
+__attribute__((target("avx2,fma"))) void SharedJetRows4(const double* B, const double* C, int rows, int powers,
+                                                        const int* counts, const double* const (*K)[3],
+                                                        const double* const (*S)[3], double t, double* sine,
+                                                        double* cosine, double (*jet)[3][kJetOrder + 1]) {
+  const __m256d tv = _mm256_set1_pd(t);
+  for (int k = 0; k < rows; k += 4) {
+    __m256d sn, cs;
+    SinCos_mm256(_mm256_fmadd_pd(_mm256_loadu_pd(C + k), tv, _mm256_loadu_pd(B + k)), sn, cs);
+    _mm256_storeu_pd(sine + k, sn);
+    _mm256_storeu_pd(cosine + k, cs);
+  }
+  SharedJetSums<4>(C, powers, counts, K, S, sine, cosine, jet);
 }
 __attribute__((target("avx512f"))) void MovedSinCosRows8(const double* angle, const double* rate,
                                                          const double* acceleration, double dT, int count, double* sine,
                                                          double* cosine, double* movedRate) {
   MovedSinCosRows<8>(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
 }
-__attribute__((target("avx2"))) void MovedSinCosRows4(const double* angle, const double* rate,
-                                                      const double* acceleration, double dT, int count, double* sine,
-                                                      double* cosine, double* movedRate) {
-  MovedSinCosRows<4>(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
+__attribute__((target("avx2,fma"))) void MovedSinCosRows4(const double* angle, const double* rate,
+                                                          const double* acceleration, double dT, int count,
+                                                          double* sine, double* cosine, double* movedRate) {
+  const __m256d step = _mm256_set1_pd(dT), halfStep = _mm256_set1_pd(0.5 * dT);
+  int k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const __m256d r = _mm256_loadu_pd(rate + k), g = _mm256_loadu_pd(acceleration + k);
+    const __m256d x = _mm256_fmadd_pd(_mm256_fmadd_pd(g, halfStep, r), step, _mm256_loadu_pd(angle + k));
+    __m256d sn, cs;
+    SinCos_mm256(x, sn, cs);
+    _mm256_storeu_pd(sine + k, sn);
+    _mm256_storeu_pd(cosine + k, cs);
+    _mm256_storeu_pd(movedRate + k, _mm256_fmadd_pd(g, step, r));
+  }
+  if (k < count) {
+    // The last rows with the unused lanes zero.
+    double a[4] = {}, r[4] = {}, g[4] = {}, sn[4], cs[4], moved[4];
+    for (int i = 0; k + i < count; ++i) {
+      a[i] = angle[k + i];
+      r[i] = rate[k + i];
+      g[i] = acceleration[k + i];
+    }
+    MovedSinCosRows4(a, r, g, dT, 4, sn, cs, moved);
+    for (int i = 0; k + i < count; ++i) {
+      sine[k + i] = sn[i];
+      cosine[k + i] = cs[i];
+      movedRate[k + i] = moved[i];
+    }
+  }
 }
 __attribute__((target("avx512f"))) void TurnSinCosRows8(const double* sine, const double* cosine, const double* rate,
                                                         double dT, int count, double* sineOut, double* cosineOut) {
   TurnSinCosRows<8>(sine, cosine, rate, dT, count, sineOut, cosineOut);
 }
-__attribute__((target("avx2"))) void TurnSinCosRows4(const double* sine, const double* cosine, const double* rate,
+__attribute__((target("avx2,fma"))) void TurnSinCosRows4(const double* sine, const double* cosine, const double* rate,
                                                      double dT, int count, double* sineOut, double* cosineOut) {
   TurnSinCosRows<4>(sine, cosine, rate, dT, count, sineOut, cosineOut);
 }
-__attribute__((target("avx2"))) void SinCosRows4(const double* x, int count, double* sine,
-                                                double* cosine) {
-  SinCosRows<4>(x, count, sine, cosine);
+__attribute__((target("avx2,fma"))) void SinCosRows4(const double* x, int count, double* sine, double* cosine) {
+  int k = 0;
+  for (; k + 4 <= count; k += 4) {
+    __m256d sn, cs;
+    SinCos_mm256(_mm256_loadu_pd(x + k), sn, cs);
+    _mm256_storeu_pd(sine + k, sn);
+    _mm256_storeu_pd(cosine + k, cs);
+  }
+  if (k < count) {
+    double a[4] = {}, sn[4], cs[4];
+    for (int i = 0; k + i < count; ++i) a[i] = x[k + i];
+    SinCosRows4(a, 4, sn, cs);
+    for (int i = 0; k + i < count; ++i) {
+      sine[k + i] = sn[i];
+      cosine[k + i] = cs[i];
+    }
+  }
 }
 #endif
 
@@ -682,7 +748,8 @@ bool Use(SeriesLanes lanes) {
     default: return false;
   }
 }
-// The lunar sums take 256-bit vectors without fused multiply-adds too.
+// The lunar angles, which take no fused multiply-adds, take 256-bit vectors on any processor with
+// them; the other sums on 256-bit vectors take the fused operations too.
 bool UseFourPlain() {
 #ifdef TAVIX_WIDE_LANES
   return static_cast<int>(SeriesLanes::Four) >= static_cast<int>(widestLanes) && HasAvx2();
@@ -770,7 +837,7 @@ void SumSineCosineRows(const double* A, const double* B, const double* sine, con
                        const double* rate, int count, double& sum, double& derivative) {
 #ifdef TAVIX_WIDE_LANES
   if (Use(SeriesLanes::Eight)) return SineCosineRows8(A, B, sine, cosine, rate, count, sum, derivative);
-  if (UseFourPlain()) return SineCosineRows4(A, B, sine, cosine, rate, count, sum, derivative);
+  if (Use(SeriesLanes::Four)) return SineCosineRows4(A, B, sine, cosine, rate, count, sum, derivative);
 #endif
   SineCosineRows<2>(A, B, sine, cosine, rate, count, sum, derivative);
 }
@@ -778,7 +845,7 @@ void SumSineCosineRows(const double* A, const double* B, const double* sine, con
 void SinCosArray(const double* angles, int count, double* sine, double* cosine) {
 #ifdef TAVIX_WIDE_LANES
   if (Use(SeriesLanes::Eight)) return SinCosRows8(angles, count, sine, cosine);
-  if (UseFourPlain()) return SinCosRows4(angles, count, sine, cosine);
+  if (Use(SeriesLanes::Four)) return SinCosRows4(angles, count, sine, cosine);
 #endif
   SinCosRows<2>(angles, count, sine, cosine);
 }
@@ -787,7 +854,7 @@ void MovedSinCosArray(const double* angle, const double* rate, const double* acc
                       double* sine, double* cosine, double* movedRate) {
 #ifdef TAVIX_WIDE_LANES
   if (Use(SeriesLanes::Eight)) return MovedSinCosRows8(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
-  if (UseFourPlain()) return MovedSinCosRows4(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
+  if (Use(SeriesLanes::Four)) return MovedSinCosRows4(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
 #endif
   MovedSinCosRows<2>(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
 }
@@ -796,7 +863,7 @@ void TurnSinCosArray(const double* sine, const double* cosine, const double* rat
                      double* sineOut, double* cosineOut) {
 #ifdef TAVIX_WIDE_LANES
   if (Use(SeriesLanes::Eight)) return TurnSinCosRows8(sine, cosine, rate, dT, count, sineOut, cosineOut);
-  if (UseFourPlain()) return TurnSinCosRows4(sine, cosine, rate, dT, count, sineOut, cosineOut);
+  if (Use(SeriesLanes::Four)) return TurnSinCosRows4(sine, cosine, rate, dT, count, sineOut, cosineOut);
 #endif
   TurnSinCosRows<2>(sine, cosine, rate, dT, count, sineOut, cosineOut);
 }
@@ -806,7 +873,7 @@ void SumSharedJets(const double* B, const double* C, int rows, int powers, const
                    double jet[][3][kJetOrder + 1]) {
 #ifdef TAVIX_WIDE_LANES
   if (Use(SeriesLanes::Eight)) return SharedJetRows8(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
-  if (UseFourPlain()) return SharedJetRows4(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
+  if (Use(SeriesLanes::Four)) return SharedJetRows4(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
 #endif
   SharedJetRows<2>(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
 }
