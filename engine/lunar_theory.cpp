@@ -140,16 +140,18 @@ LunarColumns lunarColumns;
 // Under a RepeatedEvaluation of scattered instants (a root finder) the rows of the instants that
 // follow one whose angles were computed (a bracket and the steps inside it) come from those angles
 // and their rates, which stay in lunarRows with the sines and cosines made last:
-// - within 40 days, the angles moved on by rate dT + acceleration dT^2 / 2 and the rates by
+// - within 200 days, the angles moved on by rate dT + acceleration dT^2 / 2 and the rates by
 //   acceleration dT before their sines and cosines: this leaves out the cubes of the time in the
 //   arguments, whose third derivatives, times the multipliers of a row, stay below 1e-3 degree
-//   per century cubed over 40 centuries (the fourth powers included), 4e-15 radian in 40 days and
-//   1e-11 radian per century in the rates; the sum of all amplitudes (84,800 seconds of arc and km)
-//   then moves by less than 4e-10, and its rate by less than 1e-6 per century;
+//   per century cubed over 40 centuries (the fourth powers included), 5e-13 radian in 200 days and
+//   3e-10 radian per century in the rates; the sum of all amplitudes (84,800 seconds of arc and km)
+//   then moves by less than 5e-8 (2.5e-13 radian of the longitude, 1e-7 second of time at the
+//   Moon's motion), and its rate by less than 3e-5 per century. A search refreshes its rows once
+//   in that span instead of every few events;
 // - within a hair's breadth of the sines and cosines made last, these turned by x = rate dT,
 //   with sin x = x - x^3/6 and cos x = 1 - x^2/2 + x^4/24 for |x| <= 1e-4 radian, whose errors
 //   (x^5/120, x^6/720) lie below 1e-22.
-constexpr double kRowStepLimit = 40.0 / 36525.0;
+constexpr double kRowStepLimit = 200.0 / 36525.0;
 constexpr double kRowTurnLimit = 1e-4;
 struct LunarRowBase {
   bool valid = false;
