@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/series_sums.h"
 #include "engine/state.h"
 #include "tables/tables.h"
 
@@ -37,6 +38,13 @@ void SetUpEngine(double latitude, double longitude) {
   chartSite(4) = latitude;
   chartSite(6) = longitude;
   swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
+}
+
+void PrintSeriesVectors() {
+  const char* widest = SeriesLanesAvailable(SeriesLanes::Eight)  ? "512-bit, 8 lanes"
+                       : SeriesLanesAvailable(SeriesLanes::Four) ? "256-bit with fused multiply-add, 4 lanes"
+                                                                 : "128-bit, 2 lanes";
+  std::printf("series_vectors %s\n", widest);
 }
 
 void CompareReporter::ReportRuns(const std::vector<Run>& runs) {

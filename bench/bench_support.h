@@ -21,6 +21,10 @@ void SetUpEngine(double latitude, double longitude);
 // nothing.
 void LoadDataFilesOrExit();
 
+// One line naming the widest vectors the series sums take on this processor ("series_vectors
+// 256-bit ..."): the figures of the benchmarks depend on it.
+void PrintSeriesVectors();
+
 // The console report, then one line per pair of benchmarks (functions by name, with the argument
 // after a "/" where they have one: "HouseCusps/68"), the medians of their repetitions in
 // microseconds: "compare NAME PROGRAM_US PEER_US RATIO", in plain text.

@@ -10,8 +10,9 @@
 //
 // Before the timings, the events found by both are compared in dynamical time (each side with its
 // own delta-T): one "found" line per search with the counts and the largest difference. The run
-// ends with one line per search: "compare NAME PROGRAM_US PEER_US RATIO". The program's data files
-// are read from the folder of this program.
+// ends with one line per search: "compare NAME PROGRAM_US PEER_US RATIO". A line before them names
+// the vectors the program's series take on this processor. The program's data files are read from
+// the folder of this program.
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
@@ -189,6 +190,7 @@ void BM_Peer(benchmark::State& state, int body) {
 
 int main(int argc, char** argv) {
   SetUpProgram();
+  bench::PrintSeriesVectors();
   std::vector<bench::CompareReporter::Pair> comparisons;
   for (int body = 1; body <= 10; ++body) {
     const std::string name = std::string("search_") + kNames[body];
