@@ -21,62 +21,6 @@ namespace tavix {
 
 namespace {
 
-// Sums the series of one object: slots 2..lastSlot hold the term counts of the powers 0.. of
-// each coordinate; t is the time argument and powers its powers (element k + 2 = t^k).
-// The terms of a series file by column (A, B and C each one after another), made anew whenever the
-// series tables were loaded again, so that the sums load whole vectors.
-struct SeriesColumns {
-  bool made = false;
-  std::uint32_t version = 0;
-  std::vector<double> A, B, C;
-
-  void Make(const double* terms, std::size_t count) {
-    if (made && version == seriesTablesVersion && A.size() == count) return;
-    A.resize(count);
-    B.resize(count);
-    C.resize(count);
-    for (std::size_t k = 0; k < count; ++k) {
-      A[k] = terms[3 * k];
-      B[k] = terms[3 * k + 1];
-      C[k] = terms[3 * k + 2];
-    }
-    version = seriesTablesVersion;
-    made = true;
-  }
-};
-SeriesColumns seriesColumns[2];
-
-template <int N, int Slots>
-void SumSeries(const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index,
-               int body, int lastSlot, double t, const Array1<double, 14>& powers,
-               Vector3& position, Vector3& velocity) {
-  SeriesColumns& columns = seriesColumns[Slots == 7 ? 0 : 1];
-  columns.Make(coefficients.data() + 1, static_cast<std::size_t>(N) / 3);
-  std::size_t term = static_cast<std::size_t>(index(body, 1, 1) - 1);
-  for (int c = 1; c <= 3; ++c) {
-    double value = 0, rate = 0;
-    for (int j = 2; j <= lastSlot; ++j) {
-      const int alpha = j - 2;
-      double S = 0, D = 0;
-      const int count = index(body, c, j);
-      if (count > 0)
-        SumCosineColumns(columns.A.data() + term, columns.B.data() + term, columns.C.data() + term,
-                         count, t, S, D);
-      term += static_cast<std::size_t>(count);
-      seriesSums(j) = S;
-      seriesRates(j) = D;
-      if (alpha > 0) {
-        D = D * powers(alpha + 2) + alpha * powers(alpha + 1) * S;
-        S *= powers(alpha + 2);
-      }
-      value += S;
-      rate += D;
-    }
-    position(c) = value;
-    velocity(c) = rate;
-  }
-}
-
 // The Taylor expansions of each body's series about the instant at which they were made, while a
 // LocalSeriesJets lives: for coordinate c and power j (slots 2..) the coefficients of the sum in
 // the powers of (t - t0), and the radius within which the remainder of the position stays below
@@ -92,10 +36,11 @@ int jetScopes = 0;
 // AU: a hundredth of the segments' error.
 constexpr double kJetError = 1e-15;
 
-// A body's terms for its expansions: the three coordinates' series of every power of time share
-// most of their frequencies, so that each row holds one frequency C with the phase B0 of its first
-// term and each series' term of that frequency turned to that phase (SumSharedJets), one sine and
-// cosine for all of them. The rows are ordered by the highest power that has terms in them,
+// A body's terms for its sums and their expansions: the three coordinates' series of every power
+// of time share most of their frequencies, so that each row holds one frequency C with the phase
+// B0 of its first term and each series' term of that frequency turned to that phase
+// (SumSharedSeries, SumSharedJets), one sine and cosine for all of them (a third of the sines of
+// the terms one by one). The rows are ordered by the highest power that has terms in them,
 // highest first, so that the rows of each power come first (count[j] of them for slot j, padded to
 // a multiple of 8); the bound of each series' next derivative does not depend on t. Made anew
 // whenever the series tables were loaded again.
@@ -228,6 +173,50 @@ void MakeJet(int theory, const Array1<double, N>& coefficients, const Array3<std
   jet.valid = true;
 }
 
+// Sums the series of one object at the time argument t (powers: element k + 2 = t^k), slots
+// 2..lastSlot of the index holding the term counts of the powers 0.. of each coordinate: one sine
+// and cosine per frequency of the object's terms (SharedFrequencyTerms) for all its series.
+// seriesSums(j) and seriesRates(j) keep the sums of power j - 2 of the last coordinate and
+// their derivatives by t.
+template <int N, int Slots>
+void SumSeries(int theory, const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index,
+               int body, int lastSlot, double t, const Array1<double, 14>& powers, Vector3& position,
+               Vector3& velocity) {
+  SharedFrequencyTerms& f = sharedTerms[theory][body];
+  MakeSharedTerms(coefficients, index, body, lastSlot, f);
+  int counts[11] = {};
+  const double* K[11][3] = {};
+  const double* S[11][3] = {};
+  for (int j = 2; j <= lastSlot; ++j) {
+    counts[j - 2] = f.count[j];
+    for (int i = 0; i < 3; ++i) {
+      K[j - 2][i] = f.K[j][i].data();
+      S[j - 2][i] = f.S[j][i].data();
+    }
+  }
+  double sums[11][3][2] = {};
+  if (f.rows > 0)
+    SumSharedSeries(f.B0.data(), f.C.data(), f.rows, lastSlot - 1, counts, K, S, t, f.sine.data(), f.cosine.data(),
+                    sums);
+  for (int c = 1; c <= 3; ++c) {
+    double value = 0, rate = 0;
+    for (int j = 2; j <= lastSlot; ++j) {
+      const int alpha = j - 2;
+      double S = sums[alpha][c - 1][0], D = sums[alpha][c - 1][1];
+      seriesSums(j) = S;
+      seriesRates(j) = D;
+      if (alpha > 0) {
+        D = D * powers(alpha + 2) + alpha * powers(alpha + 1) * S;
+        S *= powers(alpha + 2);
+      }
+      value += S;
+      rate += D;
+    }
+    position(c) = value;
+    velocity(c) = rate;
+  }
+}
+
 // Position and rate from a body's expansion at t, as SumSeries sums them.
 void FromJet(const SeriesJet& jet, double t, Vector3& position, Vector3& velocity) {
   const double d = t - jet.t0;
@@ -299,7 +288,7 @@ void EvaluateVsop87(int body, Vector3& p, Vector3& v) {
   if (!SeriesFromJet(0, vsop87Coefficients, vsop87Index, body, 7, tau, p, v) &&
       (!SeriesReuseActive() ||
        !SeriesFromSegments(0, body, tau, TermsOf(vsop87Coefficients, vsop87Index, body, 7), p, v)))
-    SumSeries(vsop87Coefficients, vsop87Index, body, 7, tau, millenniumPowers, p, v);
+    SumSeries(0, vsop87Coefficients, vsop87Index, body, 7, tau, millenniumPowers, p, v);
   for (int c = 1; c <= 3; ++c) v(c) /= 365250.0;
   if (body == 2)
     for (int c = 1; c <= 3; ++c) {
@@ -316,7 +305,7 @@ void EvaluateVsop2000(int body, Vector3& p, Vector3& v) {
   if (!SeriesFromJet(1, vsop2000Coefficients, vsop2000Index, body, 11, years, p, v) &&
       (!SeriesReuseActive() ||
        !SeriesFromSegments(1, body, years, TermsOf(vsop2000Coefficients, vsop2000Index, body, 11), p, v)))
-    SumSeries(vsop2000Coefficients, vsop2000Index, body, 11, years, yearPowers, p, v);
+    SumSeries(1, vsop2000Coefficients, vsop2000Index, body, 11, years, yearPowers, p, v);
   for (int c = 1; c <= 3; ++c) v(c) *= 0.0027378507871321013;
   if (body == 2)
     for (int c = 1; c <= 3; ++c) {

@@ -304,22 +304,74 @@ inline __attribute__((always_inline)) void SharedJetSums(const double* C, int po
   }
 }
 
+// The sums of SumSharedSeries from the rows' sines and cosines, W rows at a time; the counts are
+// whole multiples of W.
+template <int W>
+inline __attribute__((always_inline)) void SharedSeriesSums(const double* C, int powers, const int* counts,
+                                                            const double* const (*K)[3],
+                                                            const double* const (*S)[3], const double* sine,
+                                                            const double* cosine, double (*sums)[3][2]) {
+  using Real = typename Lanes<W>::Real;
+  for (int p = 0; p < powers; ++p) {
+    Real value[3] = {}, rate[3] = {};
+    for (int k = 0; k < counts[p]; k += W) {
+      Real c, sn, cs;
+      __builtin_memcpy(&c, C + k, sizeof c);
+      __builtin_memcpy(&sn, sine + k, sizeof sn);
+      __builtin_memcpy(&cs, cosine + k, sizeof cs);
+      for (int i = 0; i < 3; ++i) {
+        Real kk, ss;
+        __builtin_memcpy(&kk, K[p][i] + k, sizeof kk);
+        __builtin_memcpy(&ss, S[p][i] + k, sizeof ss);
+        // K cos + S sin, and its derivative C (S cos - K sin).
+        value[i] += kk * cs + ss * sn;
+        rate[i] += c * (ss * cs - kk * sn);
+      }
+    }
+    for (int i = 0; i < 3; ++i) {
+      sums[p][i][0] = LaneSum<W>(value[i]);
+      sums[p][i][1] = LaneSum<W>(rate[i]);
+    }
+  }
+}
+
+// The sines and cosines of the rows' phases B + C t, W rows at a time; the rows are a whole
+// multiple of W. With `twice` the phase is rounded twice, as term by term (the product before
+// the sum), on every vector width alike.
+template <int W, bool twice>
+inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, const double* C, int rows, double t,
+                                                           double* sine, double* cosine) {
+  using Real = typename Lanes<W>::Real;
+  for (int k = 0; k < rows; k += W) {
+    Real b, c, sn, cs;
+    __builtin_memcpy(&b, B + k, sizeof b);
+    __builtin_memcpy(&c, C + k, sizeof c);
+    Real ct = c * t;
+    if (twice) asm("" : "+v"(ct)); /* keeps the product rounded before the sum */
+    SinCosLanes<W>(b + ct, sn, cs);
+    __builtin_memcpy(sine + k, &sn, sizeof sn);
+    __builtin_memcpy(cosine + k, &cs, sizeof cs);
+  }
+}
+
 // SumSharedJets W rows at a time; the rows are a whole multiple of W.
 template <int W>
 inline __attribute__((always_inline)) void SharedJetRows(const double* B, const double* C, int rows, int powers,
                                                          const int* counts, const double* const (*K)[3],
                                                          const double* const (*S)[3], double t, double* sine,
                                                          double* cosine, double (*jet)[3][kJetOrder + 1]) {
-  using Real = typename Lanes<W>::Real;
-  for (int k = 0; k < rows; k += W) {
-    Real b, c, sn, cs;
-    __builtin_memcpy(&b, B + k, sizeof b);
-    __builtin_memcpy(&c, C + k, sizeof c);
-    SinCosLanes<W>(b + c * t, sn, cs);
-    __builtin_memcpy(sine + k, &sn, sizeof sn);
-    __builtin_memcpy(cosine + k, &cs, sizeof cs);
-  }
+  SharedRowSinCos<W, false>(B, C, rows, t, sine, cosine);
   SharedJetSums<W>(C, powers, counts, K, S, sine, cosine, jet);
+}
+
+// SumSharedSeries W rows at a time; the rows are a whole multiple of W.
+template <int W>
+inline __attribute__((always_inline)) void SharedSeriesRows(const double* B, const double* C, int rows, int powers,
+                                                            const int* counts, const double* const (*K)[3],
+                                                            const double* const (*S)[3], double t, double* sine,
+                                                            double* cosine, double (*sums)[3][2]) {
+  SharedRowSinCos<W, true>(B, C, rows, t, sine, cosine);
+  SharedSeriesSums<W>(C, powers, counts, K, S, sine, cosine, sums);
 }
 
 // MovedSinCosArray W rows at a time, the last ones with the unused lanes zero.
@@ -658,18 +710,44 @@ __attribute__((target("avx512f"))) void SharedJetRows8(const double* B, const do
                                                        double* cosine, double (*jet)[3][kJetOrder + 1]) {
   SharedJetRows<8>(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
 }
+// The sines and cosines of the rows' phases B + C t, four rows at a time; with `twice` the phase
+// rounded twice, as term by term.
+__attribute__((target("avx2,fma"))) inline void SharedRowSinCos4(const double* B, const double* C, int rows, double t,
+                                                                 bool twice, double* sine, double* cosine) {
+  const __m256d tv = _mm256_set1_pd(t);
+  for (int k = 0; k < rows; k += 4) {
+    __m256d sn, cs, x;
+    if (twice) {
+      __m256d ct = _mm256_mul_pd(_mm256_loadu_pd(C + k), tv);
+      asm("" : "+v"(ct)); /* keeps the product rounded before the sum */
+      x = _mm256_add_pd(_mm256_loadu_pd(B + k), ct);
+    } else {
+      x = _mm256_fmadd_pd(_mm256_loadu_pd(C + k), tv, _mm256_loadu_pd(B + k));
+    }
+    SinCos_mm256(x, sn, cs);
+    _mm256_storeu_pd(sine + k, sn);
+    _mm256_storeu_pd(cosine + k, cs);
+  }
+}
 __attribute__((target("avx2,fma"))) void SharedJetRows4(const double* B, const double* C, int rows, int powers,
                                                         const int* counts, const double* const (*K)[3],
                                                         const double* const (*S)[3], double t, double* sine,
                                                         double* cosine, double (*jet)[3][kJetOrder + 1]) {
-  const __m256d tv = _mm256_set1_pd(t);
-  for (int k = 0; k < rows; k += 4) {
-    __m256d sn, cs;
-    SinCos_mm256(_mm256_fmadd_pd(_mm256_loadu_pd(C + k), tv, _mm256_loadu_pd(B + k)), sn, cs);
-    _mm256_storeu_pd(sine + k, sn);
-    _mm256_storeu_pd(cosine + k, cs);
-  }
+  SharedRowSinCos4(B, C, rows, t, false, sine, cosine);
   SharedJetSums<4>(C, powers, counts, K, S, sine, cosine, jet);
+}
+__attribute__((target("avx2,fma"))) void SharedSeriesRows4(const double* B, const double* C, int rows, int powers,
+                                                           const int* counts, const double* const (*K)[3],
+                                                           const double* const (*S)[3], double t, double* sine,
+                                                           double* cosine, double (*sums)[3][2]) {
+  SharedRowSinCos4(B, C, rows, t, true, sine, cosine);
+  SharedSeriesSums<4>(C, powers, counts, K, S, sine, cosine, sums);
+}
+__attribute__((target("avx512f"))) void SharedSeriesRows8(const double* B, const double* C, int rows, int powers,
+                                                          const int* counts, const double* const (*K)[3],
+                                                          const double* const (*S)[3], double t, double* sine,
+                                                          double* cosine, double (*sums)[3][2]) {
+  SharedSeriesRows<8>(B, C, rows, powers, counts, K, S, t, sine, cosine, sums);
 }
 __attribute__((target("avx512f"))) void MovedSinCosRows8(const double* angle, const double* rate,
                                                          const double* acceleration, double dT, int count, double* sine,
@@ -866,6 +944,16 @@ void TurnSinCosArray(const double* sine, const double* cosine, const double* rat
   if (Use(SeriesLanes::Four)) return TurnSinCosRows4(sine, cosine, rate, dT, count, sineOut, cosineOut);
 #endif
   TurnSinCosRows<2>(sine, cosine, rate, dT, count, sineOut, cosineOut);
+}
+
+void SumSharedSeries(const double* B, const double* C, int rows, int powers, const int* counts,
+                     const double* const K[][3], const double* const S[][3], double t, double* sine, double* cosine,
+                     double sums[][3][2]) {
+#ifdef TAVIX_WIDE_LANES
+  if (Use(SeriesLanes::Eight)) return SharedSeriesRows8(B, C, rows, powers, counts, K, S, t, sine, cosine, sums);
+  if (Use(SeriesLanes::Four)) return SharedSeriesRows4(B, C, rows, powers, counts, K, S, t, sine, cosine, sums);
+#endif
+  SharedSeriesRows<2>(B, C, rows, powers, counts, K, S, t, sine, cosine, sums);
 }
 
 void SumSharedJets(const double* B, const double* C, int rows, int powers, const int* counts,

@@ -47,6 +47,14 @@ void SumSineCosineRows(const double* A, const double* B, const double* sine, con
 // series, several angles at a time.
 void SinCosArray(const double* angles, int count, double* sine, double* cosine);
 
+// The sums at t of the three coordinates' cosine series of several powers of time whose terms
+// share their frequencies, laid out as for SumSharedJets below: sums[q][i][0] the sum of series i
+// (0..2) of power q, sums[q][i][1] its derivative by t. One sine and cosine per row serves every
+// series; the sums agree with those of the terms one by one to the rounding of the phases.
+void SumSharedSeries(const double* B, const double* C, int rows, int powers, const int* counts,
+                     const double* const K[][3], const double* const S[][3], double t, double* sine, double* cosine,
+                     double sums[][3][2]);
+
 // The order of the Taylor expansions below.
 constexpr int kJetOrder = 4;
 // The Taylor expansions at t of the three coordinates' cosine series of several powers of time,

@@ -259,7 +259,9 @@ TEST(SeriesSums, EveryVectorWidthGivesTheSums) {
 }
 
 // The Moon and Mars computed at each vector width agree with the widest to the rounding of the
-// sums, 1e-12 of a radian in longitude and latitude and 1e-15 AU in distance.
+// sums, 1e-12 of a radian in longitude and latitude and 5e-15 AU in distance: each width rounds
+// the products and sums of the largest terms (1.5 AU of Mars, 1 AU of the Earth) in its own way,
+// a few units of their last place (2.2e-16 AU) each.
 TEST(SeriesSums, PositionsAtEveryVectorWidth) {
   engine_test::ResetEngineState();
   double widest[2][3] = {};
@@ -276,7 +278,7 @@ TEST(SeriesSums, PositionsAtEveryVectorWidth) {
         for (int c = 0; c < 3; ++c) widest[k][c] = p[c];
       EXPECT_NEAR(AngleDiff(p[0], widest[k][0]) * kDeg, 0, 1e-12);
       EXPECT_NEAR((p[1] - widest[k][1]) * kDeg, 0, 1e-12);
-      EXPECT_NEAR(p[2], widest[k][2], 1e-15);
+      EXPECT_NEAR(p[2], widest[k][2], 5e-15);
       ++k;
     }
   }
