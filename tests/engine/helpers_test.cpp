@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "common/arrays.h"
@@ -11,10 +12,14 @@
 #include "engine/body_sets.h"
 #include "engine/chart.h"
 #include "engine/constants.h"
+#include "engine/frames.h"
 #include "engine/interpolation.h"
 #include "engine/orbit_series.h"
+#include "engine/planetary_series.h"
 #include "engine/series_sums.h"
 #include "engine/state.h"
+#include "engine/time_scales.h"
+#include "tables/tables.h"
 #include "tests/support/engine_test_support.h"
 
 namespace {
@@ -280,6 +285,66 @@ TEST(SeriesSums, PositionsAtEveryVectorWidth) {
       EXPECT_NEAR((p[1] - widest[k][1]) * kDeg, 0, 1e-12);
       EXPECT_NEAR(p[2], widest[k][2], 5e-15);
       ++k;
+    }
+  }
+  LimitSeriesLanes(SeriesLanes::Eight);
+}
+
+// The planetary series, summed by their shared frequencies, are the sums of their terms one by
+// one (in long double) at every vector width, for Earth..Neptune from 600 to 3400: within what
+// rounding the phase B + C t twice (a unit in the last place of C t and of the phase, times the
+// term's amplitude and power of time) gives, the rounding of the sums of the largest terms
+// (1e-14 AU) and of the frame's rotation (a few units of the last place of the distance).
+TEST(SeriesSums, PlanetarySeriesAreTheirTermsOneByOne) {
+  engine_test::ResetEngineState();
+  auto ulp = [](long double x) {
+    const double d = static_cast<double>(fabsl(x));
+    return std::nextafter(d, std::numeric_limits<double>::infinity()) - d;
+  };
+  for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
+    if (!SeriesLanesAvailable(lanes)) continue;
+    LimitSeriesLanes(lanes);
+    for (double day : {220000.5, 480000.25, 730456.0, 738000.75, 1000000.5, 1240000.5}) {
+      dayNumber = day;
+      SetUpInstant();
+      const long double tau = julianCenturies / 10.0;
+      for (int body = 2; body <= 9; ++body) {
+        SCOPED_TRACE(testing::Message() << "lanes " << static_cast<int>(lanes) << " day " << day << " body " << body);
+        long double P[4] = {}, V[4] = {}, bound[4] = {}, rateBound[4] = {};
+        int term = vsop87Index(body, 1, 1);
+        for (int c = 1; c <= 3; ++c)
+          for (int j = 2; j <= 7; ++j) {
+            const int alpha = j - 2;
+            const long double power = powl(tau, alpha), lower = alpha > 0 ? alpha * powl(tau, alpha - 1) : 0;
+            for (int k = 0; k < vsop87Index(body, c, j); ++k, ++term) {
+              const long double A = vsop87Coefficients(3 * term - 2), B = vsop87Coefficients(3 * term - 1),
+                                C = vsop87Coefficients(3 * term);
+              const long double phase = B + C * tau, error = ulp(C * tau) + ulp(phase);
+              P[c] += A * cosl(phase) * power;
+              V[c] += -A * C * sinl(phase) * power + A * cosl(phase) * lower;
+              bound[c] += fabsl(A * power) * error;
+              rateBound[c] += (fabsl(A * C * power) + fabsl(A * lower)) * error;
+            }
+          }
+        Vector3 p, v, expected, expectedRate;
+        for (int c = 1; c <= 3; ++c) {
+          expected(c) = static_cast<double>(body == 2 ? -P[c] : P[c]);
+          expectedRate(c) = static_cast<double>((body == 2 ? -V[c] : V[c]) / 365250.0L);
+        }
+        ApplyFrameMatrix(8, 1, expected);
+        ApplyFrameMatrix(8, 1, expectedRate);
+        EvaluateVsop87(body, p, v);
+        const double distance = VectorLength(expected), speed = VectorLength(expectedRate);
+        double worst = 0, worstRate = 0, allowed = 0, allowedRate = 0;
+        for (int c = 1; c <= 3; ++c) {
+          worst = std::max(worst, std::fabs(p(c) - expected(c)));
+          worstRate = std::max(worstRate, std::fabs(v(c) - expectedRate(c)));
+          allowed = std::max(allowed, static_cast<double>(bound[c]));
+          allowedRate = std::max(allowedRate, static_cast<double>(rateBound[c] / 365250.0L));
+        }
+        EXPECT_LE(worst, allowed + 1e-14 + 8 * ulp(distance));
+        EXPECT_LE(worstRate, allowedRate + 1e-14 / 365.25 + 8 * ulp(speed));
+      }
     }
   }
   LimitSeriesLanes(SeriesLanes::Eight);
