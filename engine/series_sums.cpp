@@ -347,7 +347,14 @@ inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, cons
     __builtin_memcpy(&b, B + k, sizeof b);
     __builtin_memcpy(&c, C + k, sizeof c);
     Real ct = c * t;
-    if (twice) asm("" : "+v"(ct)); /* keeps the product rounded before the sum */
+    // The products kept rounded before the sum, lane by lane through memory (a register of every
+    // width is no operand of every compiler).
+    if (twice)
+      for (int i = 0; i < W; ++i) {
+        double product = ct[i];
+        asm("" : "+m"(product));
+        ct[i] = product;
+      }
     SinCosLanes<W>(b + ct, sn, cs);
     __builtin_memcpy(sine + k, &sn, sizeof sn);
     __builtin_memcpy(cosine + k, &cs, sizeof cs);
