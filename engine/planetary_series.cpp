@@ -133,25 +133,34 @@ void MakeSharedTerms(const Array1<double, N>& coefficients, const Array3<std::in
   f.made = true;
 }
 
+// The counts of rows and the terms of each power 0.. of a body's shared terms, as the sums over
+// them (SumSharedSeries, SumSharedJets) take them.
+struct SharedTermPowers {
+  int counts[11] = {};
+  const double* K[11][3] = {};
+  const double* S[11][3] = {};
+  SharedTermPowers(const SharedFrequencyTerms& f, int lastSlot) {
+    for (int j = 2; j <= lastSlot; ++j) {
+      counts[j - 2] = f.count[j];
+      for (int i = 0; i < 3; ++i) {
+        K[j - 2][i] = f.K[j][i].data();
+        S[j - 2][i] = f.S[j][i].data();
+      }
+    }
+  }
+};
+
 template <int N, int Slots>
 void MakeJet(int theory, const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index,
              int body, int lastSlot, double t, SeriesJet& jet) {
   SharedFrequencyTerms& f = sharedTerms[theory][body];
   MakeSharedTerms(coefficients, index, body, lastSlot, f);
   const int powers = lastSlot - 1;
-  int counts[11] = {};
-  const double* K[11][3] = {};
-  const double* S[11][3] = {};
-  for (int j = 2; j <= lastSlot; ++j) {
-    counts[j - 2] = f.count[j];
-    for (int i = 0; i < 3; ++i) {
-      K[j - 2][i] = f.K[j][i].data();
-      S[j - 2][i] = f.S[j][i].data();
-    }
-  }
+  const SharedTermPowers terms(f, lastSlot);
   double sums[11][3][kJetOrder + 1] = {};
   if (f.rows > 0)
-    SumSharedJets(f.B0.data(), f.C.data(), f.rows, powers, counts, K, S, t, f.sine.data(), f.cosine.data(), sums);
+    SumSharedJets(f.B0.data(), f.C.data(), f.rows, powers, terms.counts, terms.K, terms.S, t, f.sine.data(),
+                  f.cosine.data(), sums);
   for (int j = 2; j <= lastSlot; ++j)
     for (int c = 1; c <= 3; ++c)
       for (int k = 0; k <= kJetOrder; ++k) jet.coefficients[c][j][k] = sums[j - 2][c - 1][k];
@@ -184,20 +193,11 @@ void SumSeries(int theory, const Array1<double, N>& coefficients, const Array3<s
                Vector3& velocity) {
   SharedFrequencyTerms& f = sharedTerms[theory][body];
   MakeSharedTerms(coefficients, index, body, lastSlot, f);
-  int counts[11] = {};
-  const double* K[11][3] = {};
-  const double* S[11][3] = {};
-  for (int j = 2; j <= lastSlot; ++j) {
-    counts[j - 2] = f.count[j];
-    for (int i = 0; i < 3; ++i) {
-      K[j - 2][i] = f.K[j][i].data();
-      S[j - 2][i] = f.S[j][i].data();
-    }
-  }
+  const SharedTermPowers terms(f, lastSlot);
   double sums[11][3][2] = {};
   if (f.rows > 0)
-    SumSharedSeries(f.B0.data(), f.C.data(), f.rows, lastSlot - 1, counts, K, S, t, f.sine.data(), f.cosine.data(),
-                    sums);
+    SumSharedSeries(f.B0.data(), f.C.data(), f.rows, lastSlot - 1, terms.counts, terms.K, terms.S, t, f.sine.data(),
+                    f.cosine.data(), sums);
   for (int c = 1; c <= 3; ++c) {
     double value = 0, rate = 0;
     for (int j = 2; j <= lastSlot; ++j) {
