@@ -9,6 +9,7 @@
 
 #include "common/arrays.h"
 #include "tables/menu_commands.h"
+#include "tables/slots.h"
 
 namespace tavix {
 

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "common/arrays.h"
+#include "tables/slots.h"
 #include "tables/stream_layout.h"
 
 namespace tavix {
