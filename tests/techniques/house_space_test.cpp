@@ -22,6 +22,7 @@
 #include "chart/chart_angles.h"
 #include "chart/houses.h"
 #include "chart/mundane_positions.h"
+#include "chart/paran_times.h"
 #include "chart/state.h"
 #include "techniques/pair_listing.h"
 #include "techniques/midpoints.h"
@@ -420,12 +421,13 @@ TEST_F(HouseSpace, ParanCoincidencesAreNeighboursOnTheCircle) {
     listKeys(e) = keys[e - 1];
     listOrder(e) = e;
   }
+  // The two that do not happen both read 24:00:00, 0 apart: a coincidence under every orb.
   std::vector<bool> m = ParanCoincidences(7, 1.0 / 60);
-  EXPECT_EQ(m, (std::vector<bool>{true, false, false, false, true, false, false}));
+  EXPECT_EQ(m, (std::vector<bool>{true, false, false, false, true, true, true}));
   m = ParanCoincidences(7, 4.0 / 60);
-  EXPECT_EQ(m, (std::vector<bool>{true, true, true, false, true, false, false}));
+  EXPECT_EQ(m, (std::vector<bool>{true, true, true, false, true, true, true}));
   m = ParanCoincidences(7, 2.0 / 60);
-  EXPECT_EQ(m, (std::vector<bool>{true, false, false, false, true, false, false}));
+  EXPECT_EQ(m, (std::vector<bool>{true, false, false, false, true, true, true}));
   // No orb (the question closed): nothing is marked.
   m = ParanCoincidences(7, 0);
   EXPECT_EQ(m, std::vector<bool>(7, false));
@@ -447,6 +449,52 @@ TEST_F(HouseSpace, ParanEventsOfTheRadix) {
   EXPECT_EQ(listKeys(44), 3600000);
   EXPECT_EQ(listOrder(43) % 4 == 3 || listOrder(43) % 4 == 0, true);
   EXPECT_LT(listKeys(42), 3600000);
+}
+
+// At Tromso (69n39) the bodies far enough south never rise on the radix's day: the Swiss
+// Ephemeris finds no rising within the day. Their risings and settings are listed last at
+// 24:00:00 and marked as coincidences; every body that does rise has its events at real times.
+TEST_F(HouseSpace, ParanEventsThatDoNotHappenAreMarkedTogether) {
+  constexpr double kLatitude = 69 + 39 / 60.0;
+  MakeRadix(false, kLatitude);
+  siderealRate = 1.00273790935;
+  const std::vector<ParanPoint> points = FillParanPoints();
+  const int m = static_cast<int>(points.size());
+  ASSERT_EQ(m, 10);
+  EnterParanEvents(m);
+  const std::vector<bool> marked = ParanCoincidences(4 * m, 1.0 / 60);
+  const std::vector<bool> unmarked = ParanCoincidences(4 * m, 0);
+  double geopos[3] = {-kRadixWestLongitude, kLatitude, 0};
+  int never = 0, rising = 0;
+  for (int k = 1; k <= m; ++k) {
+    const int body = points[k - 1].body;
+    // Declinations within 3 degrees of the colatitude are left out: the Moon's declination moves
+    // that much in the day the library searches, the program holds it where it stands.
+    if (std::fabs(std::fabs(positionTable(body, 5)) - (90 - kLatitude)) < 3) continue;
+    double when = 0;
+    char err[256] = "";
+    const int rc = swe_rise_trans(kRadixJd - 0.5, sweBodyNumbers(body), nullptr, SEFLG_SWIEPH,
+                                  SE_CALC_RISE | SE_BIT_DISC_CENTER | SE_BIT_NO_REFRACTION, geopos, 0, 0, &when, err);
+    ASSERT_NE(rc, ERR) << err;
+    const bool rises = rc == OK && when < kRadixJd + 0.5;
+    // The sorted entries of the body's rising (code 3) and setting (code 0).
+    for (int e = 1; e <= 4 * m; ++e) {
+      const int order = listOrder(e), code = order % 4;
+      if ((code != 3 && code != 0) || points[order / 4 + (code > 0 ? 1 : 0) - 1].body != body) continue;
+      SCOPED_TRACE(bodyNames(body) + " code " + std::to_string(code));
+      if (rises) {
+        EXPECT_NE(listKeys(e), 3600000);
+      } else {
+        EXPECT_EQ(listKeys(e), 3600000);
+        EXPECT_EQ(CulminationHours(listKeys(e) / 10000.0), 24);
+        EXPECT_TRUE(marked[e - 1]);
+        EXPECT_FALSE(unmarked[e - 1]);
+      }
+    }
+    ++(rises ? rising : never);
+  }
+  EXPECT_GE(never, 2);
+  EXPECT_GE(rising, 3);
 }
 
 }  // namespace
