@@ -27,6 +27,7 @@
 #include "techniques/pair_listing.h"
 #include "techniques/midpoints.h"
 #include "techniques/paranatellonta.h"
+#include "techniques/mundane_listing.h"
 #include "techniques/primary_directions.h"
 #include "tests/support/engine_test_support.h"
 
@@ -495,6 +496,46 @@ TEST_F(HouseSpace, ParanEventsThatDoNotHappenAreMarkedTogether) {
   }
   EXPECT_GE(never, 2);
   EXPECT_GE(rising, 3);
+}
+
+// The Ascendant stands on the horizon: on every chart the speculum takes it above, at arc 0 from
+// the horizon, with the diurnal semi-arc of its declination. The reference: the Ascendant of
+// swe_houses_armc at the chart's RAMC and true obliquity, turned to the equator by swe_cotrans.
+TEST_F(HouseSpace, TheSpeculumPutsTheAscendantOnTheHorizon) {
+  int charts = 0;
+  for (double latitude : {-66.0, -51.5, -33.9, -12.0, 0.5, 19.4, 40.4, 52.5, 60.2, 66.0})
+    for (int k = 0; k < 60; ++k) {
+      // Instants spread over three centuries and every hour of the sidereal day.
+      const double jd = 2415020.5 + k * 1826.2873 + k * 0.0417;
+      engine_test::ResetEngineState();
+      bodyCount = 10;
+      engine_test::SetInstant(engine_test::DayNumberOfJd(jd), latitude, -13.4 + 7 * k);
+      int count = bodyCount;
+      ComputeChart(2, count);
+      ComputeAngles();
+      double cusps[13], ascmc[10];
+      ASSERT_EQ(swe_houses_armc(ramc, latitude, chartConstants(3), 'P', cusps, ascmc), OK);
+      double ecliptic[3] = {ascmc[0], 0, 1}, equatorial[3];
+      swe_cotrans(ecliptic, equatorial, -chartConstants(3));
+      const double t = std::tan(latitude * kDeg) * std::tan(equatorial[1] * kDeg);
+      const double diurnal = 90 + std::asin(t) / kDeg;
+      SCOPED_TRACE("latitude " + std::to_string(latitude) + " jd " + std::to_string(jd));
+      // The same Ascendant to well within the 0.001 degree printed.
+      ASSERT_NEAR(AngleDiff(positionTable(100, 1), ascmc[0]), 0, 1e-6);
+      const SpeculumArcs a = SpeculumArcsOf(positionTable(100, 4), positionTable(100, 5), true);
+      EXPECT_FALSE(a.below);
+      EXPECT_EQ(a.fromHorizon, 0);
+      // Half the last printed digit (0.001).
+      EXPECT_NEAR(a.semiArc, diurnal, 0.0005);
+      EXPECT_NEAR(a.diurnal, diurnal, 0.0005);
+      EXPECT_NEAR(a.folded, diurnal, 0.0005);
+      EXPECT_FALSE(SpeculumRow(positionTable(100, 4), positionTable(100, 5), 100));
+      EXPECT_EQ(speculumTable(100, 2), 0);
+      EXPECT_NEAR(speculumTable(100, 1), diurnal, 0.0005);
+      EXPECT_NEAR(speculumTable(100, 3), 90, 0.0005);
+      ++charts;
+    }
+  EXPECT_EQ(charts, 600);
 }
 
 }  // namespace
