@@ -58,7 +58,6 @@ class TextChannel {
   TextChannel& operator=(const TextChannel&) = delete;
   ~TextChannel();
   bool Open(const std::string& path, Mode mode);
-  bool IsOpen() const { return file_ != nullptr; }
   void Write(const std::string& text);
   // Hands what is buffered to the system; false when that or an earlier step failed.
   bool Flush();

@@ -20,7 +20,6 @@ namespace tavix {
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
 constexpr int kLightTimeIterations = 50;
 
 // The Earth's perihelion and aphelion distances, taken whenever the Sun is reduced.

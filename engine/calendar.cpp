@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/basic.h"
+#include "common/constants.h"
 #include "engine/state.h"
 #include "tables/tables.h"
 
@@ -24,17 +25,17 @@ void DateToDayNumber(int day, int month, int year) {
     B = 2 - A + std::trunc(A / 4.0);
   }
   dayNumber = B + day + 1720995 + std::trunc(365.25 * Y - (Y < 0 ? 0.75 : 0.0)) +
-              std::trunc(30.6001 * (M + 1)) - 1721089.5;
+              std::trunc(30.6001 * (M + 1)) - (kJulianDayOffset + 0.5);
 }
 
 bool JulianCalendarDate(double n) {
-  double Z = std::trunc(n + 1721089.5);
-  if (n + 1721089.5 < 0 && Z != n + 1721089.5) Z -= 1;
+  double Z = std::trunc(n + (kJulianDayOffset + 0.5));
+  if (n + (kJulianDayOffset + 0.5) < 0 && Z != n + (kJulianDayOffset + 0.5)) Z -= 1;
   return !(gregorianFlag && Z >= 2299161);
 }
 
 void DayNumberToDate(double n, std::uint8_t& day, std::uint8_t& month, std::int32_t& year) {
-  double J = n + 1721089.5;
+  double J = n + (kJulianDayOffset + 0.5);
   double Z = std::trunc(J);
   double F = J - Z;
   if (J < 0 && F != 0) {  // keep F in 0..1 for instants before Julian Day 0
@@ -65,7 +66,7 @@ int DayNumberToWeekday(double x) {
   // Julian Day 2451545 (1 January 2000) is a Saturday, 6. The remainder is taken upwards so that
   // instants before Julian Day 0 still give 1..7.
   // Any double gives 1..7: a day number that is not finite counts as 0 (the remainder of NaN).
-  double jd = std::trunc(x + 1721089.0);
+  double jd = std::trunc(x + kJulianDayOffset);
   long r = static_cast<long>(TruncWithin(std::fmod(jd, 7.0), -6, 6));
   if (r < 0) r += 7;
   return static_cast<int>(r) + 1;

@@ -253,7 +253,7 @@ void ComputeBody(int& body) {
     elementsTable(97, 1) = a;
     elementsTable(97, 2) =
         Norm2Pi((inputMeanAnomaly + inputPerihelionArgument + inputNode) * kDeg +
-                (dayNumber - inputEpochJd + 1721089.0) * n);
+                (dayNumber - inputEpochJd + kJulianDayOffset) * n);
     elementsTable(97, 3) = inputEccentricity;
     elementsTable(97, 4) = Norm360(inputPerihelionArgument + inputNode) * kDeg;
     elementsTable(97, 5) = inputInclination * kDeg;

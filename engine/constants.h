@@ -1,13 +1,12 @@
-// Named numbers of the whole program: the degree factor, the astronomical unit, the light time,
-// the J2000 epoch. Each is defined here once.
+// Named numbers of the engine: the astronomical unit, the light time, the J2000 epoch (the degree
+// factor and the other numbers of the whole program are in common/constants.h). Each is defined
+// here once.
 #pragma once
 
-#include <cmath>
+#include "common/constants.h"
 
 namespace tavix {
 
-// Radians per degree.
-inline constexpr double kDeg = M_PI / 180.0;
 // The astronomical unit, km (the value the planetary theories use).
 inline constexpr double kAuKm = 149597870.691;
 // Light time for one astronomical unit, days.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/basic.h"
+#include "common/constants.h"
 #include "common/sha256.h"
 #include "common/text_file.h"
 #include "engine/frames.h"
@@ -224,7 +225,7 @@ bool DataChannelFilePresent(int channel) {
 bool ReadLongFile(int body, double originJd, int channel, int recordsPerBody) {
   long long n;
   double p;
-  RecordOfInstant(originJd - 1721089.0, 200.0, n, p);
+  RecordOfInstant(originJd - kJulianDayOffset, 200.0, n, p);
   if (n - 2 < 0 || n + 3 >= recordsPerBody) return false;
   const long long first = 3LL * recordsPerBody * (body - 10) + 3 * n - 6;
   std::int32_t records[18];
@@ -251,7 +252,7 @@ bool ReadAsteroidFile(int fileBody, int channel) {
 }
 
 bool PlutonTableCovers(double day) {
-  const double t = (day - (kPlutonOriginJd - 1721089.0)) / kPlutonStep;
+  const double t = (day - (kPlutonOriginJd - kJulianDayOffset)) / kPlutonStep;
   const long long n = RoundWithin(t, -1, 1000000000);
   return n - 2 >= 0 && n + 3 < kPlutonRecords;
 }
@@ -259,7 +260,7 @@ bool PlutonTableCovers(double day) {
 bool ReadPlutonTable(int body) {
   long long n;
   double p;
-  RecordOfInstant(kPlutonOriginJd - 1721089.0, kPlutonStep, n, p);
+  RecordOfInstant(kPlutonOriginJd - kJulianDayOffset, kPlutonStep, n, p);
   if (n - 2 < 0 || n + 3 >= kPlutonRecords) return false;
   const long long first = 52827LL * (body - 6) + 1 + 3 * n - 6;
   InterpolateRecords(plutonTable.data() + first, p, 1e-7, kPlutonStep);

@@ -17,7 +17,7 @@ namespace tavix {
 
 namespace {
 
-constexpr double kMas = M_PI / 180.0 / 3600.0 / 1000.0;
+constexpr double kMas = kDeg / 3600.0 / 1000.0;
 
 void SetRotationMatrix(Matrix3& m, double r11, double r12, double r13, double r21, double r22,
                        double r23, double r31, double r32, double r33) {
@@ -159,7 +159,7 @@ void BuildObliquities() {
   chartConstants(3) = eps / kDeg;
 }
 
-void BuildEpochMatrices(int, int) {
+void BuildEpochMatrices() {
   BuildObliquities();
   const double T = julianCenturies;
   const double sA = obliquityTable(2, 1), cA = obliquityTable(2, 2);
@@ -244,7 +244,7 @@ double PrecessionBetweenEpochs(double fromDay, double toDay) {
   // those from J2000.
   const double PiA = 6295434330 + 329296590 * T + 953520 * T2 - 50 * T3 - 4590 * T4 - 100 * T5 +
                      t * (e1 + t * (e2 + t * (e3 + t * (e4 + t * -10))));
-  const double toRad = M_PI / 180.0 / 3600.0 / 10000.0;
+  const double toRad = kDeg / 3600.0 / 10000.0;
   precessionLongitude = pA * toRad;
   precessionInclination = piA * toRad;
   precessionNodeLongitude = PiA * toRad;
@@ -284,7 +284,7 @@ void PrecessEquatorial(double toDay, double fromDay, double& ra, double& dec) {
       (1.0927348 + 0.000249805 * T - 0.000140555 * T2 + 2.98e-7 * T3 - 8.1e-8 * T4) * t * t +
       (0.01826837 - 0.000115279 * T + 9.6e-8 * T2 - 3e-9 * T3) * t * t * t +
       (-0.000028596 - 7e-9 * T + 1e-9 * T2) * t * t * t * t + (-2.49e-7 + 1e-9 * T) * std::pow(t, 5);
-  const double arc = M_PI / 180.0 / 3600.0;
+  const double arc = kDeg / 3600.0;
   const double a = ra * kDeg + zeta * arc, d = dec * kDeg;
   const double th = theta * arc;
   const double A = std::cos(d) * std::sin(a);

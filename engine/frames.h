@@ -24,7 +24,7 @@ class ShortNutationSeries {
 // obliquity (degrees).
 void ShortNutationError(double T, double& dpsi, double& deps);
 // Obliquities, the precession and nutation matrices and the precession side results.
-void BuildEpochMatrices(int unused1 = 0, int unused2 = 0);
+void BuildEpochMatrices();
 // The obliquities alone: obliquityTable and chartConstants 1..3.
 void BuildObliquities();
 // General precession in longitude between two day numbers, degrees; sets the side results and

@@ -2,12 +2,10 @@
 // elements from its spherical state, and the geocentric longitudes of points of an orbit.
 #pragma once
 
+#include "common/constants.h"
 #include "engine/vectors.h"
 
 namespace tavix {
-
-// Gaussian constant, radians per day.
-inline constexpr double kGauss = 0.01720209895;
 
 // Heliocentric state (J2000 ecliptic; the Moon's geocentric and of date) to the osculating work
 // cells and elementsTable column `body`, referred to the ecliptic of date.

@@ -759,7 +759,7 @@ double FindLunarApsides(double offset, int column) {
     points(j, 1) = jde;
     points(j, 2) = lambda;
   }
-  const double result = LagrangeInterpolate(6, dayNumber + 1721089.0, points);
+  const double result = LagrangeInterpolate(6, dayNumber + kJulianDayOffset, points);
   ComputeFundamentalArguments(julianCenturies);
   return result;
 }

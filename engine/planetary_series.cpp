@@ -370,8 +370,8 @@ void ComputeBarycenter() {
   helioVectorTable(97, 1) = lon;
   helioVectorTable(97, 2) = lat;
   helioVectorTable(97, 3) = r;
-  helioVelocityTable(97, 1) = dlon * 57.29577951308232;
-  helioVelocityTable(97, 2) = dlat * 57.29577951308232;
+  helioVelocityTable(97, 1) = dlon * kRadToDeg;
+  helioVelocityTable(97, 2) = dlat * kRadToDeg;
   helioVelocityTable(97, 3) = dr;
 }
 

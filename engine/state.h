@@ -89,7 +89,6 @@ class IntegrationRows {
     data_.shrink_to_fit();
     lastRow_ = -1;
   }
-  int LastRow() const { return lastRow_; }
   bool HasRow(long row) const { return row >= 0 && row <= lastRow_; }
   double& operator()(int coordinate, int row) {
     return data_[static_cast<std::size_t>(row) * 3 + (coordinate - 1)];

@@ -121,7 +121,7 @@ void SetUpAyanamsa() {
       C = 337.636111;
       break;
     case 9:
-      t0 = Val(userAyanamsaEpochText) - 1721089.0;
+      t0 = Val(userAyanamsaEpochText) - kJulianDayOffset;
       C = 360.0 - Val(userAyanamsaText);
       break;
     default: break;

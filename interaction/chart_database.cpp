@@ -1,6 +1,7 @@
 #include "interaction/chart_database.h"
 
 #include "common/basic.h"
+#include "common/constants.h"
 #include "common/text_file.h"
 #include "engine/state.h"
 #include "platform/platform.h"
@@ -90,7 +91,7 @@ void BrowseChartDatabase() {
   chartName = chosen[0];
   dayNumber = Val(chosen[1]);
   // The calendar follows from the day number; it must be set before the date is converted.
-  gregorianFlag = dayNumber + 1721089 > 2299160.5;
+  gregorianFlag = dayNumber + kJulianDayOffset > 2299160.5;
   DayNumberToDate(dayNumber);
   dateText = (dateDay < 10 ? "0" : "") + std::to_string(dateDay) + " " + (dateMonth < 10 ? "0" : "") +
              std::to_string(dateMonth) + " " + IntText(std::abs(dateYear), 4);

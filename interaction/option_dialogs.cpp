@@ -2,7 +2,6 @@
 
 #include "common/basic.h"
 #include "engine/state.h"
-#include "research/state.h"
 #include "interaction/chart_state.h"
 #include "interaction/dialog_kit.h"
 #include "readers/configuration_record.h"

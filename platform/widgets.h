@@ -48,7 +48,6 @@ class RichField : public QTextEdit {
  public:
   explicit RichField(QWidget* parent) : QTextEdit(parent) {}
   void setSingleLine(bool on);
-  bool singleLine() const { return singleLine_; }
   // Lays the line out anew: a shown field does not centre new text by itself.
   void refreshLayout();
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/constants.h"
+
 namespace tavix {
 
 // One record of a chart database: fields are written in double quotes, a quote inside a field
@@ -16,7 +18,7 @@ bool ParseChartRecord(const std::string& line, std::vector<std::string>& fields)
 
 // The day numbers the entry dialogs can give: 1 January 4713 BC 0h to 1 January 8001 0h, with a
 // day beyond each end for the time of day (up to 36 h) and the time kind's correction (up to 13 h).
-constexpr double kFirstChartDayNumber = -1721089.5 - 1.0;
+constexpr double kFirstChartDayNumber = -(kJulianDayOffset + 0.5) - 1.0;
 constexpr double kLastChartDayNumber = 2922276.5 + 1.5;
 
 // A chart as one record holds it: day number (universal time), latitude (degrees, north

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/constants.h"
 #include "readers/chart_records.h"
 
 namespace tavix {
@@ -38,8 +39,8 @@ struct ConfigRecord {
 // The values the user ayanamsa may take, in the file and in the global defaults: degrees within a
 // whole turn either way (item 16), and an epoch that is a Julian Day (day number + 1721089) of the
 // charts the dialogs can give (item 17). False for a value that is not finite.
-constexpr double kFirstEpochJulianDay = kFirstChartDayNumber + 1721089;
-constexpr double kLastEpochJulianDay = kLastChartDayNumber + 1721089;
+constexpr double kFirstEpochJulianDay = kFirstChartDayNumber + kJulianDayOffset;
+constexpr double kLastEpochJulianDay = kLastChartDayNumber + kJulianDayOffset;
 bool UserAyanamsaInRange(double degrees);
 bool UserAyanamsaEpochInRange(double julianDay);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/basic.h"
+#include "common/constants.h"
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
 #include "engine/body_count.h"
@@ -189,7 +190,7 @@ void CompareWithSwissEphemeris() {
       ComputeChart(0, 0);
       if (!BodyAvailable(body)) continue;
       ++lineCount;
-      const std::int32_t returned = SwissCalc(day + 1721089.0, ipl, kSwissTestFlags);
+      const std::int32_t returned = SwissCalc(day + kJulianDayOffset, ipl, kSwissTestFlags);
       if (returned < 0) {
         failed = true;
         failure = sweText;
@@ -207,7 +208,7 @@ void CompareWithSwissEphemeris() {
       std::string row = DateText(day) + CalendarMark(day) + ";" + AccuracyCell(k, d);
       if (helio) {
         const std::int32_t helioIpl = body == 2 ? kSwissEarth : ipl;
-        const std::int32_t returned = SwissCalc(day + 1721089.0, helioIpl, kSwissHelioTestFlags);
+        const std::int32_t returned = SwissCalc(day + kJulianDayOffset, helioIpl, kSwissHelioTestFlags);
         if (returned >= 0) {
           sources.Add(kSwissHelioTestFlags, returned);
           // The program's heliocentric vector (for the Sun the Earth's) referred to J2000.
@@ -323,7 +324,7 @@ void IntegrationErrorTest() {
       ComputeChart(0, 0);
       if (!BodyAvailable(97)) continue;
       ++lineCount;
-      const std::int32_t returned = SwissCalc(day + 1721089.0, ipl, kSwissTestFlags);
+      const std::int32_t returned = SwissCalc(day + kJulianDayOffset, ipl, kSwissTestFlags);
       if (returned < 0) {
         failed = true;
         break;

@@ -96,7 +96,7 @@ Array1<DataItem, 40> AstronomicalDataItems() {
   PlanetaryHours();
   set(5, "Planetary Hour", headerFields(2));
   set(6, "Parallax Moon", Zodiac(lunarPoints(2), 1));
-  set(7, "Julian Day", FixedText(dayNumber + 1721089, 7, 5));
+  set(7, "Julian Day", FixedText(dayNumber + kJulianDayOffset, 7, 5));
   set(8, "Mean Node", Zodiac(lunarPoints(6), 1));
   set(9, "Delta-t", DeltaTText(chartConstants(6)));
   set(10, "True Node", Zodiac(lunarPoints(3), 0), kCyan);

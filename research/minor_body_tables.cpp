@@ -113,7 +113,7 @@ void WorkCellsToColumn97() {
 }
 
 void NamedOrbitToElements(const NamedDatRecord& r, bool atEpoch, double& epoch) {
-  epoch = r.epochJd - 1721089.0;
+  epoch = r.epochJd - kJulianDayOffset;
   oscSemiMajorAxis = r.semiMajorAxis;
   oscEccentricity = r.eccentricity;
   oscInclination = r.inclination * kDeg;

@@ -332,7 +332,7 @@ void InputOrbitalElements() {
       continue;
     }
     SetTitle(kElementsTitle);
-    const double epoch = inputEpochJd - 1721089.0;
+    const double epoch = inputEpochJd - kJulianDayOffset;
     workString = RemoveCarriageReturns(time.Text());
     utHours = DigitAt(10, 1) + DigitAt(1, 2) + (DigitAt(10, 4) + DigitAt(1, 5)) / 60.0 +
               (DigitAt(10, 7) + DigitAt(1, 8)) / 3600.0;
@@ -415,8 +415,8 @@ void IntegrationSetupDialog(double& epoch, double& ending, double& step) {
   FillNamedObjectsList();
   auto showEpoch = [&] {
     std::string text;
-    const double day = inputEpochJd - 1721089.0;
-    if (std::isfinite(day) && day > -1721089.5 && day < 2922276.5) {
+    const double day = inputEpochJd - kJulianDayOffset;
+    if (std::isfinite(day) && day > -(kJulianDayOffset + 0.5) && day < 2922276.5) {
       FormatDate(day, 0, 0, 0, 0, text);
       text += CalendarMark(day);
     }
@@ -433,7 +433,7 @@ void IntegrationSetupDialog(double& epoch, double& ending, double& step) {
       break;
     }
     integrateRequestFlag = false;
-    epoch = inputEpochJd - 1721089.0;
+    epoch = inputEpochJd - kJulianDayOffset;
     if (!ReadTargetDate(RemoveCarriageReturns(date.Text()))) {
       SetTitle(kDateError);
       continue;

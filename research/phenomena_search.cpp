@@ -397,7 +397,7 @@ void PhenomenaSearch() {
         DayNumberToDate(dayNumber);
         const std::string position = PhenomenonPositionText(kind, first, second);
         std::string line = scratchText + "   " + position + "   ";
-        if (kind != 18) line += Fixed(t + 1721089.0, 12, 4) + "   ";
+        if (kind != 18) line += Fixed(t + kJulianDayOffset, 12, 4) + "   ";
         line +=
             IntText(dateDay, 2) + "/" + IntText(dateMonth, 2) + "/" + IntText(dateYear, 4) + CalendarMark(dayNumber);
         std::string time;

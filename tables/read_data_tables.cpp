@@ -3,14 +3,13 @@
 #include <string>
 
 #include "common/basic.h"
+#include "common/constants.h"
 #include "tables/menu_commands.h"
 #include "tables/tables.h"
 
 namespace tavix {
 
 namespace {
-
-constexpr double kGauss = 0.01720209895;
 
 // Inverse mass ratios, glyph codes and magnitude parameters.
 void ReadBodyConstants() {

@@ -36,7 +36,8 @@ class ReferencePositions : public engine_test::ReferenceTest {
   void TearDown() override { OpenEphemerisChannels(false); }
 };
 
-// Day number of 0h UT of a calendar date.
+// A body's place: ecliptic longitude, latitude (degrees), distance (AU), longitude rate (degrees a
+// day), right ascension and declination (degrees).
 struct Place {
   double lon, lat, dist, lonRate, ra, dec;
 };

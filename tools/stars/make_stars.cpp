@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "common/constants.h"
 #include "tools/stars/star_catalogue.h"
 #include "tools/support/tool_support.h"
 
@@ -38,7 +39,6 @@ namespace {
 using namespace tavix::stars;
 using namespace tavix::tools;
 
-constexpr double degreesPerRadian = 57.29577951308232;
 constexpr int sourceRecords = 9110;  // HR 1..9110
 
 // Angle between two J2000 places, arcseconds.
@@ -49,7 +49,7 @@ double SeparationArcsec(double ra1, double dec1, double ra2, double dec2) {
 // The record of theta Octantis: "0.01357", "-77.0357", -282, -177, (parallax), 24, 47, "theOct".
 void CheckThetaOctantis(const std::vector<std::string>& r, const std::string& source,
                         const std::string& which) {
-  const double cosDec = std::cos((77 + 3 / 60.0 + 57 / 3600.0) / degreesPerRadian);
+  const double cosDec = std::cos((77 + 3 / 60.0 + 57 / 3600.0) / tavix::kRadToDeg);
   double pmRa = 0;
   const bool ok = r[0] == "0.01357" && r[1] == "-77.0357" && ParseNumberItem(r[2], pmRa) &&
                   std::fabs(pmRa + 282) <= 0.5 / cosDec + 0.5 && r[3] == "-177" && r[5] == "24" &&

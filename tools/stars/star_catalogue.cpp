@@ -9,6 +9,7 @@
 
 #include "common/basic.h"
 #include "common/codepage.h"
+#include "common/constants.h"
 #include "tools/support/tool_support.h"
 
 namespace tavix::stars {
@@ -17,7 +18,6 @@ using tools::ParseNumberItem;
 
 namespace {
 
-constexpr double degreesPerRadian = 57.29577951308232;
 
 // Bytes a..b (1-based) of a fixed-format line; bytes beyond its end are blanks.
 std::string Field(const std::string& line, std::size_t a, std::size_t b) {
@@ -360,7 +360,7 @@ StarItems MakeStarItems(const BrightStar& star, const std::string& properName) {
 
   // The source's mu_alpha cos delta becomes the rate of right ascension itself. Rounding to whole
   // mas moves it by at most 0.5 mas x cos delta on the sky, within the source's 1 mas.
-  const double cosDec = std::cos(star.DeclinationDegrees() / degreesPerRadian);
+  const double cosDec = std::cos(star.DeclinationDegrees() / kRadToDeg);
   items.pmRa = cosDec > 1e-6 ? std::lround(star.pmRa / cosDec) : 0;
   items.pmDec = star.pmDec;
   items.parallax = star.parallax;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <set>
 
+#include "common/constants.h"
+
 namespace tavix::tools {
 
 namespace {
@@ -171,9 +173,8 @@ std::string TrimSpace(const std::string& text) {
 }
 
 double AngularSeparation(double ra1, double dec1, double ra2, double dec2) {
-  constexpr double degreesPerRadian = 57.29577951308232;
   const auto unit = [](double ra, double dec, double v[3]) {
-    const double a = ra / degreesPerRadian, d = dec / degreesPerRadian;
+    const double a = ra / kRadToDeg, d = dec / kRadToDeg;
     v[0] = std::cos(d) * std::cos(a);
     v[1] = std::cos(d) * std::sin(a);
     v[2] = std::sin(d);
@@ -184,7 +185,7 @@ double AngularSeparation(double ra1, double dec1, double ra2, double dec2) {
   // From the chord, which keeps its precision for small angles.
   const double chord = std::sqrt((u[0] - w[0]) * (u[0] - w[0]) + (u[1] - w[1]) * (u[1] - w[1]) +
                                  (u[2] - w[2]) * (u[2] - w[2]));
-  return 2 * std::asin(chord / 2) * degreesPerRadian;
+  return 2 * std::asin(chord / 2) * kRadToDeg;
 }
 
 }  // namespace tavix::tools
