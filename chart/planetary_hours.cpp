@@ -30,7 +30,9 @@ PlanetaryHour PlanetaryHourOf(double sunLongitude, double day, double westLongit
   if (below) p.hour += 12;
   const double local = day + 0.5 - westLongitude / 15 / 24;
   p.weekday = DayNumberToWeekday(local);
-  if (below) {
+  // In polar night the Sun does not rise: no planetary day began at a sunrise, and the hour
+  // belongs to the civil day.
+  if (below && !circumpolarFlag) {
     // Before sunrise when the Sun rises ahead of the next local midnight: its hour angle has the
     // rest of the night, 2 x semi-arc - arc, to go at 15 degrees an hour of the clock.
     const double hoursSinceMidnight = (local - std::floor(local)) * 24;

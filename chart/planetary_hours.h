@@ -14,7 +14,11 @@ struct PlanetaryHour {
   int hour = 0;
   // The planetary day the hour belongs to, 1 = Monday .. 7 = Sunday: the local civil date by the
   // geographic longitude (local mean time), less one day for the hours between midnight and
-  // sunrise, which belong to the day that began at the previous sunrise.
+  // sunrise, which belong to the day that began at the previous sunrise (the tradition: the
+  // planetary day runs from sunrise to sunrise, and its night hours go on past midnight in
+  // order). When the Sun neither rises nor sets that day (polar night or day) there is no
+  // sunrise to begin a planetary day, and the hour is counted in the civil date; its twelve
+  // hours of each half are then 30 degrees of the Sun's hour angle.
   int weekday = 0;
   // The ruler's place 1..7 in the Chaldean order and its name from the built-in table.
   int ruler = 0;

@@ -107,14 +107,16 @@ void EnterDateRange(double& start, double& end, float& step) {
     WaitOnForm(dialogForm);
     if (!DialogOpen()) cancelFlag = true;
     if (!cancelFlag) {
-      if (readDate(startBoxes, s) && readDate(endBoxes, e)) {
-        doneFlag = true;
-      } else {
-        doneFlag = false;
+      // A bad date, or a step that no listing can use, gets the input alert; a step that points
+      // away from the end keeps the dialog open without a word.
+      doneFlag = false;
+      if (!readDate(startBoxes, s) || !readDate(endBoxes, e)) {
         ShowInputError();
+      } else {
+        const RangeStep read = ReadRangeStep(BoxText(stepBox), s, e, st);
+        if (read == RangeStep::Unusable) ShowInputError();
+        doneFlag = read == RangeStep::Accepted;
       }
-      // The step must be a number other than 0 that points from start towards end.
-      if (!ReadRangeStep(BoxText(stepBox), s, e, st)) doneFlag = false;
     }
     controls.pb.SetValue(0);
     controls.pb.SetMaximum(static_cast<int>(std::fabs(e - s)));

@@ -26,13 +26,14 @@ bool ReadRangeDate(std::string_view dayText, std::string_view monthText, std::st
   return true;
 }
 
-bool ReadRangeStep(std::string_view text, double start, double end, float& step) {
+RangeStep ReadRangeStep(std::string_view text, double start, double end, float& step) {
   const double v = Val(text);
-  if (!std::isfinite(v) || v == 0 || std::fabs(v) > FLT_MAX) return false;
+  if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return RangeStep::Unusable;
   const float s = static_cast<float>(v);
-  if (s == 0 || (s < 0 && end > start) || (s > 0 && end < start)) return false;
+  if (s == 0 || start + s == start) return RangeStep::Unusable;
+  if ((s < 0 && end > start) || (s > 0 && end < start)) return RangeStep::Backwards;
   step = s;
-  return true;
+  return RangeStep::Accepted;
 }
 
 bool ReadUserLongitude(std::string_view text, double& degrees) {

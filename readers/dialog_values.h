@@ -18,9 +18,12 @@ bool ReadReturnYear(std::string_view text, int& year);
 bool ReadRangeDate(std::string_view dayText, std::string_view monthText, std::string_view yearText, bool julian,
                    int& day, int& month, int& year);
 
-// The step of the date range, days: true, with `step`, for a finite number other than 0 that a
-// single-precision float holds and that points from `start` towards `end` (day numbers).
-bool ReadRangeStep(std::string_view text, double start, double end, float& step);
+// The step of the date range, days. Unusable: not a finite number, 0 once held in a
+// single-precision float (1e-300), beyond what the float holds (1e300), or too small to move the
+// day number `start` at all. Backwards: a usable step that points away from `end`. Accepted:
+// `step` is set; it then points from `start` towards `end` (day numbers).
+enum class RangeStep { Accepted, Unusable, Backwards };
+RangeStep ReadRangeStep(std::string_view text, double start, double end, float& step);
 
 // A user-defined longitude, degrees: true, with `degrees` as typed (any turn of the circle), for a
 // finite number other than 0 (0 is the box's answer for "no longitude").

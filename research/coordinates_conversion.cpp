@@ -122,18 +122,28 @@ void ConvertTyped() {
   double x = FirstCoordinate(Find("Text_1a").Text(), Find("Text_1b").Text(), Find("Text_1c").Text(),
                              IsEquatorial(source->frame));
   double y = SecondCoordinate(Find("Text_2a").Text(), Find("Text_2b").Text(), Find("Text_2c").Text());
-  ConvertCoordinates(source->frame, target->frame, x, y);
+  ConvertCoordinates(source->frame, target->frame, x, y, Selected("catalog"));
   Find("text3").SetCaption(FirstResultText(x, IsEquatorial(target->frame)));
   Find("text4").SetCaption(SecondResultText(y));
 }
 
 }  // namespace
 
-void ConvertCoordinates(CoordinateFrame from, CoordinateFrame to, double& x, double& y) {
+void ConvertCoordinates(CoordinateFrame from, CoordinateFrame to, double& x, double& y, bool j2000Obliquity) {
   Vector3 v;
   PolarToVector(x, y, 1, v);
-  ToJ2000Equator(from, v);
-  FromJ2000Equator(to, v);
+  if (j2000Obliquity) {
+    // Precession in the source's own plane, then the J2000 obliquity between the planes; no
+    // nutation.
+    const int set = IsEquatorial(from) ? 2 : 1;
+    if (!IsOfDate(from) && IsOfDate(to)) ApplyFrameMatrix(8, set, v);
+    if (IsOfDate(from) && !IsOfDate(to)) ApplyFrameMatrix(4, set, v);
+    if (IsEquatorial(from) && !IsEquatorial(to)) RotateByObliquity(-3, v);
+    if (!IsEquatorial(from) && IsEquatorial(to)) RotateByObliquity(3, v);
+  } else {
+    ToJ2000Equator(from, v);
+    FromJ2000Equator(to, v);
+  }
   double r;
   VectorToPolar(v, x, y, r);
   x -= 360 * std::floor(x / 360);

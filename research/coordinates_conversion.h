@@ -13,7 +13,13 @@ enum class CoordinateFrame { EquatorJ2000 = 1, EquatorOfDate, EclipticJ2000, Ecl
 // one frame to another, through the mean equator of J2000: the J2000 ecliptic lies at the J2000
 // obliquity; the frames of date are those of the instant computed last (its precession, its
 // nutation matrix and its true obliquity). x comes back in 0..360.
-void ConvertCoordinates(CoordinateFrame from, CoordinateFrame to, double& x, double& y);
+// With j2000Obliquity (the dialog's "use the mean ecliptic of J2000") the frames of date are
+// taken without nutation and every turn between equator and ecliptic uses the J2000 obliquity:
+// precession in the source's plane (equator or ecliptic) between J2000 and the date, then the
+// turn to the target's plane by the J2000 obliquity. So the equator of J2000 to the ecliptic of
+// date is the mean equator of date turned by the J2000 obliquity, and the ecliptic of J2000 to the
+// ecliptic of date the mean ecliptic of date.
+void ConvertCoordinates(CoordinateFrame from, CoordinateFrame to, double& x, double& y, bool j2000Obliquity = false);
 
 // The first coordinate typed in three boxes (hours or degrees, minutes, seconds), degrees.
 double FirstCoordinate(const std::string& a, const std::string& b, const std::string& c, bool hours);

@@ -32,20 +32,10 @@ Array2<double, 106, 5> speculumTable;
 
 namespace {
 
-struct Arcs {
-  double fromHorizon = 0, semiArc = 0, diurnal = 0, hourAngle = 0;
-  bool below = false;
-  // Meridian distance and its fold below the horizon.
-  double md = 0, folded = 0;
-};
+// The Ascendant among the listed bodies.
+constexpr int kAscendantBody = 100;
 
-Arcs ArcsOf(double ra, double dec) {
-  Arcs a;
-  SemiArcs(ra, dec, a.fromHorizon, a.semiArc, a.diurnal, a.hourAngle, a.below);
-  a.md = a.hourAngle > 180 ? 360 - a.hourAngle : a.hourAngle;
-  a.folded = a.md > a.diurnal ? 180 - a.md : a.md;
-  return a;
-}
+using Arcs = SpeculumArcs;
 
 std::string Number(double x) {
   std::string t;
@@ -102,7 +92,7 @@ void MeridianPage() {
     double ra, dec;
     EquatorialOf(b, ra, dec);
     const bool circumpolar = SpeculumRow(ra, dec, b);
-    const Arcs a = ArcsOf(ra, dec);
+    const Arcs a = SpeculumArcsOf(ra, dec, b == kAscendantBody);
     PrintAt(Left(bodyNames(b), 6) + " =", 2);
     PrintAt(Number(a.folded), 13);
     if (circumpolar) {
@@ -119,7 +109,8 @@ void MeridianPage() {
     EndLine();
   }
   for (int k = 1; k <= 12; ++k) {
-    const Arcs a = ArcsOf(cuspTable(k), 0);
+    // The cusp of house I where it is the Ascendant.
+    const Arcs a = SpeculumArcsOf(cuspTable(k), 0, cuspTable(k) == cuspTable(kAscendantSlot));
     PrintAt(Left(houseLabels(k), 5) + " =", 4);
     PrintAt(Number(a.folded), 13);
     if (a.semiArc == 180) {
@@ -196,8 +187,25 @@ void MundanePage() {
 
 }  // namespace
 
+SpeculumArcs SpeculumArcsOf(double ra, double dec, bool onHorizon) {
+  Arcs a;
+  SemiArcs(ra, dec, a.fromHorizon, a.semiArc, a.diurnal, a.hourAngle, a.below);
+  a.md = a.hourAngle > 180 ? 360 - a.hourAngle : a.hourAngle;
+  if (onHorizon && !circumpolarFlag) {
+    // Its altitude is 0 by definition: a series' rounding may put it a hair below, and the arc
+    // travelled since rising may come out as a hair short of a whole turn.
+    a.below = false;
+    a.semiArc = a.diurnal;
+    a.fromHorizon = 0;
+    a.folded = a.md;
+    return a;
+  }
+  a.folded = a.md > a.diurnal ? 180 - a.md : a.md;
+  return a;
+}
+
 bool SpeculumRow(double ra, double dec, int row) {
-  const Arcs a = ArcsOf(ra, dec);
+  const Arcs a = SpeculumArcsOf(ra, dec, row == kAscendantBody);
   speculumTable(row, 1) = a.folded;
   if (a.semiArc == 180) {
     speculumTable(row, 2) = 360;

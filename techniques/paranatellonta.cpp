@@ -74,9 +74,11 @@ void EnterParanEvents(int m) {
 
 std::vector<bool> ParanCoincidences(int count, double orbHours) {
   std::vector<bool> marked(count, false);
-  std::vector<int> real;
-  for (int e = 1; e <= count; ++e)
-    if (listKeys(e) != kNoEvent) real.push_back(e);
+  std::vector<int> real, none;
+  for (int e = 1; e <= count; ++e) (listKeys(e) != kNoEvent ? real : none).push_back(e);
+  // The events that do not happen all read 24:00:00: each differs by 0 from the one beside it.
+  if (orbHours > 0 && none.size() >= 2)
+    for (int e : none) marked[e - 1] = true;
   const int q = static_cast<int>(real.size());
   if (q < 2) return marked;
   const auto apart = [](int a, int b) {

@@ -26,8 +26,10 @@ std::vector<ParanPoint> FillParanPoints();
 void EnterParanEvents(int m);
 
 // Per sorted entry 1..count (index e - 1): whether the event lies within `orbHours` clock hours of
-// the event before or after it on the circle of RAMC (the last event's successor is the first),
-// events that do not happen being no neighbours and never marked.
+// the event before or after it on the circle of RAMC (the last event's successor is the first).
+// The events that do not happen (the rising and setting of a circumpolar point, listed together
+// at 24:00:00 after the rest) are neighbours of each other only: 0 apart, so all marked when
+// there are two or more and the orb is not 0.
 std::vector<bool> ParanCoincidences(int count, double orbHours);
 
 void ListParans();

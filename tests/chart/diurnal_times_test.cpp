@@ -190,5 +190,57 @@ TEST(PlanetaryHours, TheRulersOfTheFirstHours) {
   EXPECT_EQ(HourAt(madrid, monday + 0.01).rulerName, "Moon");
 }
 
+// Polar night and polar day: the Swiss Ephemeris finds no sunrise or sunset in the civil day, so
+// no planetary day began at a sunrise; the hour is counted in the civil day, each hour 30 degrees
+// of the Sun's hour angle (from the lower meridian in polar day, from the upper one in polar
+// night, where the Sun's highest and lowest points stand for its rising and setting).
+TEST(PlanetaryHours, PolarNightAndDayCountTheHoursInTheCivilDay) {
+  const Place kPolar[] = {{69.65, 18.95, "Tromso"}, {-77.85, 166.67, "McMurdo"}};
+  // The worked example: 20 December 2005 9h UT at Tromso, a Tuesday of polar night: Venus.
+  EXPECT_EQ(HourAt(kPolar[0], 2453724.5 + 9 / 24.0).rulerName, "Venus");
+  int night = 0, day = 0, beforeNoon = 0;
+  for (const Place& p : kPolar)
+    for (double first : {2453705.5, 2453530.5})  // 1 December 2005, 14 June 2005
+      for (int d = 0; d < 21; d += 2)
+        for (double hour = 0.5; hour < 24; hour += 2.5) {
+          const double midnight = first + d - p.eastLongitude / 360;
+          const double t = midnight + hour / 24;
+          // The reference finds no rising and no setting of the Sun in the civil day.
+          double geopos[3] = {p.eastLongitude, p.latitude, 0};
+          bool polar = true;
+          for (int event : {SE_CALC_RISE, SE_CALC_SET}) {
+            double when = 0;
+            char serr[256] = "";
+            const int rc = swe_rise_trans(midnight, SE_SUN, nullptr, SEFLG_SWIEPH, event | kRiseTransFlags, geopos, 0,
+                                          0, &when, serr);
+            ASSERT_NE(rc, ERR) << serr;
+            if (rc == OK && when < midnight + 1) polar = false;
+          }
+          ASSERT_TRUE(polar) << p.name << " " << t;
+          double sun[6];
+          char serr[256] = "";
+          ASSERT_GE(swe_calc_ut(t, SE_SUN, SEFLG_SWIEPH | SEFLG_EQUATORIAL, sun, serr), 0) << serr;
+          const double h = swe_degnorm(Armc(t, p.eastLongitude) - sun[0]);
+          const double phi = p.latitude * kDeg, dec = sun[1] * kDeg;
+          const bool below = std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(h * kDeg) < 0;
+          const double arc = below ? h : swe_degnorm(h + 180);
+          // Within 0.1 degree (24 seconds) of the end of an hour the chart's Sun and sidereal time
+          // may fall on either side.
+          if (std::fabs(arc / 30 - std::round(arc / 30)) * 30 < 0.1) continue;
+          const int expectedHour = static_cast<int>(arc / 30) + 1 + (below ? 12 : 0);
+          const int weekday = LocalWeekday(t, p.eastLongitude);
+          const PlanetaryHour got = HourAt(p, t);
+          SCOPED_TRACE(std::string(p.name) + " jd " + std::to_string(t));
+          EXPECT_EQ(got.hour, expectedHour);
+          EXPECT_EQ(got.weekday, weekday + 1);
+          EXPECT_EQ(got.rulerName, kChaldean[(kDayRuler[weekday] + expectedHour - 1) % 7]);
+          ++(below ? night : day);
+          if (hour < 12) ++beforeNoon;
+        }
+  EXPECT_GT(night, 50);
+  EXPECT_GT(day, 50);
+  EXPECT_GT(beforeNoon, 50);
+}
+
 }  // namespace
 }  // namespace tavix::test

@@ -3,6 +3,8 @@
 // the dialog shows and allows at each step. A click on EXIT first notes what the dialog shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <utility>
 #include <string>
@@ -27,10 +29,10 @@ struct Shown {
 const char* const kOptions[] = {"from_eqt_2000", "from_eqt_date", "from_zod_2000", "from_zod_date",
                                 "to_eqt_2000",   "to_eqt_date",   "to_zod_2000",   "to_zod_date"};
 
-Shown RunDialog(bool chart) {
+Shown RunDialog(bool chart, double jd = 2447955.5 + 0.378819) {
   graphics_test::StartProgram();
   if (chart)
-    graphics_test::MakeRadix(2447955.5 + 0.378819, 40 + 25 / 60.0, 3 + 42 / 60.0);
+    graphics_test::MakeRadix(jd, 40 + 25 / 60.0, 3 + 42 / 60.0);
   else
     radixDayNumber = 0;
   static Shown shown;
@@ -61,8 +63,9 @@ Shown RunDialog(bool chart) {
 const std::string kDeg(1, char(248));
 
 // The results the dialog must show for values typed into its boxes.
-std::pair<std::string, std::string> Expected(double x, double y, CoordinateFrame from, CoordinateFrame to) {
-  ConvertCoordinates(from, to, x, y);
+std::pair<std::string, std::string> Expected(double x, double y, CoordinateFrame from, CoordinateFrame to,
+                                             bool j2000Obliquity = false) {
+  ConvertCoordinates(from, to, x, y, j2000Obliquity);
   const bool equatorial = to == CoordinateFrame::EquatorJ2000 || to == CoordinateFrame::EquatorOfDate;
   return {FirstResultText(x, equatorial), SecondResultText(y)};
 }
@@ -96,6 +99,36 @@ TEST(ConversionDialog, ASecondPassWithNewValues) {
   EXPECT_EQ(s.text4, e.second);
   EXPECT_EQ(s.guia1a, "apparent longitude of date");
   EXPECT_EQ(s.guia3, "apparent right ascension of date");
+}
+
+// Degrees, minutes, seconds and tenths of a result text ("27\xf856'09\"7 Cap"), degrees.
+double TextDegrees(const std::string& t) {
+  int d = 0, m = 0, sec = 0, tenths = 0;
+  EXPECT_EQ(std::sscanf(t.c_str(), "%d\xf8%d'%d\"%d", &d, &m, &sec, &tenths), 4) << t;
+  return d + m / 60.0 + (sec + tenths / 10.0) / 3600;
+}
+
+// Vega typed with "use the mean ecliptic of J2000" ticked, to the ecliptic of date on a chart of
+// 18 May 2900: the J2000 obliquity and no nutation, 27 56'09.6" Cap and 61 43'41" by the worked
+// example (a chart of mid-May 2900), six minutes of longitude from the result without the box
+// (27 50'06.4").
+TEST(ConversionDialog, TheJ2000ObliquityBoxIsRead) {
+  const Shown s = RunDialog(true, 2780400.5);
+  ASSERT_TRUE(s.exited);
+  const double ra = 15 * (18 + 36 / 60.0 + 56.3 / 3600), dec = 38 + 47 / 60.0;
+  const auto ticked = Expected(ra, dec, CoordinateFrame::EquatorJ2000, CoordinateFrame::EclipticOfDate, true);
+  const auto plain = Expected(ra, dec, CoordinateFrame::EquatorJ2000, CoordinateFrame::EclipticOfDate, false);
+  EXPECT_EQ(s.text3, ticked.first);
+  EXPECT_EQ(s.text4, ticked.second);
+  EXPECT_NE(s.text3, plain.first);
+  ASSERT_NE(s.text3.find(" Cap"), std::string::npos) << s.text3;
+  // The example's day in May is not given: a day moves the longitude by 0.14" of precession, and
+  // half a second covers a few days. (Its latitude, 61 43'41", stands 0.6" from the reference's
+  // frames by the same rule, which the conversion test checks to 0.05": not compared here.)
+  EXPECT_NEAR(TextDegrees(s.text3), 27 + 56 / 60.0 + 9.6 / 3600, 0.5 / 3600) << s.text3;
+  EXPECT_NEAR(TextDegrees(s.text4), 61 + 43 / 60.0 + 41 / 3600.0, 1.0 / 60) << s.text4;
+  EXPECT_GT(std::fabs(TextDegrees(plain.first) - TextDegrees(s.text3)), 5 / 60.0) << plain.first;
+  EXPECT_EQ(s.guia3, "apparent longitude of date");
 }
 
 TEST(ConversionDialog, ConvertWithoutATargetDoesNothing) {

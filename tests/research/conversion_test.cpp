@@ -210,5 +210,70 @@ TEST_F(Conversion, TheEclipticLongitudeWrapsAtTheEquinox) {
   EXPECT_LT(xo, 0);
 }
 
+// "use the mean ecliptic of J2000" ticked: the frames of date without nutation and every turn
+// between equator and ecliptic by the J2000 obliquity. Against the reference's mean frames of
+// Mars (SEFLG_NONUT) and swe_cotrans by the reference's own J2000 obliquity: precession in the
+// source's plane gives the reference's mean frame of date or of J2000 of that plane, and the turn
+// to the other plane is swe_cotrans by that obliquity.
+TEST_F(Conversion, TheJ2000ObliquityBoxTurnsByItAndDropsNutation) {
+  double worst = 0;
+  double eps2000[6];
+  char err[256] = "";
+  ASSERT_GE(swe_calc_ut(2451545.0, SE_ECL_NUT, 0, eps2000, err), 0) << err;
+  const double e0 = eps2000[1];  // mean obliquity of J2000
+  // 1800, 1990, 2150 and 2900 (the reference's analytical theory there; the frames do not
+  // depend on it).
+  for (double jd : {2378496.5 + 0.3, 2447955.5 + 0.378819, 2506331.5 + 0.7, 2780263.5 + 0.4}) {
+    graphics_test::MakeRadix(jd, 40.42, 3.7);
+    // Mars in the reference's mean frames: 1 equator of J2000, 2 equator of date, 3 ecliptic of
+    // J2000, 4 ecliptic of date.
+    const int flags[5] = {0, SEFLG_EQUATORIAL | SEFLG_J2000, SEFLG_EQUATORIAL, SEFLG_J2000, 0};
+    double mx[5], my[5];
+    for (int f = 1; f <= 4; ++f) {
+      double r[6];
+      ASSERT_GE(swe_calc_ut(jd, SE_MARS, flags[f] | SEFLG_NONUT | SEFLG_SWIEPH, r, err), 0) << err;
+      mx[f] = r[0];
+      my[f] = r[1];
+    }
+    // The target of a source's plane after precession, in the target's plane by swe_cotrans.
+    const auto turned = [&](int inPlane, bool toEquator, double& x, double& y) {
+      double in[3] = {mx[inPlane], my[inPlane], 1}, out[3];
+      swe_cotrans(in, out, toEquator ? -e0 : e0);
+      x = out[0];
+      y = out[1];
+    };
+    for (int from = 1; from <= 4; ++from)
+      for (int to = 1; to <= 4; ++to) {
+        if (from == to) continue;
+        const bool fromEq = from <= 2, toEq = to <= 2;
+        const bool toDate = to % 2 == 0;
+        // The source's plane at the target's epoch: the frame whose reference values are the
+        // precessed direction.
+        const int plane = (fromEq ? 1 : 3) + (toDate ? 1 : 0);
+        double ex = mx[plane], ey = my[plane];
+        if (fromEq != toEq) turned(plane, toEq, ex, ey);
+        double x = mx[from], y = my[from];
+        ConvertCoordinates(F(from), F(to), x, y, true);
+        // The precession models part by under 0.01" in these centuries and by under 0.1" in
+        // 2900 (IAU 2006 here, Vondrak 2011 there); the reference's J2000 frame holds the frame
+        // bias of ICRS (0.02"): 0.15", beside a tenth of a second printed.
+        const double e = Separation(x, y, ex, ey);
+        EXPECT_LT(e, jd > 2700000 ? 0.15 : 0.05) << "jd " << jd << " frames " << from << " to " << to;
+        EXPECT_GE(x, 0);
+        EXPECT_LT(x, 360);
+        worst = std::max(worst, e);
+      }
+    // Between the frames of date, or between those of J2000, no precession: the box changes
+    // the turn only, by the obliquity's change since J2000 (0.01 degree a century and more).
+    double x = mx[2], y = my[2], xt = mx[2], yt = my[2];
+    ConvertCoordinates(F::EquatorOfDate, F::EclipticOfDate, x, y, true);
+    ConvertCoordinates(F::EquatorOfDate, F::EclipticOfDate, xt, yt, false);
+    if (std::fabs(jd - 2451545) > 36525) {
+      EXPECT_GT(Separation(x, y, xt, yt), 10) << jd;
+    }
+  }
+  std::printf("[ report ] J2000 obliquity: 12 pairs at 4 epochs within %.3f\"\n", worst);
+}
+
 }  // namespace
 }  // namespace tavix

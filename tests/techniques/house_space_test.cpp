@@ -22,10 +22,12 @@
 #include "chart/chart_angles.h"
 #include "chart/houses.h"
 #include "chart/mundane_positions.h"
+#include "chart/paran_times.h"
 #include "chart/state.h"
 #include "techniques/pair_listing.h"
 #include "techniques/midpoints.h"
 #include "techniques/paranatellonta.h"
+#include "techniques/mundane_listing.h"
 #include "techniques/primary_directions.h"
 #include "tests/support/engine_test_support.h"
 
@@ -420,12 +422,13 @@ TEST_F(HouseSpace, ParanCoincidencesAreNeighboursOnTheCircle) {
     listKeys(e) = keys[e - 1];
     listOrder(e) = e;
   }
+  // The two that do not happen both read 24:00:00, 0 apart: a coincidence under every orb.
   std::vector<bool> m = ParanCoincidences(7, 1.0 / 60);
-  EXPECT_EQ(m, (std::vector<bool>{true, false, false, false, true, false, false}));
+  EXPECT_EQ(m, (std::vector<bool>{true, false, false, false, true, true, true}));
   m = ParanCoincidences(7, 4.0 / 60);
-  EXPECT_EQ(m, (std::vector<bool>{true, true, true, false, true, false, false}));
+  EXPECT_EQ(m, (std::vector<bool>{true, true, true, false, true, true, true}));
   m = ParanCoincidences(7, 2.0 / 60);
-  EXPECT_EQ(m, (std::vector<bool>{true, false, false, false, true, false, false}));
+  EXPECT_EQ(m, (std::vector<bool>{true, false, false, false, true, true, true}));
   // No orb (the question closed): nothing is marked.
   m = ParanCoincidences(7, 0);
   EXPECT_EQ(m, std::vector<bool>(7, false));
@@ -447,6 +450,92 @@ TEST_F(HouseSpace, ParanEventsOfTheRadix) {
   EXPECT_EQ(listKeys(44), 3600000);
   EXPECT_EQ(listOrder(43) % 4 == 3 || listOrder(43) % 4 == 0, true);
   EXPECT_LT(listKeys(42), 3600000);
+}
+
+// At Tromso (69n39) the bodies far enough south never rise on the radix's day: the Swiss
+// Ephemeris finds no rising within the day. Their risings and settings are listed last at
+// 24:00:00 and marked as coincidences; every body that does rise has its events at real times.
+TEST_F(HouseSpace, ParanEventsThatDoNotHappenAreMarkedTogether) {
+  constexpr double kLatitude = 69 + 39 / 60.0;
+  MakeRadix(false, kLatitude);
+  siderealRate = 1.00273790935;
+  const std::vector<ParanPoint> points = FillParanPoints();
+  const int m = static_cast<int>(points.size());
+  ASSERT_EQ(m, 10);
+  EnterParanEvents(m);
+  const std::vector<bool> marked = ParanCoincidences(4 * m, 1.0 / 60);
+  const std::vector<bool> unmarked = ParanCoincidences(4 * m, 0);
+  double geopos[3] = {-kRadixWestLongitude, kLatitude, 0};
+  int never = 0, rising = 0;
+  for (int k = 1; k <= m; ++k) {
+    const int body = points[k - 1].body;
+    // Declinations within 3 degrees of the colatitude are left out: the Moon's declination moves
+    // that much in the day the library searches, the program holds it where it stands.
+    if (std::fabs(std::fabs(positionTable(body, kDeclination)) - (90 - kLatitude)) < 3) continue;
+    double when = 0;
+    char err[256] = "";
+    const int rc = swe_rise_trans(kRadixJd - 0.5, sweBodyNumbers(body), nullptr, SEFLG_SWIEPH,
+                                  SE_CALC_RISE | SE_BIT_DISC_CENTER | SE_BIT_NO_REFRACTION, geopos, 0, 0, &when, err);
+    ASSERT_NE(rc, ERR) << err;
+    const bool rises = rc == OK && when < kRadixJd + 0.5;
+    // The sorted entries of the body's rising (code 3) and setting (code 0).
+    for (int e = 1; e <= 4 * m; ++e) {
+      const int order = listOrder(e), code = order % 4;
+      if ((code != 3 && code != 0) || points[order / 4 + (code > 0 ? 1 : 0) - 1].body != body) continue;
+      SCOPED_TRACE(bodyNames(body) + " code " + std::to_string(code));
+      if (rises) {
+        EXPECT_NE(listKeys(e), 3600000);
+      } else {
+        EXPECT_EQ(listKeys(e), 3600000);
+        EXPECT_EQ(CulminationHours(listKeys(e) / 10000.0), 24);
+        EXPECT_TRUE(marked[e - 1]);
+        EXPECT_FALSE(unmarked[e - 1]);
+      }
+    }
+    ++(rises ? rising : never);
+  }
+  EXPECT_GE(never, 2);
+  EXPECT_GE(rising, 3);
+}
+
+// The Ascendant stands on the horizon: on every chart the speculum takes it above, at arc 0 from
+// the horizon, with the diurnal semi-arc of its declination. The reference: the Ascendant of
+// swe_houses_armc at the chart's RAMC and true obliquity, turned to the equator by swe_cotrans.
+TEST_F(HouseSpace, TheSpeculumPutsTheAscendantOnTheHorizon) {
+  int charts = 0;
+  for (double latitude : {-66.0, -51.5, -33.9, -12.0, 0.5, 19.4, 40.4, 52.5, 60.2, 66.0})
+    for (int k = 0; k < 60; ++k) {
+      // Instants spread over three centuries and every hour of the sidereal day.
+      const double jd = 2415020.5 + k * 1826.2873 + k * 0.0417;
+      engine_test::ResetEngineState();
+      bodyCount = 10;
+      engine_test::SetInstant(engine_test::DayNumberOfJd(jd), latitude, -13.4 + 7 * k);
+      int count = bodyCount;
+      ComputeChart(2, count);
+      ComputeAngles();
+      double cusps[13], ascmc[10];
+      ASSERT_EQ(swe_houses_armc(ramc, latitude, chartConstants(kTrueObliquity), 'P', cusps, ascmc), OK);
+      double ecliptic[3] = {ascmc[0], 0, 1}, equatorial[3];
+      swe_cotrans(ecliptic, equatorial, -chartConstants(kTrueObliquity));
+      const double t = std::tan(latitude * kDeg) * std::tan(equatorial[1] * kDeg);
+      const double diurnal = 90 + std::asin(t) / kDeg;
+      SCOPED_TRACE("latitude " + std::to_string(latitude) + " jd " + std::to_string(jd));
+      // The same Ascendant to well within the 0.001 degree printed.
+      ASSERT_NEAR(AngleDiff(positionTable(kAscendantBody, kApparentLongitude), ascmc[0]), 0, 1e-6);
+      const SpeculumArcs a = SpeculumArcsOf(positionTable(kAscendantBody, kRightAscension), positionTable(kAscendantBody, kDeclination), true);
+      EXPECT_FALSE(a.below);
+      EXPECT_EQ(a.fromHorizon, 0);
+      // Half the last printed digit (0.001).
+      EXPECT_NEAR(a.semiArc, diurnal, 0.0005);
+      EXPECT_NEAR(a.diurnal, diurnal, 0.0005);
+      EXPECT_NEAR(a.folded, diurnal, 0.0005);
+      EXPECT_FALSE(SpeculumRow(positionTable(kAscendantBody, kRightAscension), positionTable(kAscendantBody, kDeclination), 100));
+      EXPECT_EQ(speculumTable(kAscendantBody, 2), 0);
+      EXPECT_NEAR(speculumTable(kAscendantBody, 1), diurnal, 0.0005);
+      EXPECT_NEAR(speculumTable(kAscendantBody, 3), 90, 0.0005);
+      ++charts;
+    }
+  EXPECT_EQ(charts, 600);
 }
 
 }  // namespace
