@@ -1,6 +1,9 @@
 // From the heliocentric state a theory left in workPosition/workVelocity to every per-body row:
 // light time, aberration, nutation, equatorial coordinates, rates, distance percentage, motion
 // code and physical data; and the sorting of the shared result list.
+// Method: the reduction to apparent place of the Explanatory Supplement to the Astronomical
+// Almanac (Seidelmann, ed., 1992), chapter 3: light time, annual aberration to first order,
+// nutation, and the diurnal aberration of a topocentric place.
 #pragma once
 
 #include <string>

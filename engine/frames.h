@@ -1,4 +1,6 @@
 // Nutation, obliquity, precession and the rotations between the frames of the engine.
+// Sources: the IAU 2000B luni-solar nutation (McCarthy and Luzum, Celest. Mech. Dyn. Astron. 85,
+// 37, 2003); the precession between epochs of Simon et al. (A&A 282, 663, 1994).
 #pragma once
 
 #include "engine/vectors.h"

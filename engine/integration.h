@@ -1,5 +1,6 @@
 // Numerical integration of one minor body's heliocentric orbit under the Sun and the eight
 // major planets, by a six-stage fifth-order Runge-Kutta step.
+// Method: Cowell's, the equations of motion integrated in rectangular coordinates.
 #pragma once
 
 namespace tavix {

@@ -1,5 +1,7 @@
 // Two-body motion: osculating elements from a state and back, Kepler's equation, the Moon's
 // elements from its spherical state, and the geocentric longitudes of points of an orbit.
+// Method: Kepler's equation E = M + e sin E by fixed-point iteration, elements and state by the
+// two-body relations (Danby, Fundamentals of Celestial Mechanics, 2nd ed., 1988).
 #pragma once
 
 #include "common/constants.h"

@@ -1,4 +1,5 @@
 // Sidereal time, the right ascension of the Midheaven, and the observer's geocentric position.
+// Source: Greenwich mean sidereal time of Capitaine, Wallace and Chapront (A&A 412, 567, 2003).
 #pragma once
 
 namespace tavix {

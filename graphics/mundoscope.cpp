@@ -339,8 +339,8 @@ void PrimaryDirectionsWheel() {
     calendar = platform::AddControl(controls.win, platform::ControlKind::Calendar, "rotate", 2, 2, 226, 198);
   calendar.Move(2, 2, 226, 198);
   calendar.SetFont("verdana", 8);
-  calendar.SetBackColour(Rgb(255, 255, 255));
-  calendar.SetForeColour(Rgb(0, 0, 0));
+  calendar.SetBackColour(kWhite);
+  calendar.SetForeColour(kBlack);
   std::uint8_t d0, m0;
   std::int32_t y0;
   DayNumberToDate(keptDay, d0, m0, y0);

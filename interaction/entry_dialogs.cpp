@@ -94,9 +94,9 @@ bool EnterDate() {
   CloseBoxCancels();
   if (dateText.empty()) dateText = TodayText();
   Control database = AddDialogLabel("database", "DATABASE", 33, 12, 70, 15, 7);
-  database.SetForeColour(0x40FFFF);
+  database.SetForeColour(kYellow);
   Control ahora = AddDialogLabel("ahora", "HERE NOW", 128, 12, 70, 15, 7);
-  ahora.SetForeColour(0x40FFFF);
+  ahora.SetForeColour(kYellow);
   AddDialogButtons("OK", 16, 170, 80, 35, "Cancel", 123, 170, 80, 35);
   AddTemplateLabel("guia1", "dd mm yyyy", dateText, 16, 42, 202, 20);
   oldStyleOption = AddDialogBox(ControlKind::OptionButton, "oldstyle", "old style (Julian)", 31, 110, 167, 13, "terminal");
@@ -272,8 +272,8 @@ std::string EnterName() {
   AddDialogLabel("guia1", "name of person or event:", 21, 17, 213, 13, 9);
   Control field = AddDialogControl(ControlKind::TextBox, "quien", 21, 30, 213, 20);
   field.SetFont("terminal", 14);
-  field.SetBackColour(Rgb(255, 255, 255));
-  field.SetForeColour(Rgb(0, 0, 0));
+  field.SetBackColour(kWhite);
+  field.SetForeColour(kBlack);
   field.SetText(chartName);
   // The focus starts on the button; the Tab stroke takes it into the field.
   cmdOK.SetFocus();
@@ -311,8 +311,8 @@ void ShowCalendar() {
   // The calendar keeps the desktop's own look, in a small font.
   Control cal = platform::AddControl(dialogForm, ControlKind::Calendar, "calendar", 2, 2, 226, 198);
   cal.SetFont("verdana", 8);
-  cal.SetBackColour(Rgb(255, 255, 255));
-  cal.SetForeColour(Rgb(0, 0, 0));
+  cal.SetBackColour(kWhite);
+  cal.SetForeColour(kBlack);
   platform::DateTime now = platform::Now();
   cal.SetDate(now.year, now.month, now.day);
   AddDialogButtons("exit", 0, 204, 230, 24, "", 0, 0, 0, 0);

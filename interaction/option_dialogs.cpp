@@ -25,9 +25,9 @@ bool cajitaChosen[107];
 constexpr std::int32_t kChosen = kYellow;
 
 std::int32_t NotChosenColour(int body) {
-  if (body == kWorkBody) return 0x99CCFF;
-  if (body >= 103) return 0xFFFF00;
-  return 0xFFFFFF;
+  if (body == kWorkBody) return kPeach;
+  if (body >= kFirstFurtherBody) return kCyan;
+  return kWhite;
 }
 
 // The colour of a box is its state.
@@ -101,7 +101,7 @@ void EditGlobalDefaults() {
   };
   auto textBox = [](const char* name, const std::string& text, int x, int yy, int w, int h) {
     Control c = AddDialogControl(ControlKind::TextBox, name, x, yy, w, h);
-    c.SetBackColour(0xDCDCDC);
+    c.SetBackColour(kLightGrey);
     c.SetForeColour(0);
     c.SetFont("courier new", 10, true);
     c.SetText(text);

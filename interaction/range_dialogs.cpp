@@ -86,7 +86,7 @@ void EnterDateRange(double& start, double& end, float& step) {
   Control endBoxes[3] = {AddDialogField("Text2a", "1", 17, 80, 53, 20), AddDialogField("Text2b", "1", 72, 80, 53, 20),
                          AddDialogField("Text2c", "2016", 127, 80, 53, 20)};
   Control stepLabel = AddDialogLabel("guia3", "step in days:", 19, 120, 107, 20, 7);
-  stepLabel.SetForeColour(0xFFFF00);
+  stepLabel.SetForeColour(kCyan);
   Control stepBox = AddDialogField("step", "1", 128, 120, 51, 20);
   AddDialogButtons("GO!", 25, 160, 67, 27, "Cancel", 102, 160, 67, 27);
   startBoxes[0].SetFocus();

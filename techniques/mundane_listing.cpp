@@ -32,9 +32,6 @@ Array2<double, 106, 5> speculumTable;
 
 namespace {
 
-// The Ascendant among the listed bodies.
-constexpr int kAscendantBody = 100;
-
 using Arcs = SpeculumArcs;
 
 std::string Number(double x) {

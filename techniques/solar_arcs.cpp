@@ -110,7 +110,7 @@ void ListSolarArcs(int first, int last, int L) {
     const int e = listOrder(r);
     const double y = listKeys(r) / kKeyScale;
     const double yc = listKeys(e + kConverseOffset) / kKeyScale;
-    if (last != 2 && InStr(listLines(e), aspectCodes(1)) > 0) SetColour(0xFFFF00);
+    if (last != 2 && InStr(listLines(e), aspectCodes(1)) > 0) SetColour(kCyan);
     PrintAt(Fixed(y, 6, 2) + listLines(e), 2);
     PrintAt(AgeDate(y), 24);
     PrintAt(Fixed(yc, 6, 2) + listLines(e + kConverseOffset), 42);
