@@ -229,20 +229,23 @@ void CheckReadBack(const FileLayout& layout, const std::string& bytes,
 void CheckAgainstEphemeris(const std::string& bytes, const std::vector<Job>& jobs,
                            const std::filesystem::path& bodyTable) {
   constexpr double jd1100 = 2122827.5, jd1820 = 2385800.5, jd1900 = 2415020.5, jd2100 = 2488069.5;
-  // The library's asteroid files hold these bodies from JD 1967601.5 on.
-  constexpr double ephemerisFirstJd = 1967601.5;
+  // The library's asteroid files hold Chiron from JD 1967601.5 (675) on, Pholus over the
+  // whole file.
+  constexpr double chironFirstJd = 1967601.5;
   const double fileLastJd = RecordJd(longLayout, longLayout.records - 1);
   const struct {
     int body;
     int sweBody;
     const char* name;
-    double firstJd, lastJd;  // where the tolerance holds
+    double referenceFirstJd;  // where the reference begins
+    double firstJd, lastJd;   // where the tolerance holds
     double tolerance;        // arcseconds, heliocentric direction
     const char* span;
-  } references[] = {{11, SE_CHIRON, "Chiron", jd1900, jd2100, 3.0, "1900..2100"},
-                    {11, SE_CHIRON, "Chiron", jd1100, fileLastJd, 60.0, "1100..2105"},
-                    {12, SE_PHOLUS, "Pholus", 2443144.5, 2459945.5, 3.0, "1977..2022"},
-                    {12, SE_PHOLUS, "Pholus", jd1820, fileLastJd, 60.0, "1820..2105"}};
+  } references[] = {
+      {11, SE_CHIRON, "Chiron", chironFirstJd, jd1900, jd2100, 3.0, "1900..2100"},
+      {11, SE_CHIRON, "Chiron", chironFirstJd, jd1100, fileLastJd, 60.0, "1100..2105"},
+      {12, SE_PHOLUS, "Pholus", longLayout.originJd, 2443144.5, 2459945.5, 3.0, "1977..2022"},
+      {12, SE_PHOLUS, "Pholus", longLayout.originJd, jd1820, fileLastJd, 60.0, "1820..2105"}};
   for (const auto& reference : references) {
     const Job* job = nullptr;
     for (const Job& j : jobs)
@@ -250,7 +253,7 @@ void CheckAgainstEphemeris(const std::string& bytes, const std::vector<Job>& job
     double worst = 0, worstJd = 0, before = 0, beforeJd = 0;
     for (int record = 0; record < longLayout.records; ++record) {
       const double jd = RecordJd(longLayout, record);
-      if (jd < ephemerisFirstJd || jd > reference.lastJd) continue;
+      if (jd < reference.referenceFirstJd || jd > reference.lastJd) continue;
       const auto s = HelioState(jd, reference.sweBody, reference.name);
       Vector stored;
       for (int c = 0; c < 3; ++c)
