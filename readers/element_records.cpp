@@ -1,5 +1,6 @@
 #include "readers/element_records.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/basic.h"
@@ -20,12 +21,33 @@ std::string Columns(std::string_view line, long first, long width) {
   return Trim(Mid(line, first, width));
 }
 
-// A fixed-column number as the start of the field's text reads (an empty field, or one without a
-// number, reads as 0); false when it is not finite.
+// A fixed-column number: an empty field reads as 0; any other field must hold one number and
+// nothing else (a field damaged by stray bytes is refused, not read up to them).
 bool ColumnNumber(std::string_view line, long first, long width, double& value) {
-  value = Val(Columns(line, first, width));
-  return std::isfinite(value);
+  const std::string field = Columns(line, first, width);
+  value = 0;
+  return field.empty() || WholeNumber(field, value);
 }
+
+// The absolute magnitude's columns also take the blank and the first column of the slope
+// parameter after it: the number is the text before the first blank.
+bool MagnitudeNumber(std::string_view line, double& value) {
+  std::string field = Columns(line, 43, 7);
+  value = 0;
+  const std::size_t blank = field.find(' ');
+  if (blank != std::string::npos) field.resize(blank);
+  return field.empty() || WholeNumber(field, value);
+}
+
+// A run of zero bytes is a hole in the file, never part of a record.
+bool HoldsZeroBytes(std::string_view line) { return line.find('\0') != std::string_view::npos; }
+
+// The Sun's radius (AU): no orbit passes nearer its centre.
+constexpr double kSolarRadiusAu = 0.00465047;
+// One parsec (AU): beyond it the galaxy's tide leaves no orbit bound to the Sun.
+constexpr double kParsecAu = 206264.806;
+// A whole circle in arcseconds.
+constexpr double kCircleArcsec = 1296000;
 
 }  // namespace
 
@@ -57,6 +79,22 @@ bool EllipticOrbit(double semiMajorAxis, double eccentricity) {
          eccentricity < 1;
 }
 
+bool OrbitInRange(double semiMajorAxis, double eccentricity, double inclination, double node,
+                  double perihelionArgument, double meanAnomaly) {
+  if (!EllipticOrbit(semiMajorAxis, eccentricity)) return false;
+  if (!(semiMajorAxis * (1 - eccentricity) >= kSolarRadiusAu && semiMajorAxis <= kParsecAu)) return false;
+  if (!(inclination >= 0 && inclination <= 180)) return false;
+  for (double angle : {node, perihelionArgument, meanAnomaly})
+    if (!(std::fabs(angle) <= 360)) return false;
+  return true;
+}
+
+int RecordsHeld(std::string_view line, double recordBytes) {
+  if (!HoldsZeroBytes(line) || !(recordBytes >= 1)) return 1;
+  const double records = std::round((static_cast<double>(line.size()) + 1) / recordBytes);
+  return records > 1 ? static_cast<int>(std::min(records, 1e9)) : 1;
+}
+
 bool ReadNamedRecord(std::string_view line, NamedDatRecord& record) {
   record = NamedDatRecord();
   // Line ends of any kind are not part of the record.
@@ -76,7 +114,9 @@ bool ReadNamedRecord(std::string_view line, NamedDatRecord& record) {
     else
       good = false;
   }
-  return good && EllipticOrbit(record.semiMajorAxis, record.eccentricity);
+  return good && !HoldsZeroBytes(line) &&
+         OrbitInRange(record.semiMajorAxis, record.eccentricity, record.inclination, record.node,
+                      record.perihelionArgument, record.meanAnomaly);
 }
 
 bool ReadDistantLine(std::string_view line, DistantDatRecord& record) {
@@ -84,7 +124,7 @@ bool ReadDistantLine(std::string_view line, DistantDatRecord& record) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
   record.number = Columns(line, 1, 6);
   record.name = Columns(line, 8, 10);
-  bool good = ColumnNumber(line, 43, 7, record.absoluteMagnitude);
+  bool good = MagnitudeNumber(line, record.absoluteMagnitude);
   double year = 0, month = 0, day = 0;
   good = ColumnNumber(line, 107, 4, year) && good;
   good = ColumnNumber(line, 111, 2, month) && good;
@@ -107,7 +147,13 @@ bool ReadDistantLine(std::string_view line, DistantDatRecord& record) {
     record.epochDay = static_cast<int>(day);
     good = record.epochDay <= DaysInMonth(record.epochMonth, record.epochYear, false);
   }
-  return good && EllipticOrbit(record.semiMajorAxis, record.eccentricity);
+  // The magnitude of a minor body (its F5.2 columns: -9.99..99.99) and uncertainties of a size,
+  // at most the whole circle (per day for the rate).
+  good = good && record.absoluteMagnitude > -10 && record.absoluteMagnitude < 100;
+  for (double u : record.uncertainty) good = good && u >= 0 && u <= kCircleArcsec;
+  return good && !HoldsZeroBytes(line) &&
+         OrbitInRange(record.semiMajorAxis, record.eccentricity, record.inclination, record.node,
+                      record.perihelionArgument, record.meanAnomaly);
 }
 
 std::string DistantOrbitClass(double a, double e) {

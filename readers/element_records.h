@@ -35,8 +35,19 @@ std::vector<std::string> CommaSeparatedItems(std::string_view line);
 // True when an orbit is elliptic and its elements are finite numbers: a > 0, 0 <= e < 1.
 bool EllipticOrbit(double semiMajorAxis, double eccentricity);
 
+// True when the elements (degrees, AU) describe an orbit about the Sun: elliptic, its perihelion
+// outside the Sun, its semi-major axis within a parsec, the inclination 0..180 and the other
+// angles within a circle either way.
+bool OrbitInRange(double semiMajorAxis, double eccentricity, double inclination, double node,
+                  double perihelionArgument, double meanAnomaly);
+
+// How many records a line refused by its reader stands for: a line that holds a hole of zero
+// bytes covers the records the hole wrote over (its length over the length of a record and its
+// line end, `recordBytes`); any other line, one.
+int RecordsHeld(std::string_view line, double recordBytes);
+
 // Reads one line of "named.dat" into `record` (the items it holds, the rest 0 or empty); true when
-// it holds nine items whose numbers are finite and whose orbit is elliptic.
+// it holds nine items whose numbers are finite, no zero byte, and an orbit in range.
 bool ReadNamedRecord(std::string_view line, NamedDatRecord& record);
 
 // One line of "distant.dat" by its columns (counted from 1): number 1-6, name 8-17, H 43-49, the
@@ -62,8 +73,10 @@ struct DistantDatRecord {
   bool hasUncertainty[3] = {false, false, false};
 };
 
-// Reads one line of "distant.dat"; true when its numbers are finite, its orbit elliptic and its
-// epoch a calendar date of the years 1..9999.
+// Reads one line of "distant.dat"; true when every number field is empty or one number, the line
+// holds no zero byte, its orbit is in range, H lies within -10..100, the uncertainty figures
+// within 0..1296000 (a circle in arcseconds) and its epoch is a calendar date of the years
+// 1..9999.
 bool ReadDistantLine(std::string_view line, DistantDatRecord& record);
 
 // The orbit class of a distant object of semi-major axis a (AU) and eccentricity e, the first

@@ -1,5 +1,6 @@
 #include "research/minor_body_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -69,14 +70,42 @@ void WaitOnListPage(int kind, Row onRow) {
   });
 }
 
+// The lines of a list file; a missing or unreadable file, and one with nothing but blanks and
+// line ends, give the alert `missing`.
 bool ReadFileLines(const std::string& name, const std::string& missing, std::vector<std::string>& lines) {
   const std::string path = programDirectory + name;
-  if (!FileExists(path) || !ReadTextLines(path, lines)) {
+  bool empty = true;
+  if (FileExists(path) && ReadTextLines(path, lines))
+    for (const std::string& line : lines)
+      if (line.find_first_not_of(" \t") != std::string::npos) empty = false;
+  if (empty) {
     platform::MessageBox(missing, "                 ENTER                 ", 1);
     return false;
   }
   return true;
 }
+
+// The records the refused lines of a list stood for, each by `RecordsHeld`, against the mean
+// length of the records read.
+class SkippedRecords {
+ public:
+  void Read(const std::string& line) {
+    readBytes_ += static_cast<double>(line.size()) + 1;
+    ++read_;
+  }
+  void Refuse(const std::string& line) { refused_.push_back(line); }
+  int Count() const {
+    const double recordBytes = read_ > 0 ? readBytes_ / read_ : 0;
+    long long n = 0;
+    for (const std::string& line : refused_) n += RecordsHeld(line, recordBytes);
+    return static_cast<int>(std::min<long long>(n, 1000000000));
+  }
+
+ private:
+  double readBytes_ = 0;
+  long read_ = 0;
+  std::vector<std::string> refused_;
+};
 
 }  // namespace
 
@@ -190,20 +219,22 @@ void NamedAsteroidsTable() {
   ComputeChart(0, 0);
   ComputeBodies(2, 2);
   std::vector<NamedDatRecord> records;
-  int skipped = 0;
+  SkippedRecords skipped;
   NamedDatRecord r;
+  int lineCount = 0;
   for (const std::string& line : lines) {
-    controls.pb.SetValue(static_cast<int>(records.size() + skipped));
+    controls.pb.SetValue(lineCount++);
     double epoch = 0;
     if (!ReadNamedRecord(line, r)) {
-      ++skipped;
+      skipped.Refuse(line);
       continue;
     }
     NamedOrbitToElements(r, false, epoch);
     if (!TwoBodyPlace()) {
-      ++skipped;
+      skipped.Refuse(line);
       continue;
     }
+    skipped.Read(line);
     records.push_back(r);
     const std::vector<std::string>& f = r.fields;
     controls.elements.AddRow({ListField(f[0]), ListField(f[1]), f[8], f[3], f[7], f[4], f[6], f[5], f[2]});
@@ -220,7 +251,7 @@ void NamedAsteroidsTable() {
     PrintElementsRow(row, body);
     AddListRow(row + ";" + std::to_string(n + body));
   }
-  if (skipped > 0) AddListRow(";" + SkippedRowText(skipped) + ";;;;;;;");
+  if (skipped.Count() > 0) AddListRow(";" + SkippedRowText(skipped.Count()) + ";;;;;;;");
   WaitOnListPage(4, [&](const std::vector<std::string>& fields) {
     const int k = fields.size() > 8 ? RoundToInt(Val(fields[8])) : 0;
     if (k < 1 || k > n) return;
@@ -243,21 +274,22 @@ void DistantObjectsTable() {
   ComputeChart(0, 0);
   ComputeBodies(2, 2);
   listCount = 0;
-  int skipped = 0;
+  SkippedRecords skipped;
   DistantDatRecord r;
   for (const std::string& line : lines) {
     ++listCount;
     controls.pb.SetValue(listCount);
     double epoch = 0;
     if (!ReadDistantLine(line, r)) {
-      ++skipped;
+      skipped.Refuse(line);
       continue;
     }
     DistantOrbitToElements(r, false, epoch);
     if (!TwoBodyPlace()) {
-      ++skipped;
+      skipped.Refuse(line);
       continue;
     }
+    skipped.Read(line);
     const double a = r.semiMajorAxis, e = r.eccentricity;
     std::string row = ListField(r.name) + ";" + ListField(r.number) + ";" + DistantOrbitClass(a, e);
     PrintElementsRow(row, 97);
@@ -271,7 +303,7 @@ void DistantObjectsTable() {
     AddListRow(row);
   }
   controls.pb.SetVisible(false);
-  if (skipped > 0) AddListRow(SkippedRowText(skipped) + ";;;;;;;;;;;;;;;;;");
+  if (skipped.Count() > 0) AddListRow(SkippedRowText(skipped.Count()) + ";;;;;;;;;;;;;;;;;");
   WaitOnListPage(5, [&](const std::vector<std::string>& fields) {
     DistantDatRecord chosen;
     if (fields.size() < 18 || !ReadDistantLine(fields[17], chosen)) return;

@@ -244,12 +244,23 @@ TEST_F(ReferencePositions, MinorBodiesFromTheirTables) {
       {"Chiron", 11, SE_CHIRON, 1900, 2100, 3},
       {"Pholus", 12, SE_PHOLUS, 1977, 2022, 3},
       {"Pholus", 12, SE_PHOLUS, 1900, 2100, 0},
+      // Far from the epoch the two solutions part as their difference at the epoch (Chiron
+      // 1.3e-5 AU, Pholus 8e-5 AU) grows: within 1' of heliocentric direction for Chiron from
+      // 1100 on and for Pholus from 1820 on, to the end of the table. Before that Chiron's
+      // approach to Saturn in the 8th century magnifies it to degrees at the reference's first
+      // date (675); Pholus's reference covers the whole table: reported.
+      {"Chiron", 11, SE_CHIRON, 1100, 2102, 60},
+      {"Pholus", 12, SE_PHOLUS, 1820, 2102, 60},
+      {"Chiron", 11, SE_CHIRON, 676, 1100, 0},
+      {"Pholus", 12, SE_PHOLUS, 1, 1820, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.body <= 92) ASSERT_TRUE(DataChannelOpen(5)) << "long.fle is missing from the build folder";
     Largest worst;
-    for (double day : Instants(c.firstYear, c.lastYear, 60)) {
+    // One sample in five years at least, a tenth of Chiron's period.
+    const int count = std::max(60, static_cast<int>((c.lastYear - c.firstYear) / 5));
+    for (double day : Instants(c.firstYear, c.lastYear, count)) {
       const Place ours = Ours(c.body, day);
       Place ref;
       ASSERT_TRUE(Reference(c.sweBody, ref));

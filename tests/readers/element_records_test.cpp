@@ -109,6 +109,118 @@ TEST(DistantRecords, LinesWithoutAnOrbitAreRefused) {
   EXPECT_FALSE(ReadDistantLine(badDate, r));
 }
 
+// Stray bytes in a field, or a hole of zero bytes anywhere in the line, make a damaged record:
+// refused, not read up to the first stray byte (which gave Chiron an eccentricity of 0.8).
+TEST(DistantRecords, DamagedFieldsAreRefused) {
+  const std::string good = DistantLine("13.71132262", "0.37627220");
+  const struct {
+    int column;  // counted from 1
+    std::string bytes;
+  } cases[] = {
+      {162, std::string(7, '\0')},          // the eccentricity 0.8 then zero bytes
+      {175, std::string("\0\0", 2)},       // inside the semi-major axis
+      {120, std::string("\0", 1)},          // inside the mean anomaly
+      {108, std::string("x")},              // inside the epoch
+      {138, std::string("1.5 2")},          // two numbers in the node's columns
+      {12, std::string("\0\0\0", 3)},      // inside the name
+  };
+  DistantDatRecord r;
+  for (const auto& c : cases) {
+    std::string line = good;
+    line.replace(static_cast<std::size_t>(c.column - 1), c.bytes.size(), c.bytes);
+    EXPECT_FALSE(ReadDistantLine(line, r)) << c.column;
+  }
+  // A hole that starts after the columns read, in place of the line end: the record's fields
+  // are whole, but the line runs on into the records the hole wrote over.
+  EXPECT_FALSE(ReadDistantLine(good + std::string(300, '\0') + good, r));
+  ASSERT_TRUE(ReadDistantLine(good, r));
+}
+
+// Numbers that no orbit about the Sun has, and figures of no size, are refused like a line
+// without an orbit.
+TEST(DistantRecords, ValuesOutsideAnyOrbitAreRefused) {
+  const struct {
+    int first, last;  // columns, counted from 1
+    const char* value;
+  } cases[] = {
+      {138, 147, "1e26"},          // node
+      {116, 125, "-1e26"},         // mean anomaly
+      {127, 136, "720.5"},         // argument of perihelion
+      {148, 157, "190.0"},         // inclination beyond 180
+      {148, 157, "-1.0"},          // negative inclination
+      {169, 181, "-13.7113226"},   // negative semi-major axis
+      {169, 181, "1e30"},          // far beyond a parsec
+      {169, 181, "0.001"},         // perihelion inside the Sun
+      {43, 47, "1e26"},            // absolute magnitude
+      {43, 47, "-99"},
+  };
+  const std::string good = DistantLine("13.71132262", "0.37627220");
+  DistantDatRecord r;
+  for (const auto& c : cases) {
+    std::string line = good;
+    const std::string field(static_cast<std::size_t>(c.last - c.first + 1), ' ');
+    line.replace(static_cast<std::size_t>(c.first - 1), field.size(), field);
+    const std::string v = c.value;
+    line.replace(static_cast<std::size_t>(c.last) - v.size(), v.size(), v);
+    EXPECT_FALSE(ReadDistantLine(line, r)) << c.first << " " << c.value;
+  }
+  // The uncertainty figures: negative, or more than the whole circle.
+  for (const char* u : {"  -12.0", "1.3e+07"}) {
+    std::string line = good + std::string(60, ' ');
+    line.replace(191, 7, u);
+    EXPECT_FALSE(ReadDistantLine(line, r)) << u;
+  }
+  // The edges that still are orbits: a parsec, a perihelion just outside the Sun, angles of a
+  // whole circle, an inclination of 180.
+  const struct {
+    const char* a;
+    const char* e;
+  } edges[] = {{"206264.0", "0.5"}, {"0.0094", "0.5"}};
+  for (const auto& edge : edges) EXPECT_TRUE(ReadDistantLine(DistantLine(edge.a, edge.e), r)) << edge.a;
+  std::string turned = good;
+  turned.replace(115, 10, "-360.00000");
+  turned.replace(147, 10, "180.000000");
+  EXPECT_TRUE(ReadDistantLine(turned, r));
+}
+
+TEST(NamedRecords, ValuesOutsideAnyOrbitAreRefused) {
+  const char* lines[] = {
+      "\"8\",\"Flora\",2459800.5,1,2,1e26,4,0.15,2.2",
+      "\"8\",\"Flora\",2459800.5,1,2,3,200,0.15,2.2",
+      "\"8\",\"Flora\",2459800.5,1,2,3,4,0.15,1e9",
+      "\"8\",\"Flora\",2459800.5,1e20,2,3,4,0.15,2.2",
+      "\"8\",\"Flora\",2459800.5,1,2,3,4,0.999,2.2",
+  };
+  NamedDatRecord r;
+  for (const char* line : lines) EXPECT_FALSE(ReadNamedRecord(line, r)) << line;
+  EXPECT_TRUE(ReadNamedRecord("\"8\",\"Flora\",2459800.5,1,2,3,4,0.15,2.2", r));
+}
+
+// A refused line counts as the records it took the place of: one, or, for a line that runs
+// through a hole of zero bytes, as many as the hole and the line's two ends cover.
+TEST(SkippedRecords, AHoleCountsTheRecordsItRemoved) {
+  const std::string record = DistantLine("13.71132262", "0.37627220");
+  const double recordBytes = static_cast<double>(record.size()) + 1;
+  std::string file;
+  for (int k = 0; k < 60; ++k) file += record + "\n";
+  const struct {
+    std::size_t at, length;
+  } holes[] = {{0, 4096}, {100, 4096}, {181, 4096}, {5000, 182}, {3 * 182 + 10, 20}};
+  for (const auto& hole : holes) {
+    std::string damaged = file;
+    damaged.replace(hole.at, hole.length, std::string(hole.length, '\0'));
+    // The records the hole touched, whose bytes now run as one line.
+    const std::size_t firstRecord = hole.at / 182, lastRecord = (hole.at + hole.length - 1) / 182;
+    const std::size_t start = firstRecord * 182;
+    const std::string line = damaged.substr(start, damaged.find('\n', start) - start);
+    EXPECT_EQ(RecordsHeld(line, recordBytes), static_cast<int>(lastRecord - firstRecord + 1)) << hole.at;
+  }
+  EXPECT_EQ(RecordsHeld("  2060 Chiron", recordBytes), 1);
+  EXPECT_EQ(RecordsHeld(record + "x", recordBytes), 1);
+  // Nothing read to measure a record by: each line counts once.
+  EXPECT_EQ(RecordsHeld(std::string(4096, '\0'), 0), 1);
+}
+
 TEST(ListFields, TheSeparatorStaysOutOfAField) {
   EXPECT_EQ(ListField("a;b;;c"), "a,b,,c");
   EXPECT_EQ(ListField("Ceres"), "Ceres");

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -167,6 +168,70 @@ TEST_F(Commands, DistantObjectsTable) {
   ASSERT_FALSE(chiron.empty());
   EXPECT_NEAR(Reduce(AlertLongitude(chiron) - ReferenceLongitude(SE_CHIRON, kRadixJd), 360), 0, 0.5 / 60 + 20.0 / 3600)
       << chiron;
+}
+
+// A damaged "distant.dat": zero bytes inside Chiron's eccentricity, a node no orbit has in
+// Pholus's record and a hole of 4 KiB of zero bytes through the records after them. None of
+// them is listed; the row of skipped lines counts every record lost, the hole's included.
+TEST_F(Commands, DistantObjectsTableSkipsDamagedRecords) {
+  std::size_t lines = 0, lost = 0;
+  const e2e::Session r = Session(
+      "distant_damaged", std::string(kRadix) + "menu 48\nanswer 1\ntext distant.txt\nkey Esc\nquit\n",
+      [&](const std::filesystem::path& program) {
+        std::ifstream in(program / "distant.dat", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::size_t> starts{0};
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+          if (bytes[i] == '\n') starts.push_back(i + 1);
+        lines = starts.size() - 1;
+        ASSERT_GT(lines, 200u);
+        ASSERT_NE(bytes.substr(starts[1], 20).find("Chiron"), std::string::npos);
+        ASSERT_NE(bytes.substr(starts[2], 20).find("Pholus"), std::string::npos);
+        bytes.replace(starts[1] + 161, 7, std::string(7, '\0'));  // "0.3" of the eccentricity kept
+        bytes.replace(starts[2] + 137, 10, "      1e26");
+        // The hole starts inside record 100 and ends inside a later one: every record whose
+        // bytes it touches is lost.
+        const std::size_t holeStart = starts[100] + 50, holeEnd = holeStart + 4096;
+        for (std::size_t k = 0; k < lines; ++k)
+          if (starts[k] < holeEnd && starts[k + 1] > holeStart) ++lost;
+        ASSERT_NE(bytes[holeEnd - 1], '\n');
+        bytes.replace(holeStart, 4096, std::string(4096, '\0'));
+        std::ofstream(program / "distant.dat", std::ios::binary | std::ios::trunc) << bytes;
+      });
+  ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
+  ASSERT_GT(lost, 20u);
+  const std::vector<std::string> rows = e2e::Lines(r.dir + "/distant.txt");
+  const std::size_t skipped = 2 + lost;
+  ASSERT_EQ(rows.size(), lines - skipped + 1);
+  for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
+    const std::vector<std::string> f = Fields(rows[k]);
+    EXPECT_NE(f[0], "Chiron") << rows[k];
+    EXPECT_NE(f[0], "Pholus") << rows[k];
+    EXPECT_EQ(rows[k].find('\0'), std::string::npos) << k;
+  }
+  EXPECT_EQ(Fields(rows.back())[0], "(" + std::to_string(skipped) + " lines without an orbit skipped)");
+}
+
+// An empty list file, like a missing one, gets its alert and lists nothing.
+TEST_F(Commands, EmptyElementListsAreReportedAsMissing) {
+  const struct {
+    const char* file;
+    int command;
+    const char* alert;
+  } cases[] = {{"distant.dat", 48, "|NO DISTANT FILE!"}, {"named.dat", 47, "|NO ELEMENTS FILE!"}};
+  for (const auto& c : cases) {
+    for (const std::string content : {"", "  \n\n"}) {
+      const e2e::Session r = Session("empty_" + std::to_string(content.size()) + c.file, std::string(kRadix) + "menu " +
+                                         std::to_string(c.command) + "\nanswer 1\nquit\n",
+                                     [&](const std::filesystem::path& program) {
+                                       std::ofstream(program / c.file, std::ios::trunc) << content;
+                                     });
+      ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
+      EXPECT_TRUE(r.Has(std::string("alert \"") + c.alert + "\" buttons \"                 ENTER                 \" default 1"))
+          << c.file << " " << e2e::Text(r.dir + "/script.log");
+      EXPECT_FALSE(r.Has(kWarning)) << c.file;
+    }
+  }
 }
 
 // The orbital-elements input refuses an eccentricity of 1 or more and a step of 0 with the input

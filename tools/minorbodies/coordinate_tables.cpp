@@ -218,61 +218,59 @@ void CheckReadBack(const FileLayout& layout, const std::string& bytes,
 }
 
 // Chiron's and Pholus's positions read back from "long.fle" against the Swiss Ephemeris, whose
-// asteroid files carry them: two independent orbit solutions with their own force models, which
-// agree within a few arcseconds where both rest on observations. Chiron's observations reach
-// back to 1895, so it is held to 1900..2100; Pholus's start in 1977, and before and after that
-// arc the two solutions part by their own uncertainty (the Swiss Ephemeris's older Pholus orbit
-// differs from the 2022 elements by 8e-5 AU and 8e-9 AU/day at their epoch), so it is held to
-// 1977..2022 and its 1900..2100 difference is reported. The ends of the file are reported.
+// asteroid files carry them: two independent orbit solutions, integrated with the same planets
+// and masses, which agree within a few arcseconds where both rest on observations. Chiron's
+// observations reach back to 1895, so it is held to 3" over 1900..2100; Pholus's start in 1977,
+// so it is held to 3" over 1977..2022. Farther from the epoch the solutions part as their
+// difference at the epoch grows (Chiron's 1.3e-5 AU and 4e-9 AU/day, Pholus's 8e-5 AU and
+// 1.5e-8 AU/day): both are held to 1' from the years where that growth reaches it (Chiron
+// 1100, Pholus 1820) to the end of the file. Chiron's approach to Saturn in the 8th century
+// magnifies the difference to degrees at the reference's first date (675): reported.
 void CheckAgainstEphemeris(const std::string& bytes, const std::vector<Job>& jobs,
                            const std::filesystem::path& bodyTable) {
-  constexpr double tolerance = 3.0;  // arcseconds, heliocentric direction
-  constexpr double jd1900 = 2415020.5, jd2100 = 2488069.5;
-  // The library's asteroid files hold these bodies from JD 1967601.5 on.
-  constexpr double ephemerisFirstJd = 1967601.5;
+  constexpr double jd1100 = 2122827.5, jd1820 = 2385800.5, jd1900 = 2415020.5, jd2100 = 2488069.5;
+  // The library's asteroid files hold Chiron from JD 1967601.5 (675) on, Pholus over the
+  // whole file.
+  constexpr double chironFirstJd = 1967601.5;
+  const double fileLastJd = RecordJd(longLayout, longLayout.records - 1);
   const struct {
     int body;
     int sweBody;
     const char* name;
-    double firstJd, lastJd;  // where the tolerance holds
+    double referenceFirstJd;  // where the reference begins
+    double firstJd, lastJd;   // where the tolerance holds
+    double tolerance;        // arcseconds, heliocentric direction
     const char* span;
-  } references[] = {{11, SE_CHIRON, "Chiron", jd1900, jd2100, "1900..2100"},
-                    {12, SE_PHOLUS, "Pholus", 2443144.5, 2459945.5, "1977..2022"}};
+  } references[] = {
+      {11, SE_CHIRON, "Chiron", chironFirstJd, jd1900, jd2100, 3.0, "1900..2100"},
+      {11, SE_CHIRON, "Chiron", chironFirstJd, jd1100, fileLastJd, 60.0, "1100..2105"},
+      {12, SE_PHOLUS, "Pholus", longLayout.originJd, 2443144.5, 2459945.5, 3.0, "1977..2022"},
+      {12, SE_PHOLUS, "Pholus", longLayout.originJd, jd1820, fileLastJd, 60.0, "1820..2105"}};
   for (const auto& reference : references) {
     const Job* job = nullptr;
     for (const Job& j : jobs)
       if (j.body == reference.body) job = &j;
-    double worst = 0, worstJd = 0, century = 0, centuryJd = 0;
-    double earlyArcsec = 0, earlyJd = 0, lateArcsec = 0, lateJd = 0, before1700 = 0;
+    double worst = 0, worstJd = 0, before = 0, beforeJd = 0;
     for (int record = 0; record < longLayout.records; ++record) {
       const double jd = RecordJd(longLayout, record);
-      if (jd < ephemerisFirstJd) continue;
+      if (jd < reference.referenceFirstJd || jd > reference.lastJd) continue;
       const auto s = HelioState(jd, reference.sweBody, reference.name);
       Vector stored;
       for (int c = 0; c < 3; ++c)
         stored[c] = GetInt32(bytes, 4 * IntegerIndex(*job, record, c)) * job->unitAu;
       const double arcsec = SeparationArcsec(stored, {s[0], s[1], s[2]});
-      if (earlyJd == 0) earlyJd = jd, earlyArcsec = arcsec;
-      if (jd < 2341972.5) before1700 = std::max(before1700, arcsec);
-      lateJd = jd, lateArcsec = arcsec;
-      if (jd >= jd1900 && jd <= jd2100 && arcsec > century) century = arcsec, centuryJd = jd;
-      if (jd >= reference.firstJd && jd <= reference.lastJd && arcsec > worst)
-        worst = arcsec, worstJd = jd;
+      if (jd < reference.firstJd && arcsec > before) before = arcsec, beforeJd = jd;
+      if (jd >= reference.firstJd && arcsec > worst) worst = arcsec, worstJd = jd;
     }
-    const std::string wholeCentury =
-        reference.firstJd == jd1900 && reference.lastJd == jd2100
-            ? std::string()
-            : Format("; 1900..2100 within %.2f\" (JD %.1f)", century, centuryJd);
     std::printf(
         "make_minorbodies: %s from long.fle against the Swiss Ephemeris: %s within %.2f\" "
-        "(JD %.1f)%s; %.0f\" at JD %.1f, at most %.0f\" before 1700; %.2f\" at JD %.1f\n",
-        reference.name, reference.span, worst, worstJd, wholeCentury.c_str(), earlyArcsec, earlyJd,
-        before1700, lateArcsec, lateJd);
-    if (worst > tolerance)
+        "(JD %.1f); before it at most %.0f\" (JD %.1f)\n",
+        reference.name, reference.span, worst, worstJd, before, beforeJd);
+    if (worst > reference.tolerance)
       Fail(
           Format("long.fle: %s is %.2f\" from the Swiss Ephemeris at JD %.1f (allowed %.1f\" over "
                  "%s; elements from %s, ephemeris files in %s)",
-                 reference.name, worst, worstJd, tolerance, reference.span,
+                 reference.name, worst, worstJd, reference.tolerance, reference.span,
                  bodyTable.string().c_str(), EphemerisFolder().c_str()));
   }
 }

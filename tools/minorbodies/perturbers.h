@@ -10,15 +10,17 @@
 
 namespace tavix::minorbodies {
 
-// Inverse mass ratios (Sun / planet system) of the program's tables.
-constexpr double inverseMassMercury = 6023600;
-constexpr double inverseMassVenus = 408523.5;
-constexpr double inverseMassEarthMoon = 328900.5;
-constexpr double inverseMassMars = 3098710;
-constexpr double inverseMassJupiter = 1047.355;
-constexpr double inverseMassSaturn = 3498.5;
-constexpr double inverseMassUranus = 22869;
-constexpr double inverseMassNeptune = 19314;
+// Inverse mass ratios (Sun / planet system) of the planetary ephemeris the Swiss Ephemeris
+// files are fitted to (DE431). The older values of the program's own tables (Uranus 22869,
+// Neptune 19314) put Chiron 5" off the reference after 140 years and degrees off by 700 AD.
+constexpr double inverseMassMercury = 6023597.4;
+constexpr double inverseMassVenus = 408523.72;
+constexpr double inverseMassEarthMoon = 328900.56;
+constexpr double inverseMassMars = 3098703.59;
+constexpr double inverseMassJupiter = 1047.348644;
+constexpr double inverseMassSaturn = 3497.9018;
+constexpr double inverseMassUranus = 22902.98;
+constexpr double inverseMassNeptune = 19412.26;
 
 // The central body: the Sun with the masses of the inner planets added.
 constexpr double innerMassSum =
