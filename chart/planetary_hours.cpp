@@ -15,7 +15,7 @@ PlanetaryHour PlanetaryHourOf(double sunLongitude, double day, double westLongit
   // The table: the names in Chaldean order, and in row w the Chaldean place of weekday w's ruler.
   std::string names[8];
   std::int32_t firstRuler[8] = {};
-  RestoreData(DataPoint::PlanetaryHours);
+  RestoreData(DataBlock::PlanetaryHours);
   for (int k = 1; k <= 7; ++k) {
     names[k] = ReadDataText();
     firstRuler[k] = ReadDataInt32();

@@ -10,6 +10,16 @@ namespace tavix {
 namespace {
 }
 
+double MidpointLongitude(double a, double b) {
+  const double d = SignedAngle(b, a);
+  if (std::fabs(d) == 180) return (a + b) / 2;
+  // Past either half turn the midpoint wraps; 180 east and 180 west stay as they come.
+  const double m = a + d / 2;
+  return std::fabs(m) > 180 ? SignedAngle(m) : m;
+}
+
+double CompositeLongitude(double a, double b) { return Norm360(MidpointLongitude(a, b)); }
+
 double ArcDistance(double a, double b) {
   double d = Norm360(a - b);
   return d > 180.0 ? 360.0 - d : d;

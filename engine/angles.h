@@ -36,6 +36,14 @@ inline double SignedAngle(double a, double b) { return SignedAngle(a - b); }
 // of SignedAngle, exact.
 inline double SignedAngleUpper(double x) { return -SignedAngle(-x); }
 
+// The geographic longitude halfway along the shorter arc between two longitudes (degrees, west
+// positive, -180..180), in -180..180; for two points exactly opposite, the plain mean.
+double MidpointLongitude(double a, double b);
+// The composite of two longitudes: the midpoint of the shorter arc between them, 0..360; for two
+// longitudes exactly opposite, their plain mean.
+double CompositeLongitude(double a, double b);
+// The sign of x: 1, -1, or 0 for 0 (and NaN).
+inline int Sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 // The shorter arc between two longitudes, 0..180.
 double ArcDistance(double a, double b);
 // sin^2(x / 2), x in degrees.

@@ -40,12 +40,10 @@ namespace {
 // The body count of the chart, borrowed while the screen is open and put back when it closes.
 std::optional<BorrowedGlobal<std::int32_t>> chartBodyCount;
 
-std::int32_t Round(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }
-
 // A full circle of ring k in the current pen.
 void RingCircle(double k) {
   const double r = RingRadius(k);
-  platform::DrawEllipse(centreX, centreY, Round(r * scaleX), Round(r), false);
+  platform::DrawEllipse(centreX, centreY, RoundToInt(r * scaleX), RoundToInt(r), false);
 }
 
 
@@ -61,7 +59,7 @@ void Spoke(double angle, double k) {
 void RingArc(double k, double start, double end) {
   if (start == end) return;
   const double r = RingRadius(k);
-  platform::DrawArc(centreX, centreY, Round(r * scaleX), Round(r), start, end);
+  platform::DrawArc(centreX, centreY, RoundToInt(r * scaleX), RoundToInt(r), start, end);
 }
 
 // The label of body b for the outer or the inner wheel (8 characters).
@@ -152,13 +150,13 @@ void RingDisc(double k, std::int32_t colour, int fillStyle) {
   platform::SetDrawColour(colour);
   platform::SetFillColour(colour);
   platform::SetFillStyle(fillStyle);
-  platform::DrawEllipse(centreX, centreY, Round(r * scaleX), Round(r), true);
+  platform::DrawEllipse(centreX, centreY, RoundToInt(r * scaleX), RoundToInt(r), true);
   platform::SetFillStyle(1);
 }
 
 void PolarToScreen(double angle, double radius, std::int32_t& x, std::int32_t& y) {
-  x = centreX - Round(scaleX * radius * std::cos(angle * kDeg));
-  y = centreY - Round(radius * std::sin(angle * kDeg));
+  x = centreX - RoundToInt(scaleX * radius * std::cos(angle * kDeg));
+  y = centreY - RoundToInt(radius * std::sin(angle * kDeg));
 }
 
 double WheelAngle(double longitude) {
@@ -271,8 +269,8 @@ void PrepareWheelObjects(const Array2<double, 106, 12>& table, const BodySet<106
     if (b == skip || !bodySelected.Test(b)) continue;
     ++n;
     listOrder(n) = n;
-    listKeys(n) = zodiacal ? Round(10000 * (360 - Norm360(table(b, 1) + chartConstants(kDisplayOffset))))
-                           : Round(10000 * WheelAngle(table(b, 1)));
+    listKeys(n) = zodiacal ? RoundToInt(10000 * (360 - Norm360(table(b, 1) + chartConstants(kDisplayOffset))))
+                           : RoundToInt(10000 * WheelAngle(table(b, 1)));
     listLines(100 + n) = WheelLabel(table, b);
   }
   SortWheelObjects(n, 100);
@@ -356,7 +354,7 @@ LabelParts PartsOfLabel(const std::string& label, bool motionLine) {
 // (a glyph wider than the step, a slant that brings the lines together).
 void LabelPartCorners(const LabelFrame& f, const LabelParts& p, double a, int ring, std::int32_t x[5],
                       std::int32_t y[5]) {
-  const int s = 12 - Round(Round(a) / 30.0);
+  const int s = 12 - RoundToInt(RoundToInt(a) / 30.0);
   const double cosA = std::cos(a * kDeg);
   const double r = f.r - ring * f.ringStep;
   double r1 = r;
@@ -713,7 +711,7 @@ void DrawZodiacBand() {
         for (int j = 1; j <= i; ++j) S += constellationWidths(j);
         B = Norm360(std::fabs(chartConstants(kSiderealOffset) - 360) + S);
       }
-      listKeys(i) = Round(Norm360(180 - WheelAngle(B)));
+      listKeys(i) = RoundToInt(Norm360(180 - WheelAngle(B)));
     }
     listKeys(13) = listKeys(1);
     platform::SetDrawColour(kBlack);
@@ -771,7 +769,7 @@ void DrawZodiacBand() {
   DrawCuspTexts();
 }
 
-std::int32_t CentredTextX() { return centreX - Round(3.7 * static_cast<double>(workString.size())); }
+std::int32_t CentredTextX() { return centreX - RoundToInt(3.7 * static_cast<double>(workString.size())); }
 
 void DrawWheelHeader(const std::string& label) {
   const int x0 = centreX - 60, y0 = centreY - 50;

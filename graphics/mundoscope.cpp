@@ -37,8 +37,6 @@ namespace {
 constexpr int kLabelStage = 360;
 constexpr int kAltitudeStage = 1000;
 
-std::int32_t Round(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }
-
 // The place of the radix for the radix's sphere while it lasts: the current chart may stand
 // elsewhere (a table of houses for another latitude, a chart moved to another place), and the
 // radix's houses are those of its own latitude and longitude (chartSite 5 and 7). The current
@@ -70,7 +68,7 @@ void ClearWheelFlags() {
 // zodiac text of a value (the display offset of FormatZodiac added to it).
 void StageObject(int n, int body, double angle, double labelValue) {
   listOrder(n) = n;
-  listKeys(n) = Round(10000 * angle);
+  listKeys(n) = RoundToInt(10000 * angle);
   listLines(kLabelStage + n) = bodyGlyphs(body) + ZodiacTextsOf(labelValue).compact + "  ";
 }
 
@@ -88,7 +86,7 @@ void DrawOutOfRange(const BodySet<106>& missing) {
 // A full circle of ring k in the current pen.
 void Circle(double k) {
   const double r = RingRadius(k);
-  platform::DrawEllipse(centreX, centreY, Round(r * scaleX), Round(r), false);
+  platform::DrawEllipse(centreX, centreY, RoundToInt(r * scaleX), RoundToInt(r), false);
 }
 
 // The radix in its houses on the inner wheel: the radix's sidereal time, its bodies at their
@@ -227,7 +225,7 @@ void MundoscopeWheel() {
         unequalFlag = true;
       }
       ++n;
-      listKeys(kAltitudeStage + n) = Round(altitude * -10000);
+      listKeys(kAltitudeStage + n) = RoundToInt(altitude * -10000);
       listOrder(kAltitudeStage + n) = n;
       std::string t;
       FormatAngleDM(360, altitude, 0, 0, t);
@@ -400,7 +398,7 @@ void PrimaryDirectionsWheel() {
       platform::SetDrawWidth(3);
       platform::SetDrawColour(kWhite);
       for (double r = inner + 1; r <= outer; r += 1)
-        platform::DrawEllipse(centreX, centreY, Round(r * scaleX), Round(r), false);
+        platform::DrawEllipse(centreX, centreY, RoundToInt(r * scaleX), RoundToInt(r), false);
       innerWheelFlag = true;
       DrawZodiacBand();
       innerWheelFlag = false;

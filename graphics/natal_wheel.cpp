@@ -17,7 +17,8 @@ namespace tavix {
 
 namespace {
 
-void ClearWheelFlags() {
+// The inner-wheel, double-wheel and radix-angles flags off; the projection flags stay.
+void ClearDoubleWheelFlags() {
   radixAnglesFlag = false;
   doubleWheelFlag = false;
   innerWheelFlag = false;
@@ -68,7 +69,7 @@ void DrawInnerWheel() {
 }  // namespace
 
 void NatalChartWheel() {
-  ClearWheelFlags();
+  ClearDoubleWheelFlags();
   // The instant differs from the radix by the chart-state test's tolerance (1e-6 day).
   if (!chartClearedFlag && std::fabs(dayNumber - radixDayNumber) >= 1e-6) {
     lastAnswer = platform::MessageBox(
@@ -100,7 +101,7 @@ void NatalChartWheel() {
     DrawWheelHeader(label);
     CloseChartScreen();
   }
-  ClearWheelFlags();
+  ClearDoubleWheelFlags();
 }
 
 }  // namespace tavix

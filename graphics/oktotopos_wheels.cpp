@@ -24,8 +24,6 @@ namespace tavix {
 namespace {
 
 
-std::int32_t Round(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }
-
 // Text at the end of a spoke of ring k at a wheel angle, moved by (dx, dy).
 void TextAt(double angle, double k, int dx, int dy, const std::string& text) {
   std::int32_t x, y;
@@ -142,7 +140,7 @@ void OktotoposWheel() {
     if (!bodySelected.Test(b) || !computedBodies.Test(b)) continue;
     ++n;
     listOrder(n) = n;
-    listKeys(n) = Round(10000 * OktotoposWheelAngle(positionTable(b, kApparentLongitude), P));
+    listKeys(n) = RoundToInt(10000 * OktotoposWheelAngle(positionTable(b, kApparentLongitude), P));
     listLines(100 + n) = bodyGlyphs(b) + bodyZodiacTexts(b);
   }
   SortWheelObjects(n, 100);
@@ -174,7 +172,7 @@ void HeliocentricWheel() {
     const double lambda = Norm360(helioPositionTable(b, 1) + (b == 2 ? 180 : 0));
     ++n;
     listOrder(n) = n;
-    listKeys(n) = Round(10000 * (360 - Norm360(lambda + chartConstants(kDisplayOffset))));
+    listKeys(n) = RoundToInt(10000 * (360 - Norm360(lambda + chartConstants(kDisplayOffset))));
     listLines(360 + n) = bodyGlyphs(b) + ZodiacTextsOf(lambda).compact + "  ";
   }
   SortWheelObjects(n, 360);

@@ -29,10 +29,21 @@ namespace {
 // Bodies of the horizon panels and the Constellations view: the selected ones the chart computed.
 constexpr int kSkyBodies = 45;
 
-std::int32_t Round(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }
-
 // Esc read during a star loop stops the stars of that pass.
 bool EscapePressed() { return platform::TakePendingKey() == platform::kKeyEscape; }
+
+// Every star of the catalogue at its apparent place of the instant, until Esc is read.
+template <typename Draw>
+void ForEachStar(Draw draw) {
+  for (int i = 1; i <= 1078; ++i) {
+    if (EscapePressed()) break;
+    double ra, dec;
+    float magnitude;
+    std::string name;
+    StarApparentPlace(i, ra, dec, magnitude, name);
+    draw(i, ra, dec, magnitude, name);
+  }
+}
 
 // A fresh pass or panel: the drawing area cleared to the window's background.
 void ClearView() {
@@ -58,8 +69,8 @@ void DrawZenithStar(int index, double ra, double dec, double magnitude, const st
   EquatorialToHorizontal(ra, dec, az, alt);
   if (alt <= 64) return;
   const double z = 90 - alt;
-  const std::int32_t x = centreX - Round(std::cos(az * kDeg) * scaleX * z);
-  const std::int32_t y = centreY + Round(std::sin(az * kDeg) * scaleY * z);
+  const std::int32_t x = centreX - RoundToInt(std::cos(az * kDeg) * scaleX * z);
+  const std::int32_t y = centreY + RoundToInt(std::sin(az * kDeg) * scaleY * z);
   DrawSkyMarker(x, y, index, magnitude);
   if (index > 0) DrawSkyLabel(name, magnitude, x, y, 5.0);
 }
@@ -69,8 +80,8 @@ void DrawSphereBody(int index, double ra, double dec, std::int32_t& x, std::int3
   EquatorialToHorizontal(ra, dec, az, alt);
   const double a = (180 < az && az < 360) ? 180 - az : az - 180;
   const double r = alt / std::sin((alt + 1e-12) * kDeg);
-  x = centreX + Round(std::cos(alt * kDeg) * std::sin((a - 90) * kDeg) * scaleX * r);
-  y = centreY - Round(std::sin(alt * kDeg) * scaleY * r);
+  x = centreX + RoundToInt(std::cos(alt * kDeg) * std::sin((a - 90) * kDeg) * scaleX * r);
+  y = centreY - RoundToInt(std::sin(alt * kDeg) * scaleY * r);
   DrawSkyMarker(x, y, index, 10);
 }
 
@@ -96,10 +107,10 @@ void SetViewScale(double xRange, double yRange) {
 
 void ProjectSkyPoint(double x, double y, std::int32_t& px, std::int32_t& py) {
   if (menuCommand == kHorizonCommand)
-    px = charWidth / 2 + Round(x * scaleX);
+    px = charWidth / 2 + RoundToInt(x * scaleX);
   else
-    px = screenWidth - Round(x * scaleX);
-  py = screenHeight - Round(y * scaleY);
+    px = screenWidth - RoundToInt(x * scaleX);
+  py = screenHeight - RoundToInt(y * scaleY);
   if (menuCommand == kConstellationsCommand) py -= skyViewOffsetY;
 }
 
@@ -163,27 +174,22 @@ void ConstellationsView() {
   if (answer > 0) {
     const double f = 180.0 / answer;
     SetViewScale(f, f);
-    const int P = Round(360 / f) - 1;
-    const int step = Round(f);
-    skyViewOffsetY = centreY - Round(12 * scaleY);
+    const int P = RoundToInt(360 / f) - 1;
+    const int step = RoundToInt(f);
+    skyViewOffsetY = centreY - RoundToInt(12 * scaleY);
     for (int k = 0; k <= P; ++k) {
       if (k > 0) ClearView();
       platform::SetDrawMode(platform::kCopyPenMode);
       platform::SetTextOpaque(true);
       if (k == (P + 1) / 2) skyViewOffsetY = screenHeight - skyViewOffsetY;
-      for (int i = 1; i <= 1078; ++i) {
-        if (EscapePressed()) break;
-        double ra, dec;
-        float magnitude;
-        std::string name;
-        StarApparentPlace(i, ra, dec, magnitude, name);
+      ForEachStar([&](int i, double ra, double dec, float magnitude, const std::string& name) {
         const double x = ra - k * f;
-        if (!(0 < x && x < f)) continue;
+        if (!(0 < x && x < f)) return;
         std::int32_t px, py;
         ProjectSkyPoint(x, dec, px, py);
         DrawSkyMarker(px, py, i, magnitude);
         DrawSkyLabel(name, magnitude, px, py, 2.0);
-      }
+      });
       for (int b = 1; b <= kSkyBodies && b <= bodyCount; ++b) {
         if (!bodySelected.Test(b)) continue;
         const double x = positionTable(b, kRightAscension) - k * f;
@@ -234,14 +240,9 @@ void HorizonView() {
     platform::SetTextBackColour(backColour);
     platform::DrawText(centreX - 48, charWidth, HorizonCompassStrip(p));
     platform::DrawText(centreX, 2 * charWidth, "|");
-    for (int i = 1; i <= 1078; ++i) {
-      if (EscapePressed()) break;
-      double ra, dec;
-      float magnitude;
-      std::string name;
-      StarApparentPlace(i, ra, dec, magnitude, name);
+    ForEachStar([&](int i, double ra, double dec, float magnitude, const std::string& name) {
       DrawHorizonStar(p, i, ra, dec, magnitude, name);
-    }
+    });
     for (int b = 1; b <= kSkyBodies && b <= bodyCount; ++b)
       if (bodySelected.Test(b)) DrawHorizonStar(p, -b, positionTable(b, kRightAscension), positionTable(b, kDeclination), 10, "");
     DrawViewFrame();
@@ -260,14 +261,9 @@ void HorizonView() {
     platform::SetDrawColour(kWhite);
     platform::SetTextBackColour(kDeepBlue);
     platform::DrawText(centreX - charWidth / 2, centreY + charWidth / 2, "Z");
-    for (int i = 1; i <= 1078; ++i) {
-      if (EscapePressed()) break;
-      double ra, dec;
-      float magnitude;
-      std::string name;
-      StarApparentPlace(i, ra, dec, magnitude, name);
+    ForEachStar([](int i, double ra, double dec, float magnitude, const std::string& name) {
       DrawZenithStar(i, ra, dec, magnitude, name);
-    }
+    });
     for (int b = 1; b <= kSkyBodies && b <= bodyCount; ++b)
       DrawZenithStar(-b, positionTable(b, kRightAscension), positionTable(b, kDeclination), 10, "");
     DrawViewFrame();

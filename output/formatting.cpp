@@ -19,8 +19,6 @@ std::int32_t richTextColour = kLightGrey;
 
 namespace {
 
-double Sign(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
-
 void ReplaceChar(std::string& s, std::size_t position1, const std::string& with) {
   if (position1 >= 1 && position1 <= s.size()) s.replace(position1 - 1, 1, with);
 }

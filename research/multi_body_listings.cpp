@@ -27,7 +27,6 @@
 #include "output/writer.h"
 #include "research/ephemerides.h"
 #include "research/listing_texts.h"
-#include "techniques/derived_charts.h"
 #include "tables/tables.h"
 
 namespace tavix {
@@ -37,8 +36,6 @@ namespace {
 const char* const kOutOfRange = "    OUT OF RANGE";
 
 std::string FixedText(double x, int width, int decimals) { return Fixed(x, width, decimals); }
-
-int SignOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
 // The daily table of the ten regular bodies, in zodiac or galactic longitudes.
 void ListDailyTable(bool galactic) {
@@ -172,7 +169,7 @@ void WriteDailyTable(double first, double end, float step, double correction, bo
         longitude = l;
       }
       const std::string compact = CompactZodiacText(longitude);
-      const int sign = signNumber, motion = SignOf(positionTable(b, kLongitudeRate));
+      const int sign = signNumber, motion = Sign(positionTable(b, kLongitudeRate));
       PrintAt(StationCell(compact, motion, sign, previousMotion[b], previousSign[b], dayCounter, day), 7 * b);
       PrintAt(columnBar, 7 * b + 6);
       previousMotion[b] = motion;

@@ -157,7 +157,7 @@ void FixedStarsTable() {
 
 void DeepSpaceTable() {
   OpenListPage(6, kDeepSpaceCount, false);
-  RestoreData(DataPoint::DeepSpace);
+  RestoreData(DataBlock::DeepSpace);
   for (bodyIndex = 1; bodyIndex <= kDeepSpaceCount + 10; ++bodyIndex) {
     SkyPlace p;
     std::string name, description;

@@ -25,8 +25,8 @@ void CopyFitted(char* dest, const std::string& text, int length) {
 }  // namespace
 
 void LoadDegreeSymbols() {
-  if (DataBlockItems(DataPoint::DegreeSymbols) == 0) return;
-  RestoreData(DataPoint::DegreeSymbols);
+  if (RestorePointItems(DataBlock::DegreeSymbols) == 0) return;
+  RestoreData(DataBlock::DegreeSymbols);
   for (int s = 1; s <= 3; ++s)
     for (int d = 1; d <= 360; ++d) degreeSymbolTexts(d, s) = ReadDataText();
 }
@@ -34,14 +34,14 @@ void LoadDegreeSymbols() {
 void LoadAsteroidNumbers() {
   // The first positions hold their own numbers; the rest come from the stream.
   for (int i = 1; i < 3708; ++i) asteroidNumbers(i) = i;
-  if (DataBlockItems(DataPoint::AsteroidNumbers) == 0) return;
-  RestoreData(DataPoint::AsteroidNumbers);
+  if (RestorePointItems(DataBlock::AsteroidNumbers) == 0) return;
+  RestoreData(DataBlock::AsteroidNumbers);
   for (int i = 3708; i <= 17501; ++i) asteroidNumbers(i) = ReadDataInt32();
 }
 
 void LoadMinorPlanetElements() {
-  if (DataBlockItems(DataPoint::MinorPlanets) == 0) return;
-  RestoreData(DataPoint::MinorPlanets);
+  if (RestorePointItems(DataBlock::MinorPlanets) == 0) return;
+  RestoreData(DataBlock::MinorPlanets);
   int k = 0;
   for (int body = 93; body <= 96; ++body)
     for (int record = 1; record <= 1461; ++record) {
@@ -68,8 +68,8 @@ std::string StarProperName(const std::string& catalogueName) {
 }
 
 void LoadStarCatalogue() {
-  if (DataBlockItems(DataPoint::Stars) == 0) return;
-  RestoreData(DataPoint::Stars);
+  if (RestorePointItems(DataBlock::Stars) == 0) return;
+  RestoreData(DataBlock::Stars);
   for (int s = 1; s <= 1078; ++s) {
     StarRecord& star = starCatalogue(s);
     star.rightAscension = PackedDmsToDegrees(ReadDataDouble());
@@ -84,8 +84,8 @@ void LoadStarCatalogue() {
 }
 
 void LoadConstellationBoundaries() {
-  if (DataBlockItems(DataPoint::ConstellationBoundaries) == 0) return;
-  RestoreData(DataPoint::ConstellationBoundaries);
+  if (RestorePointItems(DataBlock::ConstellationBoundaries) == 0) return;
+  RestoreData(DataBlock::ConstellationBoundaries);
   for (int r = 1; r <= 357; ++r) {
     ConstellationBoundary& row = constellationBoundaries(r);
     row.raLow = ReadDataDouble() * 15;

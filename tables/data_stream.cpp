@@ -42,26 +42,7 @@ const std::vector<std::uint32_t>& ItemStarts() {
 
 std::size_t cursor = 0;
 
-DataBlock BlockOf(DataPoint point) {
-  switch (point) {
-    case DataPoint::Ayanamsas: return DataBlock::Ayanamsas;
-    case DataPoint::Signs: return DataBlock::Signs;
-    case DataPoint::PlanetaryHours: return DataBlock::PlanetaryHours;
-    case DataPoint::DeepSpace: return DataBlock::DeepSpace;
-    case DataPoint::LunarSeries: return DataBlock::LunarSeries;
-    case DataPoint::AsteroidNumbers: return DataBlock::AsteroidNumbers;
-    case DataPoint::MinorPlanets: return DataBlock::MinorPlanets;
-    case DataPoint::Stars: return DataBlock::Stars;
-    case DataPoint::ConstellationBoundaries: return DataBlock::ConstellationBoundaries;
-    case DataPoint::DegreeSymbols: return DataBlock::DegreeSymbols;
-    case DataPoint::DeltaT: return DataBlock::DeltaT;
-  }
-  return DataBlock::Ayanamsas;
-}
-
-long PointStart(DataPoint point) {
-  return dataStreamBlockStart[static_cast<int>(BlockOf(point))];
-}
+long PointStart(DataBlock point) { return dataStreamBlockStart[static_cast<int>(point)]; }
 
 // The next item as stored, the enclosing double quotes removed. Past the end the stream gives
 // empty items.
@@ -135,16 +116,19 @@ void RunPendingEvents() {
   if (tablesClient.pendingEvents) tablesClient.pendingEvents();
 }
 
-void RestoreData(DataPoint point) {
+void RestoreData(DataBlock point) {
   ItemStarts();
   cursor = static_cast<std::size_t>(PointStart(point));
 }
 
-long DataBlockItems(DataPoint point) {
-  const int next = static_cast<int>(point) + 1;
-  const long end = next > static_cast<int>(DataPoint::DeltaT)
-                       ? dataStreamBlockStart[dataBlockCount]
-                       : PointStart(static_cast<DataPoint>(next));
+long RestorePointItems(DataBlock point) {
+  long end = dataStreamBlockStart[dataBlockCount];
+  for (const DataBlock next : kRestorePoints) {
+    if (static_cast<int>(next) > static_cast<int>(point)) {
+      end = PointStart(next);
+      break;
+    }
+  }
   return end - PointStart(point);
 }
 

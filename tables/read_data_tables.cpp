@@ -79,7 +79,7 @@ void SelectHouseSystem() {
 }  // namespace
 
 void ReadDataTables() {
-  RestoreData(DataPoint::Ayanamsas);
+  RestoreData(DataBlock::Ayanamsas);
   for (int i = 1; i <= 9; ++i) ayanamsaNames(i) = ReadDataText();
   for (int a = 1; a <= 28; ++a) {
     aspectCodes(a) = ReadDataText();
@@ -88,7 +88,7 @@ void ReadDataTables() {
   }
   ReadBodyConstants();
 
-  RestoreData(DataPoint::Signs);
+  RestoreData(DataBlock::Signs);
   for (int s = 1; s <= 12; ++s) {
     signAbbrevs(s) = ReadDataText();
     constellationWidths(s) = ReadDataSingle();

@@ -15,24 +15,19 @@ namespace tavix {
 // ---------------------------------------------------------------------------------------------
 // The data stream
 
-enum class DataPoint {
-  Ayanamsas,
-  Signs,
-  PlanetaryHours,
-  DeepSpace,
-  LunarSeries,
-  AsteroidNumbers,
-  MinorPlanets,
-  Stars,
-  ConstellationBoundaries,
-  DegreeSymbols,
-  DeltaT
-};
+// The blocks the readers restore the stream to, in stream order: each reader reads from one of
+// them up to the next.
+inline constexpr DataBlock kRestorePoints[] = {
+    DataBlock::Ayanamsas,     DataBlock::Signs,           DataBlock::PlanetaryHours,
+    DataBlock::DeepSpace,     DataBlock::LunarSeries,     DataBlock::AsteroidNumbers,
+    DataBlock::MinorPlanets,  DataBlock::Stars,           DataBlock::ConstellationBoundaries,
+    DataBlock::DegreeSymbols, DataBlock::DeltaT};
 
-// Positions the stream at a restore point; the next read takes the point's first item.
-void RestoreData(DataPoint point);
-// Number of items between a restore point and the next one (0 for a block the build left empty).
-long DataBlockItems(DataPoint point);
+// Positions the stream at the start of a block; the next read takes the block's first item.
+void RestoreData(DataBlock point);
+// Number of items from the start of a block to the next restore point after it, or to the end of
+// the stream (0 for a block the build left empty).
+long RestorePointItems(DataBlock point);
 // Number of items of one block of the stream (0 when the build left it out).
 long DataBlockItems(DataBlock block);
 // Total number of items of the stream, the closing empty items excluded.

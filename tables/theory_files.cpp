@@ -44,7 +44,7 @@ DataFileStatus LoadWholeFile(const std::string& name, bool built, Array1<T, N>& 
 void ReadSeriesTables() {
   constexpr double kDegree = std::numbers::pi / 180;
   constexpr double kArcsecond = 4.84813681109536e-06;
-  RestoreData(DataPoint::DeltaT);
+  RestoreData(DataBlock::DeltaT);
   if (DataBlockItems(DataBlock::DeltaT) > 0)
     for (int i = 1; i <= 400; ++i) deltaTTable(i) = ReadDataInt32();
   if (DataBlockItems(DataBlock::Nutation) > 0) ReadDataArray(nutationTerms);
@@ -90,8 +90,8 @@ void ReadSeriesTables() {
 }  // namespace
 
 void LoadLunarSeries() {
-  if (DataBlockItems(DataPoint::LunarSeries) == 0) return;
-  RestoreData(DataPoint::LunarSeries);
+  if (RestorePointItems(DataBlock::LunarSeries) == 0) return;
+  RestoreData(DataBlock::LunarSeries);
   for (int r = 1; r <= 560; ++r)
     for (int j = 1; j <= 5; ++j) lunarMainTerms(r, j) = ReadDataDouble();
   for (int r = 1; r <= 883; ++r) {

@@ -30,14 +30,6 @@ double ComparisonInstant(int kind, double radix, double t) {
   return t;
 }
 
-double MidpointLongitude(double a, double b) {
-  const double d = SignedAngle(b, a);
-  if (std::fabs(d) == 180) return (a + b) / 2;
-  // Past either half turn the midpoint wraps; 180 east and 180 west stay as they come.
-  const double m = a + d / 2;
-  return std::fabs(m) > 180 ? SignedAngle(m) : m;
-}
-
 void SettleTimeKind() {
   if (timeKind >= kApparentSolarTime && timeKind <= kSunsetTime) ComputeChart(0, 0);
 }

@@ -13,10 +13,6 @@ void ComputeDavisonChart();
 // 2 "Converse 1" 2r - t (mirrored about the radix r), 3 "Converse 2" 2t - r.
 double ComparisonInstant(int kind, double radix, double t);
 
-// The geographic longitude halfway along the shorter arc between two longitudes (degrees, west
-// positive, -180..180), in -180..180; for two points exactly opposite, the plain mean.
-double MidpointLongitude(double a, double b);
-
 // Applies a solar time kind (5 apparent solar time, 6 sunrise, 7 sunset) of the typed instant
 // at its own date and place, so that the instant may be mirrored or averaged; dayNumber is then
 // universal time and the kind is marked as applied.

@@ -85,8 +85,6 @@ double HarmonicLongitude(double longitude, double n, bool novien, double offset)
   return Norm360(Norm360(L) * n - offset);
 }
 
-double CompositeLongitude(double a, double b) { return Norm360(MidpointLongitude(a, b)); }
-
 double MicroscopeFactor(double a, double b) {
   const double d = ArcDistance(a, b);
   return d > 0 ? 360 / d : 0;

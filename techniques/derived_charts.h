@@ -27,9 +27,6 @@ void ListDerivedPositions();
 // longitude times n, shifted back by the offset; NOVIEN (`novien`) counts it from 30 degrees
 // before and adds the 30 degrees back.
 double HarmonicLongitude(double longitude, double n, bool novien, double offset);
-// The composite of two longitudes: the midpoint of the shorter arc between them, 0..360; for two
-// longitudes exactly opposite, their plain mean.
-double CompositeLongitude(double a, double b);
 // The microscope factor of a pair of longitudes: 360 over their shorter arc; 0 when they
 // coincide (the pair has no harmonic).
 double MicroscopeFactor(double a, double b);

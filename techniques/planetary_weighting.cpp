@@ -39,7 +39,7 @@ bool PlanetComputed(int b) { return b >= 1 && b <= 10 && computedBodies.Test(b);
 std::string Name(int b) { return Trim(bodyNames(b)); }
 std::string Short(int b) { return Left(Name(b), 3); }
 
-int SignOf(double longitude) {
+int ZodiacSignOf(double longitude) {
   return static_cast<int>(std::trunc(Norm360(longitude + chartConstants(kDisplayOffset)) / 30)) % 12 + 1;
 }
 
@@ -58,7 +58,7 @@ int PlanetsIn(std::uint32_t set) { return std::popcount(set); }
 }  // namespace
 
 int SignRuler(int body, int system) {
-  signNumber = SignOf(positionTable(body, kApparentLongitude));
+  signNumber = ZodiacSignOf(positionTable(body, kApparentLongitude));
   return rulershipTable(signNumber, system == 0 ? 1 : 5);
 }
 
@@ -78,7 +78,7 @@ void RulershipScores(int system) {
   }
   for (int b = 1; b <= 10; ++b) {
     if (!PlanetComputed(b)) continue;
-    const int sign = SignOf(positionTable(b, kApparentLongitude));
+    const int sign = ZodiacSignOf(positionTable(b, kApparentLongitude));
     for (int k = 1; k <= 4; ++k) {
       if (rulershipTable(sign, system * 4 + k) != b) continue;
       dignityWords(k, 2) += Name(b) + " ";
@@ -94,7 +94,7 @@ void RulershipScores(int system) {
       AddWeightPoints(q, modern, 60, "Mu" + Short(b));
     }
   for (int b = 1; b <= 10; ++b)
-    if (PlanetComputed(b)) rulershipTable(SignOf(positionTable(b, kApparentLongitude)), kSignCount) += 1;
+    if (PlanetComputed(b)) rulershipTable(ZodiacSignOf(positionTable(b, kApparentLongitude)), kSignCount) += 1;
   for (int b = 1; b <= 10; ++b) {
     if (!PlanetComputed(b) || SignRuler(b, system) != b) continue;
     if (rulershipTable(signNumber, kSignCount) != 1) continue;
@@ -129,7 +129,7 @@ void WeightCriteria() {
   const double asc = positionTable(kAscendantBody, kApparentLongitude), mc = positionTable(kMidheavenBody, kApparentLongitude);
   const double sun = apparentSunLongitude, moon = positionTable(kMoon, kApparentLongitude);
   const double sunDec = std::fabs(positionTable(kSun, kDeclination)), moonDec = std::fabs(positionTable(kMoon, kDeclination));
-  const int ascSign = SignOf(asc), mcSign = SignOf(mc);
+  const int ascSign = ZodiacSignOf(asc), mcSign = ZodiacSignOf(mc);
   const int ascRuler = SignRuler(100, 1), sunRuler = SignRuler(2, 1), moonRuler = SignRuler(1, 1);
   for (int b = 1; b <= bodyCount; ++b) {
     if (!computedBodies.Test(b)) continue;
@@ -141,7 +141,7 @@ void WeightCriteria() {
     bodyWeights(b) += static_cast<std::int32_t>(std::lround(std::fabs(positionTable(b, kDistancePercent))) +
                                                 std::lround(std::fabs(positionTable(b, kDeclination)) / 0.5));
     const double dec = std::fabs(positionTable(b, kDeclination));
-    const int sign = SignOf(L);
+    const int sign = ZodiacSignOf(L);
     AddWeightPoints(b, motionCodeTable(b) == 2 || motionCodeTable(b) == 4, 100, "stat");
     AddWeightPoints(b, house == 1 || house == 4 || house == 7 || house == 10, 60, "ang");
     AddWeightPoints(b, house == 1, 60, "1st");

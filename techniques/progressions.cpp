@@ -31,10 +31,6 @@ std::string progressionLabel;
 
 namespace {
 
-constexpr int kProgressedChartKind = 9;
-
-int SignOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
-
 std::string Field(double x, int width, int decimals) {
   char text[32];
   std::snprintf(text, sizeof text, "%*.*f", width, decimals, x);
@@ -110,9 +106,9 @@ std::vector<ProgressionAspectLine> ProgressionAspects(int b, int k, int L) {
   for (int j = NextShown(radix ? 1 : b + 1); j <= 102 && !cancelFlag; j = NextShown(j + 1)) {
     double d = radix ? Norm360((positionTable(b, kApparentLongitude) + chartConstants(kDisplayOffset)) - (radixTable(j, kApparentLongitude) + radixZodiacOffset))
                      : Norm360(positionTable(b, kApparentLongitude) - positionTable(j, kApparentLongitude));
-    int s = SignOf(180 - d);
+    int s = Sign(180 - d);
     if (s < 0) d = 360 - d;
-    s *= SignOf(k);
+    s *= Sign(k);
     double A = 0;
     const int a = ProgressionAspect(b, d, L, A);
     if (a == 0) continue;
@@ -160,7 +156,7 @@ void PrintProgressionLine(int b, int k, int L, double target) {
 void RunProgressionSection(int k, double target, double& arc) {
   PrintAt(progressionLabel + dateText, centreX);
   EndLine(2);
-  chartKind = kProgressedChartKind;
+  chartKind = kProgressedChart;
   ComputeChart(2, bodyCount);
   ComputeAngles();
   lineCount = 0;

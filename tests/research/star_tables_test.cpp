@@ -69,7 +69,7 @@ class StarTables : public ::testing::Test {
                        std::max(0.0f, r.parallax), r.magnitude / 10.0)
            << "\n";
     }
-    RestoreData(DataPoint::DeepSpace);
+    RestoreData(DataBlock::DeepSpace);
     for (int k = 1; k <= 246; ++k) {
       const DeepSpaceRecord d = ParseDeepSpaceRecord(ReadDataText());
       records.push_back(d);

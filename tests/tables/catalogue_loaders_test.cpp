@@ -33,7 +33,7 @@ TEST_F(Loaders, EveryFixtureBlockIsPresent) {
     EXPECT_EQ(DataBlockItems(static_cast<DataBlock>(b)), dataBlockLayout[b].items)
         << dataBlockLayout[b].name;
   EXPECT_EQ(DataItemCount(), 81851);
-  RestoreData(DataPoint::DeepSpace);
+  RestoreData(DataBlock::DeepSpace);
   EXPECT_EQ(ReadDataText(), "deep space object 1");
 }
 

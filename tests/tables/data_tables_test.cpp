@@ -42,22 +42,22 @@ TEST_F(DataTables, HandWrittenBlocksAndRestorePoints) {
   }
   EXPECT_EQ(DataItemCount(), sum);
 
-  EXPECT_EQ(DataBlockItems(DataPoint::Ayanamsas), 9 + 84 + 9 + 217);
-  EXPECT_EQ(DataBlockItems(DataPoint::Signs), 1835);
-  EXPECT_EQ(DataBlockItems(DataPoint::PlanetaryHours), 14);
-  EXPECT_EQ(DataBlockItems(DataPoint::DeltaT),
+  EXPECT_EQ(RestorePointItems(DataBlock::Ayanamsas), 9 + 84 + 9 + 217);
+  EXPECT_EQ(RestorePointItems(DataBlock::Signs), 1835);
+  EXPECT_EQ(RestorePointItems(DataBlock::PlanetaryHours), 14);
+  EXPECT_EQ(RestorePointItems(DataBlock::DeltaT),
             DataBlockItems(DataBlock::DeltaT) + DataBlockItems(DataBlock::Nutation) +
                 DataBlockItems(DataBlock::MeanElements) + DataBlockItems(DataBlock::PeriodicTerms) +
                 DataBlockItems(DataBlock::LunarRateTerms));
 
-  RestoreData(DataPoint::Ayanamsas);
+  RestoreData(DataBlock::Ayanamsas);
   EXPECT_EQ(ReadDataText(), "Fagan/Bradley");
-  RestoreData(DataPoint::Signs);
+  RestoreData(DataBlock::Signs);
   EXPECT_EQ(ReadDataText(), "Ari");
   EXPECT_FLOAT_EQ(ReadDataSingle(), 24.7308f);
 
   // The planetary-hour table is read on each use.
-  RestoreData(DataPoint::PlanetaryHours);
+  RestoreData(DataBlock::PlanetaryHours);
   const char* planets[] = {"Saturn", "Jupiter", "Mars", "Sun", "Venus", "Mercury", "Moon"};
   const int positions[] = {7, 3, 6, 2, 5, 1, 4};
   for (int w = 0; w < 7; ++w) {
@@ -68,9 +68,9 @@ TEST_F(DataTables, HandWrittenBlocksAndRestorePoints) {
   // A restore point whose block the build left out stands on the next block's first item; with
   // no generated block at all that is the closing empty item.
   if (DataItemCount() == 2168) {
-    for (DataPoint p : {DataPoint::DeepSpace, DataPoint::LunarSeries, DataPoint::Stars,
-                        DataPoint::DeltaT}) {
-      EXPECT_EQ(DataBlockItems(p), 0);
+    for (DataBlock p : {DataBlock::DeepSpace, DataBlock::LunarSeries, DataBlock::Stars,
+                        DataBlock::DeltaT}) {
+      EXPECT_EQ(RestorePointItems(p), 0);
       RestoreData(p);
       EXPECT_EQ(ReadDataText(), "");
     }

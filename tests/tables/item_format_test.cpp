@@ -15,12 +15,12 @@ using namespace tavix;
 
 // Positions the stream on item n (1-based) of the format cases.
 void AtCase(int n) {
-  RestoreData(DataPoint::PlanetaryHours);
+  RestoreData(DataBlock::PlanetaryHours);
   for (int i = 1; i < n; ++i) ReadDataText();
 }
 
 TEST(ItemFormat, Texts) {
-  ASSERT_EQ(DataBlockItems(DataPoint::PlanetaryHours), 14);
+  ASSERT_EQ(RestorePointItems(DataBlock::PlanetaryHours), 14);
   const struct {
     int item;
     const char* text;
@@ -70,11 +70,11 @@ TEST(ItemFormat, Numbers) {
 TEST(ItemFormat, StreamEndsWithEmptyItems) {
   // The last block of this stream is the lunar rate terms; five empty items close it, and a
   // read past them gives empty items as well.
-  RestoreData(DataPoint::DeltaT);
-  for (long i = 0; i < DataBlockItems(DataPoint::DeltaT) - 1; ++i) ReadDataText();
+  RestoreData(DataBlock::DeltaT);
+  for (long i = 0; i < RestorePointItems(DataBlock::DeltaT) - 1; ++i) ReadDataText();
   EXPECT_EQ(ReadDataText(), "806");  // row 80, column 6
-  RestoreData(DataPoint::DeltaT);
-  for (long i = 0; i < DataBlockItems(DataPoint::DeltaT) - 480; ++i) ReadDataText();
+  RestoreData(DataBlock::DeltaT);
+  for (long i = 0; i < RestorePointItems(DataBlock::DeltaT) - 480; ++i) ReadDataText();
   EXPECT_EQ(ReadDataText(), "-1.4979");
   for (long i = 1; i < 480; ++i) ReadDataText();
   for (int i = 0; i < 7; ++i) EXPECT_EQ(ReadDataText(), "");

@@ -185,14 +185,14 @@ TEST(TheoryFiles, CataloguesAndSeriesTablesFromTheProgramsStream) {
 
   EXPECT_EQ(asteroidNumbers(0), 0);
   for (int i = 1; i <= 3707; ++i) ASSERT_EQ(asteroidNumbers(i), i);
-  if (DataBlockItems(DataPoint::AsteroidNumbers) > 0) {
+  if (RestorePointItems(DataBlock::AsteroidNumbers) > 0) {
     for (int i = 3708; i <= 17501; ++i) ASSERT_GT(asteroidNumbers(i), asteroidNumbers(i - 1)) << i;
   } else {
     EXPECT_EQ(asteroidNumbers(3708), 0);
     EXPECT_EQ(asteroidNumbers(17501), 0);
   }
 
-  if (DataBlockItems(DataPoint::MinorPlanets) > 0) {
+  if (RestorePointItems(DataBlock::MinorPlanets) > 0) {
     // a, M, e, perihelion, i, node in millionths: Ceres near a = 2.77 AU, e = 0.08, i = 10.6
     // degrees, and Vesta (the fourth block) near a = 2.36 AU, over the whole span.
     for (int block = 0; block < 4; ++block)
@@ -212,7 +212,7 @@ TEST(TheoryFiles, CataloguesAndSeriesTablesFromTheProgramsStream) {
     EXPECT_EQ(minorPlanetElements(1), 0);
   }
 
-  if (DataBlockItems(DataPoint::Stars) > 0) {
+  if (RestorePointItems(DataBlock::Stars) > 0) {
     for (int s = 1; s <= 1078; ++s) {
       const StarRecord& star = starCatalogue(s);
       ASSERT_TRUE(star.rightAscension >= 0 && star.rightAscension < 24) << s;
@@ -228,7 +228,7 @@ TEST(TheoryFiles, CataloguesAndSeriesTablesFromTheProgramsStream) {
     EXPECT_EQ(starCatalogue(1).name[0], '\0');
   }
 
-  if (DataBlockItems(DataPoint::ConstellationBoundaries) > 0) {
+  if (RestorePointItems(DataBlock::ConstellationBoundaries) > 0) {
     EXPECT_EQ(constellationBoundaries(1).raLow, 0.0);
     EXPECT_EQ(constellationBoundaries(1).raHigh, 360.0);
     EXPECT_EQ(std::string(constellationBoundaries(1).abbrev), "UMi");
@@ -240,11 +240,11 @@ TEST(TheoryFiles, CataloguesAndSeriesTablesFromTheProgramsStream) {
     EXPECT_EQ(constellationBoundaries(1).raHigh, 0.0);
   }
 
-  if (DataBlockItems(DataPoint::DegreeSymbols) == 0) {
+  if (RestorePointItems(DataBlock::DegreeSymbols) == 0) {
     EXPECT_EQ(degreeSymbolTexts(1, 1), "");
   }
 
-  if (DataBlockItems(DataPoint::LunarSeries) > 0) {
+  if (RestorePointItems(DataBlock::LunarSeries) > 0) {
     // The largest term of the longitude: l, about 22639.6 arcseconds.
     EXPECT_EQ(lunarMainTerms(1, 3), 1.0);
     EXPECT_NEAR(lunarMainTerms(1, 5), 22639.55, 0.1);
