@@ -9,7 +9,7 @@
 #include "engine/orbit_series.h"
 #include "engine/state.h"
 #include "tables/tables.h"
-#include "chart/chart_listing.h"
+#include "chart/position_texts.h"
 #include "chart/state.h"
 
 namespace tavix {

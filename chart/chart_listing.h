@@ -14,9 +14,6 @@ namespace tavix {
 // allow, the angles 100..102. Past 102 when none is left.
 void NextListedBody(int& b);
 
-// positionTextTable, bodyZodiacTexts and bodySignTable(body, 1) from the body's longitude and
-// motion code.
-void MakePositionTexts(int body);
 // Enters a body (or another code) in the shared result list with the key of `value` (degrees):
 // its degree within the sign, or with a harmonic factor of 0 or less value times 10,000; nothing
 // past the list's 13,000 entries.

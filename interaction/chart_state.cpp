@@ -9,6 +9,7 @@
 #include "interaction/entry_dialogs.h"
 #include "output/formatting.h"
 #include "output/menu_bar.h"
+#include "output/page_header.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "chart/chart_angles.h"

@@ -8,6 +8,7 @@
 #include "engine/engine_client.h"
 #include "platform/platform.h"
 #include "output/main_window.h"
+#include "output/page_header.h"
 #include "output/state.h"
 #include "output/writer.h"
 

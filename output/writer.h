@@ -1,5 +1,5 @@
 // The one text writer of the listings: texts placed at columns of the current line, line ends,
-// the page header and the page length; the window, the text-box listings, the output file and
+// the page length (the page header is in page_header.h); the window, the text-box listings, the output file and
 // the printer all receive their lines from here.
 #pragma once
 
@@ -18,8 +18,6 @@ void NewLines(int n);
 // Sends what the current line of the file or the printer holds so far, so that the output holds
 // everything written (the line's end and later texts follow it).
 void HandRedirectedText();
-void PrintPageHeader(const std::string& title);
-void BuildChartHeaderFields();
 int LinesPerPage();
 void SetColour(std::int32_t colour);
 void SetTextFont(int size);

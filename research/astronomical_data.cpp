@@ -16,6 +16,7 @@
 #include "engine/state.h"
 #include "interaction/end_of_output.h"
 #include "output/formatting.h"
+#include "output/page_header.h"
 #include "output/palette.h"
 #include "output/state.h"
 #include "output/writer.h"

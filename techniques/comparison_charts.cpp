@@ -11,6 +11,7 @@
 #include "interaction/chart_state.h"
 #include "interaction/end_of_output.h"
 #include "interaction/entry_dialogs.h"
+#include "output/page_header.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "chart/chart_angles.h"

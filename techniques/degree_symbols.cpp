@@ -9,6 +9,7 @@
 #include "interaction/end_of_output.h"
 #include "output/formatting.h"
 #include "output/main_window.h"
+#include "output/page_header.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "platform/platform.h"

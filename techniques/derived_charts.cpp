@@ -16,6 +16,7 @@
 #include "interaction/option_dialogs.h"
 #include "output/formatting.h"
 #include "output/main_window.h"
+#include "output/page_header.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "platform/platform.h"

@@ -9,6 +9,7 @@
 #include "engine/chart.h"
 #include "engine/state.h"
 #include "interaction/end_of_output.h"
+#include "output/page_header.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "platform/platform.h"

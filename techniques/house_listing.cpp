@@ -11,6 +11,7 @@
 #include "output/formatting.h"
 #include "output/main_window.h"
 #include "output/menu_bar.h"
+#include "output/page_header.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "tables/tables.h"

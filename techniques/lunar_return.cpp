@@ -19,6 +19,7 @@
 #include "interaction/entry_dialogs.h"
 #include "output/formatting.h"
 #include "output/main_window.h"
+#include "output/page_header.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "tables/tables.h"

@@ -12,6 +12,7 @@
 #include "interaction/chart_state.h"
 #include "interaction/end_of_output.h"
 #include "output/formatting.h"
+#include "output/page_header.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "tables/tables.h"

@@ -15,6 +15,7 @@
 #include "output/formatting.h"
 #include "output/main_window.h"
 #include "output/output_channels.h"
+#include "output/page_header.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "platform/platform.h"

@@ -12,6 +12,7 @@
 #include "engine/state.h"
 #include "interaction/end_of_output.h"
 #include "output/main_window.h"
+#include "output/page_header.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "tables/tables.h"

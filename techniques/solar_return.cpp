@@ -23,6 +23,7 @@
 #include "output/formatting.h"
 #include "interaction/list_pages.h"
 #include "output/main_window.h"
+#include "output/page_header.h"
 #include "interaction/range_dialogs.h"
 #include "output/state.h"
 #include "output/writer.h"

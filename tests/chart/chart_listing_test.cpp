@@ -16,6 +16,7 @@
 #include "output/formatting.h"
 #include "output/state.h"
 #include "chart/chart_listing.h"
+#include "chart/position_texts.h"
 #include "chart/state.h"
 #include "tests/support/engine_test_support.h"
 

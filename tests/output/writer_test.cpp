@@ -9,6 +9,7 @@
 #include "engine/state.h"
 #include "platform/platform.h"
 #include "output/formatting.h"
+#include "output/page_header.h"
 #include "output/state.h"
 #include "tables/tables.h"
 
