@@ -15,6 +15,7 @@
 #include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/orbit_series.h"
+#include "engine/solar_arc_keys.h"
 #include "engine/sphere.h"
 #include "engine/state.h"
 #include "interaction/dialog_kit.h"

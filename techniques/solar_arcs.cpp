@@ -7,7 +7,7 @@
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
 #include "engine/body_sets.h"
-#include "engine/orbit_series.h"
+#include "engine/solar_arc_keys.h"
 #include "engine/state.h"
 #include "interaction/chart_state.h"
 #include "interaction/dialog_kit.h"

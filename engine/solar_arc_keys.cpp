@@ -1,0 +1,179 @@
+#include "engine/solar_arc_keys.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/angles.h"
+#include "engine/borrowed_global.h"
+#include "engine/chart.h"
+#include "engine/engine_client.h"
+#include "engine/orbit_series.h"
+#include "engine/state.h"
+
+namespace tavix {
+
+namespace {
+
+// The trace's step and reach in days: a solar arc of a whole turn lies within it. Cubic
+// interpolation between steps of 2 days keeps the Sun's path within 0.01" (its shortest
+// wave, the Moon's pull of 6" over 29.5 days, bends it by (2 pi 2 / 29.5)^4 / 24 of that).
+constexpr double kStep = 2.0;
+constexpr int kSteps = 200;
+
+struct SunTrace {
+  bool made = false;
+  // What it was traced for.
+  double radixDay = 0;
+  std::uint64_t radixLongitude = 0, radixRightAscension = 0;
+  bool deltaT = false, geometric = false, vsop2000 = false;
+  // Node k at radix + (k - kSteps) * kStep; the nodes first..last hold the Sun (its data reach
+  // them), longitude and right ascension continued across 360 from node kSteps.
+  int first = kSteps, last = kSteps;
+  std::vector<double> longitude, rightAscension;
+};
+SunTrace trace;
+
+std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+// The value at t days of a traced quantity, cubic through the four nodes around t.
+double Interpolate(const std::vector<double>& y, double t) {
+  const double s = t / kStep + kSteps;
+  int k = static_cast<int>(std::floor(s)) - 1;
+  if (k < trace.first) k = trace.first;
+  if (k + 3 > trace.last) k = trace.last - 3;
+  const double u = s - k;
+  double sum = 0;
+  for (int i = 0; i < 4; ++i) {
+    double w = 1;
+    for (int j = 0; j < 4; ++j)
+      if (j != i) w *= (u - j) / (i - j);
+    sum += w * y[k + i];
+  }
+  return sum;
+}
+
+// The days at which a traced quantity, which only grows, reaches the value target (continued
+// like the trace). Within the trace: the nodes around it, then halving between them. Beyond the
+// Sun's data the quantity is taken on at its rate at the last node reached.
+double DaysToReach(const std::vector<double>& y, double target) {
+  const auto day = [](int k) { return (k - kSteps) * kStep; };
+  if (trace.last - trace.first < 3) return NAN;
+  if (target >= y[trace.last]) {
+    const double rate = (y[trace.last] - y[trace.last - 1]) / kStep;
+    return day(trace.last) + (target - y[trace.last]) / rate;
+  }
+  if (target <= y[trace.first]) {
+    const double rate = (y[trace.first + 1] - y[trace.first]) / kStep;
+    return day(trace.first) + (target - y[trace.first]) / rate;
+  }
+  int lo = trace.first, hi = trace.last;
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    (y[mid] <= target ? lo : hi) = mid;
+  }
+  double a = day(lo), b = day(hi);
+  for (int i = 0; i < 60 && b - a > 1e-12; ++i) {
+    const double m = (a + b) / 2;
+    (Interpolate(y, m) <= target ? a : b) = m;
+  }
+  return (a + b) / 2;
+}
+
+// The Sun's days for an arc from the radix by the two-body key, for a radix whose Sun has no
+// data: the radix Sun's true anomaly advanced by the arc, both anomalies by the same series.
+double TwoBodyDays(double arc) {
+  const double v0 = Norm360(radixTable(2, 1) - radixSunMeanLongitude + radixSunMeanAnomaly);
+  const double M0 = v0 - EquationOfCentre(2, v0, -1);
+  const double v = v0 + arc;
+  return (v - EquationOfCentre(2, v, -1) - M0) / sunLongitudeRate;
+}
+
+// The Sun at t days from the radix: false beyond its data.
+bool SunAt(double t, double& longitude, double& rightAscension) {
+  dayNumber = radixDayNumber + t;
+  ComputeChart(2, 2);
+  if (!computedBodies.Test(2)) return false;
+  longitude = positionTable(2, 1);
+  rightAscension = positionTable(2, 4);
+  return true;
+}
+
+void TraceNodes() {
+  // The geocentric true Sun at universal-time instants, the Moon left out (chart kind 8).
+  BorrowedGlobal keptKind(chartKind, 8);
+  BorrowedGlobal keptTime(timeKind, 1);
+  BorrowedGlobal keptTopocentric(topocentricFlag, false);
+  BorrowedGlobal keptFast(fastModeFlag, false);
+  trace.longitude.assign(2 * kSteps + 1, 0);
+  trace.rightAscension.assign(2 * kSteps + 1, 0);
+  trace.first = trace.last = kSteps;
+  double l, a;
+  if (!SunAt(0, l, a)) {
+    trace.last = kSteps - 1;
+    return;
+  }
+  trace.longitude[kSteps] = l;
+  trace.rightAscension[kSteps] = a;
+  for (int direction : {1, -1}) {
+    for (int k = kSteps + direction; k >= 0 && k <= 2 * kSteps; k += direction) {
+      if (!SunAt((k - kSteps) * kStep, l, a)) break;
+      const double pl = trace.longitude[k - direction], pa = trace.rightAscension[k - direction];
+      trace.longitude[k] = pl + SignedAngle(l, pl);
+      trace.rightAscension[k] = pa + SignedAngle(a, pa);
+      (direction > 0 ? trace.last : trace.first) = k;
+    }
+  }
+}
+
+double Days(const std::vector<double>& y, double arc) {
+  if (arc == 0) return 0;
+  if (!RadixSunTraced()) TraceRadixSun();
+  if (trace.last - trace.first < 3) return ApplySiderealRate(TwoBodyDays(arc));
+  return ApplySiderealRate(DaysToReach(y, y[kSteps] + arc));
+}
+
+}  // namespace
+
+bool RadixSunTraced() {
+  return trace.made && trace.radixDay == radixDayNumber && trace.radixLongitude == Bits(radixTable(2, 1)) &&
+         trace.radixRightAscension == Bits(radixTable(2, 4)) && trace.deltaT == deltaTFlag &&
+         trace.geometric == geometricFlag && trace.vsop2000 == vsop2000Flag;
+}
+
+void TraceRadixSun() {
+  {
+    BorrowedGlobal keptDay(dayNumber);
+    BorrowedGlobal keptRamc(ramc);
+    BorrowedGlobal keptDateDay(dateDay);
+    BorrowedGlobal keptMonth(dateMonth);
+    BorrowedGlobal keptYear(dateYear);
+    BorrowedGlobal keptHours(utHours);
+    TraceNodes();
+  }
+  trace.made = true;
+  trace.radixDay = radixDayNumber;
+  trace.radixLongitude = Bits(radixTable(2, 1));
+  trace.radixRightAscension = Bits(radixTable(2, 4));
+  trace.deltaT = deltaTFlag;
+  trace.geometric = geometricFlag;
+  trace.vsop2000 = vsop2000Flag;
+  // The instant found is computed again, listing nothing, with its angles, so that every table
+  // of it is as it was.
+  BorrowedGlobal keptKind(chartKind, 0);
+  BorrowedGlobal keptDateDay(dateDay);
+  BorrowedGlobal keptMonth(dateMonth);
+  BorrowedGlobal keptYear(dateYear);
+  BorrowedGlobal keptHours(utHours);
+  // A solar time kind was applied to the instant already.
+  BorrowedGlobal keptTime(timeKind, timeKind >= 5 && timeKind <= 7 ? -timeKind : timeKind);
+  ComputeChart(2, bodyCount);
+  RunComputeAngles();
+}
+
+double SolarArcToDays(double arc) { return Days(trace.longitude, arc); }
+
+double RightAscensionArcToDays(double arc) { return Days(trace.rightAscension, arc); }
+
+}  // namespace tavix
