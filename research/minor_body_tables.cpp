@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_listing.h"
 #include "common/basic.h"
 #include "common/text_file.h"
 #include "engine/angles.h"
@@ -44,6 +45,15 @@ void ShowAccuratePlace(const std::string& title) {
                            "|lat = " + LatitudeText(positionTable(97, 2)) + "|dec = " +
                            LatitudeText(positionTable(97, 5)) + "|IAU = " + ConstellationText(97),
                        Space(20) + "OK" + Space(20), 1);
+}
+
+// The row that names the bodies whose data do not reach the instant, in field `column` (from 0)
+// of a page of `fields` fields, as the rows of skipped lines are; none when there are none.
+void AddOutOfRangeRow(const BodySet<106>& bodies, int column, int fields) {
+  const std::string note = Trim(OutOfRangeText(bodies));
+  if (note.empty()) return;
+  AddListRow(std::string(static_cast<std::size_t>(column), ';') + note +
+             std::string(static_cast<std::size_t>(fields - 1 - column), ';'));
 }
 
 std::string SkippedRowText(int skipped) {
@@ -189,10 +199,12 @@ void NamedAsteroidsTable() {
   controls.elements.ClearRows();
   ComputeChart(0, 0);
   ComputeBodies(2, 2);
+  // Without the Sun no geocentric place can be made: no record is listed, the page says why.
+  const bool earth = computedBodies.Test(2);
   std::vector<NamedDatRecord> records;
   int skipped = 0;
   NamedDatRecord r;
-  for (const std::string& line : lines) {
+  for (const std::string& line : earth ? lines : std::vector<std::string>()) {
     controls.pb.SetValue(static_cast<int>(records.size() + skipped));
     double epoch = 0;
     if (!ReadNamedRecord(line, r)) {
@@ -213,13 +225,19 @@ void NamedAsteroidsTable() {
   }
   const int n = static_cast<int>(records.size());
   controls.pb.SetVisible(false);
-  // The Moon, the Sun and the planets at the same instant.
+  // The Moon, the Sun and the planets at the same instant, those their data reach.
   ComputeChart(2, 10);
+  BodySet<106> leftOut;
   for (int body = 1; body <= 10; ++body) {
+    if (!computedBodies.Test(body)) {
+      leftOut.Set(body);
+      continue;
+    }
     std::string row = bodyNames(body) + ";";
     PrintElementsRow(row, body);
     AddListRow(row + ";" + std::to_string(n + body));
   }
+  AddOutOfRangeRow(leftOut, 1, 9);
   if (skipped > 0) AddListRow(";" + SkippedRowText(skipped) + ";;;;;;;");
   WaitOnListPage(4, [&](const std::vector<std::string>& fields) {
     const int k = fields.size() > 8 ? RoundToInt(Val(fields[8])) : 0;
@@ -242,10 +260,12 @@ void DistantObjectsTable() {
   OpenListPage(5, static_cast<int>(lines.size()), false);
   ComputeChart(0, 0);
   ComputeBodies(2, 2);
+  // Without the Sun no geocentric place can be made: no record is listed, the page says why.
+  const bool earth = computedBodies.Test(2);
   listCount = 0;
   int skipped = 0;
   DistantDatRecord r;
-  for (const std::string& line : lines) {
+  for (const std::string& line : earth ? lines : std::vector<std::string>()) {
     ++listCount;
     controls.pb.SetValue(listCount);
     double epoch = 0;
@@ -271,6 +291,11 @@ void DistantObjectsTable() {
     AddListRow(row);
   }
   controls.pb.SetVisible(false);
+  if (!earth) {
+    BodySet<106> sun;
+    sun.Set(2);
+    AddOutOfRangeRow(sun, 0, 18);
+  }
   if (skipped > 0) AddListRow(SkippedRowText(skipped) + ";;;;;;;;;;;;;;;;;");
   WaitOnListPage(5, [&](const std::vector<std::string>& fields) {
     DistantDatRecord chosen;
