@@ -201,6 +201,46 @@ TEST_F(Listings, RegularPlanetsDailyTable) {
   EXPECT_GE(marks, 3);
 }
 
+// A listing that stops because its body's data end there says so on its last line: the Sun daily
+// through December 7999 (its data end after the 30th), Chiron in 3000..3100 (beyond its table:
+// its header alone), the daily table of December 7999. One that reaches its last date does not.
+TEST_F(Listings, AListingThatReachesTheEndOfItsDataSaysSo) {
+  const struct {
+    const char* name;
+    std::string listing;
+    const char* lastDate;  // of the last dated line, "" for none
+    bool ended;
+  } cases[] = {
+      {"sun_end", "menu 84\nanswer 1\nclick cajita(2)\nclick cmdOK\n" + Range(1, 12, 7999, 31, 12, 7999, "1"),
+       "30 Dec 7999", true},
+      {"chiron_far", "menu 84\nanswer 1\nclick cajita(11)\nclick cmdOK\n" + Range(1, 1, 3000, 1, 1, 3100, "10"), "",
+       true},
+      {"daily_end", "menu 84\nanswer 2\nanswer 1\n" + Range(1, 12, 7999, 31, 12, 7999, "1"), "", true},
+      {"sun_2024", "menu 84\nanswer 1\nclick cajita(2)\nclick cmdOK\n" + Range(1, 1, 2024, 10, 1, 2024, "1"),
+       "10 Jan 2024", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const e2e::Session s = RunListing(c.name, c.listing);
+    ASSERT_EQ(s.code, 0);
+    const std::vector<std::string> lines = OutputLines(s);
+    std::size_t lastDated = 0, note = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (DateAt(Field(lines[k], 1, 11)) != 0) lastDated = k;
+      if (lines[k] == "    OUT OF RANGE") note = k;
+    }
+    if (*c.lastDate) EXPECT_EQ(Field(lines[lastDated], 1, 11), c.lastDate);
+    if (!c.ended) {
+      EXPECT_EQ(note, 0u) << lines[note];
+      continue;
+    }
+    ASSERT_GT(note, 0u);
+    // The note follows the last line listed, and nothing is listed after it.
+    if (*c.lastDate) EXPECT_EQ(note, lastDated + 1);
+    EXPECT_LT(lastDated, note);
+  }
+}
+
 // The galactic longitudes of the same bodies: the reference's J2000 directions (SEFLG_J2000 with
 // the equator, aberration included as in the program's apparent places) in the IAU galactic frame.
 TEST_F(Listings, GalacticLongitudesDailyTable) {
