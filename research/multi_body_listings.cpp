@@ -144,12 +144,13 @@ void WriteDailyTable(double first, double end, float step, double correction, bo
   int previousMotion[11] = {}, previousSign[11] = {};
   // The bodies whose columns stay empty on some date: their data do not reach it.
   BodySet<106> leftOut;
+  bool dataEnded = false;
   lineCount = 0;
   bool done = false;
   while (!done && !cancelFlag && !abortFlag) {
     SetUpLine();
     if (!BodyAvailable(2)) {
-      PrintDataEnded();
+      dataEnded = true;
       break;
     }
     ++dayCounter;
@@ -211,6 +212,7 @@ void WriteDailyTable(double first, double end, float step, double correction, bo
     PrintAt(note, 0);
     NewLines(1);
   }
+  if (dataEnded) PrintDataEnded();
   HideListingRange();
 }
 

@@ -203,41 +203,47 @@ TEST_F(Listings, RegularPlanetsDailyTable) {
 
 // A listing that stops because its body's data end there says so on its last line: the Sun daily
 // through December 7999 (its data end after the 30th), Chiron in 3000..3100 (beyond its table:
-// its header alone), the daily table of December 7999. One that reaches its last date does not.
+// its header alone), the daily table of December 7999 (which names Pluto, left out all month,
+// first). The daily table of July and August 2999, whose Pluto column ends on 25 July, names
+// Pluto after its last line. A listing that reaches its
+// last date says nothing of the kind.
 TEST_F(Listings, AListingThatReachesTheEndOfItsDataSaysSo) {
   const struct {
     const char* name;
     std::string listing;
     const char* lastDate;  // of the last dated line, "" for none
-    bool ended;
+    const char* note;      // the last line, nullptr for none
+    int notes;             // lines that say OUT OF RANGE
   } cases[] = {
       {"sun_end", "menu 84\nanswer 1\nclick cajita(2)\nclick cmdOK\n" + Range(1, 12, 7999, 31, 12, 7999, "1"),
-       "30 Dec 7999", true},
+       "30 Dec 7999", "    OUT OF RANGE", 1},
       {"chiron_far", "menu 84\nanswer 1\nclick cajita(11)\nclick cmdOK\n" + Range(1, 1, 3000, 1, 1, 3100, "10"), "",
-       true},
-      {"daily_end", "menu 84\nanswer 2\nanswer 1\n" + Range(1, 12, 7999, 31, 12, 7999, "1"), "", true},
+       "    OUT OF RANGE", 1},
+      {"daily_end", "menu 84\nanswer 2\nanswer 1\n" + Range(1, 12, 7999, 31, 12, 7999, "1"), "", "    OUT OF RANGE",
+       2},
+      {"daily_pluto", "menu 84\nanswer 2\nanswer 1\n" + Range(1, 7, 2999, 31, 8, 2999, "1"), "",
+       "    OUT OF RANGE: Pluto", 1},
       {"sun_2024", "menu 84\nanswer 1\nclick cajita(2)\nclick cmdOK\n" + Range(1, 1, 2024, 10, 1, 2024, "1"),
-       "10 Jan 2024", false},
+       "10 Jan 2024", nullptr, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const e2e::Session s = RunListing(c.name, c.listing);
     ASSERT_EQ(s.code, 0);
     const std::vector<std::string> lines = OutputLines(s);
-    std::size_t lastDated = 0, note = 0;
+    std::size_t lastDated = 0, last = 0;
+    int notes = 0;
     for (std::size_t k = 0; k < lines.size(); ++k) {
       if (DateAt(Field(lines[k], 1, 11)) != 0) lastDated = k;
-      if (lines[k] == "    OUT OF RANGE") note = k;
+      if (lines[k].find_first_not_of(' ') != std::string::npos) last = k;
+      if (lines[k].find("OUT OF RANGE") != std::string::npos) ++notes;
     }
     if (*c.lastDate) EXPECT_EQ(Field(lines[lastDated], 1, 11), c.lastDate);
-    if (!c.ended) {
-      EXPECT_EQ(note, 0u) << lines[note];
-      continue;
-    }
-    ASSERT_GT(note, 0u);
-    // The note follows the last line listed, and nothing is listed after it.
-    if (*c.lastDate) EXPECT_EQ(note, lastDated + 1);
-    EXPECT_LT(lastDated, note);
+    EXPECT_EQ(notes, c.notes);
+    if (c.note == nullptr) continue;
+    // The note is the listing's last line, right after the last date listed.
+    EXPECT_EQ(lines[last], c.note);
+    if (*c.lastDate) EXPECT_EQ(last, lastDated + 1);
   }
 }
 
