@@ -55,19 +55,16 @@ double Interpolate(const std::vector<double>& y, double t) {
 }
 
 // The days at which a traced quantity, which only grows, reaches the value target (continued
-// like the trace). Within the trace: the nodes around it, then halving between them. Beyond the
-// Sun's data the quantity is taken on at its rate at the last node reached.
+// like the trace). Within the trace: the nodes around it, then halving between them. Past the
+// trace's reach (more than a turn) at the mean rate over the trace; past the Sun's data none
+// (NaN).
 double DaysToReach(const std::vector<double>& y, double target) {
   const auto day = [](int k) { return (k - kSteps) * kStep; };
-  if (trace.last - trace.first < 3) return NAN;
-  if (target >= y[trace.last]) {
-    const double rate = (y[trace.last] - y[trace.last - 1]) / kStep;
-    return day(trace.last) + (target - y[trace.last]) / rate;
-  }
-  if (target <= y[trace.first]) {
-    const double rate = (y[trace.first + 1] - y[trace.first]) / kStep;
-    return day(trace.first) + (target - y[trace.first]) / rate;
-  }
+  const double meanRate = (y[trace.last] - y[trace.first]) / (day(trace.last) - day(trace.first));
+  if (target > y[trace.last])
+    return trace.last == 2 * kSteps ? day(trace.last) + (target - y[trace.last]) / meanRate : NAN;
+  if (target < y[trace.first])
+    return trace.first == 0 ? day(trace.first) + (target - y[trace.first]) / meanRate : NAN;
   int lo = trace.first, hi = trace.last;
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
@@ -79,15 +76,6 @@ double DaysToReach(const std::vector<double>& y, double target) {
     (Interpolate(y, m) <= target ? a : b) = m;
   }
   return (a + b) / 2;
-}
-
-// The Sun's days for an arc from the radix by the two-body key, for a radix whose Sun has no
-// data: the radix Sun's true anomaly advanced by the arc, both anomalies by the same series.
-double TwoBodyDays(double arc) {
-  const double v0 = Norm360(radixTable(2, 1) - radixSunMeanLongitude + radixSunMeanAnomaly);
-  const double M0 = v0 - EquationOfCentre(2, v0, -1);
-  const double v = v0 + arc;
-  return (v - EquationOfCentre(2, v, -1) - M0) / sunLongitudeRate;
 }
 
 // The Sun at t days from the radix: false beyond its data.
@@ -130,7 +118,8 @@ void TraceNodes() {
 double Days(const std::vector<double>& y, double arc) {
   if (arc == 0) return 0;
   if (!RadixSunTraced()) TraceRadixSun();
-  if (trace.last - trace.first < 3) return ApplySiderealRate(TwoBodyDays(arc));
+  // A radix whose Sun has no data (or too few days of it) has no key.
+  if (trace.last - trace.first < 3) return NAN;
   return ApplySiderealRate(DaysToReach(y, y[kSteps] + arc));
 }
 
@@ -143,6 +132,11 @@ bool RadixSunTraced() {
 }
 
 void TraceRadixSun() {
+  // What the chart's computation chose and found, as it was.
+  BorrowedGlobal keptCount(bodyCount);
+  BorrowedGlobal keptLimit(listBodyLimit);
+  BorrowedGlobal keptComputed(computedBodies);
+  BorrowedGlobal keptUnavailable(unavailableBodies);
   {
     BorrowedGlobal keptDay(dayNumber);
     BorrowedGlobal keptRamc(ramc);

@@ -5,7 +5,8 @@
 namespace tavix {
 
 // Days after the radix in which the Sun's apparent longitude advances by arc degrees (negative
-// before the radix; 0 for no arc), times siderealRate with the sidereal or precessed zodiac.
+// before the radix; 0 for no arc), times siderealRate with the sidereal or precessed zodiac; NaN
+// when that takes the Sun beyond its data, or the radix Sun has none.
 double SolarArcToDays(double arc);
 // The same for an arc of the Sun's right ascension.
 double RightAscensionArcToDays(double arc);

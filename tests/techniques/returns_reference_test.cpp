@@ -344,6 +344,48 @@ TEST_F(Returns, SolarArcKeysLeaveTheChartAsItWas) {
   for (int c = 1; c <= 15; ++c) EXPECT_EQ(chartConstants(c), constants(c)) << c;
 }
 
+// Where the Sun's data end (after 30 December 7999) the keys end too: a radix of 1 November 7999
+// has keys for arcs the Sun makes before then, and none beyond; a radix of 31 December 7999 has
+// none but that of no arc. The solar arcs leave out the pairs without a key and name the Sun. The
+// reference has no Sun in 7999: the engine's own Sun stands at the radix Sun plus the arc at the
+// key's instant (the trace's interpolation keeps 0.01", under 1e-5 degree).
+TEST_F(Returns, SolarArcKeysEndWithTheSunsData) {
+  const double november = engine_test::DayNumberOfJd(swe_julday(7999, 11, 1, 12, SE_GREG_CAL));
+  engine_test::SetInstant(november, 40, 0);
+  ComputeChart(2, bodyCount);
+  StoreRadix();
+  const double sun = radixTable(2, 1);
+  for (double arc : {10.0, 40.0, -100.0}) {
+    SCOPED_TRACE(arc);
+    const double days = SolarArcToDays(arc);
+    ASSERT_TRUE(std::isfinite(days));
+    dayNumber = november + days;
+    ComputeChart(2, 2);
+    EXPECT_NEAR(AngleDiff(positionTable(2, 1), Norm360(sun + arc)), 0, 1e-5);
+  }
+  dayNumber = november;
+  ComputeChart(2, bodyCount);
+  EXPECT_TRUE(std::isnan(SolarArcToDays(70)));
+  EXPECT_TRUE(std::isnan(RightAscensionArcToDays(70)));
+  ComputeAngles();
+  BodySet<106> leftOut;
+  const int n = CollectSolarArcs(1, 1, 2, &leftOut);
+  EXPECT_GT(n, 0);
+  EXPECT_TRUE(leftOut.Test(2));
+  for (int r = 1; r <= n; ++r) EXPECT_LT(listKeys(r), 60 * 10000) << listLines(listOrder(r));
+
+  engine_test::SetInstant(engine_test::DayNumberOfJd(swe_julday(7999, 12, 31, 0, SE_GREG_CAL)), 40, 0);
+  ComputeChart(2, bodyCount);
+  ASSERT_FALSE(computedBodies.Test(2));
+  StoreRadix();
+  EXPECT_EQ(SolarArcToDays(0), 0);
+  EXPECT_TRUE(std::isnan(SolarArcToDays(5)));
+  EXPECT_TRUE(std::isnan(RightAscensionArcToDays(5)));
+  ComputeAngles();
+  EXPECT_EQ(CollectSolarArcs(1, 1, 2, &leftOut), 0);
+  EXPECT_TRUE(leftOut.Test(2));
+}
+
 TEST_F(Returns, SolarArcListingOfTheFixedChart) {
   ComputeAngles();
   const int L = 2;  // conjunction and opposition
