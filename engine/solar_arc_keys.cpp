@@ -132,20 +132,30 @@ bool RadixSunTraced() {
 }
 
 void TraceRadixSun() {
-  // What the chart's computation chose and found, as it was.
+  // What the chart's computation chose and found, and its instant, as they were.
   BorrowedGlobal keptCount(bodyCount);
   BorrowedGlobal keptLimit(listBodyLimit);
   BorrowedGlobal keptComputed(computedBodies);
   BorrowedGlobal keptUnavailable(unavailableBodies);
-  {
-    BorrowedGlobal keptDay(dayNumber);
-    BorrowedGlobal keptRamc(ramc);
-    BorrowedGlobal keptDateDay(dateDay);
-    BorrowedGlobal keptMonth(dateMonth);
-    BorrowedGlobal keptYear(dateYear);
-    BorrowedGlobal keptHours(utHours);
-    TraceNodes();
-  }
+  BorrowedGlobal keptDay(dayNumber);
+  BorrowedGlobal keptRamc(ramc);
+  BorrowedGlobal keptDateDay(dateDay);
+  BorrowedGlobal keptMonth(dateMonth);
+  BorrowedGlobal keptYear(dateYear);
+  BorrowedGlobal keptHours(utHours);
+  // The tables of the chart, which need not be the plain chart of its instant (a derived chart).
+  BorrowedGlobal keptPositions(positionTable);
+  BorrowedGlobal keptTexts(positionTextTable);
+  BorrowedGlobal keptZodiacTexts(bodyZodiacTexts);
+  BorrowedGlobal keptMotions(motionCodeTable);
+  BorrowedGlobal keptHelio(helioPositionTable);
+  BorrowedGlobal keptHelioVectors(helioVectorTable);
+  BorrowedGlobal keptHelioVelocities(helioVelocityTable);
+  BorrowedGlobal keptElements(elementsTable);
+  BorrowedGlobal keptPhysical(physicalTable);
+  BorrowedGlobal keptConstants(chartConstants);
+  BorrowedGlobal keptLunarPoints(lunarPoints);
+  TraceNodes();
   trace.made = true;
   trace.radixDay = radixDayNumber;
   trace.radixLongitude = Bits(radixTable(2, 1));
@@ -153,16 +163,19 @@ void TraceRadixSun() {
   trace.deltaT = deltaTFlag;
   trace.geometric = geometricFlag;
   trace.vsop2000 = vsop2000Flag;
-  // The instant found is computed again, listing nothing, with its angles, so that every table
-  // of it is as it was.
-  BorrowedGlobal keptKind(chartKind, 0);
-  BorrowedGlobal keptDateDay(dateDay);
-  BorrowedGlobal keptMonth(dateMonth);
-  BorrowedGlobal keptYear(dateYear);
-  BorrowedGlobal keptHours(utHours);
-  // A solar time kind was applied to the instant already.
-  BorrowedGlobal keptTime(timeKind, timeKind >= 5 && timeKind <= 7 ? -timeKind : timeKind);
-  ComputeChart(2, bodyCount);
+  // The instant found is computed again, listing nothing, for what the engine keeps of an instant
+  // beyond these tables (matrices, series, deferred elements); then the tables and the angles are
+  // put back as they were.
+  {
+    BorrowedGlobal keptKind(chartKind, 0);
+    // A solar time kind was applied to the instant already.
+    BorrowedGlobal keptTime(timeKind, timeKind >= 5 && timeKind <= 7 ? -timeKind : timeKind);
+    dayNumber = keptDay.Kept();
+    ComputeChart(2, bodyCount);
+  }
+  positionTable = keptPositions.Kept();
+  chartConstants = keptConstants.Kept();
+  ramc = keptRamc.Kept();
   RunComputeAngles();
 }
 

@@ -329,9 +329,11 @@ TEST_F(Returns, SolarArcKeysAgainstTheSunsMotion) {
 }
 
 // The first key of a radix computes the Sun at other instants: the tables of the chart are the
-// same afterwards.
+// same afterwards, also those of a chart that is not the plain chart of its instant (a derived
+// chart's rows, here Venus moved by 10 degrees).
 TEST_F(Returns, SolarArcKeysLeaveTheChartAsItWas) {
   ComputeChart(2, bodyCount);
+  positionTable(4, 1) = Norm360(positionTable(4, 1) + 10);
   const auto positions = positionTable;
   const auto constants = chartConstants;
   const double day = dayNumber, hours = utHours, sidereal = ramc;
