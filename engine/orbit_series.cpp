@@ -15,7 +15,7 @@ namespace {
 double ReduceLongitude(int kind, double x, int direction) {
   double y;
   if (kind == 2) {
-    const double c = chartConstants(2);
+    const double c = chartConstants(kCosObliquity);
     y = (1.0 - c) / (1.0 + c);
   } else {
     CompleteElements(kind);
@@ -35,7 +35,7 @@ double ReduceLongitude(int kind, double x, int direction) {
 }
 
 double EquationOfCentre(int kind, double anomaly, int direction) {
-  const double e = kind == 2 ? chartConstants(9) : elementsTable(kind, 3);
+  const double e = kind == 2 ? chartConstants(kEarthEccentricity) : elementsTable(kind, 3);
   double s1, s2, s3, s4, s5;
   MultipleAngleSines(anomaly, s1, s2, s3, s4, s5);
   if (direction > 0) {

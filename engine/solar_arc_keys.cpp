@@ -83,8 +83,8 @@ bool SunAt(double t, double& longitude, double& rightAscension) {
   dayNumber = radixDayNumber + t;
   ComputeChart(2, 2);
   if (!computedBodies.Test(2)) return false;
-  longitude = positionTable(2, 1);
-  rightAscension = positionTable(2, 4);
+  longitude = positionTable(kSun, kApparentLongitude);
+  rightAscension = positionTable(kSun, kRightAscension);
   return true;
 }
 
@@ -126,8 +126,8 @@ double Days(const std::vector<double>& y, double arc) {
 }  // namespace
 
 bool RadixSunTraced() {
-  return trace.made && trace.radixDay == radixDayNumber && trace.radixLongitude == Bits(radixTable(2, 1)) &&
-         trace.radixRightAscension == Bits(radixTable(2, 4)) && trace.deltaT == deltaTFlag &&
+  return trace.made && trace.radixDay == radixDayNumber && trace.radixLongitude == Bits(radixTable(kSun, kApparentLongitude)) &&
+         trace.radixRightAscension == Bits(radixTable(kSun, kRightAscension)) && trace.deltaT == deltaTFlag &&
          trace.geometric == geometricFlag && trace.vsop2000 == vsop2000Flag;
 }
 
@@ -158,8 +158,8 @@ void TraceRadixSun() {
   TraceNodes();
   trace.made = true;
   trace.radixDay = radixDayNumber;
-  trace.radixLongitude = Bits(radixTable(2, 1));
-  trace.radixRightAscension = Bits(radixTable(2, 4));
+  trace.radixLongitude = Bits(radixTable(kSun, kApparentLongitude));
+  trace.radixRightAscension = Bits(radixTable(kSun, kRightAscension));
   trace.deltaT = deltaTFlag;
   trace.geometric = geometricFlag;
   trace.vsop2000 = vsop2000Flag;
@@ -169,7 +169,7 @@ void TraceRadixSun() {
   {
     BorrowedGlobal keptKind(chartKind, 0);
     // A solar time kind was applied to the instant already.
-    BorrowedGlobal keptTime(timeKind, timeKind >= 5 && timeKind <= 7 ? -timeKind : timeKind);
+    BorrowedGlobal keptTime(timeKind, timeKind >= kApparentSolarTime && timeKind <= kSunsetTime ? -timeKind : timeKind);
     dayNumber = keptDay.Kept();
     ComputeChart(2, bodyCount);
   }

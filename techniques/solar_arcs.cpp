@@ -141,7 +141,7 @@ void ListSolarArcs(int first, int last, int L) {
     NewLines(1);
   }
   // With the chart's other bodies beyond their data, as the Radix names them.
-  for (int b = 1; b <= 106; ++b)
+  for (int b = 1; b <= kLastBody; ++b)
     if (unavailableBodies.Test(b)) leftOut.Set(b);
   if (const std::string note = OutOfRangeText(leftOut); !note.empty()) {
     PrintAt(note, 0);
