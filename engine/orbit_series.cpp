@@ -68,17 +68,4 @@ double FlightPathAngle(int body) {
 
 double ApplySiderealRate(double x) { return (siderealFlag || precessedFlag) ? x * siderealRate : x; }
 
-double SolarArcToDays(double arc) {
-  const double M0 = radixSunMeanAnomaly;
-  const double v = Norm360(radixTable(kSun, kApparentLongitude) - radixSunMeanLongitude + M0) + arc;
-  const double M1 = v - EquationOfCentre(2, v, -1);
-  return ApplySiderealRate((M1 - M0) / sunLongitudeRate);
-}
-
-double RightAscensionArcToDays(double arc) {
-  const double a = Norm360(radixTable(kSun, kRightAscension) + arc);
-  const double lambda = ReduceLongitude(2, a, 1);
-  return SolarArcToDays(ArcDistance(lambda, radixTable(kSun, kApparentLongitude)));
-}
-
 }  // namespace tavix

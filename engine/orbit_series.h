@@ -1,6 +1,5 @@
 // Closed series of two-body geometry: the reduction of a longitude between an inclined plane
-// and its reference plane, the equation of the centre, the flight-path angle, and the keys that
-// turn a solar arc into a time span.
+// and its reference plane, the equation of the centre, and the flight-path angle.
 #pragma once
 
 namespace tavix {
@@ -13,7 +12,5 @@ double ReduceLongitude(int kind, double x, int direction);
 double EquationOfCentre(int kind, double anomaly, int direction);
 double FlightPathAngle(int body);
 double ApplySiderealRate(double x);
-double SolarArcToDays(double arc);
-double RightAscensionArcToDays(double arc);
 
 }  // namespace tavix

@@ -14,7 +14,7 @@
 #include "engine/chart.h"
 #include "engine/frames.h"
 #include "engine/lunar_theory.h"
-#include "engine/orbit_series.h"
+#include "engine/solar_arc_keys.h"
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
 #include "interaction/chart_state.h"

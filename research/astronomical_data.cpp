@@ -8,6 +8,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "engine/chart.h"
 #include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/kepler.h"
@@ -26,6 +27,8 @@
 namespace tavix {
 
 namespace {
+
+const char* const kOutOfRangeValue = "OUT OF RANGE";
 
 // The long zodiac text: degrees, a comma, minutes (with tenths for 1 decimal), the sign.
 std::string Zodiac(double longitude, int decimals) { return ZodiacTextsOf(longitude, decimals).longText; }
@@ -143,6 +146,10 @@ Array1<DataItem, 40> AstronomicalDataItems() {
   set(38, "Fortuna D.", Zodiac(cuspTable(kFortunaSlot), 0));
   set(39, "Ayanamsa", Tenths(360, Norm360(360 - chartConstants(kSiderealOffset))));
   set(40, "Fortuna N.", Zodiac(Norm360(2 * cuspTable(kAscendantSlot) - cuspTable(kFortunaSlot)), 0));
+  // Without the Sun (its data do not reach the instant) nothing taken from it is data: the phase,
+  // the planetary hour, the times and apogees of the Sun, the barycentre of its series, Fortuna.
+  if (!computedBodies.Test(2))
+    for (int k : {4, 5, 15, 17, 25, 29, 30, 31, 38, 40}) items(k).value = kOutOfRangeValue;
   return items;
 }
 

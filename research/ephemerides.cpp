@@ -145,6 +145,11 @@ void ShowListingRange(double start, double end) {
   controls.pb.SetVisible(true);
 }
 
+void PrintDataEnded() {
+  PrintAt("    OUT OF RANGE", 0);
+  NewLines(1);
+}
+
 void HideListingRange() {
   controls.pb.SetVisible(false);
   controls.pb.SetMinimum(0);

@@ -33,6 +33,9 @@ bool ListingPageBreak();
 bool PageFull(int lines, int pageLines);
 // "    OUT OF RANGE" and the other notes drawn straight into the window on the current line.
 void PrintWindowNote(const std::string& text);
+// A listing that stops because the data of one of its bodies end there says so: "    OUT OF
+// RANGE" as its last line, written where its other lines go (window, file or printer).
+void PrintDataEnded();
 
 // The small font of the wide listings (96 columns) and their text colour.
 void UseSmallListingFont(std::int32_t colour);

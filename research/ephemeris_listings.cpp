@@ -63,6 +63,7 @@ int SmallFontPage() { return LinesPerPage() + 15 + (extendedScreenFlag ? 3 : 0);
 // The one-line-a-date frame of the single-object listings: from dayNumber = start by the step to
 // `end`, a line per date while `available` holds at the line's instant and neither stop flag is
 // set, the header printed again after each page break (more than pageLines lines), paging kind 1.
+// Where `available` fails the listing ends with the line that says so.
 void ListDates(double start, double end, float step, int pageLines, const std::function<bool()>& available,
                const std::function<void()>& header, const std::function<void()>& line) {
   RepeatedEvaluation reuse;
@@ -71,7 +72,10 @@ void ListDates(double start, double end, float step, int pageLines, const std::f
   bool done = false, pageStart = false;
   while (!done && !cancelFlag && !abortFlag) {
     SetUpLine();
-    if (!available()) break;
+    if (!available()) {
+      PrintDataEnded();
+      break;
+    }
     if (pageStart) {
       header();
       pageStart = false;

@@ -1,14 +1,17 @@
 #include "research/full_display.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "chart/chart_listing.h"
 #include "chart/state.h"
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
 #include "engine/body_count.h"
+#include "engine/chart.h"
 #include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/kepler.h"
@@ -46,15 +49,29 @@ void EndRow(const std::string& lineEnd, int lines) {
 
 // One page: its header drawn, its headings and one row per body composed into the text box (the
 // bodies `first` .. bodyCount, then on the first page the points 98..102), the pause at its end.
-// FALSE when the user cancelled there.
+// A body the chart could not compute (its data do not reach the instant) has no row: the page
+// names such bodies on its last line, as the Radix does. FALSE when the user cancelled there.
 bool ShowPage(const std::string& title, const Headings& headings, int first, bool withPoints, void (*row)(int)) {
   PrintPageHeader(title);
   textBoxModeFlag = true;
   for (const auto& [text, column] : headings) PrintAt(text, column);
   EndRow("\r\n\r\n", 2);
+  BodySet<106> leftOut;
   for (bodyIndex = first; bodyIndex <= (withPoints ? 102 : bodyCount); ++bodyIndex) {
     if (withPoints && bodyIndex == bodyCount + 1) bodyIndex = 98;
+    if (!computedBodies.Test(bodyIndex)) {
+      if (!BodyAvailable(bodyIndex)) leftOut.Set(bodyIndex);
+      continue;
+    }
     row(bodyIndex);
+    EndRow("\r\n", 1);
+  }
+  // With the bodies of the chart's selection past the page's last row that their data left out,
+  // as the Radix names them.
+  for (int b = std::max(first, 2); b <= kLastBody; ++b)
+    if (unavailableBodies.Test(b) && b > bodyCount) leftOut.Set(b);
+  if (const std::string note = OutOfRangeText(leftOut); !note.empty()) {
+    PrintAt(note, 0);
     EndRow("\r\n", 1);
   }
   EndListing();

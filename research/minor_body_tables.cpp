@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_listing.h"
 #include "common/basic.h"
 #include "common/text_file.h"
 #include "engine/angles.h"
@@ -45,6 +46,15 @@ void ShowAccuratePlace(const std::string& title) {
                            "|lat = " + LatitudeText(positionTable(kWorkBody, kEclipticLatitude)) + "|dec = " +
                            LatitudeText(positionTable(kWorkBody, kDeclination)) + "|IAU = " + ConstellationText(97),
                        Space(20) + "OK" + Space(20), 1);
+}
+
+// The row that names the bodies whose data do not reach the instant, in field `column` (from 0)
+// of a page of `fields` fields, as the rows of skipped lines are; none when there are none.
+void AddOutOfRangeRow(const BodySet<106>& bodies, int column, int fields) {
+  const std::string note = Trim(OutOfRangeText(bodies));
+  if (note.empty()) return;
+  AddListRow(std::string(static_cast<std::size_t>(column), ';') + note +
+             std::string(static_cast<std::size_t>(fields - 1 - column), ';'));
 }
 
 std::string SkippedRowText(int skipped) {
@@ -218,11 +228,13 @@ void NamedAsteroidsTable() {
   controls.elements.ClearRows();
   ComputeChart(0, 0);
   ComputeBodies(2, 2);
+  // Without the Sun no geocentric place can be made: no record is listed, the page says why.
+  const bool earth = computedBodies.Test(2);
   std::vector<NamedDatRecord> records;
   SkippedRecords skipped;
   NamedDatRecord r;
   int lineCount = 0;
-  for (const std::string& line : lines) {
+  for (const std::string& line : earth ? lines : std::vector<std::string>()) {
     controls.pb.SetValue(lineCount++);
     double epoch = 0;
     if (!ReadNamedRecord(line, r)) {
@@ -244,13 +256,19 @@ void NamedAsteroidsTable() {
   }
   const int n = static_cast<int>(records.size());
   controls.pb.SetVisible(false);
-  // The Moon, the Sun and the planets at the same instant.
+  // The Moon, the Sun and the planets at the same instant, those their data reach.
   ComputeChart(2, 10);
+  BodySet<106> leftOut;
   for (int body = 1; body <= 10; ++body) {
+    if (!computedBodies.Test(body)) {
+      leftOut.Set(body);
+      continue;
+    }
     std::string row = bodyNames(body) + ";";
     PrintElementsRow(row, body);
     AddListRow(row + ";" + std::to_string(n + body));
   }
+  AddOutOfRangeRow(leftOut, 1, 9);
   if (skipped.Count() > 0) AddListRow(";" + SkippedRowText(skipped.Count()) + ";;;;;;;");
   WaitOnListPage(4, [&](const std::vector<std::string>& fields) {
     const int k = fields.size() > 8 ? RoundToInt(Val(fields[8])) : 0;
@@ -273,10 +291,12 @@ void DistantObjectsTable() {
   OpenListPage(5, static_cast<int>(lines.size()), false);
   ComputeChart(0, 0);
   ComputeBodies(2, 2);
+  // Without the Sun no geocentric place can be made: no record is listed, the page says why.
+  const bool earth = computedBodies.Test(2);
   listCount = 0;
   SkippedRecords skipped;
   DistantDatRecord r;
-  for (const std::string& line : lines) {
+  for (const std::string& line : earth ? lines : std::vector<std::string>()) {
     ++listCount;
     controls.pb.SetValue(listCount);
     double epoch = 0;
@@ -303,6 +323,11 @@ void DistantObjectsTable() {
     AddListRow(row);
   }
   controls.pb.SetVisible(false);
+  if (!earth) {
+    BodySet<106> sun;
+    sun.Set(2);
+    AddOutOfRangeRow(sun, 0, 18);
+  }
   if (skipped.Count() > 0) AddListRow(SkippedRowText(skipped.Count()) + ";;;;;;;;;;;;;;;;;");
   WaitOnListPage(5, [&](const std::vector<std::string>& fields) {
     DistantDatRecord chosen;

@@ -1,10 +1,12 @@
 #include "research/multi_body_listings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "chart/chart_angles.h"
+#include "chart/chart_listing.h"
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
@@ -74,7 +76,10 @@ void ListOneBodyByDate(const std::string& title, bool (*accepted)(int), std::str
   bool done = false, pageStart = true;
   while (!done && !cancelFlag && !abortFlag) {
     SetUpLine();
-    if (!BodyAvailable(body)) break;
+    if (!BodyAvailable(body)) {
+      PrintDataEnded();
+      break;
+    }
     if (pageStart) {
       PrintAt(UCase(bodyNames(body)), 3);
       PrintAt(columns(body), at);
@@ -134,11 +139,17 @@ void WriteDailyTable(double first, double end, float step, double correction, bo
   ShowListingRange(dayNumber, end);
   int dayCounter = 0, lastMonth = 0;
   int previousMotion[11] = {}, previousSign[11] = {};
+  // The bodies whose columns stay empty on some date: their data do not reach it.
+  BodySet<106> leftOut;
+  bool dataEnded = false;
   lineCount = 0;
   bool done = false;
   while (!done && !cancelFlag && !abortFlag) {
     SetUpLine();
-    if (!BodyAvailable(2)) break;
+    if (!BodyAvailable(2)) {
+      dataEnded = true;
+      break;
+    }
     ++dayCounter;
     std::uint8_t day, month;
     std::int32_t year;
@@ -161,7 +172,10 @@ void WriteDailyTable(double first, double end, float step, double correction, bo
     for (int b = 1; b <= 10; ++b) ComputeListedBody(b);
     PrintAt(IntText(day, 2) + Left(weekdayNames(DayNumberToWeekday(dayNumber + 0.5)), 2) + columnBar + columnBar, 1);
     for (int b = 1; b <= 10; ++b) {
-      if (!BodyAvailable(b)) continue;
+      if (!BodyAvailable(b)) {
+        leftOut.Set(b);
+        continue;
+      }
       double longitude = Norm360(positionTable(b, kApparentLongitude) + correction);
       if (galactic) {
         double l, lat;
@@ -191,6 +205,11 @@ void WriteDailyTable(double first, double end, float step, double correction, bo
     }
     NextListingDate(1, end, 2, dayNumber, done);
   }
+  if (const std::string note = OutOfRangeText(leftOut); !note.empty()) {
+    PrintAt(note, 0);
+    NewLines(1);
+  }
+  if (dataEnded) PrintDataEnded();
   HideListingRange();
 }
 
@@ -238,7 +257,10 @@ void ListPlanetGroup() {
   bool pageStart = true;
   while (!done && !cancelFlag && !abortFlag) {
     SetUpLine();
-    if (!BodyAvailable(first) || !BodyAvailable(last)) break;
+    if (std::any_of(group.begin(), group.end(), [](int b) { return !BodyAvailable(b); })) {
+      PrintDataEnded();
+      break;
+    }
     if (pageStart) {
       for (std::size_t k = 0; k < group.size(); ++k) PrintAt(Left(bodyNames(group[k]), 5), 16 + 9 * static_cast<int>(k));
       NewLines(2);
@@ -291,7 +313,10 @@ void ListPlanetPair() {
   };
   while (!done && !cancelFlag && !abortFlag) {
     SetUpLine();
-    if (!BodyAvailable(first) || !BodyAvailable(second)) break;
+    if (!BodyAvailable(first) || !BodyAvailable(second)) {
+      PrintDataEnded();
+      break;
+    }
     if (pageStart) {
       PrintAt("UT", 17);
       PrintAt(Left(bodyNames(first), 5), 27);
@@ -374,7 +399,10 @@ void ListPrecession() {
   bool done = false;
   while (!done && !cancelFlag && !abortFlag) {
     SetUpLine();
-    if (!BodyAvailable(2)) break;
+    if (!BodyAvailable(2)) {
+      PrintDataEnded();
+      break;
+    }
     PrintAt(DateText(dayNumber), 1);
     PrintAt(columnBar, 13);
     std::string t;

@@ -15,6 +15,7 @@
 #include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/orbit_series.h"
+#include "engine/solar_arc_keys.h"
 #include "engine/sphere.h"
 #include "engine/state.h"
 #include "interaction/dialog_kit.h"
@@ -282,6 +283,8 @@ void ListPrimaryDirections() {
     controls.pb.SetMaximum(count);
     controls.pb.SetVisible(true);
   }
+  // The bodies beyond their data, and the Sun where the key's dates go past its data.
+  BodySet<106> undated = unavailableBodies;
   bool anyUnconverged = false;
   for (int e = 1; e <= count; ++e) anyUnconverged = anyUnconverged || DirectionUnconverged(e);
   for (int r = 1; r <= count; ++r) {
@@ -305,9 +308,14 @@ void ListPrimaryDirections() {
     std::uint8_t day, month;
     std::int32_t year;
     const double directed = radixDayNumber + DirectionYears(a, key) * 365.25;
-    DayNumberToDate(directed, day, month, year);
-    const std::string monthName = month >= 1 && month <= 12 ? monthNames(month) : std::string();
-    PrintAt(Left(monthName, 3) + " " + IntText(day, 2) + " " + std::to_string(year) + CalendarMark(directed), 40);
+    // A key that takes the Sun beyond its data dates nothing.
+    if (std::isfinite(directed)) {
+      DayNumberToDate(directed, day, month, year);
+      const std::string monthName = month >= 1 && month <= 12 ? monthNames(month) : std::string();
+      PrintAt(Left(monthName, 3) + " " + IntText(day, 2) + " " + std::to_string(year) + CalendarMark(directed), 40);
+    } else {
+      undated.Set(2);
+    }
     if (r == 6 && anyUnconverged) side = "* NOT CONVERGED";
     if (!side.empty()) PrintAt(side, 57);
     controls.tb.AppendText(Left(lineBuffer, 78) + "\r\n");
@@ -318,7 +326,7 @@ void ListPrimaryDirections() {
     controls.tb.AppendText(Left(lineBuffer, 78) + "\r\n");
     NewLines(1);
   }
-  const std::string note = OutOfRangeText(unavailableBodies);
+  const std::string note = OutOfRangeText(undated);
   if (!note.empty() && count > 0) {
     PrintAt(note, 0);
     controls.tb.AppendText(Left(lineBuffer, 78) + "\r\n");

@@ -7,7 +7,8 @@
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
 #include "engine/body_sets.h"
-#include "engine/orbit_series.h"
+#include "engine/chart.h"
+#include "engine/solar_arc_keys.h"
 #include "engine/state.h"
 #include "interaction/chart_state.h"
 #include "interaction/dialog_kit.h"
@@ -19,6 +20,7 @@
 #include "output/writer.h"
 #include "tables/tables.h"
 #include "chart/chart_angles.h"
+#include "chart/chart_listing.h"
 #include "chart/state.h"
 
 namespace tavix {
@@ -56,26 +58,43 @@ void ChooseSolarArcs() {
   ListSolarArcs(3, 10, limitingAspect);
 }
 
-int CollectSolarArcs(int first, int last, int L) {
+int CollectSolarArcs(int first, int last, int L, BodySet<106>* leftOut) {
+  BodySet<106> missing;
   int n = 0;
   for (int i = first; i <= last; ++i) {
     NextShownObject(listBodyLimit, i);
     if (i > last || (i >= 79 && i <= 97)) break;
+    if (!computedBodies.Test(i)) {
+      missing.Set(i);
+      continue;
+    }
     for (int j = i + 1; j <= 102; ++j) {
       NextShownObject(listBodyLimit, j);
       if (j > 102 || (j > bodyCount && j < 98)) break;
+      if (!computedBodies.Test(j)) {
+        missing.Set(j);
+        continue;
+      }
       const double d0 = Norm360(chartLongitudes(j) - chartLongitudes(i));
       const double d = d0 <= 180 ? d0 : 360 - d0;
       for (int a = 1; a <= L; ++a) {
-        if (n >= kConverseOffset) return n;
+        if (n >= kConverseOffset) {
+          if (leftOut) *leftOut = missing;
+          return n;
+        }
         const double A = aspectTable(a, 1) / 100.0;
         const float x = static_cast<float>(d - A);
+        const double arc = std::fabs(x);
+        const double direct = SolarArcToDays(arc), converse = std::fabs(SolarArcToDays(-arc));
+        if (!std::isfinite(direct) || !std::isfinite(converse)) {
+          missing.Set(2);
+          continue;
+        }
         ++n;
         listOrder(n) = n;
         const std::string code = " " + aspectCodes(a) + " ";
-        const double arc = std::fabs(x);
-        listKeys(n) = AgeKey(SolarArcToDays(arc));
-        listKeys(n + kConverseOffset) = AgeKey(std::fabs(SolarArcToDays(-arc)));
+        listKeys(n) = AgeKey(direct);
+        listKeys(n + kConverseOffset) = AgeKey(converse);
         // The body behind the aspect point is the one that reaches it by a direct arc.
         if ((x < 0 && d0 < 180) || (x >= 0 && d0 >= 180)) {
           listLines(n) = " " + Name4(j) + code + Name4(i) + " ";
@@ -89,6 +108,7 @@ int CollectSolarArcs(int first, int last, int L) {
   }
   listCount = n;
   SortResultList();
+  if (leftOut) *leftOut = missing;
   return n;
 }
 
@@ -96,7 +116,8 @@ void ListSolarArcs(int first, int last, int L) {
   ComputeAngles();
   if (cancelFlag) return;
   PrintPageHeader("   SolARCS");
-  const int n = CollectSolarArcs(first, last, L);
+  BodySet<106> leftOut;
+  const int n = CollectSolarArcs(first, last, L, &leftOut);
   textBoxModeFlag = true;
   controls.tb.SetVisible(true);
   controls.tb.SetText("\r\n");
@@ -117,6 +138,14 @@ void ListSolarArcs(int first, int last, int L) {
     PrintAt(Fixed(yc, 6, 2) + listLines(e + kConverseOffset), 42);
     PrintAt(AgeDate(yc), 64);
     SetColour(kLightGrey);
+    controls.tb.AppendText(Left(lineBuffer, 78) + "\r\n");
+    NewLines(1);
+  }
+  // With the chart's other bodies beyond their data, as the Radix names them.
+  for (int b = 1; b <= kLastBody; ++b)
+    if (unavailableBodies.Test(b)) leftOut.Set(b);
+  if (const std::string note = OutOfRangeText(leftOut); !note.empty()) {
+    PrintAt(note, 0);
     controls.tb.AppendText(Left(lineBuffer, 78) + "\r\n");
     NewLines(1);
   }

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -232,6 +233,56 @@ TEST_F(Commands, EmptyElementListsAreReportedAsMissing) {
       EXPECT_FALSE(r.Has(kWarning)) << c.file;
     }
   }
+// On 31 December 7999, past the data of the Sun and the planets: the full display's pages, the
+// data page and the tables of the minor bodies list no row of them and no place made without the
+// Sun (the Earth), and say so as the Radix does.
+TEST_F(Commands, BodiesBeyondTheirDataAreNotListed) {
+  const std::string script =
+      "key Enter\nmenu 16\ntype 31 12 7999\nkey Enter\ntype 00 00 00\nkey Enter\ntype 000w0000\nkey Enter\n"
+      "type 40n0000\nkey Enter\ntype far\nkey Enter\ntext radix.txt\nkey Enter\nmenu 43\ntext display1.txt\n"
+      "key Enter\ntext display2.txt\nkey Enter\ntext display3.txt\nkey Enter\ntext display4.txt\nkey Enter\n"
+      "menu 40\ntext data.txt\nkey Enter\nmenu 47\nanswer 1\ntext named.txt\nkey Esc\nmenu 48\nanswer 1\n"
+      "text distant.txt\nkey Esc\nquit\n";
+  const e2e::Session r = Session("beyond", script);
+  ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
+  const std::string radix = e2e::Text(r.dir + "/radix.txt");
+  ASSERT_NE(radix.find("    OUT OF RANGE: Sun..Pluto"), std::string::npos) << radix;
+  // Each page: the rows it has, the line naming what it left out, and no row of those.
+  const struct {
+    const char* page;
+    const char* kept;
+    const char* note;
+  } pages[] = {{"display1", "   Moon      =", "    OUT OF RANGE: Sun..Pluto"},
+               {"display2", nullptr, "    OUT OF RANGE: Mercury..Pluto"},
+               {"display3", nullptr, "    OUT OF RANGE: Sun..Pluto"},
+               {"display4", "  Moon     =", "    OUT OF RANGE: Sun..Pluto"}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.page);
+    const std::string text = e2e::Text(r.dir + "/" + p.page + ".txt");
+    EXPECT_NE(text.find(p.note), std::string::npos) << text;
+    if (p.kept) EXPECT_NE(text.find(p.kept), std::string::npos) << text;
+    for (const char* name : {"Sun ", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"})
+      for (const std::string& line : e2e::Lines(r.dir + "/" + p.page + ".txt")) {
+        const std::size_t start = line.find_first_not_of(' ');
+        EXPECT_FALSE(start != std::string::npos && line.compare(start, std::strlen(name), name) == 0) << line;
+      }
+  }
+  // The data page: what it takes from the Sun is out of range, the Moon's items are data.
+  const std::string data = e2e::Text(r.dir + "/data.txt");
+  for (const char* item : {"Lunar Phase   = OUT OF RANGE", "Equation Time    = OUT OF RANGE",
+                           "True Sun Apogee  = OUT OF RANGE", "Fortuna D.    = OUT OF RANGE",
+                           "Fortuna N.    = OUT OF RANGE"})
+    EXPECT_NE(data.find(item), std::string::npos) << item << "\n" << data;
+  EXPECT_EQ(data.find("Lunar Velocity= OUT"), std::string::npos) << data;
+  // The minor bodies: no record (no place without the Earth), the Moon, and the note.
+  const std::vector<std::string> named = e2e::Lines(r.dir + "/named.txt");
+  ASSERT_EQ(named.size(), 2u) << e2e::Text(r.dir + "/named.txt");
+  EXPECT_EQ(Fields(named[0])[0], "Moon     ");
+  EXPECT_EQ(named[1], ";OUT OF RANGE: Sun..Pluto;;;;;;;");
+  const std::vector<std::string> distant = e2e::Lines(r.dir + "/distant.txt");
+  ASSERT_EQ(distant.size(), 1u) << e2e::Text(r.dir + "/distant.txt");
+  EXPECT_EQ(Fields(distant[0]).size(), 18u);
+  EXPECT_EQ(Fields(distant[0])[0], "OUT OF RANGE: Sun");
 }
 
 // The orbital-elements input refuses an eccentricity of 1 or more and a step of 0 with the input

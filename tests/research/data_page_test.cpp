@@ -2,7 +2,9 @@
 // midnight, delta-T beyond a day, the shortened apsides, the reflected Part of Fortune.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "chart/state.h"
@@ -67,6 +69,26 @@ TEST_F(DataPage, DeltaTBeyondADay) {
   const std::string t = AstronomicalDataItems()(9).value;
   const long hours = static_cast<long>(std::trunc(chartConstants(kDeltaT) * 24));
   EXPECT_EQ(t.substr(0, t.find('h')), std::to_string(hours)) << t;
+}
+
+// 31 December 8000, past the Sun's data: what the page takes from the Sun says so instead of a
+// value made from an empty row; the Moon's items keep their values. In the Sun's years nothing
+// says so.
+TEST_F(DataPage, ItemsOfTheSunBeyondItsDataAreOutOfRange) {
+  const int sunItems[] = {4, 5, 15, 17, 25, 29, 30, 31, 38, 40};
+  const struct {
+    double jd;
+    bool sun;
+  } cases[] = {{4643364.5, false}, {2447955.5 + 0.378819, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.jd);
+    graphics_test::MakeRadix(c.jd, 40, 0);
+    const Array1<DataItem, 40> items = AstronomicalDataItems();
+    for (int k = 1; k <= 40; ++k) {
+      const bool fromSun = std::find(std::begin(sunItems), std::end(sunItems), k) != std::end(sunItems);
+      EXPECT_EQ(items(k).value == "OUT OF RANGE", fromSun && !c.sun) << k << " " << items(k).value;
+    }
+  }
 }
 
 }  // namespace

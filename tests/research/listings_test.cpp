@@ -201,6 +201,52 @@ TEST_F(Listings, RegularPlanetsDailyTable) {
   EXPECT_GE(marks, 3);
 }
 
+// A listing that stops because its body's data end there says so on its last line: the Sun daily
+// through December 7999 (its data end after the 30th), Chiron in 3000..3100 (beyond its table:
+// its header alone), the daily table of December 7999 (which names Pluto, left out all month,
+// first). The daily table of July and August 2999, whose Pluto column ends on 25 July, names
+// Pluto after its last line. A listing that reaches its
+// last date says nothing of the kind.
+TEST_F(Listings, AListingThatReachesTheEndOfItsDataSaysSo) {
+  const struct {
+    const char* name;
+    std::string listing;
+    const char* lastDate;  // of the last dated line, "" for none
+    const char* note;      // the last line, nullptr for none
+    int notes;             // lines that say OUT OF RANGE
+  } cases[] = {
+      {"sun_end", "menu 84\nanswer 1\nclick cajita(2)\nclick cmdOK\n" + Range(1, 12, 7999, 31, 12, 7999, "1"),
+       "30 Dec 7999", "    OUT OF RANGE", 1},
+      {"chiron_far", "menu 84\nanswer 1\nclick cajita(11)\nclick cmdOK\n" + Range(1, 1, 3000, 1, 1, 3100, "10"), "",
+       "    OUT OF RANGE", 1},
+      {"daily_end", "menu 84\nanswer 2\nanswer 1\n" + Range(1, 12, 7999, 31, 12, 7999, "1"), "", "    OUT OF RANGE",
+       2},
+      {"daily_pluto", "menu 84\nanswer 2\nanswer 1\n" + Range(1, 7, 2999, 31, 8, 2999, "1"), "",
+       "    OUT OF RANGE: Pluto", 1},
+      {"sun_2024", "menu 84\nanswer 1\nclick cajita(2)\nclick cmdOK\n" + Range(1, 1, 2024, 10, 1, 2024, "1"),
+       "10 Jan 2024", nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const e2e::Session s = RunListing(c.name, c.listing);
+    ASSERT_EQ(s.code, 0);
+    const std::vector<std::string> lines = OutputLines(s);
+    std::size_t lastDated = 0, last = 0;
+    int notes = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (DateAt(Field(lines[k], 1, 11)) != 0) lastDated = k;
+      if (lines[k].find_first_not_of(' ') != std::string::npos) last = k;
+      if (lines[k].find("OUT OF RANGE") != std::string::npos) ++notes;
+    }
+    if (*c.lastDate) EXPECT_EQ(Field(lines[lastDated], 1, 11), c.lastDate);
+    EXPECT_EQ(notes, c.notes);
+    if (c.note == nullptr) continue;
+    // The note is the listing's last line, right after the last date listed.
+    EXPECT_EQ(lines[last], c.note);
+    if (*c.lastDate) EXPECT_EQ(last, lastDated + 1);
+  }
+}
+
 // The galactic longitudes of the same bodies: the reference's J2000 directions (SEFLG_J2000 with
 // the equator, aberration included as in the program's apparent places) in the IAU galactic frame.
 TEST_F(Listings, GalacticLongitudesDailyTable) {

@@ -13,7 +13,7 @@
 #include "engine/calendar.h"
 #include "engine/constants.h"
 #include "engine/chart.h"
-#include "engine/orbit_series.h"
+#include "engine/solar_arc_keys.h"
 #include "engine/state.h"
 #include "interaction/chart_state.h"
 #include "output/formatting.h"
@@ -277,24 +277,115 @@ TEST_F(Returns, LunarReturnsAgainstTheReference) {
   }
 }
 
-// The key of the directions: the days in which the true Sun advances by the arc. The key is the
-// Sun's Keplerian motion; the true Sun differs by its perturbations and the change of nutation
-// and aberration between the two instants (together under 1', 0.016 day).
-TEST_F(Returns, SolarArcKeysAgainstTheSunsMotion) {
-  const double sun = radixTable(kSun, kApparentLongitude);
-  for (double arc : {1.0, 10.0, 30.0, 60.0, 100.0}) {
-    SCOPED_TRACE(arc);
-    const double ref = SweSunCrossing(Norm360(sun + arc), kRadixJd) - kRadixJd;
-    EXPECT_NEAR(SolarArcToDays(arc), ref, 0.02);
-    EXPECT_NEAR(std::fabs(SolarArcToDays(-arc)), kRadixJd - SweSunCrossing(Norm360(sun - arc), kRadixJd - 200), 0.02);
-    // In right ascension: the ecliptic degree whose right ascension is the radix Sun's plus the
-    // arc (tan RA = cos eps tan longitude), its distance from the radix Sun in the Sun's days.
-    const double a = (radixTable(kSun, kRightAscension) + arc) * M_PI / 180, eps = radixChartConstants(kTrueObliquity) * M_PI / 180;
-    const double lambda = std::atan2(std::sin(a), std::cos(a) * std::cos(eps)) * 180 / M_PI;
-    const double d = std::fabs(AngleDiff(lambda, sun));
-    EXPECT_NEAR(RightAscensionArcToDays(arc), SweSunCrossing(Norm360(sun + d), kRadixJd) - kRadixJd, 0.02);
+// The keys of the directions against the reference Sun's own advance from its radix place. The
+// two Suns agree within 1" (kSunCrossing), so the advances within 2", 0.0006 day at the Sun's
+// mean motion: 0.001 day, a third of a day of life, keeps every printed date.
+constexpr double kKeyDays = 0.001;
+
+// The reference instant after jdStart (universal time) at which the Sun's right ascension has
+// advanced by arc degrees (0 < arc < 360) from its value at jdStart: daily steps, then halving.
+double SweRightAscensionAdvance(double jdStart, double arc) {
+  char err[256];
+  double x[6];
+  const auto ra = [&](double jd) {
+    swe_calc_ut(jd, SE_SUN, SEFLG_SWIEPH | SEFLG_EQUATORIAL, x, err);
+    return x[0];
+  };
+  const double a0 = ra(jdStart);
+  const auto advance = [&](double jd) { return Norm360(ra(jd) - a0); };
+  double lo = jdStart, hi = jdStart + 1;
+  while (advance(hi) < arc && hi < jdStart + 400) lo = hi++;
+  for (int i = 0; i < 60; ++i) {
+    const double mid = (lo + hi) / 2;
+    (advance(mid) < arc ? lo : hi) = mid;
   }
-  EXPECT_NEAR(SolarArcToDays(0), 0, 0.02);
+  return (lo + hi) / 2;
+}
+
+// The keys of two radices: the fixed one, and 2 September 2031 15h20m UT at 87w38, 41n53.
+TEST_F(Returns, SolarArcKeysAgainstTheSunsMotion) {
+  const double radices[] = {kRadixJd, swe_julday(2031, 9, 2, 15 + 20 / 60.0, SE_GREG_CAL)};
+  for (double radixJd : radices) {
+    SCOPED_TRACE(radixJd);
+    if (radixJd != kRadixJd) {
+      engine_test::SetInstant(engine_test::DayNumberOfJd(radixJd), 41 + 53 / 60.0, 87 + 38 / 60.0);
+      ComputeChart(2, bodyCount);
+      StoreRadix();
+    }
+    char err[256];
+    double x[6];
+    swe_calc_ut(radixJd, SE_SUN, SEFLG_SWIEPH, x, err);
+    const double sun = x[0];
+    // No arc, no time: the radix itself.
+    EXPECT_EQ(SolarArcToDays(0), 0);
+    EXPECT_EQ(RightAscensionArcToDays(0), 0);
+    for (double arc : {0.25, 1.0, 10.0, 30.0, 60.0, 100.0, 179.5}) {
+      SCOPED_TRACE(arc);
+      EXPECT_NEAR(SolarArcToDays(arc), SweSunCrossing(Norm360(sun + arc), radixJd) - radixJd, kKeyDays);
+      EXPECT_NEAR(SolarArcToDays(-arc), SweSunCrossing(Norm360(sun - arc), radixJd - 200) - radixJd, kKeyDays);
+      EXPECT_NEAR(RightAscensionArcToDays(arc), SweRightAscensionAdvance(radixJd, arc) - radixJd, kKeyDays);
+    }
+  }
+}
+
+// The first key of a radix computes the Sun at other instants: the tables of the chart are the
+// same afterwards, also those of a chart that is not the plain chart of its instant (a derived
+// chart's rows, here Venus moved by 10 degrees).
+TEST_F(Returns, SolarArcKeysLeaveTheChartAsItWas) {
+  ComputeChart(2, bodyCount);
+  positionTable(kVenus, kApparentLongitude) = Norm360(positionTable(kVenus, kApparentLongitude) + 10);
+  const auto positions = positionTable;
+  const auto constants = chartConstants;
+  const double day = dayNumber, hours = utHours, sidereal = ramc;
+  ASSERT_GT(SolarArcToDays(40), 40);
+  EXPECT_EQ(dayNumber, day);
+  EXPECT_EQ(utHours, hours);
+  EXPECT_EQ(ramc, sidereal);
+  for (int b = 1; b <= 10; ++b)
+    for (int c = 1; c <= 12; ++c) EXPECT_EQ(positionTable(b, c), positions(b, c)) << b << " " << c;
+  for (int c = 1; c <= 15; ++c) EXPECT_EQ(chartConstants(c), constants(c)) << c;
+}
+
+// Where the Sun's data end (after 30 December 7999) the keys end too: a radix of 1 November 7999
+// has keys for arcs the Sun makes before then, and none beyond; a radix of 31 December 7999 has
+// none but that of no arc. The solar arcs leave out the pairs without a key and name the Sun. The
+// reference has no Sun in 7999: the engine's own Sun stands at the radix Sun plus the arc at the
+// key's instant (the trace's interpolation keeps 0.01", under 1e-5 degree).
+TEST_F(Returns, SolarArcKeysEndWithTheSunsData) {
+  const double november = engine_test::DayNumberOfJd(swe_julday(7999, 11, 1, 12, SE_GREG_CAL));
+  engine_test::SetInstant(november, 40, 0);
+  ComputeChart(2, bodyCount);
+  StoreRadix();
+  const double sun = radixTable(kSun, kApparentLongitude);
+  for (double arc : {10.0, 40.0, -100.0}) {
+    SCOPED_TRACE(arc);
+    const double days = SolarArcToDays(arc);
+    ASSERT_TRUE(std::isfinite(days));
+    dayNumber = november + days;
+    ComputeChart(2, 2);
+    EXPECT_NEAR(AngleDiff(positionTable(kSun, kApparentLongitude), Norm360(sun + arc)), 0, 1e-5);
+  }
+  dayNumber = november;
+  ComputeChart(2, bodyCount);
+  EXPECT_TRUE(std::isnan(SolarArcToDays(70)));
+  EXPECT_TRUE(std::isnan(RightAscensionArcToDays(70)));
+  ComputeAngles();
+  BodySet<106> leftOut;
+  const int n = CollectSolarArcs(1, 1, 2, &leftOut);
+  EXPECT_GT(n, 0);
+  EXPECT_TRUE(leftOut.Test(2));
+  for (int r = 1; r <= n; ++r) EXPECT_LT(listKeys(r), 60 * 10000) << listLines(listOrder(r));
+
+  engine_test::SetInstant(engine_test::DayNumberOfJd(swe_julday(7999, 12, 31, 0, SE_GREG_CAL)), 40, 0);
+  ComputeChart(2, bodyCount);
+  ASSERT_FALSE(computedBodies.Test(2));
+  StoreRadix();
+  EXPECT_EQ(SolarArcToDays(0), 0);
+  EXPECT_TRUE(std::isnan(SolarArcToDays(5)));
+  EXPECT_TRUE(std::isnan(RightAscensionArcToDays(5)));
+  ComputeAngles();
+  EXPECT_EQ(CollectSolarArcs(1, 1, 2, &leftOut), 0);
+  EXPECT_TRUE(leftOut.Test(2));
 }
 
 TEST_F(Returns, SolarArcListingOfTheFixedChart) {
@@ -313,7 +404,7 @@ TEST_F(Returns, SolarArcListingOfTheFixedChart) {
     if (r > 1) EXPECT_LE(listKeys(r - 1), listKeys(r));
   }
   // Every direct row: its age is the arc from the moved body to the aspect point, in the Sun's
-  // days, as the reference measures them (its days to 0.02, 7 days of life).
+  // days, as the reference measures them (kKeyDays).
   const char* names[] = {"", "Moon", "Sun ", "Merc", "Venu", "Mars"};
   for (int r = 1; r <= n; ++r) {
     const int e = listOrder(r);
@@ -328,11 +419,11 @@ TEST_F(Returns, SolarArcListingOfTheFixedChart) {
     const double arc = Norm360(chartLongitudes(fixed) + aspect - chartLongitudes(moved));
     const double refDays = SweSunCrossing(Norm360(radixTable(kSun, kApparentLongitude) + arc), kRadixJd) - kRadixJd;
     SCOPED_TRACE(text);
-    EXPECT_NEAR(listKeys(r) / 10000.0, refDays, 0.02);
+    EXPECT_NEAR(listKeys(r) / 10000.0, refDays, kKeyDays);
     // Its converse partner (entry e + 6000): the same arc travelled backward, in the days the
     // Sun took to come to the radix place from that far behind it.
     const double converseDays = kRadixJd - SweSunCrossing(Norm360(radixTable(kSun, kApparentLongitude) - arc), kRadixJd - 366.5);
-    EXPECT_NEAR(listKeys(e + 6000) / 10000.0, converseDays, 0.02);
+    EXPECT_NEAR(listKeys(e + 6000) / 10000.0, converseDays, kKeyDays);
   }
 }
 
