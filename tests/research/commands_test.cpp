@@ -233,6 +233,8 @@ TEST_F(Commands, EmptyElementListsAreReportedAsMissing) {
       EXPECT_FALSE(r.Has(kWarning)) << c.file;
     }
   }
+}
+
 // On 31 December 7999, past the data of the Sun and the planets: the full display's pages, the
 // data page and the tables of the minor bodies list no row of them and no place made without the
 // Sun (the Earth), and say so as the Radix does.
