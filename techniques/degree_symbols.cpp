@@ -22,7 +22,9 @@ namespace tavix {
 namespace {
 
 constexpr int kFirstLineRoom = 77;
-constexpr int kLaterLineRoom = 78;
+// A later line stands at column 2, drawn from the window's fourth character cell: 77 characters
+// end in the last whole cell of the 80 that the window's width holds.
+constexpr int kLaterLineRoom = 77;
 // The prefixes of the three sets.
 const char* const kSetPrefixes[] = {"", "S: ", "V: ", "C: "};
 
