@@ -27,6 +27,7 @@ namespace tavix {
 
 double scaleX = 1.1;
 double scaleY = 1.0;
+double wheelScale = 1.0;
 std::int32_t paperColour = kLightGrey;
 bool radixAnglesFlag = false;
 bool doubleWheelFlag = false;
@@ -36,6 +37,9 @@ bool azimuthWheelFlag = false;
 bool obliqueWheelFlag = false;
 
 namespace {
+
+// The pen width of the grey zodiac band round ring 88 (UNEQUAL mode and the house-space wheels).
+constexpr int kBandStrokeWidth = 13;
 
 // The body count of the chart, borrowed while the screen is open and put back when it closes.
 std::optional<BorrowedGlobal<std::int32_t>> chartBodyCount;
@@ -94,6 +98,7 @@ void OpenChartScreen() {
   platform::ClearSurface(backColour);
   if (extendedScreenFlag) controls.win.Move(0, 0, displayHeight + 100, displayHeight - 100);
   scaleX = 1.1;
+  wheelScale = 1.0;
   ReadClientGeometry();
   platform::SetClip(originX, originY, screenWidth + 1, screenHeight + 1);
   SelectWheelGlyphFont();
@@ -127,6 +132,7 @@ void CloseChartScreen() {
   SetTextFont(14);
   // The count the chart had: a later wheel of the same chart draws the same bodies.
   chartBodyCount.reset();
+  wheelScale = 1.0;
   platform::SetDrawMode(platform::kCopyPenMode);
   platform::SetTextOpaque(true);
   platform::SetDrawStyle(0);
@@ -144,7 +150,7 @@ void CloseChartScreen() {
 }
 
 double RingRadius(double k) {
-  return (k + 3 - (innerWheelFlag ? 30 : 0)) * screenHeight / 100.0 * 0.5;
+  return (k + 3 - (innerWheelFlag ? 30 : 0)) * screenHeight / 100.0 * 0.5 * wheelScale;
 }
 
 void RingDisc(double k, std::int32_t colour, int fillStyle) {
@@ -331,6 +337,7 @@ struct LabelFrame {
   double r = 0;
   double ringStep = 0;
   bool motionLine = true;
+  bool packed = false;
   int textHeight = 0;
   int blank = 2;
 };
@@ -366,8 +373,10 @@ void LabelPartCorners(const LabelFrame& f, const LabelParts& p, double a, int ri
   else if (s == 3 || s == 4) r1 = r + 10;
   else if (s == 5) r1 = r + 5;
   else if (s == 6) r1 = r + 2;
-  const double steps[4] = {cosA + lineHeight, static_cast<double>(lineHeight), static_cast<double>(lineHeight),
-                           lineHeight - 1.0};
+  // The lines of a label stand a listing line apart; on the outer wheel of a double wheel, whose
+  // room ends at the inner wheel's band, a line of their own font apart.
+  const double line = f.packed ? std::min<double>(lineHeight, f.textHeight + 1) : lineHeight;
+  const double steps[4] = {cosA + line, line, line, line - 1.0};
   auto corner = [&](int k, double radius) {
     PolarToScreen(a, radius, x[k], y[k]);
     if (k > 0) x[k] -= 4;
@@ -499,11 +508,12 @@ bool ArrangeLabels(std::int32_t n, const std::vector<std::int32_t>& trueKeys, co
   return fits;
 }
 
-// A box that reaches into the middle of the wheel: into the inner wheel (the disc of its ring 86,
-// whose band would cover it) for the outer labels of a double wheel, else into the header block.
+// A box that reaches into the middle of the wheel: into the inner wheel for the outer labels of a
+// double wheel (its disc out to the ticks of its band, ring 91, and the grey stroke round its
+// ring 88: a label there stands on the band or under it), else into the header block.
 bool BoxInTheMiddle(const TextBox& b) {
   if (doubleWheelFlag && !innerWheelFlag) {
-    const double r = RingRadius(86 - 30);
+    const double r = std::max(RingRadius(91 - 30), RingRadius(88 - 30) + kBandStrokeWidth / 2.0);
     // The point of the box nearest the centre, in the wheel's unstretched measure.
     const double dx = (std::clamp(centreX, b.x1, b.x2 - 1) - centreX) / scaleX;
     const double dy = std::clamp(centreY, b.y1, b.y2 - 1) - centreY;
@@ -517,6 +527,23 @@ bool BoxInTheMiddle(const TextBox& b) {
 struct Standing {
   bool apart = true, clear = true;
 };
+
+// Whether every text of the labels lies inside the circle of `radius` pixels around the centre
+// (the x shrunk by scaleX).
+bool LabelsInside(std::int32_t n, const LabelFrame& frame, const std::vector<LabelParts>& parts,
+                  const std::vector<int>& rings, double radius) {
+  for (int i = 1; i <= n; ++i) {
+    TextBox boxes[5];
+    const int count = LabelBoxes(frame, parts[i], listKeys(i) / 10000.0, rings[i - 1], boxes);
+    for (int k = 0; k < count; ++k) {
+      const TextBox& b = boxes[k];
+      const double dx = std::max(std::abs(b.x1 - centreX), std::abs(b.x2 - 1 - centreX)) / scaleX;
+      const double dy = std::max(std::abs(b.y1 - centreY), std::abs(b.y2 - 1 - centreY));
+      if (dx * dx + dy * dy >= radius * radius) return false;
+    }
+  }
+  return true;
+}
 
 Standing HowLabelsStand(std::int32_t n, const LabelFrame& frame, const std::vector<LabelParts>& parts,
                         const std::vector<int>& rings) {
@@ -544,6 +571,7 @@ LabelFrame FrameOfLabels() {
   LabelFrame f;
   f.r = RingRadius(76 - (unequalFlag ? 1 : 0) - (innerWheelFlag ? 3 : 0));
   f.motionLine = menuCommand != kMundoscopeCommand && !doubleWheelFlag;
+  f.packed = doubleWheelFlag && !innerWheelFlag;
   f.ringStep = (f.motionLine ? 5 : 4) * lineHeight;
   return f;
 }
@@ -611,6 +639,27 @@ LabelLayout LayOutWheelLabels(std::int32_t n) {
   // length further in, or a little more where a wide glyph of it reaches out to the last line of
   // the ring outside.
   const double firstStep = frame.ringStep;
+  // On the outer wheel of a double wheel the labels reach in to the inner wheel's band: in the
+  // wheel's font they move out towards the dots a pixel at a time, while every label stays a pixel
+  // inside the dots' ring (the paper's edge without dots).
+  if (!done && frame.packed) {
+    measure(sizes.front());
+    layout.fontSize = sizes.front();
+    const double outerEdge = unequalFlag ? RingRadius(83) - 3 : RingRadius(86) - 1;
+    for (const double base = frame.r; !done && frame.r < outerEdge; frame.r += 1) {
+      if (frame.r == base) continue;
+      if (!ArrangeLabels(n, trueKeys, frame, parts, gap, 1, 1.0, layout.rings)) continue;
+      if (!LabelsInside(n, frame, parts, layout.rings, outerEdge)) break;
+      const Standing st = HowLabelsStand(n, frame, parts, layout.rings);
+      done = st.apart && st.clear;
+      if (done) break;
+    }
+    if (!done) {
+      frame = FrameOfLabels();
+      measure(sizes.back());
+      layout.fontSize = sizes.back();
+    }
+  }
   if (!doubleWheelFlag)
     for (double step = firstStep; !done && step <= firstStep + lineHeight; step += 3) {
       frame.ringStep = step;
@@ -640,6 +689,7 @@ LabelLayout LayOutWheelLabels(std::int32_t n) {
     ArrangeLabels(n, trueKeys, frame, parts, gap, ringCount, fitting, layout.rings);
   }
   layout.ringStep = frame.ringStep;
+  layout.labelRadius = frame.r;
   SelectWheelGlyphFont();
   return layout;
 }
@@ -665,6 +715,7 @@ void DrawObjectGlyphs(std::int32_t n) {
   platform::SetSurfaceFont(layout.fontName, layout.fontSize);
   LabelFrame frame = FrameOfLabels();
   frame.ringStep = layout.ringStep;
+  frame.r = layout.labelRadius;
   MeasureLabelFont(frame);
   // The outer wheel's labels stand on their grey boxes, the inner wheel's on the wheel itself. A
   // label's boxes go down before its texts, so that where its lines come close (a wide glyph at a
@@ -748,7 +799,7 @@ void DrawZodiacBand() {
   }
   platform::SetDrawColour(kLightGrey);
   platform::SetDrawStyle(1);
-  platform::SetDrawWidth(13);
+  platform::SetDrawWidth(kBandStrokeWidth);
   RingCircle(88);
   if (whiteBackgroundFlag) {
     platform::SetDrawMode(platform::kCopyPenMode);

@@ -39,8 +39,12 @@ void OpenChartScreen();
 // the body count the chart had when the screen opened.
 void CloseChartScreen();
 
+// The size of the wheel against the window's: 1 as the chart screen opens; less where a graphic
+// with controls of its own makes room for them (the directions wheel).
+extern double wheelScale;
+
 // Radius in pixels of ring k of the wheel (k + 3, less 30 on the inner wheel, times
-// screenHeight / 200).
+// screenHeight / 200 and wheelScale).
 double RingRadius(double k);
 // A filled disc of ring k in one colour and fill style (the fill style is solid again after it).
 void RingDisc(double k, std::int32_t colour, int fillStyle);
@@ -83,6 +87,9 @@ struct LabelLayout {
   std::vector<int> rings;
   // How far in the second ring stands, pixels.
   double ringStep = 0;
+  // The radius of the label ring, pixels: the wheel's own, or further out on the outer wheel of
+  // a double wheel where that keeps its labels off the inner wheel.
+  double labelRadius = 0;
   // No text of one label meets a text of another; false only when the labels cannot stand apart
   // at the smallest font in the room the wheel has (they are then spread evenly).
   bool apart = true;
