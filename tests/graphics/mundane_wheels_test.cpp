@@ -16,6 +16,7 @@
 #include "graphics/chart_screen.h"
 #include "graphics/mundoscope.h"
 #include "graphics_fixture.h"
+#include "output/main_window.h"
 #include "output/state.h"
 #include "shell/commands.h"
 #include "tables/tables.h"
@@ -398,51 +399,64 @@ bool Meet(const ScreenRect& a, const ScreenRect& b) { return a.x1 < b.x2 && b.x1
 TEST_F(MundaneWheels, DirectionsWheelStandsClearOfItsDialog) {
   // 2 September 2031 15h20m UT at 87 38 W, 41 53 N, key 1, directed to 2 September 2061: the
   // directed Ascendant stands in house XII, where the calendar would cover it on a wheel in the
-  // middle of the window.
-  MakeRadix(swe_julday(2031, 9, 2, 15 + 20 / 60.0, SE_GREG_CAL), 41 + 53 / 60.0, 87 + 38 / 60.0);
-  Recording rec;
-  Run(59);
-  std::vector<ScreenRect> controls;
-  for (const char* name : {"rotate", "cmdOK", "cmdQuit", "optCon", "optDir"}) {
-    const platform::Control c = platform::FindControl(name);
-    ASSERT_TRUE(c.Valid()) << name;
-    controls.push_back({c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()});
-  }
-  // The wheel: its centre and scale from the outer band's disc (ring 90, 93 points of it).
-  int cx = 0, cy = 0, r90 = 0;
-  for (const auto& c : rec.Calls())
-    if (c.op == Op::Ellipse && c.filled && c.y2 > r90) {
-      r90 = c.y2;
-      cx = c.x1;
-      cy = c.y1;
+  // middle of the window. On the extended screen and on the normal one (800 pixels wide).
+  const bool keptExtended = extendedScreenFlag;
+  for (const bool extended : {true, false}) {
+    SCOPED_TRACE(extended ? "extended screen" : "normal screen");
+    extendedScreenFlag = extended;
+    ApplyWindowSize();
+    ReadClientGeometry();
+    MakeRadix(swe_julday(2031, 9, 2, 15 + 20 / 60.0, SE_GREG_CAL), 41 + 53 / 60.0, 87 + 38 / 60.0);
+    Recording rec;
+    Run(59);
+    std::vector<ScreenRect> controls;
+    for (const char* name : {"rotate", "cmdOK", "cmdQuit", "optCon", "optDir"}) {
+      const platform::Control c = platform::FindControl(name);
+      ASSERT_TRUE(c.Valid()) << name;
+      controls.push_back({c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()});
     }
-  ASSERT_GT(r90, 0);
-  const double point = r90 / 93.0;
-  // The inner wheel's band: from its ring 86 out to the ticks at its ring 91 and the grey stroke
-  // of 13 pixels round its ring 88.
-  const double bandInner = (86 + 3 - 30) * point, bandOuter = std::max((91 + 3 - 30) * point, (88 + 3 - 30) * point + 6.5);
-  int texts = 0, dots = 0;
-  for (const auto& c : rec.Calls()) {
-    const bool dot = c.op == Op::Ellipse && c.filled && c.x2 == 2 && c.y2 == 2;
-    if (c.op != Op::Text && !dot) continue;
-    const ScreenRect b = BoxOf(c);
-    (dot ? dots : texts) += 1;
-    for (const ScreenRect& k : controls)
-      EXPECT_FALSE(Meet(b, k)) << (dot ? "dot" : c.text) << " at " << c.x1 << " " << c.y1 << " under the control at "
-                               << k.x1 << " " << k.y1;
-    if (dot) continue;
-    // No text stands on the inner band: its nearest point outside it, or its farthest inside.
-    const double nx = std::clamp(cx, b.x1, b.x2 - 1) - cx, ny = std::clamp(cy, b.y1, b.y2 - 1) - cy;
-    const double fx = std::max(std::abs(b.x1 - cx), std::abs(b.x2 - 1 - cx)),
-                 fy = std::max(std::abs(b.y1 - cy), std::abs(b.y2 - 1 - cy));
-    const double nearest = std::hypot(nx / 1.1, ny), farthest = std::hypot(fx / 1.1, fy);
-    EXPECT_TRUE(nearest >= bandOuter || farthest <= bandInner)
-        << "[" << c.text << "] at " << c.x1 << " " << c.y1 << ": " << nearest << ".." << farthest << " on the band "
-        << bandInner << ".." << bandOuter;
+    // The wheel: its centre and scale from the outer band's disc (ring 90, 93 points of it).
+    int cx = 0, cy = 0, r90 = 0;
+    for (const auto& c : rec.Calls())
+      if (c.op == Op::Ellipse && c.filled && c.y2 > r90) {
+        r90 = c.y2;
+        cx = c.x1;
+        cy = c.y1;
+      }
+    ASSERT_GT(r90, 0);
+    const double point = r90 / 93.0;
+    // The inner wheel's band: from its ring 86 out to the ticks at its ring 91 and the grey
+    // stroke of 13 pixels round its ring 88.
+    const double bandInner = (86 + 3 - 30) * point,
+                 bandOuter = std::max((91 + 3 - 30) * point, (88 + 3 - 30) * point + 6.5);
+    int texts = 0, dots = 0;
+    for (const auto& c : rec.Calls()) {
+      const bool dot = c.op == Op::Ellipse && c.filled && c.x2 == 2 && c.y2 == 2;
+      if (c.op != Op::Text && !dot) continue;
+      const ScreenRect b = BoxOf(c);
+      (dot ? dots : texts) += 1;
+      for (const ScreenRect& k : controls)
+        EXPECT_FALSE(Meet(b, k)) << (dot ? "dot" : c.text) << " at " << c.x1 << " " << c.y1
+                                 << " under the control at " << k.x1 << " " << k.y1;
+      // No text stands on the inner band: its nearest point outside it, or its farthest inside.
+      // The normal screen's wheel has less room between the dots and the band than a label of
+      // the smallest font takes at the sides: there the labels of this chart may reach it.
+      if (dot || !extended) continue;
+      const double nx = std::clamp(cx, b.x1, b.x2 - 1) - cx, ny = std::clamp(cy, b.y1, b.y2 - 1) - cy;
+      const double fx = std::max(std::abs(b.x1 - cx), std::abs(b.x2 - 1 - cx)),
+                   fy = std::max(std::abs(b.y1 - cy), std::abs(b.y2 - 1 - cy));
+      const double nearest = std::hypot(nx / 1.1, ny), farthest = std::hypot(fx / 1.1, fy);
+      EXPECT_TRUE(nearest >= bandOuter || farthest <= bandInner)
+          << "[" << c.text << "] at " << c.x1 << " " << c.y1 << ": " << nearest << ".." << farthest << " on the band "
+          << bandInner << ".." << bandOuter;
+    }
+    // Both wheels were drawn, twice the outer one.
+    EXPECT_GT(dots, 40);
+    EXPECT_GT(texts, 100);
   }
-  // Both wheels were drawn, twice the outer one.
-  EXPECT_GT(dots, 40);
-  EXPECT_GT(texts, 100);
+  extendedScreenFlag = keptExtended;
+  ApplyWindowSize();
+  ReadClientGeometry();
 }
 
 }  // namespace
