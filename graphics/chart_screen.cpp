@@ -571,7 +571,6 @@ LabelFrame FrameOfLabels() {
   LabelFrame f;
   f.r = RingRadius(76 - (unequalFlag ? 1 : 0) - (innerWheelFlag ? 3 : 0));
   f.motionLine = menuCommand != kMundoscopeCommand && !doubleWheelFlag;
-  f.packed = doubleWheelFlag && !innerWheelFlag;
   f.ringStep = (f.motionLine ? 5 : 4) * lineHeight;
   return f;
 }
@@ -639,15 +638,16 @@ LabelLayout LayOutWheelLabels(std::int32_t n) {
   // length further in, or a little more where a wide glyph of it reaches out to the last line of
   // the ring outside.
   const double firstStep = frame.ringStep;
-  // On the outer wheel of a double wheel the labels reach in to the inner wheel's band: in the
-  // wheel's font they move out towards the dots a pixel at a time, while every label stays a pixel
-  // inside the dots' ring (the paper's edge without dots).
-  if (!done && frame.packed) {
+  // On the outer wheel of a double wheel, whose labels reach in to the inner wheel's band: in the
+  // wheel's font, the lines of each label a line of that font apart, and the labels moved out
+  // towards the dots a pixel at a time, while every label stays a pixel inside the dots' ring (the
+  // paper's edge without dots).
+  if (!done && doubleWheelFlag && !innerWheelFlag) {
+    frame.packed = true;
     measure(sizes.front());
     layout.fontSize = sizes.front();
     const double outerEdge = unequalFlag ? RingRadius(83) - 3 : RingRadius(86) - 1;
-    for (const double base = frame.r; !done && frame.r < outerEdge; frame.r += 1) {
-      if (frame.r == base) continue;
+    for (; !done && frame.r < outerEdge; frame.r += 1) {
       if (!ArrangeLabels(n, trueKeys, frame, parts, gap, 1, 1.0, layout.rings)) continue;
       if (!LabelsInside(n, frame, parts, layout.rings, outerEdge)) break;
       const Standing st = HowLabelsStand(n, frame, parts, layout.rings);
@@ -690,6 +690,7 @@ LabelLayout LayOutWheelLabels(std::int32_t n) {
   }
   layout.ringStep = frame.ringStep;
   layout.labelRadius = frame.r;
+  layout.packed = frame.packed;
   SelectWheelGlyphFont();
   return layout;
 }
@@ -716,6 +717,7 @@ void DrawObjectGlyphs(std::int32_t n) {
   LabelFrame frame = FrameOfLabels();
   frame.ringStep = layout.ringStep;
   frame.r = layout.labelRadius;
+  frame.packed = layout.packed;
   MeasureLabelFont(frame);
   // The outer wheel's labels stand on their grey boxes, the inner wheel's on the wheel itself. A
   // label's boxes go down before its texts, so that where its lines come close (a wide glyph at a
