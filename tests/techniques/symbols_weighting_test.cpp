@@ -17,6 +17,7 @@
 #include "engine/state.h"
 #include "graphics_fixture.h"
 #include "output/formatting.h"
+#include "output/main_window.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "tables/tables.h"
@@ -197,20 +198,34 @@ TEST_F(DegreeTexts, ListingOfTheChart) {
   EXPECT_FALSE(rec.Texts(WrapLines("V: " + degreeSymbolTexts(d, 2) + " ")[0]).empty());
 }
 
-// Every text of the listing lies whole inside the window, on a chart whose Sun (8 Libra) has a
-// phrase whose later lines fill their room.
+// Every text of the listing lies whole inside the window and above the pause's buttons, on a
+// chart whose Sun (8 Libra) has a phrase whose later lines fill their room.
 TEST_F(DegreeTexts, EveryLineFitsTheWindow) {
   MakeRadix(2451819.0, 51.5, 0);  // 1 October 2000 12h UT, Greenwich
   textBoxModeFlag = false;
   menuCommand = 38;
   cancelFlag = false;
+  // The window as the program shows it: its menu bar takes 22 pixels of its height, and the
+  // pause's buttons stand 82 pixels above the foot of the drawing area.
+  const int keptWidth = controls.win.Width(), keptHeight = controls.win.Height();
+  const auto placeButtons = [] {
+    ReadClientGeometry();
+    controls.cmdPasa.Move(controls.cmdPasa.Left(), screenHeight - 82, controls.cmdPasa.Width(),
+                          controls.cmdPasa.Height());
+  };
+  controls.win.Move(0, 0, keptWidth, keptHeight - 22);
+  placeButtons();
   Recording rec;
   DegreeSymbols();
   std::size_t laterLines = 0, longest = 0;
+  // The pause's buttons stand at the foot of every page: no line of the listing below their top.
+  const int buttonsTop = controls.cmdPasa.Top();
+  ASSERT_GT(buttonsTop, screenHeight / 2);
   for (const auto& c : rec.Of(Op::Text)) {
     platform::SetSurfaceFont(c.font, c.fontSize);
     EXPECT_LE(c.x1 + platform::TextWidth(c.text), screenWidth) << c.x1 << " [" << c.text << "]";
     EXPECT_GE(c.x1, 0) << c.text;
+    EXPECT_LE(c.y1 + platform::TextHeight(), buttonsTop) << c.y1 << " [" << c.text << "]";
     if (c.x1 == 3 * charWidth) {
       ++laterLines;
       longest = std::max(longest, c.text.size());
@@ -219,6 +234,8 @@ TEST_F(DegreeTexts, EveryLineFitsTheWindow) {
   // Later lines were drawn, the longest within two characters of the edge.
   EXPECT_GT(laterLines, 0u);
   EXPECT_GE(longest, 75u);
+  controls.win.Move(0, 0, keptWidth, keptHeight);
+  placeButtons();
 }
 
 // --- Planetary weighting
