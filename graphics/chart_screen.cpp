@@ -38,8 +38,10 @@ bool obliqueWheelFlag = false;
 
 namespace {
 
-// The pen width of the grey zodiac band round ring 88 (UNEQUAL mode and the house-space wheels).
+// The pen widths of the zodiac band round ring 88: the grey stroke of the UNEQUAL mode (and the
+// house-space wheels), the sign arcs of the default mode.
 constexpr int kBandStrokeWidth = 13;
+constexpr int kSignArcWidth = 11;
 
 // The body count of the chart, borrowed while the screen is open and put back when it closes.
 std::optional<BorrowedGlobal<std::int32_t>> chartBodyCount;
@@ -509,11 +511,13 @@ bool ArrangeLabels(std::int32_t n, const std::vector<std::int32_t>& trueKeys, co
 }
 
 // A box that reaches into the middle of the wheel: into the inner wheel for the outer labels of a
-// double wheel (its disc out to the ticks of its band, ring 91, and the grey stroke round its
-// ring 88: a label there stands on the band or under it), else into the header block.
+// double wheel (its disc with the band: in the UNEQUAL mode out to the ticks at its ring 91 and
+// the grey stroke round its ring 88, else to its ring 90 and the sign arcs round ring 88; a label
+// there stands on the band or under it), else into the header block.
 bool BoxInTheMiddle(const TextBox& b) {
   if (doubleWheelFlag && !innerWheelFlag) {
-    const double r = std::max(RingRadius(91 - 30), RingRadius(88 - 30) + kBandStrokeWidth / 2.0);
+    const double r = unequalFlag ? std::max(RingRadius(91 - 30), RingRadius(88 - 30) + kBandStrokeWidth / 2.0)
+                                 : std::max(RingRadius(90 - 30), RingRadius(88 - 30) + kSignArcWidth / 2.0);
     // The point of the box nearest the centre, in the wheel's unstretched measure.
     const double dx = (std::clamp(centreX, b.x1, b.x2 - 1) - centreX) / scaleX;
     const double dy = std::clamp(centreY, b.y1, b.y2 - 1) - centreY;
@@ -647,12 +651,11 @@ LabelLayout LayOutWheelLabels(std::int32_t n) {
     measure(sizes.front());
     layout.fontSize = sizes.front();
     const double outerEdge = unequalFlag ? RingRadius(83) - 3 : RingRadius(86) - 1;
-    for (; !done && frame.r < outerEdge; frame.r += 1) {
+    for (; frame.r < outerEdge; frame.r += 1) {
       if (!ArrangeLabels(n, trueKeys, frame, parts, gap, 1, 1.0, layout.rings)) continue;
       if (!LabelsInside(n, frame, parts, layout.rings, outerEdge)) break;
       const Standing st = HowLabelsStand(n, frame, parts, layout.rings);
-      done = st.apart && st.clear;
-      if (done) break;
+      if ((done = st.apart && st.clear)) break;
     }
     if (!done) {
       frame = FrameOfLabels();
@@ -785,7 +788,7 @@ void DrawZodiacBand() {
     platform::SetDrawWidth(1);
     RingCircle(90);
     platform::SetDrawColour(kPaleBlue);
-    platform::SetDrawWidth(11);
+    platform::SetDrawWidth(kSignArcWidth);
     for (int i = 1; i <= 11; i += 2) {
       const double start = listKeys(i), end = listKeys(i + 1);
       if (end < start) {

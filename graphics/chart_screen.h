@@ -107,8 +107,8 @@ struct LabelLayout {
 // would bring them together. No label reaches into the header block (on a double wheel, the
 // outer labels into the inner wheel with its band) unless the wheel has no other room for them;
 // the outer labels of a double wheel first take their lines closer and move out towards the
-// dots to keep off the inner wheel. Leaves the
-// spread keys in listKeys and the wheel's glyph font selected.
+// dots to keep off the inner wheel. Leaves the spread keys in listKeys and the wheel's glyph
+// font selected.
 LabelLayout LayOutWheelLabels(std::int32_t n);
 // Draws the n prepared objects: the dots at the true angles (UNEQUAL mode), then the labels laid
 // out by LayOutWheelLabels, written inward in up to five lines, each on its box (grey, white on
