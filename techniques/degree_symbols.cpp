@@ -67,7 +67,7 @@ bool RoomForLines(int count) {
 // The heading and the phrases of the degree of a longitude (no display offset); `trailing` is
 // the blank after each phrase. The degree stays on one page.
 void PrintDegree(const std::string& heading, double longitude, const std::string& trailing) {
-  const int d = DegreeOfLongitude(longitude + chartConstants(14));
+  const int d = DegreeOfLongitude(longitude + chartConstants(kDisplayOffset));
   std::vector<std::string> phrases;
   int lines = 1;
   for (int s = 1; s <= 3; ++s) {
@@ -96,8 +96,8 @@ void ListDegreeSymbols() {
       leftOut.Set(b);
       continue;
     }
-    PrintDegree(UCase(bodyNames(b)), positionTable(b, 1), " ");
-    if (b == 98 && !cancelFlag) PrintDegree("SOUTH N  ", positionTable(b, 1) + 180, " ");
+    PrintDegree(UCase(bodyNames(b)), positionTable(b, kApparentLongitude), " ");
+    if (b == 98 && !cancelFlag) PrintDegree("SOUTH N  ", positionTable(b, kApparentLongitude) + 180, " ");
   }
   if (!cancelFlag)
     for (int slot = 13; slot <= 16 && !cancelFlag; ++slot) PrintDegree(UCase(houseLabels(slot)), cuspTable(slot), "");
@@ -121,7 +121,7 @@ void SabianOracle() {
   platform::ProcessPendingEvents();
   int d = static_cast<int>(platform::Random() * 360) + 1;
   if (d > 360) d = 360;
-  workString = ZodiacTextsOf(d - chartConstants(14)).longText + " S:  " + degreeSymbolTexts(d, 1) + " ";
+  workString = ZodiacTextsOf(d - chartConstants(kDisplayOffset)).longText + " S:  " + degreeSymbolTexts(d, 1) + " ";
   textLineY = 12 * lineHeight;
   WrapPrint();
   WaitEndOfOutput();
