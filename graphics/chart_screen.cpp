@@ -28,6 +28,7 @@ namespace tavix {
 
 double scaleX = 1.1;
 double scaleY = 1.0;
+double wheelScale = 1.0;
 std::int32_t paperColour = kLightGrey;
 bool radixAnglesFlag = false;
 bool doubleWheelFlag = false;
@@ -37,6 +38,11 @@ bool azimuthWheelFlag = false;
 bool obliqueWheelFlag = false;
 
 namespace {
+
+// The pen widths of the zodiac band round ring 88: the grey stroke of the UNEQUAL mode (and the
+// house-space wheels), the sign arcs of the default mode.
+constexpr int kBandStrokeWidth = 13;
+constexpr int kSignArcWidth = 11;
 
 // The body count of the chart, borrowed while the screen is open and put back when it closes.
 std::optional<BorrowedGlobal<std::int32_t>> chartBodyCount;
@@ -93,6 +99,7 @@ void OpenChartScreen() {
   platform::ClearSurface(backColour);
   if (extendedScreenFlag) controls.win.Move(0, 0, displayHeight + 100, displayHeight - 100);
   scaleX = 1.1;
+  wheelScale = 1.0;
   ReadClientGeometry();
   platform::SetClip(originX, originY, screenWidth + 1, screenHeight + 1);
   SelectWheelGlyphFont();
@@ -126,6 +133,7 @@ void CloseChartScreen() {
   SetTextFont(14);
   // The count the chart had: a later wheel of the same chart draws the same bodies.
   chartBodyCount.reset();
+  wheelScale = 1.0;
   platform::SetDrawMode(platform::kCopyPenMode);
   platform::SetTextOpaque(true);
   platform::SetDrawStyle(0);
@@ -143,7 +151,7 @@ void CloseChartScreen() {
 }
 
 double RingRadius(double k) {
-  return (k + 3 - (innerWheelFlag ? 30 : 0)) * screenHeight / 100.0 * 0.5;
+  return (k + 3 - (innerWheelFlag ? 30 : 0)) * screenHeight / 100.0 * 0.5 * wheelScale;
 }
 
 void RingDisc(double k, std::int32_t colour, int fillStyle) {
@@ -330,6 +338,7 @@ struct LabelFrame {
   double r = 0;
   double ringStep = 0;
   bool motionLine = true;
+  bool packed = false;
   int textHeight = 0;
   int blank = 2;
 };
@@ -365,8 +374,10 @@ void LabelPartCorners(const LabelFrame& f, const LabelParts& p, double a, int ri
   else if (s == 3 || s == 4) r1 = r + 10;
   else if (s == 5) r1 = r + 5;
   else if (s == 6) r1 = r + 2;
-  const double steps[4] = {cosA + lineHeight, static_cast<double>(lineHeight), static_cast<double>(lineHeight),
-                           lineHeight - 1.0};
+  // The lines of a label stand a listing line apart; on the outer wheel of a double wheel, whose
+  // room ends at the inner wheel's band, a line of their own font apart.
+  const double line = f.packed ? std::min<double>(lineHeight, f.textHeight + 1) : lineHeight;
+  const double steps[4] = {cosA + line, line, line, line - 1.0};
   auto corner = [&](int k, double radius) {
     PolarToScreen(a, radius, x[k], y[k]);
     if (k > 0) x[k] -= 4;
@@ -498,11 +509,14 @@ bool ArrangeLabels(std::int32_t n, const std::vector<std::int32_t>& trueKeys, co
   return fits;
 }
 
-// A box that reaches into the middle of the wheel: into the inner wheel (the disc of its ring 86,
-// whose band would cover it) for the outer labels of a double wheel, else into the header block.
+// A box that reaches into the middle of the wheel: into the inner wheel for the outer labels of a
+// double wheel (its disc with the band: in the UNEQUAL mode out to the ticks at its ring 91 and
+// the grey stroke round its ring 88, else to its ring 90 and the sign arcs round ring 88; a label
+// there stands on the band or under it), else into the header block.
 bool BoxInTheMiddle(const TextBox& b) {
   if (doubleWheelFlag && !innerWheelFlag) {
-    const double r = RingRadius(86 - 30);
+    const double r = unequalFlag ? std::max(RingRadius(91 - 30), RingRadius(88 - 30) + kBandStrokeWidth / 2.0)
+                                 : std::max(RingRadius(90 - 30), RingRadius(88 - 30) + kSignArcWidth / 2.0);
     // The point of the box nearest the centre, in the wheel's unstretched measure.
     const double dx = (std::clamp(centreX, b.x1, b.x2 - 1) - centreX) / scaleX;
     const double dy = std::clamp(centreY, b.y1, b.y2 - 1) - centreY;
@@ -516,6 +530,23 @@ bool BoxInTheMiddle(const TextBox& b) {
 struct Standing {
   bool apart = true, clear = true;
 };
+
+// Whether every text of the labels lies inside the circle of `radius` pixels around the centre
+// (the x shrunk by scaleX).
+bool LabelsInside(std::int32_t n, const LabelFrame& frame, const std::vector<LabelParts>& parts,
+                  const std::vector<int>& rings, double radius) {
+  for (int i = 1; i <= n; ++i) {
+    TextBox boxes[5];
+    const int count = LabelBoxes(frame, parts[i], listKeys(i) / 10000.0, rings[i - 1], boxes);
+    for (int k = 0; k < count; ++k) {
+      const TextBox& b = boxes[k];
+      const double dx = std::max(std::abs(b.x1 - centreX), std::abs(b.x2 - 1 - centreX)) / scaleX;
+      const double dy = std::max(std::abs(b.y1 - centreY), std::abs(b.y2 - 1 - centreY));
+      if (dx * dx + dy * dy >= radius * radius) return false;
+    }
+  }
+  return true;
+}
 
 Standing HowLabelsStand(std::int32_t n, const LabelFrame& frame, const std::vector<LabelParts>& parts,
                         const std::vector<int>& rings) {
@@ -610,6 +641,27 @@ LabelLayout LayOutWheelLabels(std::int32_t n) {
   // length further in, or a little more where a wide glyph of it reaches out to the last line of
   // the ring outside.
   const double firstStep = frame.ringStep;
+  // On the outer wheel of a double wheel, whose labels reach in to the inner wheel's band: in the
+  // wheel's font, the lines of each label a line of that font apart, and the labels moved out
+  // towards the dots a pixel at a time, while every label stays a pixel inside the dots' ring (the
+  // paper's edge without dots).
+  if (!done && doubleWheelFlag && !innerWheelFlag) {
+    frame.packed = true;
+    measure(sizes.front());
+    layout.fontSize = sizes.front();
+    const double outerEdge = unequalFlag ? RingRadius(83) - 3 : RingRadius(86) - 1;
+    for (; frame.r < outerEdge; frame.r += 1) {
+      if (!ArrangeLabels(n, trueKeys, frame, parts, gap, 1, 1.0, layout.rings)) continue;
+      if (!LabelsInside(n, frame, parts, layout.rings, outerEdge)) break;
+      const Standing st = HowLabelsStand(n, frame, parts, layout.rings);
+      if ((done = st.apart && st.clear)) break;
+    }
+    if (!done) {
+      frame = FrameOfLabels();
+      measure(sizes.back());
+      layout.fontSize = sizes.back();
+    }
+  }
   if (!doubleWheelFlag)
     for (double step = firstStep; !done && step <= firstStep + lineHeight; step += 3) {
       frame.ringStep = step;
@@ -639,6 +691,8 @@ LabelLayout LayOutWheelLabels(std::int32_t n) {
     ArrangeLabels(n, trueKeys, frame, parts, gap, ringCount, fitting, layout.rings);
   }
   layout.ringStep = frame.ringStep;
+  layout.labelRadius = frame.r;
+  layout.packed = frame.packed;
   SelectWheelGlyphFont();
   return layout;
 }
@@ -664,6 +718,8 @@ void DrawObjectGlyphs(std::int32_t n) {
   platform::SetSurfaceFont(layout.fontName, layout.fontSize);
   LabelFrame frame = FrameOfLabels();
   frame.ringStep = layout.ringStep;
+  frame.r = layout.labelRadius;
+  frame.packed = layout.packed;
   MeasureLabelFont(frame);
   // The outer wheel's labels stand on their grey boxes, the inner wheel's on the wheel itself. A
   // label's boxes go down before its texts, so that where its lines come close (a wide glyph at a
@@ -731,7 +787,7 @@ void DrawZodiacBand() {
     platform::SetDrawWidth(1);
     RingCircle(90);
     platform::SetDrawColour(kPaleBlue);
-    platform::SetDrawWidth(11);
+    platform::SetDrawWidth(kSignArcWidth);
     for (int i = 1; i <= 11; i += 2) {
       const double start = listKeys(i), end = listKeys(i + 1);
       if (end < start) {
@@ -747,7 +803,7 @@ void DrawZodiacBand() {
   }
   platform::SetDrawColour(kLightGrey);
   platform::SetDrawStyle(1);
-  platform::SetDrawWidth(13);
+  platform::SetDrawWidth(kBandStrokeWidth);
   RingCircle(88);
   if (whiteBackgroundFlag) {
     platform::SetDrawMode(platform::kCopyPenMode);

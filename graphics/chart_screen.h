@@ -39,8 +39,12 @@ void OpenChartScreen();
 // the body count the chart had when the screen opened.
 void CloseChartScreen();
 
+// The size of the wheel against the window's: 1 as the chart screen opens; less where a graphic
+// with controls of its own makes room for them (the directions wheel).
+extern double wheelScale;
+
 // Radius in pixels of ring k of the wheel (k + 3, less 30 on the inner wheel, times
-// screenHeight / 200).
+// screenHeight / 200 and wheelScale).
 double RingRadius(double k);
 // A filled disc of ring k in one colour and fill style (the fill style is solid again after it).
 void RingDisc(double k, std::int32_t colour, int fillStyle);
@@ -83,6 +87,12 @@ struct LabelLayout {
   std::vector<int> rings;
   // How far in the second ring stands, pixels.
   double ringStep = 0;
+  // The radius of the label ring, pixels: the wheel's own, or further out on the outer wheel of
+  // a double wheel where that keeps its labels off the inner wheel.
+  double labelRadius = 0;
+  // The lines of each label stand a line of the label font apart, not a listing line (the outer
+  // wheel of a double wheel, where that keeps its labels off the inner wheel).
+  bool packed = false;
   // No text of one label meets a text of another; false only when the labels cannot stand apart
   // at the smallest font in the room the wheel has (they are then spread evenly).
   bool apart = true;
@@ -95,8 +105,10 @@ struct LabelLayout {
 // fit around the circle, a smaller label font; at the smallest one, on a single wheel, a second
 // ring of labels further in. A label's own lines step further in where a wide glyph or a slant
 // would bring them together. No label reaches into the header block (on a double wheel, the
-// outer labels into the inner wheel) unless the wheel has no other room for them. Leaves the
-// spread keys in listKeys and the wheel's glyph font selected.
+// outer labels into the inner wheel with its band) unless the wheel has no other room for them;
+// the outer labels of a double wheel first take their lines closer and move out towards the
+// dots to keep off the inner wheel. Leaves the spread keys in listKeys and the wheel's glyph
+// font selected.
 LabelLayout LayOutWheelLabels(std::int32_t n);
 // Draws the n prepared objects: the dots at the true angles (UNEQUAL mode), then the labels laid
 // out by LayOutWheelLabels, written inward in up to five lines, each on its box (grey, white on

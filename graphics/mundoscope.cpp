@@ -302,6 +302,39 @@ double DirectionArcOfYears(double years, int key) {
   return years < 0 ? -arc : arc;
 }
 
+WheelFit FitWheelBesideControls(const std::vector<ScreenRect>& controls, int width, int height, double paperRadius,
+                                double stretch) {
+  const int cy = height / 2;
+  for (int step = 0; step <= 100; ++step) {
+    const double scale = 1 - step / 200.0;
+    const double r = paperRadius * scale, halfWidth = stretch * r;
+    const int lo = static_cast<int>(std::ceil(halfWidth)), hi = static_cast<int>(std::floor(width - halfWidth));
+    if (lo > hi) continue;
+    // The centres at which the disc meets a rectangle: its x range widened by the disc's half
+    // width at the rectangle's nearest row, and a pixel more.
+    std::vector<std::pair<double, double>> blocked;
+    for (const ScreenRect& c : controls) {
+      if (c.x2 <= c.x1 || c.y2 <= c.y1) continue;
+      const int dy = cy < c.y1 ? c.y1 - cy : cy >= c.y2 ? cy - (c.y2 - 1) : 0;
+      if (dy >= r + 1) continue;
+      const double reach = stretch * std::sqrt(std::max(0.0, (r + 1) * (r + 1) - double(dy) * dy));
+      blocked.emplace_back(c.x1 - reach, c.x2 - 1 + reach);
+    }
+    const auto free = [&](int x) {
+      for (const auto& [a, b] : blocked)
+        if (x > a && x < b) return false;
+      return true;
+    };
+    // The free centre nearest the middle.
+    const int middle = std::clamp(width / 2, lo, hi);
+    for (int d = 0; middle - d >= lo || middle + d <= hi; ++d) {
+      for (int x : {middle - d, middle + d})
+        if (x >= lo && x <= hi && free(x)) return {scale, x, true};
+    }
+  }
+  return {1, width / 2, false};
+}
+
 void PrimaryDirectionsWheel() {
   ClearWheelFlags();
   ComputeAngles();
@@ -323,14 +356,6 @@ void PrimaryDirectionsWheel() {
   // The radix, its directions and its progressions at the radix's own place.
   RadixPlace radixPlace;
   OpenChartScreen();
-  DrawWheelRings();
-  DrawRadixInner(98, true);
-  const double radixRamc = ramc;
-  const double radixRate = siderealRate;
-  radixAnglesFlag = false;
-  innerWheelFlag = false;
-  doneFlag = false;
-  cancelFlag = false;
   // The dialog on the chart screen: the calendar with the date, ROTATE and exit, and the sense.
   platform::Control calendar = platform::FindControl("rotate");
   if (!calendar.Valid())
@@ -365,6 +390,21 @@ void PrimaryDirectionsWheel() {
   platform::Control direct = control(platform::ControlKind::OptionButton, "optDir", screenWidth - 82, 70, 80, 16);
   direct.SetCaption("direct");
   direct.SetValue(1);
+  // The wheel beside the dialog: no object or label of it under a control.
+  std::vector<ScreenRect> rects;
+  for (const platform::Control* c : {&calendar, &rotate, &quit, &converse, &direct})
+    rects.push_back({c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()});
+  const WheelFit fit = FitWheelBesideControls(rects, screenWidth, screenHeight, RingRadius(86), scaleX);
+  wheelScale = fit.scale;
+  centreX = fit.centreX;
+  DrawWheelRings();
+  DrawRadixInner(98, true);
+  const double radixRamc = ramc;
+  const double radixRate = siderealRate;
+  radixAnglesFlag = false;
+  innerWheelFlag = false;
+  doneFlag = false;
+  cancelFlag = false;
   // The radix bodies of the selection that the radix did not compute.
   BodySet<106> radixMissing;
   for (int b = 2; b <= std::max<int>(bodyCount, 10) && b <= 96; ++b)

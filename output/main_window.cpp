@@ -180,6 +180,10 @@ int RichTextHeight(double share) {
 }  // namespace
 
 void ClearTextScreen() {
+  // The text kept for the exports goes with the window's picture: what a command wrote before it
+  // was cancelled (a prompt) does not start the next listing's text.
+  textBuffer.clear();
+  lineBuffer = Space(lineWidth);
   platform::ClearSurface(backColour);
   platform::ProcessPendingEvents();
   if (extendedScreenFlag && backgroundPicture.Valid())

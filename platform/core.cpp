@@ -664,14 +664,15 @@ int MouseButtons() {
   auto& s = S();
   if (!s.app) return 0;
   PumpQt();
-  // Pointer moves of a script ahead in the queue have done their work (the position is set).
-  while (s.scriptActive && !s.queue.empty() && s.queue.front().event.kind == EventKind::MouseMove) {
+  if (s.scriptActive) {
+    // A poll is a wait: what is pending (a move, a key, a press of a button the caller does not
+    // take, the close box) is handled first, as the pause between a person's polls handles it;
+    // left in the queue it would hold back every later action.
     Event e;
-    if (Pop(e)) Dispatch(e);
+    for (int n = 0; n < 100000 && Pop(e); ++n) Dispatch(e);
+    // A poll that then finds nothing pending takes the next action.
+    if (s.queue.empty() && s.buttonsDown == 0 && s.buttonsLatched == 0) ApplyNextAction();
   }
-  // In a script a poll that finds nothing pending is a wait: it takes the next action.
-  if (s.scriptActive && s.queue.empty() && s.buttonsDown == 0 && s.buttonsLatched == 0)
-    ApplyNextAction();
   // A press since the last poll counts even when the button is up again.
   int b = s.buttonsDown | s.buttonsLatched;
   s.buttonsLatched = 0;

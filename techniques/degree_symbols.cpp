@@ -1,6 +1,8 @@
 #include "techniques/degree_symbols.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "common/basic.h"
 #include "engine/angles.h"
@@ -23,7 +25,9 @@ namespace tavix {
 namespace {
 
 constexpr int kFirstLineRoom = 77;
-constexpr int kLaterLineRoom = 78;
+// A later line stands at column 2, drawn from the window's fourth character cell: 77 characters
+// end in the last whole cell of the 80 that the window's width holds.
+constexpr int kLaterLineRoom = 77;
 // The prefixes of the three sets.
 const char* const kSetPrefixes[] = {"", "S: ", "V: ", "C: "};
 
@@ -49,14 +53,34 @@ void PrintHeading(const std::string& text) {
   NewLines(1);
 }
 
+// Lines of `count` that would run past the page start the next one (not in file or printer
+// output): the page ends with its pause and the header begins the next, so that no line stands
+// below the page, under the buttons of the pause. False when the user cancelled at the pause.
+bool RoomForLines(int count) {
+  if (redirectFlag || lineCount == 0 || lineCount + count <= LinesPerPage()) return true;
+  EndListing();
+  if (cancelFlag) return false;
+  ClearTextScreen();
+  PrintPageHeader(listingTitle);
+  return true;
+}
+
 // The heading and the phrases of the degree of a longitude (no display offset); `trailing` is
-// the blank after each phrase.
+// the blank after each phrase. The degree stays on one page.
 void PrintDegree(const std::string& heading, double longitude, const std::string& trailing) {
   const int d = DegreeOfLongitude(longitude + chartConstants(kDisplayOffset));
-  PrintHeading(heading + " " + ZodiacTextsOf(longitude).longText);
-  for (int s = 1; s <= 3 && !cancelFlag; ++s) {
+  std::vector<std::string> phrases;
+  int lines = 1;
+  for (int s = 1; s <= 3; ++s) {
     if (!DegreeSetSupplied(s)) continue;
-    workString = kSetPrefixes[s] + degreeSymbolTexts(d, s) + trailing;
+    phrases.push_back(kSetPrefixes[s] + degreeSymbolTexts(d, s) + trailing);
+    lines += static_cast<int>(WrapLines(phrases.back()).size());
+  }
+  if (!RoomForLines(lines)) return;
+  PrintHeading(heading + " " + ZodiacTextsOf(longitude).longText);
+  for (const std::string& phrase : phrases) {
+    if (cancelFlag) break;
+    workString = phrase;
     WrapPrint();
   }
 }
@@ -78,7 +102,7 @@ void ListDegreeSymbols() {
   }
   if (!cancelFlag)
     for (int slot = 13; slot <= 16 && !cancelFlag; ++slot) PrintDegree(UCase(houseLabels(slot)), cuspTable(slot), "");
-  if (const std::string outOfRange = OutOfRangeText(leftOut); !outOfRange.empty() && !cancelFlag) {
+  if (const std::string outOfRange = OutOfRangeText(leftOut); !outOfRange.empty() && !cancelFlag && RoomForLines(1)) {
     PrintAt(outOfRange, 0);
     NewLines(1);
   }

@@ -32,11 +32,14 @@ for _ in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done
 [ -s display.txt ] || { echo "Xvfb did not start"; cat xvfb.log; exit 1; }
 export DISPLAY=":$(head -1 display.txt)"
 
-# The Moon over the radix Sun, 1991..7990, with the Moon's default step: minutes of searching,
-# with a hit line every few evaluations (where a key taken and dropped by the hit line's own
-# test would never reach the search's).
+# File output on; the Moon over the radix Sun, 1991..7990, with the Moon's default step: minutes
+# of searching, with a hit line every few evaluations (where a key taken and dropped by the hit
+# line's own test would never reach the search's).
 cat >escape.script <<'EOF'
 key Enter
+menu 63
+key Enter
+answer 1
 menu 11
 select 1
 key Enter
@@ -100,11 +103,14 @@ wait "$program_pid"
 code=$?
 program_pid=
 [ $code = 0 ] || { echo "exit code $code"; cat script.log; exit 1; }
-# Esc ends the search, not only the pass: only converse-1 hits were listed.
-if grep -q " d\.  \| c2  " after.txt; then
+# Esc ends the search, not only the pass: only converse-1 hits were listed. The listing goes to
+# the output file (the window is cleared once the search has ended).
+listed=tavixdat.txt
+[ -f "$listed" ] || { echo "no output file $listed"; cat script.log; exit 1; }
+if grep -q " d\.  \| c2  " "$listed"; then
   echo "the search went on after Esc:"
-  cat after.txt
+  cat "$listed"
   exit 1
 fi
-grep -q " c1  " after.txt || { echo "no hit was listed before Esc:"; cat after.txt; exit 1; }
+grep -q " c1  " "$listed" || { echo "no hit was listed before Esc:"; cat "$listed"; exit 1; }
 exit 0

@@ -439,6 +439,34 @@ answer 1
   EXPECT_EQ(r.Count("form PopupMenu"), 4);
 }
 
+// A Composite cancelled in any of its second chart's dialogs leaves nothing of its prompt in the
+// window's text: the next listing's text, which the exports copy, begins with its own header.
+TEST(Sessions, ACancelledCompositeLeavesNoPromptForTheNextListing) {
+  const struct {
+    const char* dialog;
+    const char* typed;
+  } cases[] = {
+      {"date", ""},
+      {"time", "type 01 01 2000\nkey Enter\n"},
+      {"longitude", "type 01 01 2000\nkey Enter\ntype 12 00 00\nkey Enter\n"},
+      {"latitude", "type 01 01 2000\nkey Enter\ntype 12 00 00\nkey Enter\ntype 010e0000\nkey Enter\n"},
+  };
+  const std::string folder = (std::filesystem::temp_directory_path() /
+                              ("tavix_composite_" + std::to_string(::getpid())))
+                                 .string();
+  for (const auto& c : cases) {
+    Session r = e2e::RunSession(TAVIX_E2E_PROGRAM, folder + "/" + c.dialog,
+                                kEnterChart + "type Madrid\nkey Enter\nkey Enter\nmenu 36\n" + c.typed +
+                                    "key Esc\nmenu 34\nkeys 7\nkey Enter\ntext harmonic.txt\nkey Enter\nquit\n");
+    ASSERT_EQ(r.code, 0) << c.dialog << " " << r.dir;
+    const std::vector<std::string> lines = Lines(r.dir + "/harmonic.txt");
+    ASSERT_FALSE(lines.empty()) << c.dialog;
+    EXPECT_NE(lines[0].find("RADIX7"), std::string::npos) << c.dialog << ": " << lines[0];
+    EXPECT_EQ(Text(r.dir + "/harmonic.txt").find("Composite"), std::string::npos) << c.dialog;
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST(Sessions, RadixQuestionHouseStepsAndTheSavedInstant) {
   Session r = RunScript("radix_question", kEnterChart + R"(type Madrid
 key Enter

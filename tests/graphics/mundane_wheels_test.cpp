@@ -14,7 +14,9 @@
 #include "engine/frames.h"
 #include "engine/state.h"
 #include "graphics/chart_screen.h"
+#include "graphics/mundoscope.h"
 #include "graphics_fixture.h"
+#include "output/main_window.h"
 #include "output/state.h"
 #include "shell/commands.h"
 #include "tables/tables.h"
@@ -325,6 +327,136 @@ TEST_F(MundaneWheels, KeyThreeReadsTheRadixSun) {
   ASSERT_EQ(a.dots.size(), 15u);
   ASSERT_EQ(a.dots.size(), b.dots.size());
   for (std::size_t i = 0; i < b.dots.size(); ++i) EXPECT_NEAR(AngleDiff(a.dots[i], b.dots[i]), 0, 0.3);
+}
+
+// The controls of the directions dialog as the wheel places them on a window `width` wide.
+std::vector<ScreenRect> DialogRects(int width) {
+  return {{2, 2, 228, 200}, {width - 226, 2, width, 26}, {width - 226, 28, width, 52},
+          {width - 82, 54, width - 2, 70}, {width - 82, 70, width - 2, 86}};
+}
+
+// Whether the paper disc of a fit (radius r at its scale, stretched by 1.1 across) lies in the
+// window and at least a pixel from every rectangle: each pixel of each rectangle tried.
+bool DiscClear(const WheelFit& f, double r, int width, int height, const std::vector<ScreenRect>& rects) {
+  const double cy = height / 2;
+  if (f.centreX - 1.1 * r < 0 || f.centreX + 1.1 * r > width) return false;
+  for (const ScreenRect& c : rects)
+    for (int y = c.y1; y < c.y2; ++y)
+      for (int x = c.x1; x < c.x2; ++x)
+        if (std::hypot((x - f.centreX) / 1.1, y - cy) < r + 1) return false;
+  return true;
+}
+
+TEST(WheelFit, TheLargestWheelNearestTheMiddleClearOfTheControls) {
+  // The paper disc (ring 86) of the three screen layouts: 89 / 200 of the drawing area's height.
+  // The widths and heights: the small layout, the normal one, the extended one on a display 800
+  // pixels high. By hand: the extended screen's wheel needs only to move right (from 450 to
+  // between about 517 and 570); the others must also shrink, by about 3 per cent.
+  const struct {
+    int width, height;
+    double lowest, highest;
+    int left, right;
+  } cases[] = {{800, 554, 0.95, 0.995, 400, 560}, {800, 598, 0.95, 0.995, 400, 560}, {900, 658, 1, 1, 515, 575}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const double paper = 89 * c.height / 200.0;
+    const std::vector<ScreenRect> rects = DialogRects(c.width);
+    const WheelFit f = FitWheelBesideControls(rects, c.width, c.height, paper, 1.1);
+    ASSERT_TRUE(f.fits);
+    EXPECT_GE(f.scale, c.lowest);
+    EXPECT_LE(f.scale, c.highest);
+    EXPECT_GE(f.centreX, c.left);
+    EXPECT_LE(f.centreX, c.right);
+    EXPECT_TRUE(DiscClear(f, paper * f.scale, c.width, c.height, rects));
+    // A wheel a step larger meets a control wherever it stands.
+    if (f.scale < 1) {
+      WheelFit larger = f;
+      for (larger.centreX = 0; larger.centreX <= c.width; ++larger.centreX)
+        EXPECT_FALSE(DiscClear(larger, paper * (f.scale + 0.005), c.width, c.height, rects)) << larger.centreX;
+    }
+  }
+  // Without controls the wheel stays whole in the middle; under a control that covers the window
+  // no wheel serves, and it is drawn as it would be without the control.
+  const WheelFit free = FitWheelBesideControls({}, 800, 598, 266, 1.1);
+  EXPECT_TRUE(free.fits);
+  EXPECT_EQ(free.scale, 1);
+  EXPECT_EQ(free.centreX, 400);
+  const WheelFit covered = FitWheelBesideControls({{0, 0, 800, 598}}, 800, 598, 266, 1.1);
+  EXPECT_FALSE(covered.fits);
+  EXPECT_EQ(covered.scale, 1);
+  EXPECT_EQ(covered.centreX, 400);
+}
+
+// The box of a drawn text in its font, or of an object's dot.
+ScreenRect BoxOf(const platform::DrawCall& c) {
+  if (c.op == Op::Ellipse) return {c.x1 - c.x2, c.y1 - c.y2, c.x1 + c.x2 + 1, c.y1 + c.y2 + 1};
+  platform::SetSurfaceFont(c.font, c.fontSize);
+  return {c.x1, c.y1, c.x1 + platform::TextWidth(c.text), c.y1 + platform::TextHeight()};
+}
+
+bool Meet(const ScreenRect& a, const ScreenRect& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2; }
+
+TEST_F(MundaneWheels, DirectionsWheelStandsClearOfItsDialog) {
+  // 2 September 2031 15h20m UT at 87 38 W, 41 53 N, key 1, directed to 2 September 2061: the
+  // directed Ascendant stands in house XII, where the calendar would cover it on a wheel in the
+  // middle of the window. On the extended screen and on the normal one (800 pixels wide).
+  const bool keptExtended = extendedScreenFlag;
+  for (const bool extended : {true, false}) {
+    SCOPED_TRACE(extended ? "extended screen" : "normal screen");
+    extendedScreenFlag = extended;
+    ApplyWindowSize();
+    ReadClientGeometry();
+    MakeRadix(swe_julday(2031, 9, 2, 15 + 20 / 60.0, SE_GREG_CAL), 41 + 53 / 60.0, 87 + 38 / 60.0);
+    Recording rec;
+    Run(59);
+    std::vector<ScreenRect> controls;
+    for (const char* name : {"rotate", "cmdOK", "cmdQuit", "optCon", "optDir"}) {
+      const platform::Control c = platform::FindControl(name);
+      ASSERT_TRUE(c.Valid()) << name;
+      controls.push_back({c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()});
+    }
+    // The wheel: its centre and scale from the outer band's disc (ring 90, 93 points of it).
+    int cx = 0, cy = 0, r90 = 0;
+    for (const auto& c : rec.Calls())
+      if (c.op == Op::Ellipse && c.filled && c.y2 > r90) {
+        r90 = c.y2;
+        cx = c.x1;
+        cy = c.y1;
+      }
+    ASSERT_GT(r90, 0);
+    const double point = r90 / 93.0;
+    // The inner wheel's band: from its ring 86 out to the ticks at its ring 91 and the grey
+    // stroke of 13 pixels round its ring 88.
+    const double bandInner = (86 + 3 - 30) * point,
+                 bandOuter = std::max((91 + 3 - 30) * point, (88 + 3 - 30) * point + 6.5);
+    int texts = 0, dots = 0;
+    for (const auto& c : rec.Calls()) {
+      const bool dot = c.op == Op::Ellipse && c.filled && c.x2 == 2 && c.y2 == 2;
+      if (c.op != Op::Text && !dot) continue;
+      const ScreenRect b = BoxOf(c);
+      (dot ? dots : texts) += 1;
+      for (const ScreenRect& k : controls)
+        EXPECT_FALSE(Meet(b, k)) << (dot ? "dot" : c.text) << " at " << c.x1 << " " << c.y1
+                                 << " under the control at " << k.x1 << " " << k.y1;
+      // No text stands on the inner band: its nearest point outside it, or its farthest inside.
+      // The normal screen's wheel has less room between the dots and the band than a label of
+      // the smallest font takes at the sides: there the labels of this chart may reach it.
+      if (dot || !extended) continue;
+      const double nx = std::clamp(cx, b.x1, b.x2 - 1) - cx, ny = std::clamp(cy, b.y1, b.y2 - 1) - cy;
+      const double fx = std::max(std::abs(b.x1 - cx), std::abs(b.x2 - 1 - cx)),
+                   fy = std::max(std::abs(b.y1 - cy), std::abs(b.y2 - 1 - cy));
+      const double nearest = std::hypot(nx / 1.1, ny), farthest = std::hypot(fx / 1.1, fy);
+      EXPECT_TRUE(nearest >= bandOuter || farthest <= bandInner)
+          << "[" << c.text << "] at " << c.x1 << " " << c.y1 << ": " << nearest << ".." << farthest << " on the band "
+          << bandInner << ".." << bandOuter;
+    }
+    // Both wheels were drawn, twice the outer one.
+    EXPECT_GT(dots, 40);
+    EXPECT_GT(texts, 100);
+  }
+  extendedScreenFlag = keptExtended;
+  ApplyWindowSize();
+  ReadClientGeometry();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 //   platform_script_host closing         a form closed on a key-down drops the rest of that key
 //   platform_script_host print           three documents printed after the print dialog
 //   platform_script_host pointer         the pointer polled, then moves, calendar days, keys
+//   platform_script_host readout         the pointer polled until the right button, with the
+//                                        window's key and close handlers bound
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -181,6 +183,19 @@ void Pointer() {
   }
 }
 
+// As the read-outs under the pointer do: poll until the right button is pressed, while the main
+// window's handlers take its keys and its close box.
+void Readout() {
+  Bind("Win_1", EventKind::KeyPress, [](const Event& e) { ScriptLog("handled keypress " + std::to_string(e.keyCode)); });
+  Bind("Win_1", EventKind::Close, [](const Event&) {
+    ScriptLog("window closed");
+    Exit(0);
+  });
+  while ((MouseButtons() & 2) == 0) {
+  }
+  ScriptLog("pressed 2");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +219,8 @@ int main(int argc, char** argv) {
     Print();
   } else if (scenario == "pointer") {
     Pointer();
+  } else if (scenario == "readout") {
+    Readout();
   } else if (scenario == "menu" && argc > 3) {
     SetMenuEntryState(5, std::atoi(argv[2]));
     SetMenuEntryState(6, std::atoi(argv[3]));

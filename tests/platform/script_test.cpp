@@ -4,11 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -52,8 +55,18 @@ HostRun RunHost(const std::string& script, const std::vector<std::string>& args,
   }
   HostRun run;
   run.dir = dir.string();
+  // The host starts and runs a script in well under a second; one still running after 30 s hangs
+  // and is ended, its exit code -1.
   int status = 0;
-  waitpid(pid, &status, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream in(logPath);
   for (std::string line; std::getline(in, line);) run.log.push_back(line);
@@ -180,6 +193,33 @@ TEST(ScriptDriver, PointerMovesCalendarDaysAndKeysOfTheWindow) {
   for (const char* bad : {"date cal 30 02 2024\n", "date nothing 1 1 2024\n", "move 5\n"}) {
     HostRun failed = RunHost(std::string("mouse 1 1 1\n") + bad + "quit\n", {"pointer"});
     EXPECT_EQ(failed.exitCode, 2) << bad;
+  }
+}
+
+// A poll of the pointer is a wait like any other: what an action queued and the poll does not take
+// (a key, the other button) goes to its handlers, and the script goes on; an action that then
+// finds no target, or the end of the script, ends the run at once.
+TEST(ScriptDriver, APollOfThePointerTakesEveryActionInTurn) {
+  const struct {
+    const char* script;
+    int exitCode;
+    const char* lastLines;
+  } cases[] = {
+      {"key Esc\nanswer 1\n", 2, "action key Esc\nhandled keypress 27\naction answer 1\nerror no message box is open\nexit 2\n"},
+      {"mouse 5 5 1\nclick nothing\n", 2,
+       "action mouse 5 5 1\naction click nothing\nerror no visible, enabled control nothing\nexit 2\n"},
+      {"keys ab\nmouse 5 5 2\nquit\n", 0,
+       "handled keypress 97\nhandled keypress 98\naction mouse 5 5 2\npressed 2\naction quit\nwindow closed\nexit 0\n"},
+      {"move 7 8\nquit\n", 0, "action move 7 8\naction quit\nwindow closed\nexit 0\n"},
+      {"key Enter\n", 3, "handled keypress 13\nerror script ended while the program waits\nexit 3\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    HostRun run = RunHost(c.script, {"readout"});
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    const std::string all = Joined(run.log), tail = c.lastLines;
+    ASSERT_GE(all.size(), tail.size()) << all;
+    EXPECT_EQ(all.substr(all.size() - tail.size()), tail) << all;
   }
 }
 

@@ -4,6 +4,7 @@
 // runs in the test process; its pauses are answered with Enter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -16,6 +17,7 @@
 #include "engine/state.h"
 #include "graphics_fixture.h"
 #include "output/formatting.h"
+#include "output/main_window.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "tables/tables.h"
@@ -58,16 +60,16 @@ TEST(WrapLines, EveryTextOnAsManyLinesAsItNeedsNothingCut) {
   // 78 characters with a blank at 78: broken before that blank, which starts the next line.
   const std::string t78 = t77 + " ";
   EXPECT_EQ(WrapLines(t78), (std::vector<std::string>{t77, " "}));
-  // A phrase of the longest built length (277 characters): every line within its room (77, then
-  // 78 at column 2, which ends at column 80), each later line starting with the blank it broke
-  // at, and the lines joined are the text.
+  // A phrase of the longest built length (277 characters): every line within its room (77, and
+  // 77 at column 2, which ends in the window's last whole character cell), each later line
+  // starting with the blank it broke at, and the lines joined are the text.
   const std::string t277 = "V: " + Repeat("lorem ipsum dolor sit amet, ", 10).substr(0, 273) + " ";
   ASSERT_EQ(t277.size(), 277u);
   const std::vector<std::string> lines = WrapLines(t277);
   ASSERT_GE(lines.size(), 4u);
   std::string joined;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_LE(lines[i].size(), i == 0 ? 77u : 78u) << i;
+    EXPECT_LE(lines[i].size(), 77u) << i;
     if (i > 0) EXPECT_EQ(lines[i][0], ' ') << i;
     joined += lines[i];
   }
@@ -76,7 +78,7 @@ TEST(WrapLines, EveryTextOnAsManyLinesAsItNeedsNothingCut) {
   EXPECT_GT(t277.size() - lines[0].size(), 78u);
   // No blank at all: broken at the line's end.
   const std::string solid(200, 'x');
-  EXPECT_EQ(WrapLines(solid), (std::vector<std::string>{solid.substr(0, 77), solid.substr(77, 78), solid.substr(155)}));
+  EXPECT_EQ(WrapLines(solid), (std::vector<std::string>{solid.substr(0, 77), solid.substr(77, 77), solid.substr(154)}));
 }
 
 // The phrases of a source file by degree, from the column `column`.
@@ -194,6 +196,46 @@ TEST_F(DegreeTexts, ListingOfTheChart) {
   // The phrases of the Sun's degree follow its heading.
   const int d = DegreeOfLongitude(positionTable(kSun, kApparentLongitude) + chartConstants(kDisplayOffset));
   EXPECT_FALSE(rec.Texts(WrapLines("V: " + degreeSymbolTexts(d, 2) + " ")[0]).empty());
+}
+
+// Every text of the listing lies whole inside the window and above the pause's buttons, on a
+// chart whose Sun (8 Libra) has a phrase whose later lines fill their room.
+TEST_F(DegreeTexts, EveryLineFitsTheWindow) {
+  MakeRadix(2451819.0, 51.5, 0);  // 1 October 2000 12h UT, Greenwich
+  textBoxModeFlag = false;
+  menuCommand = 38;
+  cancelFlag = false;
+  // The window as the program shows it: its menu bar takes 22 pixels of its height, and the
+  // pause's buttons stand 82 pixels above the foot of the drawing area.
+  const int keptWidth = controls.win.Width(), keptHeight = controls.win.Height();
+  const auto placeButtons = [] {
+    ReadClientGeometry();
+    controls.cmdPasa.Move(controls.cmdPasa.Left(), screenHeight - 82, controls.cmdPasa.Width(),
+                          controls.cmdPasa.Height());
+  };
+  controls.win.Move(0, 0, keptWidth, keptHeight - 22);
+  placeButtons();
+  Recording rec;
+  DegreeSymbols();
+  std::size_t laterLines = 0, longest = 0;
+  // The pause's buttons stand at the foot of every page: no line of the listing below their top.
+  const int buttonsTop = controls.cmdPasa.Top();
+  ASSERT_GT(buttonsTop, screenHeight / 2);
+  for (const auto& c : rec.Of(Op::Text)) {
+    platform::SetSurfaceFont(c.font, c.fontSize);
+    EXPECT_LE(c.x1 + platform::TextWidth(c.text), screenWidth) << c.x1 << " [" << c.text << "]";
+    EXPECT_GE(c.x1, 0) << c.text;
+    EXPECT_LE(c.y1 + platform::TextHeight(), buttonsTop) << c.y1 << " [" << c.text << "]";
+    if (c.x1 == 3 * charWidth) {
+      ++laterLines;
+      longest = std::max(longest, c.text.size());
+    }
+  }
+  // Later lines were drawn, the longest within two characters of the edge.
+  EXPECT_GT(laterLines, 0u);
+  EXPECT_GE(longest, 75u);
+  controls.win.Move(0, 0, keptWidth, keptHeight);
+  placeButtons();
 }
 
 // --- Planetary weighting
