@@ -76,10 +76,10 @@ double SignIngressFunction(double x);
 // transit search's geocentric quantities of the Moon, the Sun and Mercury..Pluto), the steps whose
 // sign a value already proves are not evaluated and the refinement takes Newton steps; the events
 // are those of evaluating every step. A root found in the fast planetary mode (fastModeFlag), of
-// every body whose place the fast mode's theories reach (Mercury..Neptune, and the Sun's error in
-// the geocentric places of Pluto and the minor bodies), is polished by the full theory inside the
-// step that bracketed it (or beyond the end whose sign the fast mode's error changed, within a
-// step), and dropped where the full theory has none there.
+// every body whose place the fast mode's theories reach (the Sun and Mercury..Neptune, and the
+// Sun's error in the geocentric places of Pluto and the minor bodies), is polished by the full
+// theory inside the step that bracketed it (or beyond the end whose sign the fast mode's error
+// changed, within a step), and dropped where the full theory has none there.
 // No sign change before searchEndDay sets abortFlag and returns searchEndDay. A stop request
 // (abortFlag, cancelFlag) ends the stepping or the refinement at once; a value returned with
 // either flag set, or lying at or past searchEndDay, is no event. dayNumber and the position
