@@ -48,7 +48,7 @@ double Tt(double t) {
   const double saved = dayNumber;
   dayNumber = t;
   SetUpInstant();
-  const double tt = Jd(t) + chartConstants(6);
+  const double tt = Jd(t) + chartConstants(kDeltaT);
   dayNumber = saved;
   return tt;
 }
