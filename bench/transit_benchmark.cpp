@@ -9,10 +9,15 @@
 // precision longitude", no fast mode) stands beside the fast mode for Mars.
 //
 // Before the timings, the events found by both are compared in dynamical time (each side with its
-// own delta-T): one "found" line per search with the counts and the largest difference. The run
-// ends with one line per search: "compare NAME PROGRAM_US PEER_US RATIO". A line before them names
-// the vectors the program's series take on this processor. The program's data files are read from
-// the folder of this program.
+// own delta-T): one "found" line per search with the counts, the largest difference and the
+// largest arc that it makes at the body's rate; and the fast mode's events with those of the full
+// theory at every evaluation (the command's "high precision longitude"), a "fast" line. The
+// program must find the reference's events, each within the arc that its positions allow, and
+// the fast mode the full theory's at its instants; otherwise the benchmark says which search
+// failed and ends with exit code 1 before timing anything. The run ends with one line per search:
+// "compare NAME PROGRAM_US PEER_US RATIO". A line before them names the vectors the program's
+// series take on this processor. The program's data files are read from the folder of this
+// program.
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
@@ -111,7 +116,8 @@ std::vector<double> PeerCrossings(int body) {
 
 // The Swiss Ephemeris for a planet: its apparent longitude and speed in the program's grid and
 // refinement (the same steps, the same skipping of grid points by the body's speed bounds and
-// guesses of the grid point before a sign change, the same Newton and chord steps).
+// guesses of the grid point before a sign change, the same Newton and chord steps), without the
+// light's deflection by the Sun, which the program's apparent places leave out.
 std::vector<double> PeerGridSearch(int body) {
   const double x = RadixPoint(RadixBody(body));
   const double h = DefaultTransitStep(body);
@@ -119,7 +125,7 @@ std::vector<double> PeerGridSearch(int body) {
   auto F = [&](double t, double& rate) {
     double r[6];
     char err[256];
-    swe_calc_ut(t + kJdOffset, kSweBodies[body], SEFLG_SWIEPH | SEFLG_SPEED, r, err);
+    swe_calc_ut(t + kJdOffset, kSweBodies[body], SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL, r, err);
     rate = r[3];
     return WrapEventAngle(r[0] - x);
   };
@@ -148,24 +154,59 @@ double PeerTt(double day) {
   return day + swe_deltat_ex(day + kJdOffset, SEFLG_SWIEPH, err);
 }
 
-// The events of both, matched in dynamical time: counts and the largest difference, seconds.
-void CompareFound(const char* name, std::vector<double> ours, std::vector<double> peer) {
+// The largest arc between a found event and the reference's, in arcseconds: the difference of
+// the instants times the body's rate there. The engine's Sun and planets (VSOP87) and the
+// outer planets' table agree with the reference to 1" over 1800..2200, and the truncated lunar
+// series to 2" (the program's reference tests); the passes of these searches lie in 1930..2110.
+double ArcBound(int body) { return body == 1 ? 2.0 : 1.0; }
+
+// The events of both, matched in dynamical time: counts, the largest difference (seconds) and the
+// largest arc it makes at the body's rate. TRUE when every event of each has its match, within
+// the body's arc.
+bool CompareFound(const char* name, int body, std::vector<double> ours, std::vector<double> peer) {
   for (double& t : ours) t = ProgramTt(t);
   for (double& t : peer) t = PeerTt(t);
   std::sort(ours.begin(), ours.end());
   std::sort(peer.begin(), peer.end());
   std::size_t matched = 0, j = 0;
-  double worst = 0;
+  double worst = 0, worstArc = 0;
   for (double t : ours) {
     while (j < peer.size() && peer[j] < t - 0.01) ++j;
     if (j < peer.size() && std::fabs(peer[j] - t) < 0.01) {
       ++matched;
+      double r[6];
+      char err[256];
+      swe_calc(peer[j] + kJdOffset, kSweBodies[body], SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL, r, err);
       worst = std::max(worst, std::fabs(peer[j] - t) * 86400);
+      worstArc = std::max(worstArc, std::fabs(peer[j] - t) * std::fabs(r[3]) * 3600);
       ++j;
     }
   }
-  std::printf("found %s program %zu peer %zu matched %zu largest_difference_s %.2f\n", name, ours.size(), peer.size(),
-              matched, worst);
+  const bool same = matched == ours.size() && matched == peer.size() && worstArc <= ArcBound(body);
+  std::printf(
+      "found %s program %zu peer %zu matched %zu largest_difference_s %.2f largest_arc_arcsec %.3f bound %.1f%s\n",
+      name, ours.size(), peer.size(), matched, worst, worstArc, ArcBound(body), same ? "" : " FAILED");
+  return same;
+}
+
+// The fast mode's events against the full theory's: the same events, each within what the two
+// refinements leave (both within 1e-10 day of the full theory's sign change, the day number
+// resolved to 1.2e-10 day, the values' scatter of 4e-11 degree at neighbouring instants, twice
+// over the rate). TRUE when they agree.
+bool CompareFastMode(const char* name, int body, const std::vector<double>& fast, const std::vector<double>& full) {
+  bool same = fast.size() == full.size();
+  double worst = 0;
+  for (std::size_t k = 0; same && k < full.size(); ++k) {
+    double r[6];
+    char err[256];
+    swe_calc_ut(full[k] + kJdOffset, kSweBodies[body], SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL, r, err);
+    const double bound = 3e-10 + 2 * 2 * 4e-11 / std::fabs(r[3]);
+    worst = std::max(worst, std::fabs(fast[k] - full[k]) * 86400);
+    same = std::fabs(fast[k] - full[k]) <= bound;
+  }
+  std::printf("fast %s program %zu full_theory %zu largest_difference_s %.2g%s\n", name, fast.size(), full.size(),
+              worst, same ? "" : " FAILED");
+  return same;
 }
 
 // Each round from no segment of the series at all, as the first search after start-up.
@@ -192,9 +233,12 @@ int main(int argc, char** argv) {
   SetUpProgram();
   bench::PrintSeriesVectors();
   std::vector<bench::CompareReporter::Pair> comparisons;
+  bool same = true;
   for (int body = 1; body <= 10; ++body) {
     const std::string name = std::string("search_") + kNames[body];
-    CompareFound(name.c_str(), ProgramSearch(body, kTransitConjunction), PeerSearch(body));
+    const std::vector<double> fast = ProgramSearch(body, kTransitConjunction);
+    same = CompareFound(name.c_str(), body, fast, PeerSearch(body)) && same;
+    same = CompareFastMode(name.c_str(), body, fast, ProgramSearch(body, kTransitHighPrecision)) && same;
     benchmark::RegisterBenchmark((name + "/program").c_str(), BM_Program, body, kTransitConjunction)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
@@ -202,7 +246,11 @@ int main(int argc, char** argv) {
     comparisons.push_back({name, name + "/program", name + "/peer"});
   }
   // Mars with the full theory at every evaluation.
-  CompareFound("search_mars_full_precision", ProgramSearch(5, kTransitHighPrecision), PeerSearch(5));
+  same = CompareFound("search_mars_full_precision", 5, ProgramSearch(5, kTransitHighPrecision), PeerSearch(5)) && same;
+  if (!same) {
+    std::printf("the program's events are not the reference's or the full theory's: no timing\n");
+    return 1;
+  }
   benchmark::RegisterBenchmark("search_mars_full_precision/program", BM_Program, 5, kTransitHighPrecision)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1);

@@ -368,6 +368,7 @@ struct SearchRun {
   std::unique_ptr<EventRootFinder> finder;
   int body1 = 0, body2 = 0, component = 0, kind = 0, command = 0;
   double step = 0, target = 0, end = 0;
+  double start = 0;       // the instant the run started at
   double returned = 0;    // the event FindEventRoot returned last
   double finderRoot = 0;  // the root the finder gave for it (before the full theory's polish)
 
@@ -455,17 +456,30 @@ bool PolishStepProven(const PolishBounds& b, double d, double rate, double chord
   return 2 * (e * step + 0.5 * b.acceleration * step * step) / speed <= 0.5 * kRootTolerance;
 }
 
-// The root x0 that the fast mode found, polished by the full theory: Newton steps from it; where
-// they stray (a rate near 0 at a station) the sign change of the full theory nearest x0 within one
-// step h, by brackets widening from 0.05 day, refined. FALSE when the full theory has none there.
+// The grid bracket of a root that the fast mode found: its two grid points, where the fast
+// mode's values have opposite signs, and the instants the polish may evaluate (the search's).
+struct FastBracket {
+  double start = 0, end = 0;            // start < end
+  double startValue = 0, endValue = 0;  // the fast mode's values there
+  double earliest = 0, latest = 0;
+};
+
+// The root x0 that the fast mode found in `bracket`, polished by the full theory: Newton steps
+// from it while they stay inside the bracket. Where one would leave it (near a station the
+// bracket's estimate may lie far from its root, and Newton heads for the pair's other root beyond
+// the bracket's end) or the steps do not settle, the full theory's values at the bracket's ends
+// decide: of opposite signs, their sign change is refined; of one sign, the fast mode's error
+// has moved the root past the end whose sign the full theory changed, and the sign change beyond
+// that end within one step h, by brackets widening from 0.05 day, is refined. FALSE when the full
+// theory has none there.
 // With `carry` (a geocentric transit in longitude at instants of universal time), the instants
 // set up only what the full theory's longitudes take (FastLongitudeInstants), and the polish ends
 // by `carry` (evaluated, root, bias): the root's instant set up in full, the places of the
 // instant evaluated last carried to it by their rates and the bias. Where `bounds` prove the last
 // Newton step, its end is the root without an evaluation there.
-bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, double h, double jump,
-                          const PolishBounds& bounds, const std::function<void(double, double, double)>& carry,
-                          double& root) {
+bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, const FastBracket& bracket, double h,
+                          double jump, const PolishBounds& bounds,
+                          const std::function<void(double, double, double)>& carry, double& root) {
   const BorrowedGlobal fullTheory(fastModeFlag, false);
   // The steps stay near x0: the series come from their expansion at the first instant.
   const LocalSeriesJets jets;
@@ -507,7 +521,7 @@ bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, double 
     if (std::fabs(d) < 0.5 * kRootTolerance || x - d == x ||
         (std::fabs(d) < kNoiseStep && std::find(evaluated, evaluated + n, x - d) != evaluated + n))
       return ended(x, x, 0);
-    if (std::fabs(x - d - x0) > 1.0 || std::fabs(x - d - x0) > h) break;
+    if (x - d < bracket.start || x - d > bracket.end) break;
     if (n == 1 && measured && carry && PolishStepProven(bounds, d, rate + bias, x - before))
       return ended(x, x - d, bias);
     evaluated[n] = x;
@@ -519,18 +533,38 @@ bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, double 
     if (StopRequested()) return false;
     if (f == 0) return ended(x, x, 0);
   }
-  for (double w = 0.05; w <= h; w *= 2) {
-    double ra = kNoRate, rb = kNoRate;
-    const double a = x0 - w, b = x0 + w;
-    const double fa = evaluate(a, ra), fb = evaluate(b, rb);
-    if (StopRequested()) return false;
-    if (fa * fb >= 0) continue;
-    double low = fa < 0 ? a : b, high = fa < 0 ? b : a;
-    // The refinement ends on the instant it evaluated last.
-    const double end = RefineRoot(evaluate, low, high, fa < 0 ? fa : fb, fa < 0 ? fb : fa, fa < 0 ? ra : rb,
-                                  fa < 0 ? rb : ra, jump, StopRequested);
+  // The sign change between two instants evaluated, refined; the refinement ends on the instant
+  // it evaluated last.
+  auto refined = [&](double p, double fp, double rp, double q, double fq, double rq) {
+    const bool pLow = fp < 0;
+    double low = pLow ? p : q, high = pLow ? q : p;
+    const double end = RefineRoot(evaluate, low, high, pLow ? fp : fq, pLow ? fq : fp, pLow ? rp : rq, pLow ? rq : rp,
+                                  jump, StopRequested);
     if (StopRequested()) return false;
     return ended(end, end, 0);
+  };
+  double ra = kNoRate, rb = kNoRate;
+  const double fa = evaluate(bracket.start, ra);
+  if (StopRequested()) return false;
+  if (fa == 0) return ended(bracket.start, bracket.start, 0);
+  const double fb = evaluate(bracket.end, rb);
+  if (StopRequested()) return false;
+  if (fb == 0) return ended(bracket.end, bracket.end, 0);
+  if (fa * fb < 0) return refined(bracket.start, fa, ra, bracket.end, fb, rb);
+  // One sign at both ends: the end whose sign differs from the fast mode's.
+  const bool after = (fb > 0) != (bracket.endValue > 0);
+  const double edge = after ? bracket.end : bracket.start, limit = after ? bracket.latest : bracket.earliest;
+  double near = edge, fNear = after ? fb : fa, rNear = after ? rb : ra;
+  for (double w = 0.05; w <= h && near != limit; w *= 2) {
+    const double x = after ? std::min(edge + w, limit) : std::max(edge - w, limit);
+    double rx = kNoRate;
+    const double fx = evaluate(x, rx);
+    if (StopRequested()) return false;
+    if (fx == 0) return ended(x, x, 0);
+    if (fx * fNear < 0) return refined(near, fNear, rNear, x, fx, rx);
+    near = x;
+    fNear = fx;
+    rNear = rx;
   }
   return false;
 }
@@ -544,6 +578,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   const bool resume = run.Continues(t, body1, body2, component, h, target);
   if (!resume) {
     ForgetLunarRows();
+    run.start = t;
     run.body1 = body1;
     run.body2 = body2;
     run.component = component;
@@ -571,12 +606,15 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   }
   double from = resume ? run.finderRoot : t;
   const double jump = wrapAngleFlag ? 180 : 0;
-  // A root of the fast mode is the full theory's to the printed minute only after a polish (the
-  // fast mode computes the Sun and Mercury..Neptune; it leaves the Moon within 3e-10 degree); its
-  // bracket's estimate is where the polish starts.
-  auto fast = [](int body) { return body >= 2 && body <= 9; };
+  // A root of the fast mode is the full theory's to the printed minute only after a polish: the
+  // fast mode computes the Sun and Mercury..Neptune, and every other body whose geocentric place
+  // takes the Earth (Pluto, the minor bodies) carries the fast Sun's error; it leaves the Moon
+  // within 3e-10 degree, and the lunar points and the angles take none of it. Its bracket's
+  // estimate is where the polish starts.
+  auto fastTheory = [](int body) { return body >= 2 && body <= 9; };
+  auto fastPlace = [](int body) { return body >= 2 && !(body >= 98 && body <= kMidheavenBody); };
   const bool moving2 = body2 != 0 && (menuCommand != kTransitCommand || transitToTransitFlag);
-  const bool polish = fastModeFlag && (fast(body1) || (moving2 && fast(body2)));
+  const bool polish = fastModeFlag && (fastPlace(body1) || (moving2 && fastPlace(body2)));
   run.finder->SetRefinement(!polish);
   const bool longitudeTransit = menuCommand == kTransitCommand && component == 1 && !helioSearchFlag &&
                                 !starSearchFlag && searchKind != kTransitDeclination &&
@@ -585,7 +623,8 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   const bool sunPlace = body1 == 2 || (moving2 && body2 == 2);
   // Only bodies of the fast mode, geocentric, at instants of universal time (the solar times take
   // the sidereal time): their instants need no more than FastLongitudeInstants make.
-  const bool fastOnly = fast(body1) && (!moving2 || fast(body2)) && !topocentricFlag && (timeKind < kApparentSolarTime || timeKind > kSunsetTime);
+  const bool fastOnly =
+      fastTheory(body1) && (!moving2 || fastTheory(body2)) && !topocentricFlag && (timeKind < kApparentSolarTime || timeKind > kSunsetTime);
   for (;;) {
     double root = from;
     EventRootFinder::Result result;
@@ -634,11 +673,20 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
           MoveTransitToRoot(evaluated, end, body1, body2, component, longitudeBias);
         };
       }
+      // The polish evaluates no instant before the event returned last (or the run's start) nor
+      // past the end.
+      FastBracket bracket;
+      bracket.start = run.finder->bracketStart();
+      bracket.end = run.finder->bracketEnd();
+      bracket.startValue = run.finder->bracketStartValue();
+      bracket.endValue = run.finder->bracketEndValue();
+      bracket.earliest = std::min(resume ? run.returned : run.start, bracket.start);
+      bracket.latest = std::max(searchEndDay, bracket.end);
       bool polished;
       {
         std::optional<LongitudeOnlyPlaces> longitudeOnly;
         if (longitudeTransit) longitudeOnly.emplace(sunPlace);
-        polished = PolishWithFullTheory(full, root, h, jump, bounds, carry, found);
+        polished = PolishWithFullTheory(full, root, bracket, h, jump, bounds, carry, found);
       }
       // No event by the full theory near this one, or the event returned last again (two roots
       // of the fast mode where the full theory has one): on to the next.

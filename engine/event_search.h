@@ -1,7 +1,8 @@
 // The event function and root finder of the searches in time: every kind of event reduced to
-// the sign change of one real function of time, bracketed by fixed steps and narrowed by chords
-// with halving (the Illinois method). The searches set the search state below before the first
-// call and reset it afterwards.
+// the sign change of one real function of time, bracketed by fixed steps and narrowed by the root
+// of a Hermite cubic and Newton steps, with the chords and halvings of the Illinois method as the
+// fall-back (engine/root_finder.h). The searches set the search state below before the first call
+// and reset it afterwards.
 #pragma once
 
 #include <string>
@@ -74,8 +75,11 @@ double SignIngressFunction(double x);
 // any other call starts anew at t. Where the rates and bounds of the quantity are known (the
 // transit search's geocentric quantities of the Moon, the Sun and Mercury..Pluto), the steps whose
 // sign a value already proves are not evaluated and the refinement takes Newton steps; the events
-// are those of evaluating every step. A root found in the fast planetary mode (fastModeFlag) is
-// polished by the full theory, and dropped where the full theory has none within a step of it.
+// are those of evaluating every step. A root found in the fast planetary mode (fastModeFlag), of
+// every body whose place the fast mode's theories reach (the Sun and Mercury..Neptune, and the
+// Sun's error in the geocentric places of Pluto and the minor bodies), is polished by the full
+// theory inside the step that bracketed it (or beyond the end whose sign the fast mode's error
+// changed, within a step), and dropped where the full theory has none there.
 // No sign change before searchEndDay sets abortFlag and returns searchEndDay. A stop request
 // (abortFlag, cancelFlag) ends the stepping or the refinement at once; a value returned with
 // either flag set, or lying at or past searchEndDay, is no event. dayNumber and the position

@@ -319,6 +319,8 @@ EventRootFinder::Result EventRootFinder::Bracketed(const Sample& a, const Sample
     // A sign change between two neighbouring grid points.
     bracket_[0] = a.t;
     bracket_[1] = b.t;
+    bracketValue_[0] = a.f;
+    bracketValue_[1] = b.f;
     double low = a.f < 0 ? a.t : b.t, high = a.f < 0 ? b.t : a.t;
     const Sample& lo = a.f < 0 ? a : b;
     const Sample& hi = a.f < 0 ? b : a;

@@ -92,6 +92,8 @@ class EventRootFinder {
   // The bracket of the last event: the grid point before and after it, with their values.
   double bracketStart() const { return bracket_[0]; }
   double bracketEnd() const { return bracket_[1]; }
+  double bracketStartValue() const { return bracketValue_[0]; }
+  double bracketEndValue() const { return bracketValue_[1]; }
 
  private:
   struct Sample {
@@ -117,6 +119,7 @@ class EventRootFinder {
   Sample ahead_{};  // a grid point evaluated ahead of the stepping
   double last_ = 0;
   double bracket_[2] = {0, 0};
+  double bracketValue_[2] = {0, 0};
 };
 
 }  // namespace tavix

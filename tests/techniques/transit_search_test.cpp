@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/angles.h"
 #include "engine/chart.h"
 #include "engine/engine_client.h"
 #include "engine/event_search.h"
@@ -36,13 +37,15 @@ using engine_test::Jd;
 // The radix of the searches: 5 March 1990, 9h05m30s UT, Madrid.
 double RadixDay() { return DayOf(1990, 3, 5) + (9 + 5.5 / 60) / 24; }
 
-void StoreTestRadix() {
+// The radix of a chart at a UT day number and a place (latitude north positive, longitude west
+// positive, degrees); by default the searches' radix.
+void StoreTestRadix(double day = RadixDay(), double latitude = 40.4167, double longitudeWest = 3.7) {
   engine_test::ResetEngineState();
   InstallChartListing();
   chartClearedFlag = false;
-  dayNumber = RadixDay();
-  chartSite(kSiteLatitude) = 40.4167;
-  chartSite(kSiteLongitude) = 3.7;
+  dayNumber = day;
+  chartSite(kSiteLatitude) = latitude;
+  chartSite(kSiteLongitude) = longitudeWest;
   chartKind = kOtherChart;
   OpenEphemerisChannels(true);
   ComputeChart(2, bodyCount);
@@ -499,6 +502,279 @@ TEST_F(TransitSearch, HitLineShowsTheBodysOwnLongitude) {
     EXPECT_NEAR(std::fabs(Reduce(arc, 90)), 0, 0.02) << rest;
     EXPECT_NE(rest.find(" d.  "), std::string::npos);
   }
+}
+
+// The direct pass by the full theory at every evaluation: the command's loop over FindEventRoot
+// with the fast planetary mode off, for any kind (the heliocentric one has no full-precision
+// kind of its own). With `target` the searched point instead of the setup's.
+std::vector<double> FullTheoryEvents(const TransitSetup& setup, const double* target = nullptr) {
+  SetTransitSearchState(setup);
+  const double x = target ? *target : TransitTarget(setup);
+  const int B = setup.transitToTransit ? setup.other : 0;
+  std::vector<double> found;
+  searchEndDay = setup.end;
+  abortFlag = false;
+  fastModeFlag = false;
+  for (double t = setup.start;;) {
+    t = FindEventRoot(t, setup.transiting, B, TransitComponent(setup.kind), setup.step, x);
+    if (abortFlag || cancelFlag || t >= setup.end) break;
+    found.push_back(t);
+  }
+  ClearSearchState();
+  return found;
+}
+
+// The same with the fast planetary mode on at every call, as the command's pass has it.
+std::vector<double> FastModeEvents(const TransitSetup& setup, double target) {
+  SetTransitSearchState(setup);
+  const int B = setup.transitToTransit ? setup.other : 0;
+  std::vector<double> found;
+  searchEndDay = setup.end;
+  abortFlag = false;
+  for (double t = setup.start;;) {
+    fastModeFlag = true;
+    t = FindEventRoot(t, setup.transiting, B, TransitComponent(setup.kind), setup.step, target);
+    if (abortFlag || cancelFlag || t >= setup.end) break;
+    found.push_back(t);
+  }
+  fastModeFlag = false;
+  ClearSearchState();
+  return found;
+}
+
+// The searches of `cases` over a century, each over its radix points or beside its second
+// transiting body: the fast planetary mode finds the events of the full theory, each at the full
+// theory's instant. It only brackets the roots, which the full theory polishes (for Pluto and the
+// minor bodies too, whose geocentric places take the fast mode's Earth). Both instants lie within 1e-10 day of the
+// same sign change of the full theory and a day number near 730,000 is resolved to 1.2e-10 day;
+// the full theory's values at neighbouring instants scatter by up to 4e-11 degree about their
+// smooth motion (a body's and its radix point's or partner's), which moves a sign change by up
+// to twice that over the rate of the searched quantity.
+struct FastModeCase {
+  const char* name;
+  int kind, transiting;
+  std::vector<int> others;  // radix bodies, or the second transiting bodies
+  bool transitToTransit;
+};
+void ExpectTheFullTheorysEvents(const std::vector<FastModeCase>& cases) {
+  const double start = DayOf(1950, 1, 1), end = DayOf(2050, 1, 1);
+  for (const FastModeCase& c : cases) {
+    for (int other : c.others) {
+      SCOPED_TRACE(testing::Message() << c.name << ", other body " << other);
+      TransitSetup setup =
+          Make(c.kind, c.transiting, other, start, end, DefaultTransitStep(c.transiting), c.transitToTransit);
+      if (c.kind == kTransitHeliocentric) setup.step *= 2;
+      SetTransitSearchState(setup);
+      const double target = TransitTarget(setup);
+      const std::vector<double> full = FullTheoryEvents(setup);
+      const std::vector<double> fast = FastModeEvents(setup, target);
+      ASSERT_FALSE(full.empty());
+      ASSERT_EQ(fast.size(), full.size());
+      const int B = setup.transitToTransit ? other : 0, component = TransitComponent(setup.kind);
+      for (std::size_t k = 0; k < full.size(); ++k) {
+        if (std::fabs(fast[k] - full[k]) <= 3e-10) continue;
+        // The rate of the searched quantity, by the full theory over a hundredth of a day.
+        SetTransitSearchState(setup);
+        abortFlag = false;
+        const double d = 0.01;
+        const double before = EvaluateEventFunction(full[k] - d, setup.transiting, B, component, target);
+        const double after = EvaluateEventFunction(full[k] + d, setup.transiting, B, component, target);
+        ClearSearchState();
+        const double rate = std::fabs(WrapEventAngle(after - before)) / (2 * d);
+        ASSERT_GT(rate, 0);
+        EXPECT_NEAR(fast[k], full[k], 3e-10 + 2 * 2 * 4e-11 / rate) << "event " << k << ", rate " << rate;
+      }
+    }
+  }
+}
+
+TEST_F(TransitSearch, FastModeFindsTheFullTheorysEvents) {
+  const std::vector<int> radixPoints = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 98, 100, 102};
+  ExpectTheFullTheorysEvents({
+      {"Mercury over radix points", 1, 3, {2, 5, 9, 100}, false},
+      {"Venus over radix points", 1, 4, {1, 3, 102}, false},
+      {"Mars over radix points", 1, 5, {2, 4, 6, 8, 98, 100}, false},
+      {"Jupiter over radix points", 1, 6, radixPoints, false},
+      {"Saturn over radix points", 1, 7, radixPoints, false},
+      {"Uranus over radix points", 1, 8, radixPoints, false},
+      {"Neptune over radix points", 1, 9, radixPoints, false},
+      {"Pluto over radix points", 1, 10, radixPoints, false},
+      {"a centaur over radix points", 1, 11, {2, 5, 100}, false},
+      {"Mercury over transiting planets", 1, 3, {2, 6}, true},
+      {"Venus over transiting planets", 1, 4, {2, 7}, true},
+      {"Mars over transiting planets", 1, 5, {2, 6, 10}, true},
+      {"Jupiter over transiting planets", 1, 6, {7, 8, 9, 10}, true},
+      {"Pluto over the transiting Sun", 1, 10, {2}, true},
+  });
+}
+
+TEST_F(TransitSearch, HeliocentricFastModeFindsTheFullTheorysEvents) {
+  ExpectTheFullTheorysEvents({
+      {"heliocentric Mercury over a radix point", 9, 3, {6}, false},
+      {"heliocentric Venus over a radix point", 9, 4, {7}, false},
+      {"heliocentric Mars over radix points", 9, 5, {3, 10}, false},
+      {"heliocentric Jupiter over radix points", 9, 6, {3, 5, 8, 10}, false},
+      {"heliocentric Saturn over radix points", 9, 7, {3, 4, 6}, false},
+      {"heliocentric Uranus over radix points", 9, 8, {2, 9}, false},
+      {"heliocentric Neptune over radix points", 9, 9, {5, 10}, false},
+      {"heliocentric Pluto over radix points", 9, 10, {4, 6}, false},
+      {"heliocentric Mars over transiting planets", 9, 5, {6, 7}, true},
+      {"heliocentric Saturn over transiting Uranus", 9, 7, {8}, true},
+  });
+}
+
+// Crossings close together about a station: every station (where the reference's rate changes
+// sign) of Mercury in 2000..2025, of Venus and Mars in 1950..2050 and of Jupiter..Pluto in
+// 2000..2030, each with points short of the station's longitude that the planet passes twice,
+// 0.7 to 1.6 steps of the search apart (by the reference's acceleration there). Near a station
+// the cubic of a bracket's ends places its root poorly, and Newton's steps from it head for the
+// pair's other root. Over a window about the station whose grid points keep their signs in the
+// fast mode (the grid shifted by tenths of a step until every grid point lies farther from 0 by
+// the full theory than twice the fast mode's difference there and 1e-4 degree, above the 0.06"
+// of the nutation's terms that the grid leaves out; pairs too close for any such grid are left
+// out), the fast mode finds the full theory's events at its instants, as over a century.
+TEST_F(TransitSearch, FastModeFindsBothCrossingsAboutAStation) {
+  const struct {
+    int body;
+    int firstYear, lastYear;
+  } bodies[] = {{3, 2000, 2025}, {4, 1950, 2050}, {5, 1950, 2050}, {6, 2000, 2030},
+                {7, 2000, 2030}, {8, 2000, 2030}, {9, 2000, 2030}, {10, 2000, 2030}};
+  for (const auto& b : bodies) {
+    SCOPED_TRACE(b.body);
+    std::size_t pairs = 0;
+    const double h = DefaultTransitStep(b.body);
+    auto rate = [&](double day) {
+      double x[6];
+      char err[256];
+      swe_calc_ut(Jd(day), SweBody(b.body), SEFLG_SWIEPH | SEFLG_SPEED, x, err);
+      return x[3];
+    };
+    const double scan = b.body == 3 ? 1 : 4;
+    double a = DayOf(b.firstYear, 1, 1), ra = rate(a);
+    for (double t = a + scan; t < DayOf(b.lastYear, 1, 1); t += scan) {
+      const double rt = rate(t);
+      if (ra * rt < 0) {
+        double lo = a, hi = t;
+        while (hi - lo > 1e-5) {
+          const double m = 0.5 * (lo + hi);
+          ((rate(m) < 0) == (ra < 0) ? lo : hi) = m;
+        }
+        const double station = 0.5 * (lo + hi);
+        const double longitude = Reference(b.body, 1, false, station).value;
+        const double acceleration = std::fabs(rate(station + 0.5) - rate(station - 0.5));
+        // The side of the station's longitude that the planet reaches on both sides of it.
+        const double side = ra > 0 ? -1 : 1;
+        for (double apart : {0.7, 0.9, 1.2, 1.6}) {
+          SCOPED_TRACE(testing::Message() << "station at day " << station << ", pair " << apart << " steps apart");
+          const double half = 0.5 * apart * h;
+          const double target = Norm360(longitude + side * 0.5 * acceleration * half * half);
+          TransitSetup setup = Make(kTransitConjunction, b.body, 2, 0, 0, h);
+          SetTransitSearchState(setup);
+          abortFlag = false;
+          bool agree = false;
+          for (int shift = 0; shift < 10 && !agree; ++shift) {
+            setup.start = station - half - 2 * h + 0.1 * shift * h;
+            setup.end = setup.start + 2 * half + 4 * h;
+            agree = true;
+            for (double g = setup.start; g < setup.end + h && agree; g += h) {
+              const double x = std::min(g, setup.end);
+              fastModeFlag = true;
+              const double fast = EvaluateEventFunction(x, b.body, 0, 1, target);
+              fastModeFlag = false;
+              const double full = EvaluateEventFunction(x, b.body, 0, 1, target);
+              agree = std::fabs(full) > 2 * std::fabs(fast - full) + 1e-4;
+            }
+          }
+          if (!agree) continue;
+          const std::vector<double> full = FullTheoryEvents(setup, &target);
+          const std::vector<double> fast = FastModeEvents(setup, target);
+          pairs += full.size() == 2;
+          ASSERT_EQ(fast.size(), full.size());
+          for (std::size_t k = 0; k < full.size(); ++k)
+            EXPECT_NEAR(fast[k], full[k], 3e-10 + 2 * 2 * 4e-11 / std::fabs(rate(full[k]))) << "event " << k;
+        }
+      }
+      a = t;
+      ra = rt;
+    }
+    EXPECT_GT(pairs, 0u) << "no pair of crossings compared";
+  }
+}
+
+// The instants in start..end at which the reference's geocentric longitude of a body passes a
+// point or its opposite, by a scan at `scan` days and bisection to 1e-9 day, with the rate there.
+struct ReferenceCrossing {
+  double day, rate;
+};
+std::vector<ReferenceCrossing> ReferenceCrossings(int body, double point, double start, double end, double scan) {
+  auto off = [&](double day) { return Reduce(Reference(body, 1, false, day).value - point, 180); };
+  std::vector<ReferenceCrossing> found;
+  double a = start, fa = off(a);
+  for (double b = start + scan; b < end + scan; b += scan) {
+    const double fb = off(std::min(b, end));
+    if (fa * fb < 0 && std::fabs(fa - fb) < 45) {
+      double lo = a, hi = std::min(b, end), flo = fa;
+      while (hi - lo > 1e-9) {
+        const double m = 0.5 * (lo + hi), fm = off(m);
+        if ((fm < 0) == (flo < 0)) {
+          lo = m;
+          flo = fm;
+        } else {
+          hi = m;
+        }
+      }
+      found.push_back({0.5 * (lo + hi), Reference(body, 1, false, 0.5 * (lo + hi)).rate});
+    }
+    a = b;
+    fa = fb;
+  }
+  return found;
+}
+
+// The worked examples of two charts of Cape Town. Mercury over the radix Sun of 21 October 1950,
+// 2h57m07s UT, in 2024..2025: its crossings of 31 March and 3 April 2024 lie 2.2 days apart, less
+// than a step, about the station of 1 April 0.07 degree past the point. Pluto over the radix Sun
+// of 5 January 1950, 12h UT, in 2012..2020, slow near its stations. The fast mode (kind 1) and
+// the full precision (kind 8) list the events of the reference, each at the reference's instant
+// within what the positions allow: the engine's longitudes of the planets and of Pluto and the
+// radix Sun each within 1" of the reference's over these years, 2" of the searched quantity
+// over its rate.
+TEST_F(TransitSearch, WorkedExamplesListTheReferencesEvents) {
+  const double capeTownLatitude = -(33 + 54 / 60.0), capeTownLongitude = -(18 + 24 / 60.0);
+  const struct {
+    const char* name;
+    double radix;
+    int body;
+    double start, end, scan;
+    std::size_t events;
+  } cases[] = {
+      {"Mercury over the radix Sun", DayOf(1950, 10, 21) + (2 + 57 / 60.0 + 7 / 3600.0) / 24, 3, DayOf(2024, 1, 1),
+       DayOf(2026, 1, 1), 0.25, 6},
+      {"Pluto over the radix Sun", DayOf(1950, 1, 5.5), 10, DayOf(2012, 1, 1), DayOf(2020, 1, 1), 2, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoreTestRadix(c.radix, capeTownLatitude, capeTownLongitude);
+    menuCommand = kTransitCommand;
+    const double point = Reference(2, 1, false, c.radix).value;
+    const std::vector<ReferenceCrossing> reference = ReferenceCrossings(c.body, point, c.start, c.end, c.scan);
+    ASSERT_EQ(reference.size(), c.events);
+    std::vector<TransitHit> fullPrecision;
+    for (int kind : {kTransitHighPrecision, kTransitConjunction}) {
+      SCOPED_TRACE(kind);
+      const std::vector<TransitHit> hits = Search(Make(kind, c.body, 2, c.start, c.end, DefaultTransitStep(c.body)), 2);
+      ASSERT_EQ(hits.size(), reference.size());
+      for (std::size_t k = 0; k < hits.size(); ++k) {
+        EXPECT_NEAR(hits[k].day, reference[k].day, 2.0 / 3600 / std::fabs(reference[k].rate)) << "event " << k;
+        // The fast mode at the full theory's instant, as in the searches over a century.
+        if (kind == kTransitConjunction)
+          EXPECT_NEAR(hits[k].day, fullPrecision[k].day, 3e-10 + 2 * 2 * 4e-11 / std::fabs(reference[k].rate))
+              << "event " << k;
+      }
+      fullPrecision = hits;
+    }
+  }
+  StoreTestRadix();
 }
 
 }  // namespace
