@@ -59,7 +59,7 @@ void StartOnce() {
   houseMenuCommand = kPlacidusCommand;
   textBoxModeFlag = true;
   for (int b = 1; b <= 10; ++b) bodySelected.Set(b);
-  for (int b = 98; b <= kMidheavenBody; ++b) bodySelected.Set(b);
+  for (int b = kNodeBody; b <= kMidheavenBody; ++b) bodySelected.Set(b);
   chartName = "Madrid";
   dayNumber = kJd - 1721089.0;
   chartSite(kSiteLatitude) = kLatitude;
