@@ -183,14 +183,6 @@ bool CompareTables() {
   return day == static_cast<long>(kEnd - kStart) && unexplained == 0;
 }
 
-// The checks of what was found: each prints its line, and a failed one makes the run end with
-// exit code 1.
-bool failed = false;
-void Check(bool ok, const char* what) {
-  std::printf("check %s %s\n", what, ok ? "ok" : "FAILED");
-  if (!ok) failed = true;
-}
-
 std::vector<double> programEvents, peerEvents, crossingEvents, programIngresses, peerIngresses;
 
 // The command's search loop for a kind over the 100 years, with the command's default step, the
@@ -360,7 +352,7 @@ void CompareEvents() {
     // root of the reference's values, which themselves step by up to 2e-7 degree of elongation
     // between neighbouring instants (1.8e-7 at JD 2485421.88661540): a root at such a step lies
     // anywhere within that over the elongation's rate, 10.4 degrees a day at the least, 0.0017 s.
-    Check(SameEvents("phenomena_search peers (Newton, crossing function)", peerEvents, crossingEvents,
+    bench::Check(SameEvents("phenomena_search peers (Newton, crossing function)", peerEvents, crossingEvents,
                      [](std::size_t) { return 0.002; }),
           "phenomena_search_peers");
   }
@@ -371,7 +363,7 @@ void CompareEvents() {
     std::vector<double> ours, peer;
     for (double t : programEvents) ours.push_back(ProgramTt(t));
     for (double t : peerEvents) peer.push_back(PeerTt(t));
-    Check(SameEvents("phenomena_search", ours, peer, [](std::size_t) { return 4.6; }), "phenomena_search");
+    bench::Check(SameEvents("phenomena_search", ours, peer, [](std::size_t) { return 4.6; }), "phenomena_search");
   }
   if (!programIngresses.empty() && !peerIngresses.empty()) {
     // Mars's place is good to 1": the time its motion takes for it at the event (the reference's
@@ -379,7 +371,7 @@ void CompareEvents() {
     std::vector<double> ours, peer;
     for (double t : programIngresses) ours.push_back(ProgramTt(t));
     for (double t : peerIngresses) peer.push_back(PeerTt(t));
-    Check(SameEvents("phenomena_mars_ingresses", ours, peer,
+    bench::Check(SameEvents("phenomena_mars_ingresses", ours, peer,
                      [&](std::size_t i) {
                        double x[6];
                        char err[256];
@@ -407,7 +399,7 @@ class ResearchReporter : public bench::CompareReporter {
                          {"phenomena_search_crossing_peer", "ProgramPhenomenaSearch", "PeerCrossingSearch"},
                          {"phenomena_mars_ingresses", "ProgramMarsIngresses", "PeerMarsIngresses"}}) {}
   void Finalize() override {
-    if (ranListing) Check(CompareTables(), "ephemeris_listing");
+    if (ranListing) bench::Check(CompareTables(), "ephemeris_listing");
     CompareEvents();
     CompareReporter::Finalize();
   }
@@ -421,5 +413,5 @@ int main(int argc, char** argv) {
   const int result = bench::RunInterleaved(argc, argv, 3, SetUpProgram, reporter);
   std::filesystem::remove(ProgramTable());
   std::filesystem::remove(PeerTable());
-  return result != 0 ? result : failed ? 1 : 0;
+  return result;
 }
