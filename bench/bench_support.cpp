@@ -90,7 +90,7 @@ void Check(bool ok, const std::string& name) {
 bool ChecksPassed() { return checksPassed; }
 
 double LargestPlaceDifference() {
-  static const int bodies[] = {0,         SE_MOON,   SE_SUN,    SE_MERCURY, SE_VENUS, SE_MARS,
+  static const int bodies[] = {0,          SE_MOON,   SE_SUN,    SE_MERCURY, SE_VENUS, SE_MARS,
                                SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO};
   const double jdEt = dayNumber + 1721089.0 + chartConstants(6);
   double worst = 0;

@@ -177,9 +177,10 @@ bool CompareTables() {
       worst = std::max(worst, diff);
     }
   }
-  std::printf("ephemeris_listing: %ld days, %ld cells, %ld differ from the reference's at the same dynamical time "
-              "(by at most %ld'), %ld of them not by the rounding of a place within 1\" of a half minute\n",
-              day, cells, differing, worst, unexplained);
+  std::printf(
+      "ephemeris_listing: %ld days, %ld cells, %ld differ from the reference's at the same dynamical time "
+      "(by at most %ld'), %ld of them not by the rounding of a place within 1\" of a half minute\n",
+      day, cells, differing, worst, unexplained);
   return day == static_cast<long>(kEnd - kStart) && unexplained == 0;
 }
 
@@ -353,8 +354,8 @@ void CompareEvents() {
     // between neighbouring instants (1.8e-7 at JD 2485421.88661540): a root at such a step lies
     // anywhere within that over the elongation's rate, 10.4 degrees a day at the least, 0.0017 s.
     bench::Check(SameEvents("phenomena_search peers (Newton, crossing function)", peerEvents, crossingEvents,
-                     [](std::size_t) { return 0.002; }),
-          "phenomena_search_peers");
+                            [](std::size_t) { return 0.002; }),
+                 "phenomena_search_peers");
   }
   if (!programEvents.empty() && !peerEvents.empty()) {
     // In dynamical time, each side by its own delta-T: the engine's places of the Moon and the Sun
@@ -372,13 +373,13 @@ void CompareEvents() {
     for (double t : programIngresses) ours.push_back(ProgramTt(t));
     for (double t : peerIngresses) peer.push_back(PeerTt(t));
     bench::Check(SameEvents("phenomena_mars_ingresses", ours, peer,
-                     [&](std::size_t i) {
-                       double x[6];
-                       char err[256];
-                       swe_calc(peer[i] + kJdOffset, SE_MARS, SEFLG_SWIEPH | SEFLG_SPEED, x, err);
-                       return std::max(2.0, 1.0 / 3600 / std::fabs(x[3]) * 86400);
-                     }),
-          "phenomena_mars_ingresses");
+                            [&](std::size_t i) {
+                              double x[6];
+                              char err[256];
+                              swe_calc(peer[i] + kJdOffset, SE_MARS, SEFLG_SWIEPH | SEFLG_SPEED, x, err);
+                              return std::max(2.0, 1.0 / 3600 / std::fabs(x[3]) * 86400);
+                            }),
+                 "phenomena_mars_ingresses");
   }
 }
 

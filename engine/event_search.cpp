@@ -144,9 +144,7 @@ double ForwardRate(double t, int body, Quantity quantity) {
 // The rate of a phenomenon's geocentric longitude where the engine reports it as that of the
 // searched value: tropical (the sidereal offset moves with the precession) and geocentric (the
 // topocentric rates leave out the observer's turn); kNoRate otherwise.
-double PhenomenonLongitudeRate(int body) {
-  return siderealFlag || topocentricFlag ? kNoRate : ReportedRate(body, 1);
-}
+double PhenomenonLongitudeRate(int body) { return siderealFlag || topocentricFlag ? kNoRate : ReportedRate(body, 1); }
 
 double PhenomenonOneBody(double t, int body, int component, double& rate) {
   double v = helioSearchFlag ? helioPositionTable(body, component) : positionTable(body, component);
@@ -463,10 +461,8 @@ RootFinderBounds PhenomenonQuantityBounds(int body1, int body2, int component) {
       b = TransitQuantityBounds(1, body1, 0, 0.5);
       b.jump = 15;
       return b;
-    case kUserPosition:
-      return TransitQuantityBounds(1, body1, 0, 1);
-    default:
-      return b;
+    case kUserPosition: return TransitQuantityBounds(1, body1, 0, 1);
+    default: return b;
   }
 }
 
