@@ -32,12 +32,12 @@ void SetUpEngine(double latitude, double longitude) {
   deltaTFlag = true;
   chartClearedFlag = true;
   gregorianFlag = true;
-  chartKind = 0;
-  timeKind = 1;
+  chartKind = kOtherChart;
+  timeKind = kUniversalTime;
   lunarNodeMode = 1;
   lunarApogeeMode = 1;
-  chartSite(4) = latitude;
-  chartSite(6) = longitude;
+  chartSite(kSiteLatitude) = latitude;
+  chartSite(kSiteLongitude) = longitude;
   swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
 }
 
@@ -92,14 +92,14 @@ bool ChecksPassed() { return checksPassed; }
 double LargestPlaceDifference() {
   static const int bodies[] = {0,          SE_MOON,   SE_SUN,    SE_MERCURY, SE_VENUS, SE_MARS,
                                SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO};
-  const double jdEt = dayNumber + 1721089.0 + chartConstants(6);
+  const double jdEt = dayNumber + 1721089.0 + chartConstants(kDeltaT);
   double worst = 0;
   for (int b = 1; b <= 10; ++b) {
     double x[6];
     char err[256];
     swe_calc(jdEt, bodies[b], SEFLG_SWIEPH | SEFLG_NOGDEFL, x, err);
-    const double lon = std::remainder(positionTable(b, 1) - x[0], 360.0) * std::cos(x[1] * M_PI / 180);
-    worst = std::max({worst, std::fabs(lon), std::fabs(positionTable(b, 2) - x[1])});
+    const double lon = std::remainder(positionTable(b, kApparentLongitude) - x[0], 360.0) * std::cos(x[1] * M_PI / 180);
+    worst = std::max({worst, std::fabs(lon), std::fabs(positionTable(b, kEclipticLatitude) - x[1])});
   }
   return worst * 3600;
 }

@@ -41,14 +41,14 @@ void SetUpProgram() {
   deltaTFlag = true;
   gregorianFlag = true;
   chartClearedFlag = true;
-  timeKind = 1;
+  timeKind = kUniversalTime;
   lunarNodeMode = 1;
   lunarApogeeMode = 1;
   centaursFlag = false;
-  chartSite(4) = 40.4167;
-  chartSite(6) = 3.7;
+  chartSite(kSiteLatitude) = 40.4167;
+  chartSite(kSiteLongitude) = 3.7;
   dayNumber = kRadixDay;
-  chartKind = 0;
+  chartKind = kOtherChart;
   ComputeChart(2, 10);
   ComputeAngles();
   StoreRadix();
@@ -57,7 +57,7 @@ void SetUpProgram() {
 }
 
 void BM_SolarReturns100Years(benchmark::State& state) {
-  const double target = radixTable(2, 1);
+  const double target = radixTable(kSun, kApparentLongitude);
   for (auto _ : state) {
     double last = 0;
     for (int year = 1991; year <= 2090; ++year)
@@ -67,7 +67,7 @@ void BM_SolarReturns100Years(benchmark::State& state) {
 }
 
 void BM_SwissEphemerisSolarReturns100Years(benchmark::State& state) {
-  const double target = radixTable(2, 1);
+  const double target = radixTable(kSun, kApparentLongitude);
   char err[256];
   for (auto _ : state) {
     double jd = kRadixDay + 1721089.0 + 1;
@@ -80,7 +80,7 @@ void BM_SwissEphemerisSolarReturns100Years(benchmark::State& state) {
 // the time the Sun takes for 1" (the engine's accuracy of its place) at its slowest, 0.953 degree
 // a day: 25.2 s.
 void CheckReturns() {
-  const double target = radixTable(2, 1);
+  const double target = radixTable(kSun, kApparentLongitude);
   char err[256];
   double jd = kRadixDay + 1721089.0 + 1, worst = 0;
   int found = 0;
@@ -88,7 +88,7 @@ void CheckReturns() {
     const double ours = RefineSolarReturn(ReturnFirstGuess(year, 1, false, target, 1), target, 1, 0);
     dayNumber = ours;
     SetUpInstant();
-    const double oursTt = ours + 1721089.0 + chartConstants(6);
+    const double oursTt = ours + 1721089.0 + chartConstants(kDeltaT);
     jd = swe_solcross_ut(target, jd + 1, SEFLG_SWIEPH, err);
     const double peerTt = jd + swe_deltat_ex(jd, SEFLG_SWIEPH, err);
     worst = std::max(worst, std::fabs(oursTt - peerTt) * 86400);
