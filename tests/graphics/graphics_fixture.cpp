@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,8 +44,13 @@ void StartProgram() {
   started = true;
   const std::string base =
       (std::filesystem::temp_directory_path() / ("tavix_graphics_test_" + std::to_string(::getpid()))).string();
-  const std::string scriptPath = base + ".script";
+  static const std::string scriptPath = base + ".script";
   logPath = base + ".log";
+  // The script and its log go when the test program ends.
+  std::atexit([] {
+    std::remove(scriptPath.c_str());
+    std::remove(logPath.c_str());
+  });
   {
     std::ofstream script(scriptPath);
     if (const char* first = std::getenv("TAVIX_TEST_ACTIONS")) {

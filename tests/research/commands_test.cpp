@@ -28,6 +28,10 @@ namespace {
 using research_test::Reduce;
 
 const std::string kWork = ::testing::TempDir() + "/tavix_research_commands_" + std::to_string(getpid());
+// The folder goes when the test program ends.
+const struct RemoveWork {
+  ~RemoveWork() { std::filesystem::remove_all(kWork); }
+} removeWork;
 
 // The chart every session starts from: 5 March 1990, 9h05m30s UT, Madrid.
 const char* const kRadix =

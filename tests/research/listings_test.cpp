@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -25,6 +26,10 @@ namespace {
 using research_test::Reduce;
 
 const std::string kWork = ::testing::TempDir() + "/tavix_listings_" + std::to_string(getpid());
+// The folder goes when the test program ends.
+const struct RemoveWork {
+  ~RemoveWork() { std::filesystem::remove_all(kWork); }
+} removeWork;
 
 // 1" of the engine, the seconds by which its delta-T beyond the tables' last year and the
 // reference's differ (the Moon moves 0.55" a second), and the rounding of a cell to whole
