@@ -297,6 +297,26 @@ std::vector<platform::DrawCall> Segments(const Recording& rec, std::int32_t colo
   return out;
 }
 
+// The pointer's read-out of a plot of kind 3..6 at the pixel (x, y), with the plot's state as
+// it was drawn: the value of the text (AU, or km below 0.01 AU, or the degrees of a declination).
+double ReadoutValue(int kind, int x, int y, double start, double end, double scale) {
+  const std::int32_t keptWidth = screenWidth, keptHeight = screenHeight;
+  screenWidth = plot.width;
+  screenHeight = plot.height;
+  transitPlotKind = kind;
+  transitPlotStart = start;
+  transitPlotEnd = end;
+  transitPlotHeight = plot.height - 32;
+  transitPlotScale = scale;
+  const std::string text = TransitReadoutText(x, y);
+  transitPlotKind = 0;
+  transitPlotScale = 0;
+  screenWidth = keptWidth;
+  screenHeight = keptHeight;
+  if (text.find("AU") != std::string::npos) return std::stod(text);
+  return std::stod(text) / kAuKm;
+}
+
 double SweValue(double dayNumber, int body, int flags, int index) {
   double x[6];
   char err[256] = {};
@@ -389,6 +409,18 @@ TEST_F(Maps, GeocentricDistancesOnOneScale) {
   // y perPixel = value - top: turned round, (height - y) scale / height = value.
   EXPECT_GT(CheckCurve(jupiter, kStart1990, kStart2000, perPixel, value(SE_JUPITER)), 200);
   EXPECT_GT(CheckCurve(ceres, kStart1990, kStart2000, perPixel, value(SE_CERES)), 200);
+  // The read-out at drawn points of Jupiter's curve: its distance that day, within half a pixel
+  // of the scale, the motion over half a pixel of time and the printed 0.0001 AU.
+  const double halfDay = 0.5 * (kStart2000 - kStart1990) / plot.width;
+  for (std::size_t i = 0; i < jupiter.size(); i += jupiter.size() / 7) {
+    const auto& c = jupiter[i];
+    const double d = DayOfX(c.x2, kStart1990, kStart2000);
+    const double reference = SweValue(d, SE_JUPITER, 0, 2);
+    const double rate = std::fabs(SweValue(d + 1, SE_JUPITER, 0, 2) - SweValue(d - 1, SE_JUPITER, 0, 2)) / 2;
+    EXPECT_NEAR(ReadoutValue(4, c.x2, c.y2, kStart1990, kStart2000, scale), reference,
+                0.5 * scale / height + rate * halfDay + 0.5e-4)
+        << "day " << d;
+  }
 }
 
 TEST_F(Maps, HeliocentricDistanceAndSemiMajorAxis) {

@@ -25,6 +25,7 @@
 #include "chart/state.h"
 #include "techniques/pair_listing.h"
 #include "techniques/midpoints.h"
+#include "techniques/mundane_listing.h"
 #include "techniques/paranatellonta.h"
 #include "techniques/primary_directions.h"
 #include "tests/support/engine_test_support.h"
@@ -194,6 +195,11 @@ TEST_F(HouseSpace, MidpointSequenceHoldsEveryPairTwice) {
   // Ten bodies, the node, the apogee and three angles: 15 entries and 2 x 105 midpoints.
   EXPECT_EQ(n, 15 + 2 * 105);
   for (int e = 2; e <= n; ++e) EXPECT_LE(listKeys(e - 1), listKeys(e));
+  // Every entry a zodiacal position, 0 up to 360 degrees: the points opposite the midpoints too.
+  for (int e = 1; e <= n; ++e) {
+    EXPECT_GE(listKeys(e), 0) << listLines(listOrder(e));
+    EXPECT_LT(listKeys(e), 3600000) << listLines(listOrder(e));
+  }
   int pairs = 0;
   for (int e = 1; e <= n; ++e) {
     if (listLines(listOrder(e)).size() < 7) continue;
@@ -309,6 +315,47 @@ TEST_F(HouseSpace, ZodiacalDirectionsComeFromTheObliqueAscensions) {
   }
   EXPECT_GT(direct, 0);
   EXPECT_LT(direct, count);
+}
+
+// The speculum's oblique ascensions and poles (its second page): the Ascendant rises at OA =
+// RAMC + 90 under the pole of the latitude, the Descendant sets at OD = RAMC + 270 under it too,
+// the Midheaven has no ascensional difference and pole 0; each body's OA/OD is that of its own
+// pole by the definition above. The chart's angles agree with swe_houses_armc; their right
+// ascensions come from the ecliptic by the sphere's formulas.
+TEST_F(HouseSpace, SpeculumObliqueAscensionsOfTheAnglesAndTheBodies) {
+  const double eps = chartConstants(3);
+  double cusps[13], ascmc[10];
+  ASSERT_EQ(swe_houses_armc(ramc, kRadixLatitude, eps, 'P', cusps, ascmc), OK);
+  EXPECT_NEAR(AngleDiff(positionTable(100, 1), ascmc[0]), 0, 1e-6);
+  EXPECT_NEAR(AngleDiff(positionTable(102, 1), ascmc[1]), 0, 1e-6);
+  const auto equatorial = [&](double lon, double& ra, double& dec) {
+    const double l = lon * kDeg, e = eps * kDeg;
+    ra = swe_degnorm(std::atan2(std::sin(l) * std::cos(e), std::cos(l)) / kDeg);
+    dec = std::asin(std::sin(l) * std::sin(e)) / kDeg;
+  };
+  // The Ascendant and the Midheaven as the listing takes them, with the chart's own right
+  // ascensions and declinations; the Descendant opposite the Ascendant.
+  double raDescendant, decDescendant;
+  equatorial(positionTable(100, 1) + 180, raDescendant, decDescendant);
+  const struct {
+    const char* name;
+    double ra, dec, ascension, pole;
+  } angles[] = {{"Ascendant", positionTable(100, 4), positionTable(100, 5), ramc + 90, kRadixLatitude},
+                {"Descendant", raDescendant, decDescendant, ramc + 270, kRadixLatitude},
+                {"Midheaven", positionTable(102, 4), positionTable(102, 5), ramc, 0}};
+  for (const auto& a : angles) {
+    const double ra = a.ra, dec = a.dec;
+    SpeculumRow(ra, dec, 103);
+    // The angles to 1e-7 degree; the pole from a proportion of arcs 1 or 0 to the rounding of
+    // MD / SA (1e-9).
+    EXPECT_NEAR(AngleDiff(ra + speculumTable(103, 4), a.ascension), 0, 1e-6) << a.name;
+    EXPECT_NEAR(speculumTable(103, 5), a.pole, 1e-6) << a.name;
+  }
+  for (int b = 1; b <= 10; ++b) {
+    SpeculumRow(positionTable(b, 4), positionTable(b, 5), b);
+    EXPECT_NEAR(AngleDiff(positionTable(b, 4) + speculumTable(b, 4), ObliqueAscension(b, b, 0)), 0, 1e-9)
+        << bodyNames(b);
+  }
 }
 
 TEST_F(HouseSpace, InZodiacoAPointThatNeverSetsLiesOnNoPole) {

@@ -4,6 +4,7 @@
 // runs in the test process; its pauses are answered with Enter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -341,6 +342,67 @@ TEST_F(Weighting, TenPlanetsWithin120DegreesGiveTheBorderingPlanetsWing) {
   EXPECT_EQ(listLines(10), " wing");
   for (int b = 1; b <= 9; ++b)
     if (b != 2) EXPECT_EQ(listLines(b), "") << bodyNames(b);
+}
+
+// The labels of a body's reason text in alphabetical order, blank-separated.
+std::string SortedLabels(int b) {
+  std::vector<std::string> labels;
+  std::stringstream in(listLines(b));
+  for (std::string l; in >> l;) labels.push_back(l);
+  std::sort(labels.begin(), labels.end());
+  std::string out;
+  for (const std::string& l : labels) out += (out.empty() ? "" : " ") + l;
+  return out;
+}
+
+TEST_F(Weighting, TheShapeOfTheChartByTheEmptyArcs) {
+  // Hand-built charts (Moon, Sun, Mercury .. Pluto) and the labels the rules of the empty arcs
+  // give each planet, worked out by hand from the arcs between neighbours in longitude.
+  const struct {
+    const char* name;
+    std::vector<double> longitudes;
+    std::map<int, std::string> labels;  // the planets not named get none
+  } cases[] = {
+      // Jupiter alone at 180, 116 degrees past Pluto and 180 before the Moon: "hand"; the arc
+      // behind it makes Jupiter "lead" and Pluto "rec", the one before it the Moon "lead" and
+      // Jupiter "rec"; the Sun 8 degrees past the Moon gives it "orie".
+      {"isolated",
+       {0, 8, 16, 24, 32, 180, 40, 48, 56, 64},
+       {{1, "lead orie"}, {6, "hand lead rec"}, {10, "rec"}}},
+      // Saturn a degree past Jupiter, 143 empty degrees back to Pluto: Jupiter "lead", Pluto
+      // "rec", and Saturn, less than 2 degrees before the leader, "l/wing"; the 160 degrees from
+      // the Moon on to Saturn make the Moon "lead" and Saturn "rec".
+      {"leader and wing",
+       {0, 8, 16, 24, 32, 199, 200, 40, 48, 56},
+       {{1, "lead orie"}, {6, "lead"}, {7, "l/wing rec"}, {10, "rec"}}},
+      // Exactly 100 degrees from Jupiter back to Pluto: no leader; 196 from the Moon on to
+      // Jupiter: both "wing"; Jupiter has more than 80 on both sides.
+      {"exactly 100",
+       {0, 8, 16, 24, 32, 164, 40, 48, 56, 64},
+       {{1, "orie wing"}, {6, "hand wing"}}},
+      // The Sun 90 degrees past the Moon and 90 before Mercury: "hand" and no "orie"; the Moon
+      // between arcs of 90 and 152 "hand" too, and "lead" with Pluto "rec".
+      {"Sun alone",
+       {0, 90, 180, 184, 188, 192, 196, 200, 204, 208},
+       {{1, "hand lead"}, {2, "hand"}, {10, "rec"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Place(c.longitudes);
+    ClearWeights();
+    ChartShapeScores();
+    for (int b = 1; b <= 10; ++b) {
+      const auto it = c.labels.find(b);
+      const std::string expected = it == c.labels.end() ? "" : it->second;
+      EXPECT_EQ(SortedLabels(b), expected) << bodyNames(b);
+      // The points of the labels: wing, lead, rec and l/wing 100, hand 200, orie 90.
+      int points = 0;
+      std::stringstream in(expected);
+      for (std::string l; in >> l;) points += l == "hand" ? 200 : l == "orie" ? 90 : 100;
+      EXPECT_EQ(bodyWeights(b), points) << bodyNames(b);
+    }
+  }
 }
 
 TEST_F(Weighting, CriteriaOfTheTable) {
