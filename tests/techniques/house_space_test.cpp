@@ -458,6 +458,39 @@ TEST_F(HouseSpace, TheKeysOfTheListingAndOfTheWheelAgree) {
   EXPECT_EQ(DirectionYears(30, kOneDegreeOneYear), 30);
 }
 
+// Each key's years against a value of its own: key 1 the arc itself; key 2 the Naibod rate of
+// the Sun's mean motion, 0.98561228188 degree a day at J2000 (its change by 1990 is 5e-10); key 3
+// the radix Sun's daily motion in right ascension, and key 4 the days the Sun takes to advance
+// by the arc in right ascension, both by the Swiss Ephemeris.
+TEST_F(HouseSpace, TheKeysGiveTheYearsOfTheirRates) {
+  const double jd = kRadixJd;
+  char err[256] = "";
+  double sun[6];
+  ASSERT_GE(swe_calc_ut(jd, SE_SUN, SEFLG_SWIEPH | SEFLG_EQUATORIAL | SEFLG_SPEED, sun, err), 0) << err;
+  const auto raAt = [&](double t) {
+    double x[6];
+    swe_calc_ut(t, SE_SUN, SEFLG_SWIEPH | SEFLG_EQUATORIAL, x, err);
+    return x[0];
+  };
+  for (double arc : {0.5, 12.25, 30.0, 61.0}) {
+    SCOPED_TRACE(arc);
+    EXPECT_EQ(DirectionYears(arc, kOneDegreeOneYear), arc);
+    EXPECT_NEAR(DirectionYears(arc, kNaibod), arc / 0.98561228188, arc * 1e-9);
+    // The program's rate is the geometric Sun's in the frame of the instant; the reference's
+    // apparent rate adds the precession of the equinox in right ascension (up to 5e-5 degree a
+    // day at the Sun's declinations) and the nutation's: 1e-4 of the rate, and of the years.
+    const double birthRate = DirectionYears(arc, kBirthRateInRa);
+    EXPECT_NEAR(birthRate, arc / sun[3], 1e-4 * birthRate);
+    // The day the reference Sun's right ascension has moved on by the arc (Newton steps on its
+    // rate). The key's Sun is Keplerian: it leaves out the perturbations by the Moon and the
+    // planets (under 0.01 degree) and the change of the nutation (0.005 degree), 0.015 day of
+    // the Sun's motion.
+    double t = jd + arc;
+    for (int k = 0; k < 6; ++k) t -= AngleDiff(raAt(t), sun[0] + arc) / sun[3];
+    EXPECT_NEAR(DirectionYears(arc, kSolarArcInRa), t - jd, 0.015);
+  }
+}
+
 TEST_F(HouseSpace, ParanCoincidencesAreNeighboursOnTheCircle) {
   siderealRate = 1.00273790935;
   // Sorted keys (ten-thousandths of a degree of RAMC): two events 0.1 degree apart across 0
