@@ -313,6 +313,12 @@ double ReadoutValue(int kind, int x, int y, double start, double end, double sca
   transitPlotScale = 0;
   screenWidth = keptWidth;
   screenHeight = keptHeight;
+  if (kind == 3) {
+    // Degrees, the degree sign and minutes.
+    std::size_t digits = text.find_first_of("0123456789");
+    digits = text.find_first_not_of("0123456789", digits);
+    return std::stod(text) + std::stod(text.substr(digits + 1)) / 60;
+  }
   if (text.find("AU") != std::string::npos) return std::stod(text);
   return std::stod(text) / kAuKm;
 }
@@ -377,6 +383,63 @@ TEST_F(Maps, LongitudesOfJupiterAndSaturnWithTheReadOut) {
   EXPECT_GE(references, 5);
   EXPECT_EQ(transitPlotKind, 0);
   EXPECT_EQ(transitPlotScale, 0);
+}
+
+TEST_F(Maps, DeclinationsOfVenusAndMarsOnOneScale) {
+  // Kind 3 for Venus and Mars from 1990 to 1993: the absolute declinations (the Swiss
+  // Ephemeris's, true equator of date) drifted by 0.005566 degree a year from the radix, times the
+  // cosine of the declination, on the scale of the larger of the two: 1.2 times Venus's
+  // inclination (swe_get_orbital_elements) plus the obliquity at the start.
+  Recording rec;
+  RunCommand(61);
+  ReadPlot(rec);
+  const int height = plot.height - 32;
+  const auto venus = Segments(rec, 0xffff00), mars = Segments(rec, 0x40ffff);
+  ASSERT_GT(venus.size(), 100u);
+  ASSERT_GT(mars.size(), 100u);
+  char err[256] = "";
+  double elements[50], eps[6];
+  const double startJd = kStart1990 + 1721089.0;
+  swe_calc_ut(startJd, SE_ECL_NUT, 0, eps, err);
+  swe_get_orbital_elements(startJd + chartConstants(6), SE_VENUS, SEFLG_SWIEPH, elements, err);
+  // The inclination to the J2000 ecliptic and to that of date differ by 1e-4 degree.
+  const double scale = 1.2 * elements[2] + eps[0];
+  const double perPixel = -scale / height, top = height * scale / height;
+  auto value = [&](int sweBody) {
+    return [=](double d) {
+      const double dec = SweValue(d, sweBody, SEFLG_EQUATORIAL, 1);
+      return std::fabs(dec + std::cos(dec * kDeg) * (d - radixDayNumber) * 0.005566 / 365.25) - top;
+    };
+  };
+  // As CheckCurve, with the motion of the declination itself: at its crossing of the equator the
+  // absolute value turns sharply, where a difference across the turn sees no motion.
+  const double halfDay = 0.5 * (kStart1993 - kStart1990) / plot.width;
+  for (const auto& [segments, sweBody] : {std::pair{venus, SE_VENUS}, std::pair{mars, SE_MARS}}) {
+    const auto reference = value(sweBody);
+    int n = 0;
+    for (const auto& c : segments)
+      for (auto [x, y] : {std::pair{c.x1, c.y1}, std::pair{c.x2, c.y2}}) {
+        const double d = DayOfX(x, kStart1990, kStart1993);
+        const double rate =
+            std::fabs(SweValue(d + 1, sweBody, SEFLG_EQUATORIAL, 1) - SweValue(d - 1, sweBody, SEFLG_EQUATORIAL, 1)) / 2;
+        EXPECT_NEAR(y * perPixel, reference(d), 0.5 * std::fabs(perPixel) + rate * halfDay + 1e-4)
+            << "day " << d << " y " << y;
+        ++n;
+      }
+    EXPECT_GT(n, 200) << sweBody;
+  }
+  // The read-out at drawn points of Venus's curve: within half a pixel, the motion over half a
+  // pixel of time and the printed minute.
+  const auto reference = value(SE_VENUS);
+  for (std::size_t i = 0; i < venus.size(); i += venus.size() / 7) {
+    const auto& c = venus[i];
+    const double d = DayOfX(c.x2, kStart1990, kStart1993);
+    const double rate =
+        std::fabs(SweValue(d + 1, SE_VENUS, SEFLG_EQUATORIAL, 1) - SweValue(d - 1, SE_VENUS, SEFLG_EQUATORIAL, 1)) / 2;
+    EXPECT_NEAR(ReadoutValue(3, c.x2, c.y2, kStart1990, kStart1993, scale), reference(d) + top,
+                0.5 * scale / height + rate * halfDay + 1.0 / 60)
+        << "day " << d;
+  }
 }
 
 TEST_F(Maps, GeocentricDistancesOnOneScale) {
