@@ -449,6 +449,46 @@ TEST_F(Weighting, CriteriaOfTheTable) {
   EXPECT_EQ(bodyWeights(3), labelled + 37 + 9);
 }
 
+TEST_F(Weighting, TheBoundsOfTheCriteria) {
+  // Each planet just inside or just outside a bound of the table: Jupiter 172 degrees from the
+  // Ascendant (no "5°Des", which starts past 175) and Saturn 176 (it has it); Mars 0.7 degree
+  // from the Moon's declination ("pMoon" below 1); Venus 90 degrees from the node (its fourth
+  // harmonic on the node's: "Node"); Mercury 115 degrees from the Sun ("triS" from 114 to 126),
+  // Neptune 113 (none).
+  Place({At(12, 0), At(4, 10), At(8, 5), At(3, 3.3), At(9, 20), At(6, 22), At(6, 26), At(11, 0), At(8, 3), At(3, 20)});
+  positionTable(1, 5) = 10;
+  positionTable(5, 5) = -10.7;
+  ClearWeights();
+  WeightCriteria();
+  const std::string deg = Chr(248);
+  auto has = [](int b, const std::string& label) {
+    return (listLines(b) + " ").find(" " + label + " ") != std::string::npos;
+  };
+  EXPECT_FALSE(has(6, "5" + deg + "Des")) << listLines(6);
+  EXPECT_TRUE(has(7, "5" + deg + "Des")) << listLines(7);
+  EXPECT_TRUE(has(5, "pMoon")) << listLines(5);
+  EXPECT_TRUE(has(4, "Node")) << listLines(4);
+  EXPECT_TRUE(has(3, "triS")) << listLines(3);
+  EXPECT_FALSE(has(9, "triS")) << listLines(9);
+  // Mars alone in the third house, the others in IV..IX: the hemisphere of the six houses X..III
+  // holds Mars only.
+  SetUp();
+  Place({At(4, 5), At(4, 15), At(5, 5), At(5, 15), At(3, 15), At(6, 5), At(7, 5), At(8, 5), At(9, 5), At(9, 15)});
+  ClearWeights();
+  WeightCriteria();
+  ChartShapeScores();
+  EXPECT_TRUE(has(5, "HEM")) << listLines(5);
+  // Three chains of dispositors end at Jupiter in Sagittarius (its own, the Sun's and Mercury's
+  // there), every other planet in a sign it rules in both passes or through one that does: no
+  // "disp", which takes four or more.
+  SetUp();
+  Place({At(4, 10), At(9, 2), At(9, 4), At(2, 10), At(1, 10), At(9, 10), At(10, 10), At(11, 10), At(7, 20), At(8, 10)});
+  Rulerships();
+  EXPECT_EQ(traditional[6], "");
+  EXPECT_EQ(modern[6], "");
+  EXPECT_FALSE(has(6, "disp")) << listLines(6);
+}
+
 // --- Elements and qualities
 
 class Elements : public Weighting {};
