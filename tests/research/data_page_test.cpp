@@ -97,7 +97,8 @@ double ZodiacValue(const std::string& t) {
 // and the true obliquity (0.05"); the rate of the general precession (IAU 2006, 5028.796195 +
 // 2.2108696 T arcseconds a century); the Fagan/Bradley ayanamsa (0.5", as the precession
 // listing); the mean apogee of the Sun, the longitude of the Earth's perihelion (Meeus, table
-// 31.a: 102.937348 + 1.7195269 T + 0.00045962 T^2, 1" from the program's mean elements).
+// 31.a: 102.937348 + 1.7195269 T + 0.00045962 T^2, 1" from the program's mean elements); the
+// corrected apogee of the Moon.
 TEST_F(DataPage, ItemsAgreeWithTheReference) {
   const double jd = 2447955.5 + (9 + 5 / 60.0 + 30 / 3600.0) / 24;
   graphics_test::MakeRadix(jd, 40 + 25 / 60.0, 3 + 42 / 60.0);
@@ -119,6 +120,16 @@ TEST_F(DataPage, ItemsAgreeWithTheReference) {
   EXPECT_NEAR(SexagesimalValue(items(39).value) * 3600, ayanamsa * 3600, 0.55) << items(39).value;
   const double perihelion = 102.937348 + (1.7195269 + 0.00045962 * T) * T;
   EXPECT_NEAR(std::remainder(ZodiacValue(items(29).value) - perihelion, 360.0) * 60, 0, 0.05 + 1.0 / 60) << items(29).value;
+  // The corrected lunar apogee, in whole degrees: the mean apogee (the mean perigee of Meeus,
+  // chapter 47, plus 180) moved by 12.3 sin 2y, y the apparent Sun's distance from it; the
+  // degree shown is the one the longitude lies in, within a minute of either edge.
+  const double apogee = 83.3532465 + (4069.0137287 - 0.01032 * T) * T + 180;
+  double sun[6];
+  ASSERT_GE(swe_calc_ut(jd, SE_SUN, SEFLG_SWIEPH, sun, err), 0) << err;
+  const double corrected = apogee + 12.3 * std::sin(2 * (sun[0] - apogee) * M_PI / 180);
+  const double shown = std::remainder(corrected - ZodiacValue(items(30).value), 360.0);
+  EXPECT_GT(shown, -1.0 / 60) << items(30).value;
+  EXPECT_LT(shown, 1 + 1.0 / 60) << items(30).value;
 }
 
 }  // namespace
