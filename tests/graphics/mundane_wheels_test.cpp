@@ -311,6 +311,45 @@ TEST_F(MundaneWheels, DirectionsAtTheDirectedRamc) {
   EXPECT_EQ(unequalFlag, false);
 }
 
+TEST_F(MundaneWheels, ProgressionsAtTheProgressedInstant) {
+  // Key 1, progressions, the calendar at 5 March 2020: thirty years make an arc of as many
+  // degrees, and the progressed chart is that of the instant whose sidereal time lies the arc
+  // past the radix's (about two hours later), at the radix's place: its bodies in its houses.
+  const double radixRamc = ramc;
+  const double years = (2458913.5 - 1721089 - radixDayNumber) / 365.25;
+  const double radixJd = radixDayNumber + 1721089;
+  const auto armc = [](double jd) { return swe_degnorm(swe_sidtime(jd) * 15 - kWestLongitude); };
+  ASSERT_NEAR(AngleDiff(armc(radixJd), radixRamc), 0, 1e-4);
+  // The instant by the sidereal time of the library: 360.9856 degrees a day, refined twice.
+  double jd = radixJd + years / 360.9856;
+  for (int k = 0; k < 2; ++k) jd -= AngleDiff(armc(jd), armc(radixJd) + years) / 360.9856;
+  double eps[6];
+  char err[256] = "";
+  swe_calc_ut(jd, SE_ECL_NUT, 0, eps, err);
+  const int sweBodies[] = {SE_MOON, SE_SUN, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER, SE_SATURN, SE_URANUS,
+                           SE_NEPTUNE, SE_PLUTO};
+  std::vector<double> expected;
+  for (int b : sweBodies) {
+    double x[6];
+    swe_calc_ut(jd, b, SEFLG_SWIEPH, x, err);
+    expected.push_back(HouseAngle(armc(jd), x[0], x[1], eps[0]));
+  }
+  Recording rec;
+  Run(59);
+  const std::size_t from = LastWipe(rec.Calls());
+  ASSERT_GT(from, 0u);
+  // Each of the ten bodies has a dot within a pixel and a half (the Moon moves 0.3 degree in 36
+  // minutes: an instant that far off is seen).
+  const Wheel w = DotsOf(rec.Calls(), from);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    double best = 360;
+    for (double a : w.dots) best = std::min(best, std::fabs(AngleDiff(a, expected[i])));
+    EXPECT_LT(best, 0.3) << "body " << i + 1;
+  }
+  EXPECT_EQ(chartName, "PRIMARY PRG");
+  EXPECT_NEAR(ramc, radixRamc, 1e-9);
+}
+
 TEST_F(MundaneWheels, KeyThreeReadsTheRadixSun) {
   // A transit in June on screen, key 3, progressions: the first pass and a second one at the
   // same date draw the same outer wheel, both from the radix Sun's rate in right ascension.

@@ -204,4 +204,31 @@ TEST(AccuracyFit, DifferencesRangesAndSteps) {
   EXPECT_EQ(AccuracyIntegrationStep(true, 0.04), 0.2);
 }
 
+// Four dates a century apart and a quadratic plus 0.1 times the cubic orthogonal polynomial of
+// four equally spaced points (-1, 3, -3, 1), which no quadratic takes up: the fit is the
+// quadratic, the residual sum of squares 20 x 0.01 over n - 3 = 1 degree of freedom, and the
+// determination 1 - SSR / SST of the values about their mean.
+TEST(AccuracyFit, ResidualVarianceOverTheDegreesOfFreedom) {
+  const double p3[4] = {-1, 3, -3, 1};
+  std::vector<double> days, values;
+  double mean = 0;
+  for (int i = 0; i < 4; ++i) {
+    const double T = i - 1.0;
+    days.push_back(730456.0 + 36525 * T);
+    values.push_back(1.5 * T * T - 2.25 * T + 0.75 + 0.1 * p3[i]);
+    mean += values.back() / 4;
+  }
+  double sst = 0;
+  for (double v : values) sst += (v - mean) * (v - mean);
+  QuadraticFit fit;
+  ASSERT_TRUE(FitQuadratic(days, values, fit));
+  EXPECT_NEAR(fit.c2, 1.5, 1e-9);
+  EXPECT_NEAR(fit.c1, -2.25, 1e-9);
+  EXPECT_NEAR(fit.c0, 0.75, 1e-9);
+  EXPECT_NEAR(fit.variance, 0.2, 1e-12);
+  EXPECT_NEAR(fit.determination, 1 - 0.2 / sst, 1e-12);
+  FitPolynomial(4, days, values);
+  EXPECT_EQ(fitTexts(6), "   0.20");
+}
+
 }  // namespace
