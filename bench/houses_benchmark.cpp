@@ -8,10 +8,13 @@
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bench/bench_support.h"
 
@@ -167,15 +170,33 @@ bool CuspsAgreeWithTheReference() {
   return agree;
 }
 
+// The comparisons take the processor time of each round (both sides run on one thread), so that
+// other work on a shared core does not fall on one side's rounds more than on the other's.
 class HousesReporter : public bench::CompareReporter {
  public:
   HousesReporter() : CompareReporter({}) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    CompareReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate || r.time_unit != benchmark::kNanosecond) continue;
+      cpuNs_[r.run_name.function_name + "/" + r.run_name.args].push_back(r.GetAdjustedCPUTime());
+    }
+  }
   void Finalize() override {
     CompareReporter::Finalize();
     for (const SharedSystem& s : kShared)
-      Compare(std::string("houses_") + s.name, Median("AnglesAndCusps/" + std::to_string(s.command)),
-              Median("SweHousesArmcEx2/" + std::to_string(static_cast<int>(s.system))));
+      Compare(std::string("houses_") + s.name, CpuMedian("AnglesAndCusps/" + std::to_string(s.command)) / 1000,
+              CpuMedian("SweHousesArmcEx2/" + std::to_string(static_cast<int>(s.system))) / 1000);
   }
+
+ private:
+  double CpuMedian(const std::string& name) {
+    std::vector<double>& v = cpuNs_[name];
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+  std::map<std::string, std::vector<double>> cpuNs_;
 };
 
 }  // namespace

@@ -27,22 +27,35 @@ void ComputeAngles() {
         houseMenuCommand == kKochCommand || MidheavenBelowHorizon(tanLatitude, ramc * kDeg);
   const double mc = Norm360(ReduceLongitude(2, ramc, 1));
   cuspTable(14) = mc;
-  const double asc = AscendantOnPole(ramc, tanLatitude);
+  // The Ascendant, the Vertex and their positions a day later from the sine and cosine of RAMC
+  // and of the day's advance: the Vertex's RAMC is half a turn away.
+  const double x = Norm360(ramc) * kDeg;
+  const double sinR = std::sin(x), cosR = std::cos(x);
+  const double asc = AscendantOfSineCosine(sinR, cosR, tanLatitude);
   cuspTable(13) = asc;
-  const double vertex = AscendantOnPole(ramc - 180.0, 1.0 / tanLatitude);
+  const double vertex = AscendantOfSineCosine(-sinR, -cosR, 1.0 / tanLatitude);
   cuspTable(15) = vertex;
   cuspTable(16) = Norm360(asc + positionTable(1, 1) - positionTable(2, 1));
   positionTable(97, 1) = 0;
   positionTable(100, 1) = asc;
   positionTable(102, 1) = mc;
   positionTable(101, 1) = vertex;
-  positionTable(100, 6) = AngleMotion(13);
-  positionTable(101, 6) = AngleMotion(15);
+  const double m = sunMeanMotion * kDeg;
+  const double sinM = std::sin(m), cosM = std::cos(m);
+  const double sinNext = sinR * cosM + cosR * sinM, cosNext = cosR * cosM - sinR * sinM;
+  positionTable(100, 6) = ArcDistance(AscendantOfSineCosine(sinNext, cosNext, tanLatitude), asc);
+  positionTable(101, 6) = ArcDistance(AscendantOfSineCosine(-sinNext, -cosNext, 1.0 / tanLatitude), vertex);
   positionTable(102, 6) = sunMeanMotion;
   for (int b = 97; b <= 102; ++b) {
     MakePositionTexts(b);
     if (b == 98 || b == 99) continue;
     positionTable(b, 2) = 0;
+    if (b == 97) {
+      // The 0 Aries point lies on the equator at right ascension 0, as the reductions give it.
+      positionTable(b, 5) = 0;
+      positionTable(b, 4) = 0;
+      continue;
+    }
     positionTable(b, 5) = EclipticDeclination(positionTable(b, 1), 1);
     positionTable(b, 4) = ReduceLongitude(2, positionTable(b, 1), -1);
   }
@@ -51,11 +64,14 @@ void ComputeAngles() {
 
 double AscendantOnPole(double x, double t) {
   x = Norm360(x);
+  return AscendantOfSineCosine(std::sin(x * kDeg), std::cos(x * kDeg), t);
+}
+
+double AscendantOfSineCosine(double sine, double cosine, double t) {
   const double se = chartConstants(1), ce = chartConstants(2);
   // The full-circle arctangent: the quadrant rule on the sign of the cosine gave the opposite
   // point at RAMC exactly 90 or 270, where the computed cosine is not exactly 0.
-  const double sine = std::sin(x * kDeg);
-  double a = std::atan2(std::cos(x * kDeg), -(sine * ce + t * se)) / kDeg;
+  double a = std::atan2(cosine, -(sine * ce + t * se)) / kDeg;
   if (MidheavenBelowHorizonOfSine(t, sine)) a += 180.0;
   return Norm360(a);
 }

@@ -17,6 +17,8 @@ extern bool polarAmbiguityFlag;
 void ComputeAngles();
 // The ecliptic longitude rising on the circle of position of pole tangent t at RAMC x.
 double AscendantOnPole(double x, double t);
+// The same from the sine and cosine of that RAMC.
+double AscendantOfSineCosine(double sine, double cosine, double t);
 // Daily motion of the Ascendant (slot 13) or the Vertex (any other slot), 0..180.
 double AngleMotion(int slot);
 }  // namespace tavix

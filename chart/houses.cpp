@@ -49,9 +49,11 @@ std::uint32_t polarAlertSystems = 0;
 // Degrees into 0..360 like Norm360 (a negative whole turn gives 360), by the exact remainder, so
 // that sign boundaries and opposite points stay exact.
 double Reduce360(double x) {
-  // Where the remainder is x itself or x - 360, both exact, it is taken without the division.
+  // Where the remainder is x itself, x - 360 or x + 360 (x above -360, whose remainder is -0 and
+  // gives 360), it is taken without the division.
   if (x >= 0 && x < 360.0) return x;
   if (x >= 360.0 && x < 720.0) return x - 360.0;
+  if (x < 0 && x > -360.0) return x + 360.0;
   double r = std::fmod(x, 360.0);
   if (x < 0) r += 360.0;
   return r;
@@ -220,22 +222,51 @@ void ComputeHouseCusps() {
   }
 }
 
+namespace {
+
+// The Placidus points of a chart outside the polar circle: the start right ascensions, their
+// factors and slots, in the order the system computes them.
+constexpr int kPlacidusPoints = 10;
+constexpr double kPlacidusStarts[kPlacidusPoints] = {30, 60, 120, 150, 15, 45, 75, 105, 135, 165};
+constexpr double kPlacidusFactors[kPlacidusPoints] = {1, 2, 2, 1, 0.5, 1.5, 2.5, 2.5, 1.5, 0.5};
+constexpr int kPlacidusSlots[kPlacidusPoints] = {2, 3, 5, 6, 17, 18, 19, 20, 21, 22};
+
+// One round of PlacidusCusp's iteration from x.
+double PlacidusRound(double base, double x, double f) {
+  const double ad = ArcSinDegrees(std::sin(x * kDeg) * placidusTanProduct);
+  return base + f * ad / 3;
+}
+
+}  // namespace
+
 void PlacidusCusps() {
   cuspLoopIndex = 2;
   placidusTanProduct = chartConstants(1) / chartConstants(2) * tanLatitude;
   if (!polarLatitudeFlag) {
-    PlacidusCusp(ramc + 30, 1);
-    PlacidusCusp(ramc + 60, 2);
-    ++cuspLoopIndex;
-    PlacidusCusp(ramc + 120, 2);
-    PlacidusCusp(ramc + 150, 1);
-    cuspLoopIndex = 17;
-    PlacidusCusp(ramc + 15, 0.5);
-    PlacidusCusp(ramc + 45, 1.5);
-    PlacidusCusp(ramc + 75, 2.5);
-    PlacidusCusp(ramc + 105, 2.5);
-    PlacidusCusp(ramc + 135, 1.5);
-    PlacidusCusp(ramc + 165, 0.5);
+    // The points iterate independently, each as PlacidusCusp does, round by round side by side:
+    // the rounds of different points overlap in the processor where one point's rounds wait on
+    // each other.
+    double base[kPlacidusPoints], x[kPlacidusPoints], next[kPlacidusPoints];
+    bool done[kPlacidusPoints];
+    for (int p = 0; p < kPlacidusPoints; ++p) {
+      base[p] = x[p] = next[p] = ramc + kPlacidusStarts[p];
+      done[p] = false;
+    }
+    int open = kPlacidusPoints;
+    for (int round = 0; round < kPlacidusRounds && open > 0; ++round) {
+      for (int p = 0; p < kPlacidusPoints; ++p) {
+        if (done[p]) continue;
+        next[p] = PlacidusRound(base[p], x[p], kPlacidusFactors[p]);
+        if (std::fabs(x[p] - next[p]) < kPlacidusStep) {
+          done[p] = true;
+          --open;
+        } else {
+          x[p] = next[p];
+        }
+      }
+    }
+    for (int p = 0; p < kPlacidusPoints; ++p) cuspTable(kPlacidusSlots[p]) = Reduce360(RaToLongitude(next[p]));
+    cuspLoopIndex = 23;
     return;
   }
 
@@ -273,8 +304,7 @@ void PlacidusCusp(double x, double f) {
   const double base = x;
   double next = x;
   for (int round = 0; round < kPlacidusRounds; ++round) {
-    const double ad = ArcSinDegrees(std::sin(x * kDeg) * placidusTanProduct);
-    next = base + f * ad / 3;
+    next = PlacidusRound(base, x, f);
     if (std::fabs(x - next) < kPlacidusStep) break;
     x = next;
   }
@@ -307,15 +337,24 @@ void PlacidusCuspPolar(double h, double f) {
   ++cuspLoopIndex;
 }
 
-double CircleOfPositionLongitude(double ramcOfCircle, double t, double h) {
+namespace {
+
+// CircleOfPositionLongitude with the sine of h given: 1 / (cos e / tan u - sin e t sin h / sin u)
+// taken as sin u / (cos e cos u - sin e t sin h), from one sine and cosine of u.
+double CircleLongitude(double ramcOfCircle, double t, double h, double sinH) {
   const double u = polarAmbiguityFlag ? Norm2Pi(ramcOfCircle * kDeg + M_PI - h) - 1e-12
                                       : Norm2Pi(ramcOfCircle * kDeg + h) - 1e-12;
-  double lambda =
-      std::atan(1 / (chartConstants(2) / std::tan(u) - chartConstants(1) * t * std::sin(h) / std::sin(u))) /
-      kDeg;
+  const double sinU = std::sin(u), cosU = std::cos(u);
+  double lambda = std::atan(sinU / (chartConstants(2) * cosU - chartConstants(1) * t * sinH)) / kDeg;
   if (lambda < 0) lambda += 180;
   if (u > M_PI) lambda += 180;
   return Reduce360(lambda);
+}
+
+}  // namespace
+
+double CircleOfPositionLongitude(double ramcOfCircle, double t, double h) {
+  return CircleLongitude(ramcOfCircle, t, h, std::sin(h));
 }
 
 void KochCusps() {
@@ -349,25 +388,57 @@ void TopocentricCusps() {
 namespace {
 
 // Campanus, Regiomontanus and Horizontal: the house circle at angle(k) from the meridian for the
-// cusp at k degrees (slots 1 and 4 left alone) and at k + 15 for the mid-house point.
+// cusp at k degrees (slots 1 and 4 left alone) and at k + 15 for the mid-house point; angle gives
+// the angle (radians) and its sine.
 template <typename Angle>
 void CircleCusps(double ramcOfCircle, double pole, Angle angle) {
   for (int k = 0; k <= 150; k += 30) {
     const int i = k / 30;
-    if (k != 0 && k != 90) cuspTable(i + 1) = CircleOfPositionLongitude(ramcOfCircle, pole, angle(k));
-    cuspTable(i + 17) = CircleOfPositionLongitude(ramcOfCircle, pole, angle(k + 15));
+    double h, sinH;
+    if (k != 0 && k != 90) {
+      angle(k, h, sinH);
+      cuspTable(i + 1) = CircleLongitude(ramcOfCircle, pole, h, sinH);
+    }
+    angle(k + 15, h, sinH);
+    cuspTable(i + 17) = CircleLongitude(ramcOfCircle, pole, h, sinH);
   }
+}
+
+// The sine and the tangent of the angles k = 0, 15, .., 165 degrees, by index k / 15.
+struct StepTrig {
+  double sine[12], tangent[12];
+  StepTrig() {
+    for (int i = 0; i < 12; ++i) {
+      sine[i] = std::sin(15 * i * kDeg);
+      tangent[i] = std::tan(15 * i * kDeg);
+    }
+  }
+};
+const StepTrig& StepAngles() {
+  static const StepTrig trig;
+  return trig;
+}
+
+// The angle arctan(c tan k) and its sine c tan k / sqrt(1 + (c tan k)^2), the sign of the
+// tangent kept.
+void ProjectedAngle(double c, int k, double& h, double& sinH) {
+  const double z = c * StepAngles().tangent[k / 15];
+  h = std::atan(z);
+  sinH = z / std::sqrt(1 + z * z);
 }
 
 }  // namespace
 
 void CampanusCusps() {
   const double cosPhi = chartSite(10);
-  CircleCusps(ramc, tanLatitude, [cosPhi](double k) { return std::atan(cosPhi * std::tan(k * kDeg)); });
+  CircleCusps(ramc, tanLatitude, [cosPhi](int k, double& h, double& sinH) { ProjectedAngle(cosPhi, k, h, sinH); });
 }
 
 void RegiomontanusCusps() {
-  CircleCusps(ramc, tanLatitude, [](double k) { return k * kDeg; });
+  CircleCusps(ramc, tanLatitude, [](int k, double& h, double& sinH) {
+    h = k * kDeg;
+    sinH = StepAngles().sine[k / 15];
+  });
 }
 
 void HorizontalCusps() {
@@ -377,7 +448,7 @@ void HorizontalCusps() {
   // ratio, not their size, fixes the circles there.
   const double sinPhi = tanLatitude * chartSite(10);
   CircleCusps(ramc + 180, 1 / tanLatitude,
-              [sinPhi](double k) { return std::atan(sinPhi * std::tan(k * kDeg)); });
+              [sinPhi](int k, double& h, double& sinH) { ProjectedAngle(sinPhi, k, h, sinH); });
   cuspTable(4) = Reduce360(cuspTable(15) + 180);
 }
 
