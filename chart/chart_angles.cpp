@@ -11,6 +11,7 @@
 #include "tables/tables.h"
 #include "chart/chart_listing.h"
 #include "chart/state.h"
+#include "chart/vector_math.h"
 
 namespace tavix {
 
@@ -31,20 +32,24 @@ void ComputeAngles() {
   // and of the day's advance: the Vertex's RAMC is half a turn away.
   const double x = Norm360(ramc) * kDeg;
   const double sinR = std::sin(x), cosR = std::cos(x);
-  const double asc = AscendantOfSineCosine(sinR, cosR, tanLatitude);
+  const double m = sunMeanMotion * kDeg;
+  const double sinM = std::sin(m), cosM = std::cos(m);
+  const double sinNext = sinR * cosM + cosR * sinM, cosNext = cosR * cosM - sinR * sinM;
+  const double sines[4] = {sinR, -sinR, sinNext, -sinNext}, cosines[4] = {cosR, -cosR, cosNext, -cosNext};
+  const double poles[4] = {tanLatitude, 1.0 / tanLatitude, tanLatitude, 1.0 / tanLatitude};
+  double points[4];
+  AscendantsOfSinesCosines(sines, cosines, poles, 4, points);
+  const double asc = points[0];
   cuspTable(13) = asc;
-  const double vertex = AscendantOfSineCosine(-sinR, -cosR, 1.0 / tanLatitude);
+  const double vertex = points[1];
   cuspTable(15) = vertex;
   cuspTable(16) = Norm360(asc + positionTable(1, 1) - positionTable(2, 1));
   positionTable(97, 1) = 0;
   positionTable(100, 1) = asc;
   positionTable(102, 1) = mc;
   positionTable(101, 1) = vertex;
-  const double m = sunMeanMotion * kDeg;
-  const double sinM = std::sin(m), cosM = std::cos(m);
-  const double sinNext = sinR * cosM + cosR * sinM, cosNext = cosR * cosM - sinR * sinM;
-  positionTable(100, 6) = ArcDistance(AscendantOfSineCosine(sinNext, cosNext, tanLatitude), asc);
-  positionTable(101, 6) = ArcDistance(AscendantOfSineCosine(-sinNext, -cosNext, 1.0 / tanLatitude), vertex);
+  positionTable(100, 6) = ArcDistance(points[2], asc);
+  positionTable(101, 6) = ArcDistance(points[3], vertex);
   positionTable(102, 6) = sunMeanMotion;
   for (int b = 97; b <= 102; ++b) {
     MakePositionTexts(b);
@@ -65,6 +70,38 @@ void ComputeAngles() {
 double AscendantOnPole(double x, double t) {
   x = Norm360(x);
   return AscendantOfSineCosine(std::sin(x * kDeg), std::cos(x * kDeg), t);
+}
+
+void AscendantsOfSinesCosines(const double sine[], const double cosine[], const double t[], int n, double out[]) {
+  const double se = chartConstants(1), ce = chartConstants(2);
+  for (int b = 0; b < n; b += 4) {
+    double y[4] = {0, 0, 0, 0}, x[4] = {1, 1, 1, 1}, a[4];
+    for (int i = b; i < n && i < b + 4; ++i) {
+      y[i - b] = cosine[i];
+      x[i - b] = -(sine[i] * ce + t[i] * se);
+    }
+    Atan2Four(y, x, a);
+    for (int i = b; i < n && i < b + 4; ++i) {
+      double d = a[i - b] / kDeg;
+      if (MidheavenBelowHorizonOfSine(t[i], sine[i])) d += 180.0;
+      out[i] = Norm360(d);
+    }
+  }
+}
+
+void AscendantsOnPoles(const double ramcs[], const double t[], int n, double out[]) {
+  double sine[16], cosine[16];
+  for (int b = 0; b < n; b += 4) {
+    double x[4] = {0, 0, 0, 0};
+    for (int i = b; i < n && i < b + 4; ++i) x[i - b] = Norm360(ramcs[i]) * kDeg;
+    double s[4], c[4];
+    SinCosFour(x, s, c);
+    for (int i = b; i < n && i < b + 4; ++i) {
+      sine[i] = s[i - b];
+      cosine[i] = c[i - b];
+    }
+  }
+  AscendantsOfSinesCosines(sine, cosine, t, n, out);
 }
 
 double AscendantOfSineCosine(double sine, double cosine, double t) {

@@ -1,5 +1,6 @@
 #include "chart/houses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "tables/tables.h"
 #include "chart/chart_angles.h"
 #include "chart/state.h"
+#include "chart/vector_math.h"
 
 namespace tavix {
 
@@ -254,9 +256,22 @@ void PlacidusCusps() {
     }
     int open = kPlacidusPoints;
     for (int round = 0; round < kPlacidusRounds && open > 0; ++round) {
-      for (int p = 0; p < kPlacidusPoints; ++p) {
-        if (done[p]) continue;
-        next[p] = PlacidusRound(base[p], x[p], kPlacidusFactors[p]);
+      // The points still open, their sines and arcsines four at a time.
+      int point[kPlacidusPoints + 3];
+      double argument[kPlacidusPoints + 3] = {}, value[kPlacidusPoints + 3];
+      int n = 0;
+      for (int p = 0; p < kPlacidusPoints; ++p)
+        if (!done[p]) {
+          point[n] = p;
+          argument[n++] = x[p] * kDeg;
+        }
+      for (int b = 0; b < n; b += 4) SinFour(argument + b, value + b);
+      for (int k = 0; k < n; ++k) argument[k] = std::clamp(value[k] * placidusTanProduct, -1.0, 1.0);
+      for (int b = 0; b < n; b += 4) AsinFour(argument + b, value + b);
+      for (int k = 0; k < n; ++k) {
+        const int p = point[k];
+        const double ad = value[k] / kDeg;
+        next[p] = base[p] + kPlacidusFactors[p] * ad / 3;
         if (std::fabs(x[p] - next[p]) < kPlacidusStep) {
           done[p] = true;
           --open;
@@ -362,11 +377,20 @@ void KochCusps() {
   bool below;
   SemiArcs(cuspTable(14), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
   const double s = semiArc / 3;
+  int slot[10], n = 0;
+  double ramcs[10], poles[10], longitude[10];
   for (int i = 1; i <= 6; ++i) {
     const double r = ramc - semiArc + (i - 1) * s;
-    if (i != 1 && i != 4) cuspTable(i) = AscendantOnPole(r, tanLatitude);
-    cuspTable(16 + i) = AscendantOnPole(r + s / 2, tanLatitude);
+    if (i != 1 && i != 4) {
+      slot[n] = i;
+      ramcs[n++] = r;
+    }
+    slot[n] = 16 + i;
+    ramcs[n++] = r + s / 2;
   }
+  for (int j = 0; j < n; ++j) poles[j] = tanLatitude;
+  AscendantsOnPoles(ramcs, poles, n, longitude);
+  for (int j = 0; j < n; ++j) cuspTable(slot[j]) = longitude[j];
 }
 
 void TopocentricCusps() {
@@ -375,33 +399,66 @@ void TopocentricCusps() {
     const double tanE = chartConstants(1) / chartConstants(2);
     p = 1 / (3 * tanE * tanE * tanLatitude);
   }
-  cuspTable(2) = AscendantOnPole(ramc - 60, p);
-  cuspTable(3) = AscendantOnPole(ramc - 30, 2 * p);
-  cuspTable(5) = AscendantOnPole(ramc + 30, 2 * p);
-  cuspTable(6) = AscendantOnPole(ramc + 60, p);
-  if (polarLatitudeFlag) cuspTable(4) = AscendantOnPole(ramc, 3 * p);
+  int slot[11] = {2, 3, 5, 6};
+  double ramcs[11] = {ramc - 60, ramc - 30, ramc + 30, ramc + 60}, poles[11] = {p, 2 * p, 2 * p, p}, longitude[11];
+  int n = 4;
+  if (polarLatitudeFlag) {
+    slot[n] = 4;
+    ramcs[n] = ramc;
+    poles[n++] = 3 * p;
+  }
   static constexpr double kPoleParts[7] = {0, 0.5, 1.5, 2.5, 2.5, 1.5, 0.5};
-  for (int i = 1; i <= 6; ++i)
-    cuspTable(16 + i) = AscendantOnPole(ramc - 75 + 30 * (i - 1), kPoleParts[i] * p);
+  for (int i = 1; i <= 6; ++i) {
+    slot[n] = 16 + i;
+    ramcs[n] = ramc - 75 + 30 * (i - 1);
+    poles[n++] = kPoleParts[i] * p;
+  }
+  AscendantsOnPoles(ramcs, poles, n, longitude);
+  for (int j = 0; j < n; ++j) cuspTable(slot[j]) = longitude[j];
 }
 
 namespace {
 
-// Campanus, Regiomontanus and Horizontal: the house circle at angle(k) from the meridian for the
-// cusp at k degrees (slots 1 and 4 left alone) and at k + 15 for the mid-house point; angle gives
-// the angle (radians) and its sine.
-template <typename Angle>
-void CircleCusps(double ramcOfCircle, double pole, Angle angle) {
-  for (int k = 0; k <= 150; k += 30) {
-    const int i = k / 30;
-    double h, sinH;
-    if (k != 0 && k != 90) {
-      angle(k, h, sinH);
-      cuspTable(i + 1) = CircleLongitude(ramcOfCircle, pole, h, sinH);
+// CircleLongitude of n points (n at most 12), four at a time.
+void CircleLongitudes(double ramcOfCircle, double t, const double h[], const double sinH[], int n, double out[]) {
+  const double se = chartConstants(1), ce = chartConstants(2);
+  for (int b = 0; b < n; b += 4) {
+    const int m = std::min(4, n - b);
+    double u[4] = {0, 0, 0, 0}, sinU[4], cosU[4], q[4] = {0, 0, 0, 0}, lambda[4];
+    for (int i = 0; i < m; ++i)
+      u[i] = polarAmbiguityFlag ? Norm2Pi(ramcOfCircle * kDeg + M_PI - h[b + i]) - 1e-12
+                                : Norm2Pi(ramcOfCircle * kDeg + h[b + i]) - 1e-12;
+    SinCosFour(u, sinU, cosU);
+    for (int i = 0; i < m; ++i) q[i] = sinU[i] / (ce * cosU[i] - se * t * sinH[b + i]);
+    AtanFour(q, lambda);
+    for (int i = 0; i < m; ++i) {
+      double l = lambda[i] / kDeg;
+      if (l < 0) l += 180;
+      if (u[i] > M_PI) l += 180;
+      out[b + i] = Reduce360(l);
     }
-    angle(k + 15, h, sinH);
-    cuspTable(i + 17) = CircleLongitude(ramcOfCircle, pole, h, sinH);
   }
+}
+
+// Campanus, Regiomontanus and Horizontal: the house circle at angle(k) from the meridian for the
+// cusp at k degrees (slots 1 and 4 left alone) and at k + 15 for the mid-house point; angles
+// gives the angles (radians) and their sines for n values of k.
+template <typename Angles>
+void CircleCusps(double ramcOfCircle, double pole, Angles angles) {
+  int slot[12], k[12], n = 0;
+  for (int c = 0; c <= 150; c += 30) {
+    const int i = c / 30;
+    if (c != 0 && c != 90) {
+      slot[n] = i + 1;
+      k[n++] = c;
+    }
+    slot[n] = i + 17;
+    k[n++] = c + 15;
+  }
+  double h[12], sinH[12], longitude[12];
+  angles(k, n, h, sinH);
+  CircleLongitudes(ramcOfCircle, pole, h, sinH, n, longitude);
+  for (int j = 0; j < n; ++j) cuspTable(slot[j]) = longitude[j];
 }
 
 // The sine and the tangent of the angles k = 0, 15, .., 165 degrees, by index k / 15.
@@ -419,25 +476,29 @@ const StepTrig& StepAngles() {
   return trig;
 }
 
-// The angle arctan(c tan k) and its sine c tan k / sqrt(1 + (c tan k)^2), the sign of the
-// tangent kept.
-void ProjectedAngle(double c, int k, double& h, double& sinH) {
-  const double z = c * StepAngles().tangent[k / 15];
-  h = std::atan(z);
-  sinH = z / std::sqrt(1 + z * z);
+// The angles arctan(c tan k) and their sines c tan k / sqrt(1 + (c tan k)^2), the sign of the
+// tangent kept, for n values of k.
+void ProjectedAngles(double c, const int k[], int n, double h[], double sinH[]) {
+  double z[12] = {};
+  for (int j = 0; j < n; ++j) z[j] = c * StepAngles().tangent[k[j] / 15];
+  for (int b = 0; b < n; b += 4) AtanFour(z + b, h + b);
+  for (int j = 0; j < n; ++j) sinH[j] = z[j] / std::sqrt(1 + z[j] * z[j]);
 }
 
 }  // namespace
 
 void CampanusCusps() {
   const double cosPhi = chartSite(10);
-  CircleCusps(ramc, tanLatitude, [cosPhi](int k, double& h, double& sinH) { ProjectedAngle(cosPhi, k, h, sinH); });
+  CircleCusps(ramc, tanLatitude,
+              [cosPhi](const int k[], int n, double h[], double sinH[]) { ProjectedAngles(cosPhi, k, n, h, sinH); });
 }
 
 void RegiomontanusCusps() {
-  CircleCusps(ramc, tanLatitude, [](int k, double& h, double& sinH) {
-    h = k * kDeg;
-    sinH = StepAngles().sine[k / 15];
+  CircleCusps(ramc, tanLatitude, [](const int k[], int n, double h[], double sinH[]) {
+    for (int j = 0; j < n; ++j) {
+      h[j] = k[j] * kDeg;
+      sinH[j] = StepAngles().sine[k[j] / 15];
+    }
   });
 }
 
@@ -448,7 +509,7 @@ void HorizontalCusps() {
   // ratio, not their size, fixes the circles there.
   const double sinPhi = tanLatitude * chartSite(10);
   CircleCusps(ramc + 180, 1 / tanLatitude,
-              [sinPhi](int k, double& h, double& sinH) { ProjectedAngle(sinPhi, k, h, sinH); });
+              [sinPhi](const int k[], int n, double h[], double sinH[]) { ProjectedAngles(sinPhi, k, n, h, sinH); });
   cuspTable(4) = Reduce360(cuspTable(15) + 180);
 }
 
