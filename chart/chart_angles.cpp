@@ -19,39 +19,39 @@ bool polarLatitudeFlag;
 bool polarAmbiguityFlag;
 
 void ComputeAngles() {
-  tanLatitude = chartSite(9) / chartSite(10) + 1e-13;
-  polarLatitudeFlag = chartConstants(2) / chartConstants(1) <= std::fabs(tanLatitude);
+  tanLatitude = chartSite(kSiteSinLatitude) / chartSite(kSiteCosLatitude) + 1e-13;
+  polarLatitudeFlag = chartConstants(kCosObliquity) / chartConstants(kSinObliquity) <= std::fabs(tanLatitude);
   polarAmbiguityFlag = false;
   if (polarLatitudeFlag)
     polarAmbiguityFlag =
         houseMenuCommand == kKochCommand || MidheavenBelowHorizon(tanLatitude, ramc * kDeg);
   const double mc = Norm360(ReduceLongitude(2, ramc, 1));
-  cuspTable(14) = mc;
+  cuspTable(kMidheavenSlot) = mc;
   const double asc = AscendantOnPole(ramc, tanLatitude);
-  cuspTable(13) = asc;
+  cuspTable(kAscendantSlot) = asc;
   const double vertex = AscendantOnPole(ramc - 180.0, 1.0 / tanLatitude);
-  cuspTable(15) = vertex;
-  cuspTable(16) = Norm360(asc + positionTable(1, 1) - positionTable(2, 1));
-  positionTable(97, 1) = 0;
-  positionTable(100, 1) = asc;
-  positionTable(102, 1) = mc;
-  positionTable(101, 1) = vertex;
-  positionTable(100, 6) = AngleMotion(13);
-  positionTable(101, 6) = AngleMotion(15);
-  positionTable(102, 6) = sunMeanMotion;
-  for (int b = 97; b <= 102; ++b) {
+  cuspTable(kVertexSlot) = vertex;
+  cuspTable(kFortunaSlot) = Norm360(asc + positionTable(kMoon, kApparentLongitude) - positionTable(kSun, kApparentLongitude));
+  positionTable(kWorkBody, kApparentLongitude) = 0;
+  positionTable(kAscendantBody, kApparentLongitude) = asc;
+  positionTable(kMidheavenBody, kApparentLongitude) = mc;
+  positionTable(kVertexBody, kApparentLongitude) = vertex;
+  positionTable(kAscendantBody, kLongitudeRate) = AngleMotion(13);
+  positionTable(kVertexBody, kLongitudeRate) = AngleMotion(15);
+  positionTable(kMidheavenBody, kLongitudeRate) = sunMeanMotion;
+  for (int b = kWorkBody; b <= kMidheavenBody; ++b) {
     MakePositionTexts(b);
-    if (b == 98 || b == 99) continue;
-    positionTable(b, 2) = 0;
-    positionTable(b, 5) = EclipticDeclination(positionTable(b, 1), 1);
-    positionTable(b, 4) = ReduceLongitude(2, positionTable(b, 1), -1);
+    if (b == kNodeBody || b == kApogeeBody) continue;
+    positionTable(b, kEclipticLatitude) = 0;
+    positionTable(b, kDeclination) = EclipticDeclination(positionTable(b, kApparentLongitude), 1);
+    positionTable(b, kRightAscension) = ReduceLongitude(2, positionTable(b, kApparentLongitude), -1);
   }
-  for (int b = 1; b <= 102; ++b) chartLongitudes(b) = positionTable(b, 1);
+  for (int b = 1; b <= kMidheavenBody; ++b) chartLongitudes(b) = positionTable(b, kApparentLongitude);
 }
 
 double AscendantOnPole(double x, double t) {
   x = Norm360(x);
-  const double se = chartConstants(1), ce = chartConstants(2);
+  const double se = chartConstants(kSinObliquity), ce = chartConstants(kCosObliquity);
   // The full-circle arctangent: the quadrant rule on the sign of the cosine gave the opposite
   // point at RAMC exactly 90 or 270, where the computed cosine is not exactly 0.
   const double sine = std::sin(x * kDeg);
@@ -62,9 +62,9 @@ double AscendantOnPole(double x, double t) {
 
 double AngleMotion(int slot) {
   if (slot == 13)
-    return ArcDistance(AscendantOnPole(ramc + sunMeanMotion, tanLatitude), cuspTable(13));
+    return ArcDistance(AscendantOnPole(ramc + sunMeanMotion, tanLatitude), cuspTable(kAscendantSlot));
   return ArcDistance(AscendantOnPole(ramc + 180.0 + sunMeanMotion, 1.0 / tanLatitude),
-                     cuspTable(15));
+                     cuspTable(kVertexSlot));
 }
 
 }  // namespace tavix
