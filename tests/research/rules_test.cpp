@@ -61,6 +61,38 @@ TEST(ResearchRules, StationMarks) {
   EXPECT_EQ(StationCell("12Ar34", -1, 1, -1, 1, 9, 2), "12Rx34");  // the second, retrograde
 }
 
+// The orbit dialogs' checks at their bounds: the inclination up to a half turn, the other angles
+// up to a turn, the target year 600..3400 (the span of the integration's planetary theory).
+TEST(ResearchRules, OrbitElementsAndTargetDateBounds) {
+  engine_test::ResetEngineState();
+  const double epoch = 730456.0;  // J2000
+  const struct {
+    double a, L, e, i, node;
+    bool valid;
+  } orbits[] = {
+      {2.77, 1.0, 0.08, 0.2, 1.4, true},        {2.77, 1.0, 0.08, M_PI, 1.4, true},
+      {2.77, 1.0, 0.08, M_PI + 1e-9, 1.4, false}, {2.77, 1.0, 0.08, -1e-9, 1.4, false},
+      {2.77, 2 * M_PI, 0.08, 0.2, 2 * M_PI, true}, {2.77, 2 * M_PI + 1e-9, 0.08, 0.2, 1.4, false},
+      {2.77, 1.0, 0.08, 0.2, 2 * M_PI + 1e-9, false}, {0, 1.0, 0.08, 0.2, 1.4, false},
+      {2.77, 1.0, 1.0, 0.2, 1.4, false},
+  };
+  for (const auto& o : orbits) {
+    oscSemiMajorAxis = o.a;
+    oscMeanLongitude = o.L;
+    oscEccentricity = o.e;
+    oscInclination = o.i;
+    oscNode = o.node;
+    EXPECT_EQ(ElementsValid(epoch), o.valid) << o.a << " " << o.L << " " << o.e << " " << o.i << " " << o.node;
+  }
+  gregorianFlag = true;
+  const struct {
+    const char* text;
+    bool valid;
+  } dates[] = {{"01 01 0600", true}, {"31 12 0599", false}, {"15 06 3001", true},
+               {"31 12 3400", true}, {"01 01 3401", false}, {"01 13 2000", false}};
+  for (const auto& d : dates) EXPECT_EQ(ReadTargetDate(d.text), d.valid) << d.text;
+}
+
 class ListingDates : public ::testing::Test {
  protected:
   void SetUp() override {
