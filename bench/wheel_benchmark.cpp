@@ -23,6 +23,7 @@
 #include "chart/chart_angles.h"
 #include "chart/chart_listing.h"
 #include "chart/houses.h"
+#include "tests/support/chart_setup.h"
 
 namespace tavix {
 namespace {
@@ -49,21 +50,8 @@ void StartOnce() {
   bench::LoadDataFilesOrExit();
   windowCaption = "tavix";
   CreateMainControls();
-  deltaTFlag = true;
-  lunarNodeMode = 1;
-  lunarApogeeMode = 1;
-  gregorianFlag = true;
-  timeKind = kUniversalTime;
-  harmonicFactor = 1;
-  bodyCount = 10;
-  houseMenuCommand = kPlacidusCommand;
-  textBoxModeFlag = true;
-  for (int b = 1; b <= 10; ++b) bodySelected.Set(b);
-  for (int b = 98; b <= kMidheavenBody; ++b) bodySelected.Set(b);
+  support::SetNatalChartOptions(kJd, kLatitude, kWestLongitude);
   chartName = "Madrid";
-  dayNumber = kJd - 1721089.0;
-  chartSite(kSiteLatitude) = kLatitude;
-  chartSite(kSiteLongitude) = kWestLongitude;
 }
 
 // Instants spread over 1990..2010, a different one at every call.
@@ -96,13 +84,7 @@ void DrawNatalWheel(benchmark::State& state) {
   menuCommand = kNatalChartCommand;
   graphicFlag = true;
   for (auto _ : state) {
-    OpenChartScreen();
-    std::int32_t n = 0;
-    PrepareWheelObjects(positionTable, computedBodies, n);
-    DrawWheelRings();
-    DrawObjectGlyphs(n);
-    DrawZodiacBand();
-    DrawWheelHeader("RADIX");
+    support::DrawNatalWheelWithoutPause();
     benchmark::DoNotOptimize(platform::PixelAt(centreX, centreY));
   }
 }
