@@ -125,7 +125,8 @@ double TransitTwoBodies(int body1, int body2, double& rate) {
       const double a1 = DisplayedLongitudeTimesHarmonic(positionTable(body1, kApparentLongitude));
       transitCoordinate = a1;
       rate = harmonicFactor * (ReportedRate(body2, 1) - ReportedRate(body1, 1));
-      return Norm360(DisplayedLongitudeTimesHarmonic(positionTable(body2, kApparentLongitude)) - a1);
+      return Norm360(DisplayedLongitudeTimesHarmonic(positionTable(body2, kApparentLongitude)) -
+                     a1);
     }
   }
 }

@@ -339,7 +339,8 @@ void GraphicTransitsPlot() {
     ResetPlotState();
     return;
   }
-  if (!AvailableAfterComputingChart(start, first, second) || !AvailableAfterComputingChart(end, first, second)) {
+  if (!AvailableAfterComputingChart(start, first, second) ||
+      !AvailableAfterComputingChart(end, first, second)) {
     ShowOutOfRange();
     WaitEndOfOutput();
     RestoreChart();

@@ -134,7 +134,8 @@ void OktotoposWheel() {
     static constexpr int kMoveX[9] = {0, -24, -14, -8, -10, -14, -16, -14, -12};
     static constexpr int kMoveY[9] = {0, 6, -4, -4, -10, -10, -4, -4, 6};
     platform::SetDrawColour(textColour);
-    for (int i = 1; i <= 8; ++i) TextAt(427.5 - Norm360(45.0 * (i - 1)), 92, kMoveX[i], kMoveY[i], T(i));
+    for (int i = 1; i <= 8; ++i)
+      TextAt(427.5 - Norm360(45.0 * (i - 1)), 92, kMoveX[i], kMoveY[i], T(i));
     platform::SetDrawStyle(0);
     // Bodies 1..10, as far as the chart computed them.
     std::int32_t n = 0;
@@ -142,7 +143,8 @@ void OktotoposWheel() {
       if (!bodySelected.Test(b) || !computedBodies.Test(b)) continue;
       ++n;
       listOrder(n) = n;
-      listKeys(n) = RoundToInt(10000 * OktotoposWheelAngle(positionTable(b, kApparentLongitude), P));
+      listKeys(n) =
+          RoundToInt(10000 * OktotoposWheelAngle(positionTable(b, kApparentLongitude), P));
       listLines(100 + n) = bodyGlyphs(b) + bodyZodiacTexts(b);
     }
     SortWheelObjects(n, 100);

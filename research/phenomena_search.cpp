@@ -291,7 +291,8 @@ bool RunPhenomenaSearch(int first, int second, int component, double step, doubl
   if (!abortFlag || cancelFlag || starSearchFlag) return false;
   // A stop at the end of the range or by the user is no end of the data.
   const double at = dayNumber;
-  return (first > 10 && !AvailableAtBorrowedDay(first, at)) || (second > 10 && !AvailableAtBorrowedDay(second, at));
+  return (first > 10 && !AvailableAtBorrowedDay(first, at)) ||
+         (second > 10 && !AvailableAtBorrowedDay(second, at));
 }
 
 void srch11_Click() {

@@ -36,8 +36,8 @@ void MakeMadridRadix();
 // The natal wheel's question when the current chart is a transit of the radix, as the script
 // log writes it.
 inline const std::string kWheelQuestion =
-    "alert \"\" buttons \"transit chart, single wheel| transit angles, double-wheel |radix angles, double-wheel\" "
-    "default 2";
+    "alert \"\" buttons \"transit chart, single wheel| transit angles, double-wheel |"
+    "radix angles, double-wheel\" default 2";
 // Tests of whole commands: the program started once, and before each test the Madrid radix the
 // current chart, with its listings drawn on the window.
 class MadridChart : public ::testing::Test {

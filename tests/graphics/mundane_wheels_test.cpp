@@ -132,7 +132,8 @@ TEST_F(MundaneWheels, MundoscopeDotsAtTheHousePositions) {
 TEST_F(MundaneWheels, AzimuthDotsAroundTheCentreMovedLeft) {
   std::vector<double> expected;
   for (int b = 1; b <= 10; ++b) {
-    double geopos[3] = {-kMadridWestLongitude, kMadridLatitude, 0}, xin[3] = {positionTable(b, kRightAscension), positionTable(b, kDeclination), 1}, xaz[3];
+    double geopos[3] = {-kMadridWestLongitude, kMadridLatitude, 0},
+           xin[3] = {positionTable(b, kRightAscension), positionTable(b, kDeclination), 1}, xaz[3];
     swe_azalt(kMadridRadixJd, SE_EQU2HOR, geopos, 0, 10, xin, xaz);
     // The azimuth from the south through the west; north up, west to the left.
     expected.push_back(std::fmod(xaz[0] - 90 + 360, 360.0));
