@@ -613,7 +613,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   // within 3e-10 degree, and the lunar points and the angles take none of it. Its bracket's
   // estimate is where the polish starts.
   auto fastTheory = [](int body) { return body >= 2 && body <= 9; };
-  auto fastPlace = [](int body) { return body >= 2 && !(body >= 98 && body <= kMidheavenBody); };
+  auto fastPlace = [](int body) { return body >= 2 && !(body >= kNodeBody && body <= kMidheavenBody); };
   const bool moving2 = body2 != 0 && (menuCommand != kTransitCommand || transitToTransitFlag);
   const bool polish = fastModeFlag && (fastPlace(body1) || (moving2 && fastPlace(body2)));
   run.finder->SetRefinement(!polish);

@@ -40,7 +40,7 @@ void SetNatalChartOptions(double jdUt, double latitude, double westLongitude) {
   textBoxModeFlag = true;
   bodySelected.ClearAll();
   for (int b = 1; b <= 10; ++b) bodySelected.Set(b);
-  for (int b = 98; b <= kMidheavenBody; ++b) bodySelected.Set(b);
+  for (int b = kNodeBody; b <= kMidheavenBody; ++b) bodySelected.Set(b);
   dayNumber = jdUt - 1721089.0;
   chartSite(kSiteLatitude) = latitude;
   chartSite(kSiteLongitude) = westLongitude;
