@@ -33,7 +33,6 @@ namespace tavix::graphics_test {
 namespace {
 
 using Op = platform::DrawCall::Op;
-constexpr double kMadridJd = kMadridRadixJd;
 constexpr std::int32_t kLineOrange = 0x99ccff;
 const std::string kInputAlert =
     "alert \" your input is wrong!|  please try again...\" buttons \"                      retry                      "
@@ -156,7 +155,7 @@ TEST_F(Maps, AstroCartographyLinesOfJupiter) {
   EXPECT_EQ(rec.Texts("Ju-M").size(), 1u);
   EXPECT_EQ(rec.Texts("Ju-I").size(), 1u);
   const double ra = positionTable(kJupiter, kRightAscension), dec = positionTable(kJupiter, kDeclination);
-  const double jd = kMadridJd;
+  const double jd = kMadridRadixJd;
   // A point of the MC line has hour angle 0: the local apparent sidereal time there is the
   // body's right ascension (IC line: 180).
   const double x = lines.verticals[0].x1, xIC = lines.verticals[1].x1;
@@ -337,7 +336,7 @@ constexpr double kStart2000 = 2451544.5 - 1721089.0;  // 1 January 2000
 TEST_F(Maps, LongitudesOfJupiterAndSaturnWithTheReadOut) {
   // A sidereal chart: the curve and the read-out show the displayed longitude, offset once.
   siderealFlag = true;
-  MoveCurrentChart(kMadridJd);
+  MoveCurrentChart(kMadridRadixJd);
   const double offset = chartConstants(kDisplayOffset);
   Recording rec;
   RunCommand(61);
@@ -491,7 +490,7 @@ TEST_F(Maps, HeliocentricDistanceAndSemiMajorAxis) {
   // from the Sun against swe_get_orbital_elements; one process runs both (TAVIX_TEST_ACTIONS).
   for (int kind : {5, 6}) {
     SCOPED_TRACE(kind);
-    MoveCurrentChart(kMadridJd);
+    MoveCurrentChart(kMadridRadixJd);
     dayNumber = kStart1990;
     fastModeFlag = InFastModeWindow(dayNumber);
     int c = 93;
@@ -500,7 +499,7 @@ TEST_F(Maps, HeliocentricDistanceAndSemiMajorAxis) {
     fastModeFlag = false;
     const double a = elementsTable(kCeres, 1), e = elementsTable(kCeres, 3);
     const double scale = kind == 5 ? 1.2 * ((1 + e) * a + 1) : 1.2 * (1 + e) * a;
-    MoveCurrentChart(kMadridJd);
+    MoveCurrentChart(kMadridRadixJd);
     Recording rec;
     RunCommand(61);
     ReadPlot(rec);
@@ -663,7 +662,7 @@ TEST_F(Maps, EmptyRangeAndBodiesWithoutAnOrbitRefused) {
   EXPECT_EQ(LogCount(kInputAlert), 2);
   EXPECT_TRUE(rec.Of(Op::Clear).empty());
   EXPECT_EQ(transitPlotKind, 0);
-  EXPECT_NEAR(dayNumber, kMadridJd - 1721089.0, 1e-6);  // the radix is the chart again
+  EXPECT_NEAR(dayNumber, kMadridRadixJd - 1721089.0, 1e-6);  // the radix is the chart again
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "techniques/paranatellonta.h"
 #include "techniques/mundane_listing.h"
 #include "techniques/primary_directions.h"
+#include "tests/support/chart_setup.h"
 #include "tests/support/engine_test_support.h"
 
 namespace {
@@ -53,13 +54,7 @@ class HouseSpace : public ::testing::Test {
     bodyCount = centaurs ? 96 : 10;
     inZodiacoFlag = false;
     engine_test::SetInstant(engine_test::DayNumberOfJd(kRadixJd), latitude, kRadixWestLongitude);
-    int count = bodyCount;
-    ComputeChart(2, count);
-    ChooseBodyCount(count);
-    ComputeAngles();
-    ComputeHouseCusps();
-    StoreRadix();
-    chartClearedFlag = false;
+    tavix::support::StoreComputedRadix(bodyCount);
   }
 };
 
