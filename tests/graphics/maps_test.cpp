@@ -531,7 +531,7 @@ TEST_F(Maps, HeliocentricDistanceAndSemiMajorAxis) {
       // The radix's lines at the heliocentric distances of Mercury, Venus and Mars at the radix
       // (SEFLG_HELCTR), within half a pixel.
       for (int body : {SE_MERCURY, SE_VENUS, SE_MARS}) {
-        const double distance = SweValue(kMadridJd - 1721089.0, body, SEFLG_HELCTR | SEFLG_TRUEPOS, 2);
+        const double distance = SweValue(kMadridRadixJd - 1721089.0, body, SEFLG_HELCTR | SEFLG_TRUEPOS, 2);
         double best = 1e9;
         for (const auto& l : rec.Of(Op::Line))
           if (l.colour == 0x336699 && l.x1 == 0 && l.x2 == plot.width)
@@ -628,7 +628,7 @@ TEST_F(Maps, SemiMajorAxisWithTheDistanceFromAPlanet) {
   fastModeFlag = false;
   const double scale = 1.2 * (1 + elementsTable(kCeres, 3)) * elementsTable(kCeres, 1) +
                        (1 + elementsTable(kJupiter, 3)) * elementsTable(kJupiter, 1);
-  MoveCurrentChart(kMadridJd);
+  MoveCurrentChart(kMadridRadixJd);
   Recording rec;
   RunCommand(61);
   ReadPlot(rec);

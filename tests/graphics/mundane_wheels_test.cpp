@@ -311,7 +311,7 @@ TEST_F(MundaneWheels, ProgressionsAtTheProgressedInstant) {
   const double radixRamc = ramc;
   const double years = (2458913.5 - 1721089 - radixDayNumber) / 365.25;
   const double radixJd = radixDayNumber + 1721089;
-  const auto armc = [](double jd) { return swe_degnorm(swe_sidtime(jd) * 15 - kWestLongitude); };
+  const auto armc = [](double jd) { return swe_degnorm(swe_sidtime(jd) * 15 - kMadridWestLongitude); };
   ASSERT_NEAR(AngleDiff(armc(radixJd), radixRamc), 0, 1e-4);
   // The instant by the sidereal time of the library: 360.9856 degrees a day, refined twice.
   double jd = radixJd + years / 360.9856;
@@ -328,7 +328,7 @@ TEST_F(MundaneWheels, ProgressionsAtTheProgressedInstant) {
     expected.push_back(HouseAngle(armc(jd), x[0], x[1], eps[0]));
   }
   Recording rec;
-  Run(59);
+  RunGraphicCommand(59);
   const std::size_t from = LastWipe(rec.Calls());
   ASSERT_GT(from, 0u);
   // Each of the ten bodies has a dot within a pixel and a half (the Moon moves 0.3 degree in 36
