@@ -11,7 +11,7 @@
 #include "tables/tables.h"
 #include "chart/chart_listing.h"
 #include "chart/state.h"
-#include "chart/vector_math.h"
+#include "engine/vector_math.h"
 
 namespace tavix {
 
@@ -51,6 +51,10 @@ void ComputeAngles() {
   positionTable(100, 6) = ArcDistance(points[2], asc);
   positionTable(101, 6) = ArcDistance(points[3], vertex);
   positionTable(102, 6) = sunMeanMotion;
+  // The right ascensions of the Ascendant, the Vertex and the Midheaven together.
+  const double longitudes[3] = {positionTable(100, 1), positionTable(101, 1), positionTable(102, 1)};
+  double ras[3];
+  ReduceEquatorLongitudes(longitudes, 3, -1, ras);
   for (int b = 97; b <= 102; ++b) {
     MakePositionTexts(b);
     if (b == 98 || b == 99) continue;
@@ -62,7 +66,7 @@ void ComputeAngles() {
       continue;
     }
     positionTable(b, 5) = EclipticDeclination(positionTable(b, 1), 1);
-    positionTable(b, 4) = ReduceLongitude(2, positionTable(b, 1), -1);
+    positionTable(b, 4) = ras[b - 100];
   }
   for (int b = 1; b <= 102; ++b) chartLongitudes(b) = positionTable(b, 1);
 }
