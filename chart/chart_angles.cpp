@@ -51,10 +51,11 @@ void ComputeAngles() {
   positionTable(100, 6) = ArcDistance(points[2], asc);
   positionTable(101, 6) = ArcDistance(points[3], vertex);
   positionTable(102, 6) = sunMeanMotion;
-  // The right ascensions of the Ascendant, the Vertex and the Midheaven together.
+  // The right ascensions and declinations of the Ascendant, the Vertex and the Midheaven together.
   const double longitudes[3] = {positionTable(100, 1), positionTable(101, 1), positionTable(102, 1)};
-  double ras[3];
+  double ras[3], declinations[3];
   ReduceEquatorLongitudes(longitudes, 3, -1, ras);
+  EclipticDeclinations(longitudes, 3, declinations);
   for (int b = 97; b <= 102; ++b) {
     MakePositionTexts(b);
     if (b == 98 || b == 99) continue;
@@ -65,7 +66,7 @@ void ComputeAngles() {
       positionTable(b, 4) = 0;
       continue;
     }
-    positionTable(b, 5) = EclipticDeclination(positionTable(b, 1), 1);
+    positionTable(b, 5) = declinations[b - 100];
     positionTable(b, 4) = ras[b - 100];
   }
   for (int b = 1; b <= 102; ++b) chartLongitudes(b) = positionTable(b, 1);
