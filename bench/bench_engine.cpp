@@ -38,7 +38,7 @@ void BM_Engine18Bodies(benchmark::State& state) {
     ComputeChart(2, 10);    // the Sun, the Moon with node and apogee, Mercury..Pluto
     ComputeBodies(11, 12);  // Chiron, Pholus
     ComputeBodies(93, 96);  // Ceres..Vesta
-    benchmark::DoNotOptimize(positionTable(96, 1));
+    benchmark::DoNotOptimize(positionTable(kVesta, kApparentLongitude));
   }
   CloseDataChannel(5);
   if (!DataChannelFilePresent(5)) state.SetLabel("without long.fle: 16 bodies");
@@ -65,7 +65,7 @@ void BM_EngineFullChart96(benchmark::State& state) {
     dayNumber = Instant(i++);
     centaursFlag = true;
     ComputeChart(2, 96);
-    benchmark::DoNotOptimize(positionTable(96, 1));
+    benchmark::DoNotOptimize(positionTable(kVesta, kApparentLongitude));
   }
   state.SetLabel("bodyCount " + std::to_string(bodyCount));
 }
@@ -81,7 +81,7 @@ void BM_EngineBody(benchmark::State& state) {
     dayNumber = Instant(i++);
     int b = body;
     ComputeBody(b);
-    benchmark::DoNotOptimize(positionTable(body, 1));
+    benchmark::DoNotOptimize(positionTable(body, kApparentLongitude));
   }
   OpenEphemerisChannels(false);
   state.SetLabel(bodyNames(body));

@@ -68,7 +68,7 @@ void ProgramChart10(benchmark::State& state) {
     centaursFlag = false;
     ComputeChart(2, 10);
     ComputeAngles();
-    benchmark::DoNotOptimize(positionTable(10, 1));
+    benchmark::DoNotOptimize(positionTable(kPluto, kApparentLongitude));
   }
 }
 void PeerChart10(benchmark::State& state) {
@@ -90,7 +90,7 @@ void ProgramChart18(benchmark::State& state) {
     ComputeBodies(11, 12);
     ComputeBodies(93, 96);
     ComputeAngles();
-    benchmark::DoNotOptimize(positionTable(96, 1));
+    benchmark::DoNotOptimize(positionTable(kVesta, kApparentLongitude));
   }
 }
 void PeerChart18(benchmark::State& state) {
@@ -112,7 +112,7 @@ void ProgramChart96(benchmark::State& state) {
     centaursFlag = true;
     ComputeChart(2, 96);
     ComputeAngles();
-    benchmark::DoNotOptimize(positionTable(96, 1));
+    benchmark::DoNotOptimize(positionTable(kVesta, kApparentLongitude));
   }
   centaursFlag = false;
   state.SetLabel("bodyCount " + std::to_string(bodyCount));
@@ -135,16 +135,16 @@ const char kSharedSystems[] = {'P', 'C', 'R', 'B', 'Y', 'K', 'T', 'O', 'M', 'X',
 constexpr double kObliquity = 23.4376, kLatitude = 48.2, kRamc = 123.4;
 
 void SetUpHouseChart() {
-  chartConstants(1) = std::sin(kObliquity * kDeg);
-  chartConstants(2) = std::cos(kObliquity * kDeg);
-  chartConstants(3) = kObliquity;
-  chartConstants(14) = 0;
-  obliquityTable(1, 1) = chartConstants(1);
-  obliquityTable(1, 2) = chartConstants(2);
-  chartSite(4) = kLatitude;
-  chartSite(6) = -16.4;
-  chartSite(9) = std::sin(kLatitude * kDeg);
-  chartSite(10) = std::cos(kLatitude * kDeg);
+  chartConstants(kSinObliquity) = std::sin(kObliquity * kDeg);
+  chartConstants(kCosObliquity) = std::cos(kObliquity * kDeg);
+  chartConstants(kTrueObliquity) = kObliquity;
+  chartConstants(kDisplayOffset) = 0;
+  obliquityTable(1, 1) = chartConstants(kSinObliquity);
+  obliquityTable(1, 2) = chartConstants(kCosObliquity);
+  chartSite(kSiteLatitude) = kLatitude;
+  chartSite(kSiteLongitude) = -16.4;
+  chartSite(kSiteSinLatitude) = std::sin(kLatitude * kDeg);
+  chartSite(kSiteCosLatitude) = std::cos(kLatitude * kDeg);
   menuCommand = 0;
 }
 void ProgramHouses12(benchmark::State& state) {
@@ -186,7 +186,7 @@ void ProgramEphemeris100y(benchmark::State& state) {
     for (int d = 0; d < kEphemerisDays; ++d) {
       dayNumber = kEphemerisStart + d;
       ComputeChart(2, 10);
-      benchmark::DoNotOptimize(positionTable(10, 1));
+      benchmark::DoNotOptimize(positionTable(kPluto, kApparentLongitude));
     }
   }
 }

@@ -31,12 +31,12 @@ void SetUpEngine(double latitude, double longitude) {
   deltaTFlag = true;
   chartClearedFlag = true;
   gregorianFlag = true;
-  chartKind = 0;
-  timeKind = 1;
+  chartKind = kOtherChart;
+  timeKind = kUniversalTime;
   lunarNodeMode = 1;
   lunarApogeeMode = 1;
-  chartSite(4) = latitude;
-  chartSite(6) = longitude;
+  chartSite(kSiteLatitude) = latitude;
+  chartSite(kSiteLongitude) = longitude;
   swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
 }
 

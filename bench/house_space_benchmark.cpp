@@ -100,8 +100,8 @@ void ProgramSpeculum45(benchmark::State& state) {
     double sum = 0;
     for (int b : speculumBodies) {
       double azimuth, altitude, mundane, mundo;
-      SpeculumRow(positionTable(b, 4), positionTable(b, 5), b);
-      EquatorialToHorizontal(positionTable(b, 4), positionTable(b, 5), azimuth, altitude);
+      SpeculumRow(positionTable(b, kRightAscension), positionTable(b, kDeclination), b);
+      EquatorialToHorizontal(positionTable(b, kRightAscension), positionTable(b, kDeclination), azimuth, altitude);
       SpeculumValues(b, mundane, mundo);
       sum += mundo + azimuth;
     }
@@ -134,7 +134,7 @@ void SetUp() {
   centaursFlag = true;
   namedOnlyFlag = true;
   maxBodyCount = 96;
-  for (int b = 1; b <= 106; ++b) bodySelected.Set(b);
+  for (int b = 1; b <= kLastBody; ++b) bodySelected.Set(b);
   houseMenuCommand = 68;
   dayNumber = kRadixJd - 1721089;
   int count = 45;
@@ -145,21 +145,21 @@ void SetUp() {
   StoreRadix();
   chartClearedFlag = false;
   radixRamc = ramc;
-  obliquity = chartConstants(3);
+  obliquity = chartConstants(kTrueObliquity);
   // The program's directions once, for the peer's work and the comparison.
   const int n = CollectDirections(10, 6, 100);
   for (int e = 1; e <= n; ++e) {
     const Direction& d = directionsFound[e];
     if (!d.converged) continue;
     peerDirections.push_back(
-        {positionTable(d.promissor, 1), positionTable(d.promissor, 2), d.target,
-         Wrap(HousePosition(radixRamc, positionTable(d.promissor, 1), positionTable(d.promissor, 2)) - d.target)});
+        {positionTable(d.promissor, kApparentLongitude), positionTable(d.promissor, kEclipticLatitude), d.target,
+         Wrap(HousePosition(radixRamc, positionTable(d.promissor, kApparentLongitude), positionTable(d.promissor, kEclipticLatitude)) - d.target)});
     programArcs.push_back(d.arc);
   }
   for (int b = 1; b <= bodyCount; ++b) {
     if (unavailableBodies.Test(b)) continue;
     speculumBodies.push_back(b);
-    peerBodies.push_back({positionTable(b, 1), positionTable(b, 2), positionTable(b, 4), positionTable(b, 5)});
+    peerBodies.push_back({positionTable(b, kApparentLongitude), positionTable(b, kEclipticLatitude), positionTable(b, kRightAscension), positionTable(b, kDeclination)});
     double mundane, mundo;
     SpeculumValues(b, mundane, mundo);
     programMundo.push_back(mundo);

@@ -37,15 +37,15 @@ const char* const kNames[] = {"Placidus", "Campanus",   "Regiomontanus", "Alchab
 
 void SetUpChart(int command, double ramcDegrees) {
   const double deg = M_PI / 180;
-  chartConstants(1) = std::sin(kObliquity * deg);
-  chartConstants(2) = std::cos(kObliquity * deg);
-  chartConstants(3) = kObliquity;
-  obliquityTable(1, 1) = chartConstants(1);
-  obliquityTable(1, 2) = chartConstants(2);
-  chartSite(4) = kLatitude;
-  chartSite(6) = -16.4;
-  chartSite(9) = std::sin(kLatitude * deg);
-  chartSite(10) = std::cos(kLatitude * deg);
+  chartConstants(kSinObliquity) = std::sin(kObliquity * deg);
+  chartConstants(kCosObliquity) = std::cos(kObliquity * deg);
+  chartConstants(kTrueObliquity) = kObliquity;
+  obliquityTable(1, 1) = chartConstants(kSinObliquity);
+  obliquityTable(1, 2) = chartConstants(kCosObliquity);
+  chartSite(kSiteLatitude) = kLatitude;
+  chartSite(kSiteLongitude) = -16.4;
+  chartSite(kSiteSinLatitude) = std::sin(kLatitude * deg);
+  chartSite(kSiteCosLatitude) = std::cos(kLatitude * deg);
   ramc = ramcDegrees;
   houseMenuCommand = command;
   menuCommand = 0;

@@ -55,7 +55,7 @@ std::string PeerTable() { return TempFile("tavix_bench_peer_"); }
 void SetUpProgram() {
   bench::SetUpEngine(0, 0);
   menuCommand = kEphemeridesCommand;
-  bodyCount = 106;
+  bodyCount = kLastBody;
   centaursFlag = false;
   columnBar = Chr(179);
   degreeSign = Chr(248);
@@ -125,7 +125,7 @@ void PeerEphemerisListing(benchmark::State& state) {
 double DeltaT(double day) {
   dayNumber = day;
   SetUpInstant();
-  return chartConstants(6);
+  return chartConstants(kDeltaT);
 }
 
 // What was found: the program's cells against the reference's at the same dynamical time (the

@@ -35,14 +35,14 @@ void SetUpProgram() {
   deltaTFlag = true;
   gregorianFlag = true;
   chartClearedFlag = true;
-  timeKind = 1;
+  timeKind = kUniversalTime;
   lunarNodeMode = 1;
   lunarApogeeMode = 1;
   centaursFlag = false;
-  chartSite(4) = 40.4167;
-  chartSite(6) = 3.7;
+  chartSite(kSiteLatitude) = 40.4167;
+  chartSite(kSiteLongitude) = 3.7;
   dayNumber = kRadixDay;
-  chartKind = 0;
+  chartKind = kOtherChart;
   ComputeChart(2, 10);
   ComputeAngles();
   StoreRadix();
@@ -51,7 +51,7 @@ void SetUpProgram() {
 }
 
 void BM_SolarReturns100Years(benchmark::State& state) {
-  const double target = radixTable(2, 1);
+  const double target = radixTable(kSun, kApparentLongitude);
   for (auto _ : state) {
     double last = 0;
     for (int year = 1991; year <= 2090; ++year)
@@ -61,7 +61,7 @@ void BM_SolarReturns100Years(benchmark::State& state) {
 }
 
 void BM_SwissEphemerisSolarReturns100Years(benchmark::State& state) {
-  const double target = radixTable(2, 1);
+  const double target = radixTable(kSun, kApparentLongitude);
   char err[256];
   for (auto _ : state) {
     double jd = kRadixDay + 1721089.0 + 1;

@@ -53,7 +53,7 @@ void SetUpProgram() {
   bench::SetUpEngine(40.4167, 3.7);
   chartClearedFlag = false;
   dayNumber = kRadixDay;
-  chartKind = 0;
+  chartKind = kOtherChart;
   harmonicFactor = 1;
   ComputeChart(2, 10);
   StoreRadix();
@@ -84,7 +84,7 @@ std::vector<double> ProgramSearch(int body, int kind) {
   return found;
 }
 
-double RadixPoint(int body) { return Norm360(radixTable(body, 1) + radixZodiacOffset); }
+double RadixPoint(int body) { return Norm360(radixTable(body, kApparentLongitude) + radixZodiacOffset); }
 
 void PassRange(int pass, double& s, double& e) { TransitPassRange(pass, kRadixDay, kStart, kEnd, s, e); }
 
@@ -141,7 +141,7 @@ std::vector<double> PeerSearch(int body) { return body <= 2 ? PeerCrossings(body
 double ProgramTt(double day) {
   dayNumber = day;
   SetUpInstant();
-  return day + chartConstants(6);
+  return day + chartConstants(kDeltaT);
 }
 double PeerTt(double day) {
   char err[256];

@@ -53,17 +53,17 @@ void StartOnce() {
   lunarNodeMode = 1;
   lunarApogeeMode = 1;
   gregorianFlag = true;
-  timeKind = 1;
+  timeKind = kUniversalTime;
   harmonicFactor = 1;
   bodyCount = 10;
   houseMenuCommand = kPlacidusCommand;
   textBoxModeFlag = true;
   for (int b = 1; b <= 10; ++b) bodySelected.Set(b);
-  for (int b = 98; b <= 102; ++b) bodySelected.Set(b);
+  for (int b = kNodeBody; b <= kMidheavenBody; ++b) bodySelected.Set(b);
   chartName = "Madrid";
   dayNumber = kJd - 1721089.0;
-  chartSite(4) = kLatitude;
-  chartSite(6) = kWestLongitude;
+  chartSite(kSiteLatitude) = kLatitude;
+  chartSite(kSiteLongitude) = kWestLongitude;
 }
 
 // Instants spread over 1990..2010, a different one at every call.

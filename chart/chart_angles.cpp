@@ -20,14 +20,14 @@ bool polarLatitudeFlag;
 bool polarAmbiguityFlag;
 
 void ComputeAngles() {
-  tanLatitude = chartSite(9) / chartSite(10) + 1e-13;
-  polarLatitudeFlag = chartConstants(2) / chartConstants(1) <= std::fabs(tanLatitude);
+  tanLatitude = chartSite(kSiteSinLatitude) / chartSite(kSiteCosLatitude) + 1e-13;
+  polarLatitudeFlag = chartConstants(kCosObliquity) / chartConstants(kSinObliquity) <= std::fabs(tanLatitude);
   polarAmbiguityFlag = false;
   if (polarLatitudeFlag)
     polarAmbiguityFlag =
         houseMenuCommand == kKochCommand || MidheavenBelowHorizon(tanLatitude, ramc * kDeg);
   const double mc = Norm360(ReduceLongitude(2, ramc, 1));
-  cuspTable(14) = mc;
+  cuspTable(kMidheavenSlot) = mc;
   // The Ascendant, the Vertex and their positions a day later from the sine and cosine of RAMC
   // and of the day's advance: the Vertex's RAMC is half a turn away.
   const double x = Norm360(ramc) * kDeg;
@@ -40,36 +40,36 @@ void ComputeAngles() {
   double points[4];
   AscendantsOfSinesCosines(sines, cosines, poles, 4, points);
   const double asc = points[0];
-  cuspTable(13) = asc;
+  cuspTable(kAscendantSlot) = asc;
   const double vertex = points[1];
-  cuspTable(15) = vertex;
-  cuspTable(16) = Norm360(asc + positionTable(1, 1) - positionTable(2, 1));
-  positionTable(97, 1) = 0;
-  positionTable(100, 1) = asc;
-  positionTable(102, 1) = mc;
-  positionTable(101, 1) = vertex;
-  positionTable(100, 6) = ArcDistance(points[2], asc);
-  positionTable(101, 6) = ArcDistance(points[3], vertex);
-  positionTable(102, 6) = sunMeanMotion;
+  cuspTable(kVertexSlot) = vertex;
+  cuspTable(kFortunaSlot) = Norm360(asc + positionTable(kMoon, kApparentLongitude) - positionTable(kSun, kApparentLongitude));
+  positionTable(kWorkBody, kApparentLongitude) = 0;
+  positionTable(kAscendantBody, kApparentLongitude) = asc;
+  positionTable(kMidheavenBody, kApparentLongitude) = mc;
+  positionTable(kVertexBody, kApparentLongitude) = vertex;
+  positionTable(kAscendantBody, kLongitudeRate) = ArcDistance(points[2], asc);
+  positionTable(kVertexBody, kLongitudeRate) = ArcDistance(points[3], vertex);
+  positionTable(kMidheavenBody, kLongitudeRate) = sunMeanMotion;
   // The right ascensions and declinations of the Ascendant, the Vertex and the Midheaven together.
-  const double longitudes[3] = {positionTable(100, 1), positionTable(101, 1), positionTable(102, 1)};
+  const double longitudes[3] = {positionTable(kAscendantBody, kApparentLongitude), positionTable(kVertexBody, kApparentLongitude), positionTable(kMidheavenBody, kApparentLongitude)};
   double ras[3], declinations[3];
   ReduceEquatorLongitudes(longitudes, 3, -1, ras);
   EclipticDeclinations(longitudes, 3, declinations);
-  for (int b = 97; b <= 102; ++b) {
+  for (int b = kWorkBody; b <= kMidheavenBody; ++b) {
     MakePositionTexts(b);
-    if (b == 98 || b == 99) continue;
-    positionTable(b, 2) = 0;
-    if (b == 97) {
+    if (b == kNodeBody || b == kApogeeBody) continue;
+    positionTable(b, kEclipticLatitude) = 0;
+    if (b == kWorkBody) {
       // The 0 Aries point lies on the equator at right ascension 0, as the reductions give it.
-      positionTable(b, 5) = 0;
-      positionTable(b, 4) = 0;
+      positionTable(b, kDeclination) = 0;
+      positionTable(b, kRightAscension) = 0;
       continue;
     }
-    positionTable(b, 5) = declinations[b - 100];
-    positionTable(b, 4) = ras[b - 100];
+    positionTable(b, kDeclination) = declinations[b - 100];
+    positionTable(b, kRightAscension) = ras[b - 100];
   }
-  for (int b = 1; b <= 102; ++b) chartLongitudes(b) = positionTable(b, 1);
+  for (int b = 1; b <= kMidheavenBody; ++b) chartLongitudes(b) = positionTable(b, kApparentLongitude);
 }
 
 double AscendantOnPole(double x, double t) {
@@ -78,7 +78,7 @@ double AscendantOnPole(double x, double t) {
 }
 
 void AscendantsOfSinesCosines(const double sine[], const double cosine[], const double t[], int n, double out[]) {
-  const double se = chartConstants(1), ce = chartConstants(2);
+  const double se = chartConstants(kSinObliquity), ce = chartConstants(kCosObliquity);
   for (int b = 0; b < n; b += 4) {
     double y[4] = {0, 0, 0, 0}, x[4] = {1, 1, 1, 1}, a[4];
     for (int i = b; i < n && i < b + 4; ++i) {
@@ -110,7 +110,7 @@ void AscendantsOnPoles(const double ramcs[], const double t[], int n, double out
 }
 
 double AscendantOfSineCosine(double sine, double cosine, double t) {
-  const double se = chartConstants(1), ce = chartConstants(2);
+  const double se = chartConstants(kSinObliquity), ce = chartConstants(kCosObliquity);
   // The full-circle arctangent: the quadrant rule on the sign of the cosine gave the opposite
   // point at RAMC exactly 90 or 270, where the computed cosine is not exactly 0.
   double a = std::atan2(cosine, -(sine * ce + t * se)) / kDeg;
@@ -120,9 +120,9 @@ double AscendantOfSineCosine(double sine, double cosine, double t) {
 
 double AngleMotion(int slot) {
   if (slot == 13)
-    return ArcDistance(AscendantOnPole(ramc + sunMeanMotion, tanLatitude), cuspTable(13));
+    return ArcDistance(AscendantOnPole(ramc + sunMeanMotion, tanLatitude), cuspTable(kAscendantSlot));
   return ArcDistance(AscendantOnPole(ramc + 180.0 + sunMeanMotion, 1.0 / tanLatitude),
-                     cuspTable(15));
+                     cuspTable(kVertexSlot));
 }
 
 }  // namespace tavix

@@ -33,12 +33,12 @@ namespace {
 // the Sun with it, and the last body of the chart closes the listing.
 void BodyReduced(int body) {
   MakePositionTexts(body);
-  if (chartKind >= 1 && chartKind <= 7 && body != 2) {
+  if (chartKind >= kRadixChart && chartKind <= 7 && body != 2) {
     if (body == 3) {
-      AddSortEntry(2, positionTable(2, 1));
-      AddSortEntry(3, positionTable(3, 1));
+      AddSortEntry(2, positionTable(kSun, kApparentLongitude));
+      AddSortEntry(3, positionTable(kMercury, kApparentLongitude));
     } else if (bodySelected.Test(body)) {
-      AddSortEntry(body, positionTable(body, 1));
+      AddSortEntry(body, positionTable(body, kApparentLongitude));
     }
     if (body == bodyCount) FinishChartListing();
   }
@@ -63,8 +63,8 @@ Array1<TextSource, 106> textSources;
 void MakePositionTexts(int body) {
   // The texts depend on nothing else, so that unchanged inputs keep the texts made last.
   TextSource& source = textSources(body);
-  const std::uint64_t longitude = std::bit_cast<std::uint64_t>(positionTable(body, 1));
-  const std::uint64_t offset = std::bit_cast<std::uint64_t>(chartConstants(14));
+  const std::uint64_t longitude = std::bit_cast<std::uint64_t>(positionTable(body, kApparentLongitude));
+  const std::uint64_t offset = std::bit_cast<std::uint64_t>(chartConstants(kDisplayOffset));
   const std::int32_t motion = motionCodeTable(body);
   const std::string& label = motionLabels(motion);
   if (source.made && source.longitude == longitude && source.offset == offset &&
@@ -76,7 +76,7 @@ void MakePositionTexts(int body) {
   std::int32_t sign = 0;
   // Kept from call to call, so that the texts reuse their storage.
   static std::string longText, compactText;
-  FormatZodiac(0, positionTable(body, 1), 0, sign, longText, compactText);
+  FormatZodiac(0, positionTable(body, kApparentLongitude), 0, sign, longText, compactText);
   positionTextTable(body).assign(longText).append(" ").append(label);
   bodyZodiacTexts(body).assign(compactText).append(label);
   bodySignTable(body, 1) = sign;
@@ -103,7 +103,7 @@ void FinishChartListing() {
   for (int k = 98; k <= 102; ++k) {
     NextShownObject(listBodyLimit, k);
     if (k > 102) break;
-    AddSortEntry(k, Norm360(positionTable(k, 1)));
+    AddSortEntry(k, Norm360(positionTable(k, kApparentLongitude)));
   }
   SortResultList();
   for (int i = 1; i <= listCount; ++i) {
@@ -120,8 +120,8 @@ void FinishChartListing() {
 
 int NextShownBody(int b) {
   NextShownObject(listBodyLimit, b);
-  if (b == 97) {
-    b = 98;
+  if (b == kWorkBody) {
+    b = kNodeBody;
     NextShownObject(listBodyLimit, b);
   }
   return b;
@@ -135,7 +135,7 @@ std::string OutOfRangeText(const BodySet<106>& bodies) {
 }
 
 void NextListedBody(int& b) {
-  for (b = NextShownBody(b); b <= 102 && !computedBodies.Test(b); b = NextShownBody(b + 1)) {
+  for (b = NextShownBody(b); b <= kMidheavenBody && !computedBodies.Test(b); b = NextShownBody(b + 1)) {
   }
 }
 
@@ -145,7 +145,7 @@ void AddSortEntry(int body, double value) {
   listCount += 1;
   std::int32_t key;
   if (harmonicFactor > 0) {
-    const double L = Norm360(value + chartConstants(14));
+    const double L = Norm360(value + chartConstants(kDisplayOffset));
     const double x = L / 30.0;
     key = static_cast<std::int32_t>(RoundWithin((x - std::trunc(x)) * 300000.0, INT32_MIN, INT32_MAX));
   } else {
@@ -163,14 +163,14 @@ void AddSortEntry(int body, double value) {
     const int k = body > 107 ? 97 : body;
     std::string row = workString2 + " " + motionLabels(motionCodeTable(k)) + "  ";
     std::string t;
-    FormatLatitude(positionTable(k, 2), 0, t);
+    FormatLatitude(positionTable(k, kEclipticLatitude), 0, t);
     row += t + "   ";
-    FormatLatitude(positionTable(k, 5), 0, t);
+    FormatLatitude(positionTable(k, kDeclination), 0, t);
     row += t + "   ";
     std::string abbreviation;
-    ConstellationOf(positionTable(k, 4), positionTable(k, 5), abbreviation);
+    ConstellationOf(positionTable(k, kRightAscension), positionTable(k, kDeclination), abbreviation);
     row += abbreviation;
-    if ((body >= 1 && body <= 96) || body > 102) {
+    if ((body >= 1 && body <= kVesta) || body > kMidheavenBody) {
       CompleteElements(k);
       const double a = elementsTable(k, 1), e = elementsTable(k, 3);
       FormatFixed(helioPositionTable(k, 3), 3, 1, 0, t);
@@ -195,11 +195,11 @@ void PrintPositionRow(int row, int body) {
     controls.rtb.SetText("");
     controls.rtb.SetVisible(true);
     controls.rtb.SetForeColour(kLightGrey);
-    if ((chartKind == 2 || chartKind == 4) && !chartClearedFlag) {
+    if ((chartKind == kSolarReturnChart || chartKind == kComparisonChart) && !chartClearedFlag) {
       PrintAt("Radix", 28);
       if (!siderealFlag) {
         std::string t;
-        FormatSexagesimal(360, 1, chartConstants(14), 0, t);
+        FormatSexagesimal(360, 1, chartConstants(kDisplayOffset), 0, t);
         PrintAt("p=" + Trim(t), 43);
       } else {
         PrintAt("Transit", 44);
@@ -219,19 +219,19 @@ void PrintPositionRow(int row, int body) {
   const std::string name = (body >= 1 && body <= bodyNames.upper) ? bodyNames(body) : std::string();
   PrintAt(name + "  =  ", 12);
   std::string t;
-  if ((chartKind == 2 || chartKind == 4) && radixDayNumber != 0) {
-    double radixLongitude = radixTable(body, 1);
+  if ((chartKind == kSolarReturnChart || chartKind == kComparisonChart) && radixDayNumber != 0) {
+    double radixLongitude = radixTable(body, kApparentLongitude);
     if (siderealFlag) radixLongitude += radixZodiacOffset;
-    const double offset = chartConstants(14);
-    chartConstants(14) = 0;
+    const double offset = chartConstants(kDisplayOffset);
+    chartConstants(kDisplayOffset) = 0;
     const std::string longText = ZodiacTextsOf(radixLongitude).longText;
-    chartConstants(14) = offset;
+    chartConstants(kDisplayOffset) = offset;
     PrintAt(longText, 28);
     PrintAt(positionTextTable(body), 45);
   } else {
     PrintAt(positionTextTable(body), 28);
-    FormatLatitude(positionTable(body, 2), 47, t);
-    FormatLatitude(positionTable(body, 5), 57, t);
+    FormatLatitude(positionTable(body, kEclipticLatitude), 47, t);
+    FormatLatitude(positionTable(body, kDeclination), 57, t);
   }
   AppendListingText(controls.rtb, Right(lineBuffer, 78) + "\n", richTextColour);
   richTextColour = kLightGrey;

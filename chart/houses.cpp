@@ -152,14 +152,14 @@ namespace {
 void CastHouseCusps(bool geodetic) {
   const BorrowedGlobal chartRamc(ramc);
   if (geodetic) {
-    ramc = Reduce360(-chartSite(6));
+    ramc = Reduce360(-chartSite(kSiteLongitude));
     ComputeAngles();
     houseSystem = 1;
   } else {
     houseSystem = houseMenuCommand - kHouseSystemCommandBase;
   }
-  cuspTable(1) = cuspTable(14);
-  cuspTable(4) = cuspTable(13);
+  cuspTable(kCuspX) = cuspTable(kMidheavenSlot);
+  cuspTable(kCuspI) = cuspTable(kAscendantSlot);
   cuspSolutionCount.Fill(0);
   placidusScanCounted = false;
 
@@ -188,18 +188,18 @@ void CastHouseCusps(bool geodetic) {
 
   // Every cusp of the eastern half lies within 180 degrees after house X.
   for (int k = 2; k <= 22; ++k) {
-    if (k == 4 && NearlyEqual(cuspTable(14), 270)) {
-      cuspTable(4) = 0;
-    } else if ((k <= 6 || k >= 17) && Reduce360(cuspTable(k) - cuspTable(1)) > 180) {
+    if (k == 4 && NearlyEqual(cuspTable(kMidheavenSlot), 270)) {
+      cuspTable(kCuspI) = 0;
+    } else if ((k <= 6 || k >= 17) && Reduce360(cuspTable(k) - cuspTable(kCuspX)) > 180) {
       cuspTable(k) = Reduce360(cuspTable(k) + 180);
     }
   }
 
   if (houseMenuCommand == kApcCommand) {
     for (int k = 8; k <= 12; ++k) {
-      if (k == 10 && NearlyEqual(cuspTable(14), 270)) {
-        cuspTable(10) = 180;
-      } else if (Reduce360(cuspTable(k) - cuspTable(7)) > 180) {
+      if (k == 10 && NearlyEqual(cuspTable(kMidheavenSlot), 270)) {
+        cuspTable(kCuspVII) = 180;
+      } else if (Reduce360(cuspTable(k) - cuspTable(kCuspIV)) > 180) {
         cuspTable(k) = Reduce360(cuspTable(k) + 180);
       }
     }
@@ -242,7 +242,7 @@ double PlacidusRound(double base, double x, double f) {
 
 void PlacidusCusps() {
   cuspLoopIndex = 2;
-  placidusTanProduct = chartConstants(1) / chartConstants(2) * tanLatitude;
+  placidusTanProduct = chartConstants(kSinObliquity) / chartConstants(kCosObliquity) * tanLatitude;
   if (!polarLatitudeFlag) {
     // The points iterate independently, each as PlacidusCusp does, round by round side by side:
     // the rounds of different points overlap in the processor where one point's rounds wait on
@@ -361,7 +361,7 @@ double CircleLongitude(double ramcOfCircle, double t, double h, double sinH) {
   const double u = polarAmbiguityFlag ? Norm2Pi(ramcOfCircle * kDeg + M_PI - h) - 1e-12
                                       : Norm2Pi(ramcOfCircle * kDeg + h) - 1e-12;
   const double sinU = std::sin(u), cosU = std::cos(u);
-  double lambda = std::atan(sinU / (chartConstants(2) * cosU - chartConstants(1) * t * sinH)) / kDeg;
+  double lambda = std::atan(sinU / (chartConstants(kCosObliquity) * cosU - chartConstants(kSinObliquity) * t * sinH)) / kDeg;
   if (lambda < 0) lambda += 180;
   if (u > M_PI) lambda += 180;
   return Reduce360(lambda);
@@ -376,7 +376,7 @@ double CircleOfPositionLongitude(double ramcOfCircle, double t, double h) {
 void KochCusps() {
   double arcFromHorizon, semiArc, diurnalSemiArc, hourAngle;
   bool below;
-  SemiArcs(cuspTable(14), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
+  SemiArcs(cuspTable(kMidheavenSlot), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
   const double s = semiArc / 3;
   int slot[10], n = 0;
   double ramcs[10], poles[10], longitude[10];
@@ -397,7 +397,7 @@ void KochCusps() {
 void TopocentricCusps() {
   double p = tanLatitude / 3;
   if (polarLatitudeFlag) {
-    const double tanE = chartConstants(1) / chartConstants(2);
+    const double tanE = chartConstants(kSinObliquity) / chartConstants(kCosObliquity);
     p = 1 / (3 * tanE * tanE * tanLatitude);
   }
   int slot[11] = {2, 3, 5, 6};
@@ -422,7 +422,7 @@ namespace {
 
 // CircleLongitude of n points (n at most 12), four at a time.
 void CircleLongitudes(double ramcOfCircle, double t, const double h[], const double sinH[], int n, double out[]) {
-  const double se = chartConstants(1), ce = chartConstants(2);
+  const double se = chartConstants(kSinObliquity), ce = chartConstants(kCosObliquity);
   for (int b = 0; b < n; b += 4) {
     const int m = std::min(4, n - b);
     double u[4] = {0, 0, 0, 0}, sinU[4], cosU[4], q[4] = {0, 0, 0, 0}, lambda[4];
@@ -489,7 +489,7 @@ void ProjectedAngles(double c, const int k[], int n, double h[], double sinH[]) 
 }  // namespace
 
 void CampanusCusps() {
-  const double cosPhi = chartSite(10);
+  const double cosPhi = chartSite(kSiteCosLatitude);
   CircleCusps(ramc, tanLatitude,
               [cosPhi](const int k[], int n, double h[], double sinH[]) { ProjectedAngles(cosPhi, k, n, h, sinH); });
 }
@@ -508,16 +508,16 @@ void HorizontalCusps() {
                                  MidheavenBelowHorizon(1 / tanLatitude, (ramc + 180) * kDeg) != (tanLatitude < 0));
   // The sine that goes with tanLatitude: on the equator both carry the addend 1e-13, and their
   // ratio, not their size, fixes the circles there.
-  const double sinPhi = tanLatitude * chartSite(10);
+  const double sinPhi = tanLatitude * chartSite(kSiteCosLatitude);
   CircleCusps(ramc + 180, 1 / tanLatitude,
               [sinPhi](const int k[], int n, double h[], double sinH[]) { ProjectedAngles(sinPhi, k, n, h, sinH); });
-  cuspTable(4) = Reduce360(cuspTable(15) + 180);
+  cuspTable(kCuspI) = Reduce360(cuspTable(kVertexSlot) + 180);
 }
 
 void AlchabitiusCusps() {
   double arcFromHorizon, semiArc, diurnalSemiArc, hourAngle;
   bool below;
-  SemiArcs(cuspTable(13), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
+  SemiArcs(cuspTable(kAscendantSlot), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
   double s = diurnalSemiArc / 3;
   double r = ramc - s;
   if (polarAmbiguityFlag) r += 180;
@@ -541,7 +541,7 @@ double SvarogichCusp(double e, double phi) {
   const double t = (1 - std::fabs(e) / 90) * std::tan(phi * kDeg);
   double u = Reduce360(e - 90 + ramc) * kDeg;
   if (u > M_PI) u -= 2 * M_PI;
-  const double lambda = Atan2Pos(std::sin(u), std::cos(u) * chartConstants(2) + t * chartConstants(1)) / kDeg;
+  const double lambda = Atan2Pos(std::sin(u), std::cos(u) * chartConstants(kCosObliquity) + t * chartConstants(kSinObliquity)) / kDeg;
   return Reduce360(lambda + 180);
 }
 
@@ -553,7 +553,7 @@ double SvarogichLatitude(double phi) {
 }
 
 void SvarogichCusps() {
-  const double corrected = SvarogichLatitude(chartSite(4));
+  const double corrected = SvarogichLatitude(chartSite(kSiteLatitude));
   for (int k = 1; k <= 5; ++k) {
     cuspTable(k + 1) = SvarogichCusp(SignedAngleUpper(270 + 30 * k), corrected);
   }
@@ -567,7 +567,7 @@ void ApcCusps() {
   if (polarAmbiguityFlag) r += 180;
   r *= kDeg;
   const double t = tanLatitude;
-  const double sinE = chartConstants(1), cosE = chartConstants(2);
+  const double sinE = chartConstants(kSinObliquity), cosE = chartConstants(kCosObliquity);
   const double tanE = sinE / cosE;
   const double kx = std::atan(t * tanE * std::cos(r) / (1 + t * tanE * std::sin(r))) / kDeg;
   const double d = std::atan(std::sin(kx * kDeg) / t);
@@ -591,9 +591,9 @@ void ApcCusps() {
 }
 
 void PorphyryCusps() {
-  double m = cuspTable(14);
-  double s = ArcDistance(cuspTable(13), cuspTable(14)) / 3;
-  cuspTable(17) = Reduce360(m + s / 2);
+  double m = cuspTable(kMidheavenSlot);
+  double s = ArcDistance(cuspTable(kAscendantSlot), cuspTable(kMidheavenSlot)) / 3;
+  cuspTable(kFirstMidHouse) = Reduce360(m + s / 2);
   for (int i = 2; i <= 6; ++i) {
     m += s;
     if (i == 4)
@@ -629,12 +629,12 @@ void MeridianCusps() {
     cuspTable(i) = Reduce360(reduced[i - 2]);
     cuspTable(16 + i) = Reduce360(reduced[i + 3]);
   }
-  cuspTable(17) = Reduce360(reduced[10]);
+  cuspTable(kFirstMidHouse) = Reduce360(reduced[10]);
 }
 
 void EqualHouseCusps() {
   for (int i = 1; i <= 6; ++i) {
-    cuspTable(i) = Reduce360(cuspTable(13) - 90 + 30 * (i - 1));
+    cuspTable(i) = Reduce360(cuspTable(kAscendantSlot) - 90 + 30 * (i - 1));
     cuspTable(16 + i) = Reduce360(cuspTable(i) + 15);
   }
 }
@@ -649,7 +649,7 @@ void ZodiacalCusps() {
 void ComputeCuspOffsets() {
   cuspOffsets(1) = 0;
   cuspOffsets(13) = 360;
-  for (int h = 2; h <= 12; ++h) cuspOffsets(h) = Reduce360(cuspTable((h + 2) % 12 + 1) - cuspTable(4));
+  for (int h = 2; h <= 12; ++h) cuspOffsets(h) = Reduce360(cuspTable((h + 2) % 12 + 1) - cuspTable(kCuspI));
 }
 
 namespace {
@@ -672,7 +672,7 @@ std::int32_t RadixHouseOfLongitude(double longitude) {
 }
 
 void FormatCusps(std::int32_t decimals) {
-  const double offset = houseMenuCommand == kZodiacalCommand ? chartConstants(14) : 0.0;
+  const double offset = houseMenuCommand == kZodiacalCommand ? chartConstants(kDisplayOffset) : 0.0;
   // Doubtful cusps of a polar Placidus chart: the scan of this computation found no crossing
   // or more than one.
   const bool marking = houseMenuCommand == kPlacidusCommand && polarLatitudeFlag && placidusScanCounted;

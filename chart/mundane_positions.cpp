@@ -39,11 +39,11 @@ double Circle(double x) {
   return r >= 360.0 ? 0.0 : r;
 }
 
-double TanLatitude() { return chartSite(9) / chartSite(10); }
+double TanLatitude() { return chartSite(kSiteSinLatitude) / chartSite(kSiteCosLatitude); }
 
 // Ecliptic longitude (0..360) and latitude of a right ascension and declination, true obliquity.
 void EclipticOf(double ra, double dec, double& longitude, double& latitude) {
-  const double se = chartConstants(1), ce = chartConstants(2);
+  const double se = chartConstants(kSinObliquity), ce = chartConstants(kCosObliquity);
   const double a = ra * kDeg, d = dec * kDeg;
   longitude = Circle(std::atan2(std::sin(a) * ce + std::tan(d) * se, std::cos(a)) / kDeg);
   double s = std::sin(d) * ce - std::cos(d) * se * std::sin(a);
@@ -99,10 +99,10 @@ double PolePosition(double h, double dec, double tanPhi) {
 }
 
 double KochPosition(double h, double dsa, double tanPhi) {
-  const double tanE = chartConstants(1) / chartConstants(2);
+  const double tanE = chartConstants(kSinObliquity) / chartConstants(kCosObliquity);
   const double sinRamc = std::sin(ramc * kDeg);
   const double m = std::atan(tanE * sinRamc) / kDeg;
-  if (circumpolarFlag || std::fabs(m) >= 90 - std::fabs(chartSite(4))) {
+  if (circumpolarFlag || std::fabs(m) >= 90 - std::fabs(chartSite(kSiteLatitude))) {
     mundaneUndefinedFlag = true;
     return 0;
   }
@@ -130,7 +130,7 @@ void EquatorialToHorizontal(double ra, double dec, double ramcDegrees, double si
 }
 
 void EquatorialToHorizontal(double ra, double dec, double& azimuth, double& altitude) {
-  EquatorialToHorizontal(ra, dec, ramc, chartSite(9), chartSite(10), azimuth, altitude);
+  EquatorialToHorizontal(ra, dec, ramc, chartSite(kSiteSinLatitude), chartSite(kSiteCosLatitude), azimuth, altitude);
 }
 
 double MundanePosition(double ra, double dec) {
@@ -177,7 +177,7 @@ double MundanePosition(double ra, double dec) {
       const double hr = h * kDeg;
       const double td = std::tan(dec * kDeg);
       if (houseMenuCommand == kCampanus) {
-        const double A = std::atan(chartSite(10) * (tanPhi * td / std::sin(hr) + 1 / std::tan(hr))) / kDeg;
+        const double A = std::atan(chartSite(kSiteCosLatitude) * (tanPhi * td / std::sin(hr) + 1 / std::tan(hr))) / kDeg;
         return Circle(h < 180 ? 180 + A : A);
       }
       const double B = std::atan(-(tanPhi * td + std::cos(hr)) / std::sin(hr)) / kDeg;
@@ -191,11 +191,11 @@ double MundanePosition(double ra, double dec) {
     }
     case kKoch: return KochPosition(h, dsa, tanPhi);
     case kTopocentric: return PolePosition(h, dec, tanPhi);
-    case kSvarogich: return PolePosition(h, dec, std::tan(SvarogichLatitude(chartSite(4)) * kDeg));
+    case kSvarogich: return PolePosition(h, dec, std::tan(SvarogichLatitude(chartSite(kSiteLatitude)) * kDeg));
     case kMeridian: return Circle(270 - h);
     case kMorin: {
       // The right ascension of the ecliptic longitude, by quadrant.
-      const double q = std::atan(std::tan(longitude * kDeg) / chartConstants(2)) / kDeg;
+      const double q = std::atan(std::tan(longitude * kDeg) / chartConstants(kCosObliquity)) / kDeg;
       double v;
       if (ra == 90)
         v = 90;
@@ -297,7 +297,7 @@ bool SpeculumValues(double ra, double dec, double& mundanePosition, double& mund
 }
 
 bool SpeculumValues(int body, double& mundanePosition, double& mundoLongitude) {
-  return SpeculumValues(positionTable(body, 4), positionTable(body, 5), mundanePosition, mundoLongitude);
+  return SpeculumValues(positionTable(body, kRightAscension), positionTable(body, kDeclination), mundanePosition, mundoLongitude);
 }
 
 bool NearestPositionRoot(const std::function<double(double)>& f, double start, double tolerance, double& x,

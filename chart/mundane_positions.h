@@ -5,7 +5,7 @@
 // Angles are degrees; right ascension and declination refer to the true equator and equinox of
 // date, longitudes to the true ecliptic of date (obliquity chartConstants 1 and 2). The sphere is
 // the chart's: the right ascension of the Midheaven `ramc` and the geographic latitude of
-// chartSite(9), chartSite(10) (sine and cosine).
+// chartSite(kSiteSinLatitude), chartSite(kSiteCosLatitude) (sine and cosine).
 #pragma once
 
 #include <functional>
@@ -18,7 +18,7 @@ namespace tavix {
 // Astronomical Algorithms (1998), 13.5 and 13.6.
 void EquatorialToHorizontal(double ra, double dec, double ramcDegrees, double sinPhi, double cosPhi, double& azimuth,
                             double& altitude);
-// The same for the chart: ramc and the latitude of chartSite(9), chartSite(10).
+// The same for the chart: ramc and the latitude of chartSite(kSiteSinLatitude), chartSite(kSiteCosLatitude).
 void EquatorialToHorizontal(double ra, double dec, double& azimuth, double& altitude);
 
 // Set by MundanePosition when the selected system gives the point no position: Koch when the
@@ -48,7 +48,7 @@ double MundanePosition(double ra, double dec);
 // own longitude; Meridian and Alchabitius take the longitude of its right ascension; Abenragel-APC,
 // Porphyry, Equal, Zodiacal and Geodetic give 0). Returns false when the mundo longitude is not
 // defined: the mundane position itself is undefined (mundaneUndefinedFlag is then left set), or
-// no ecliptic degree has it (the flag is left clear). The body form reads positionTable(body, 4)
+// no ecliptic degree has it (the flag is left clear). The body form reads positionTable(body, kRightAscension)
 // and (body, 5).
 bool SpeculumValues(double ra, double dec, double& mundanePosition, double& mundoLongitude);
 bool SpeculumValues(int body, double& mundanePosition, double& mundoLongitude);

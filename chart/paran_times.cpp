@@ -13,7 +13,7 @@ ParanEventRamcs ParanEvents(double ra, double dec) {
   e.ramc[kParanCulmination] = Norm360(ra);
   e.ramc[kParanAntiCulmination] = Norm360(ra + 180);
   e.happens[kParanCulmination] = e.happens[kParanAntiCulmination] = true;
-  const double x = chartSite(9) / chartSite(10) * std::tan(dec * kDeg);
+  const double x = chartSite(kSiteSinLatitude) / chartSite(kSiteCosLatitude) * std::tan(dec * kDeg);
   if (std::fabs(x) < 1) {
     const double dsa = 90 + std::asin(x) / kDeg;
     e.ramc[kParanRising] = Norm360(ra - dsa);

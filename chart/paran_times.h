@@ -6,8 +6,8 @@
 // Right ascensions and declinations are degrees of the true equator and equinox of date; the
 // point is held where it stands at the chart's instant (its own motion during the day is not
 // followed). Rising and setting are those of the point itself on the geometric horizon: altitude
-// 0, no refraction, no parallax, no semi-diameter. The latitude is that of chartSite(9),
-// chartSite(10); the chart's moment is the RAMC `ramc`.
+// 0, no refraction, no parallax, no semi-diameter. The latitude is that of chartSite(kSiteSinLatitude),
+// chartSite(kSiteCosLatitude); the chart's moment is the RAMC `ramc`.
 #pragma once
 
 namespace tavix {

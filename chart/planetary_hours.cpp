@@ -43,6 +43,6 @@ PlanetaryHour PlanetaryHourOf(double sunLongitude, double day, double westLongit
   return p;
 }
 
-void PlanetaryHours() { headerFields(2) = PlanetaryHourOf(positionTable(2, 1), dayNumber, chartSite(6)).rulerName; }
+void PlanetaryHours() { headerFields(2) = PlanetaryHourOf(positionTable(kSun, kApparentLongitude), dayNumber, chartSite(kSiteLongitude)).rulerName; }
 
 }  // namespace tavix

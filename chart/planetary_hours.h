@@ -22,12 +22,12 @@ struct PlanetaryHour {
 };
 
 // The planetary hour at the day number `day` (UT) of the Sun at ecliptic longitude sunLongitude
-// (degrees, true equinox of date), at the current ramc and the latitude of chartSite(9),
-// chartSite(10), for the geographic longitude westLongitude (degrees, west positive). Reads the
+// (degrees, true equinox of date), at the current ramc and the latitude of chartSite(kSiteSinLatitude),
+// chartSite(kSiteCosLatitude), for the geographic longitude westLongitude (degrees, west positive). Reads the
 // planetary-hour table of the built-in data.
 PlanetaryHour PlanetaryHourOf(double sunLongitude, double day, double westLongitude);
 
-// The ruler of the chart's moment (positionTable(2, 1), dayNumber, chartSite(6)) into
+// The ruler of the chart's moment (positionTable(kSun, kApparentLongitude), dayNumber, chartSite(kSiteLongitude)) into
 // headerFields(2).
 void PlanetaryHours();
 

@@ -28,8 +28,8 @@ double InverseHaversine(double h) {
 }
 
 double AngularSeparation(int i, int j) {
-  double rai = positionTable(i, 4), deci = positionTable(i, 5);
-  double raj = positionTable(j, 4), decj = positionTable(j, 5);
+  double rai = positionTable(i, kRightAscension), deci = positionTable(i, kDeclination);
+  double raj = positionTable(j, kRightAscension), decj = positionTable(j, kDeclination);
   return InverseHaversine(Haversine(deci - decj) +
                           std::cos(deci * kDeg) * std::cos(decj * kDeg) * Haversine(rai - raj));
 }

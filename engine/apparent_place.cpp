@@ -48,8 +48,8 @@ void ReduceToGeocentric(int body) {
     if (sunlessScopes > 0) return;
   } else {
     for (int c = 1; c <= 3; ++c) {
-      workPosition(c) += helioVectorTable(2, c);
-      workVelocity(c) += helioVelocityTable(2, c);
+      workPosition(c) += helioVectorTable(kSun, c);
+      workVelocity(c) += helioVelocityTable(kSun, c);
     }
   }
   double lon, lat, dist;
@@ -73,7 +73,7 @@ void CorrectLightTime(int body, double& lon, double& lat, double& dist) {
     for (int k = 0; k < kLightTimeIterations; ++k) {
       const double tau = VectorLength(workPosition) * kLightTime;
       for (int c = 1; c <= 3; ++c)
-        workPosition(c) = helioVectorTable(2, c) - tau * helioVelocityTable(2, c);
+        workPosition(c) = helioVectorTable(kSun, c) - tau * helioVelocityTable(kSun, c);
       if (std::fabs(tau - VectorLength(workPosition) * kLightTime) < 1e-7) break;
     }
     VectorToPolar(workPosition, lon, lat, r);
@@ -83,14 +83,14 @@ void CorrectLightTime(int body, double& lon, double& lat, double& dist) {
   for (int k = 0; k < kLightTimeIterations; ++k) {
     for (int c = 1; c <= 3; ++c)
       workPosition(c) =
-          helioVectorTable(body, c) - tau * helioVelocityTable(body, c) + helioVectorTable(2, c);
+          helioVectorTable(body, c) - tau * helioVelocityTable(body, c) + helioVectorTable(kSun, c);
     const double next = VectorLength(workPosition) * kLightTime;
     const bool settled = std::fabs(next - tau) < 1e-7;
     tau = next;
     if (settled) break;
   }
   dist = VectorLength(workPosition);
-  for (int c = 1; c <= 3; ++c) workPosition(c) -= tau * helioVelocityTable(2, c);
+  for (int c = 1; c <= 3; ++c) workPosition(c) -= tau * helioVelocityTable(kSun, c);
   VectorToPolar(workPosition, lon, lat, r);
 }
 
@@ -135,7 +135,7 @@ void FinishApparentPlace(int body, double lon, double lat, double dist, double p
   RotateByObliquity(2, workVelocity);
   MatrixTimesVector(workPosition, nutationMatrix);
   if (!topocentricFlag) {
-    lon += chartConstants(4);
+    lon += chartConstants(kNutationInLongitude);
   } else {
     for (int c = 1; c <= 3; ++c) workPosition(c) -= chartSite(c);
     auxPosition = workPosition;
@@ -145,13 +145,13 @@ void FinishApparentPlace(int body, double lon, double lat, double dist, double p
     PolarRates(auxPosition, auxVelocity, dlon, dlat, dr);
     VectorToPolar(auxPosition, lon, lat, dist);
   }
-  positionTable(body, 1) = lon;
-  positionTable(body, 2) = lat;
-  positionTable(body, 3) = dist;
-  positionTable(body, 7) = percent;
-  positionTable(body, 6) = dlon * kRadToDeg;
-  positionTable(body, 12) = dlat * kRadToDeg;
-  if (body < 97 && dist != 0) positionTable(body, 8) = magnitudeParams(body, 3) / dist / 3600.0;
+  positionTable(body, kApparentLongitude) = lon;
+  positionTable(body, kEclipticLatitude) = lat;
+  positionTable(body, kGeocentricDistance) = dist;
+  positionTable(body, kDistancePercent) = percent;
+  positionTable(body, kLongitudeRate) = dlon * kRadToDeg;
+  positionTable(body, kLatitudeRate) = dlat * kRadToDeg;
+  if (body < kWorkBody && dist != 0) positionTable(body, kSemiDiameter) = magnitudeParams(body, 3) / dist / 3600.0;
   if (longitudeOnlyScopes > 0) {
     ReportBodyReduced(body);
     return;
@@ -160,11 +160,11 @@ void FinishApparentPlace(int body, double lon, double lat, double dist, double p
   double ra, dec, r, dra, ddec;
   PolarRates(workPosition, workVelocity, dra, ddec, dr);
   VectorToPolar(workPosition, ra, dec, r);
-  positionTable(body, 4) = ra;
-  positionTable(body, 5) = dec;
-  positionTable(body, 11) = dr;
-  positionTable(body, 9) = dra * kRadToDeg;
-  positionTable(body, 10) = ddec * kRadToDeg;
+  positionTable(body, kRightAscension) = ra;
+  positionTable(body, kDeclination) = dec;
+  positionTable(body, kDistanceRate) = dr;
+  positionTable(body, kRightAscensionRate) = dra * kRadToDeg;
+  positionTable(body, kDeclinationRate) = ddec * kRadToDeg;
 
   {
     Vector3 hp, hv;
@@ -182,13 +182,13 @@ void FinishApparentPlace(int body, double lon, double lat, double dist, double p
     helioPositionTable(body, 5) = hdr * kRadToDeg;
   }
 
-  if (chartKind >= 1 && chartKind <= 7 && body != 2 && body <= 96) VisualMagnitude(body);
+  if (chartKind >= kRadixChart && chartKind <= 7 && body != 2 && body <= kVesta) VisualMagnitude(body);
   ReportBodyReduced(body);
 }
 
 void VisualMagnitude(int body) {
-  const double r = helioPositionTable(body, 3), D = positionTable(body, 3);
-  const double R = positionTable(2, 3);
+  const double r = helioPositionTable(body, 3), D = positionTable(body, kGeocentricDistance);
+  const double R = positionTable(kSun, kGeocentricDistance);
   if (r <= 0 || D <= 0) return;
   double c = (r * r + D * D - R * R) / (2 * D * r);
   if (std::fabs(c) > 1) c = c > 0 ? 1 : -1;
@@ -209,11 +209,11 @@ void VisualMagnitude(int body) {
     const double T = julianCenturies;
     const double i = (28.075216 - 0.012998 * T + 4e-06 * T * T) * kDeg;
     const double Om = 169.50847 + 1.394681 * T + 0.000412 * T * T;
-    const double lam = positionTable(7, 1), bet = positionTable(7, 2) * kDeg;
+    const double lam = positionTable(kSaturn, kApparentLongitude), bet = positionTable(kSaturn, kEclipticLatitude) * kDeg;
     const double s = std::fabs(std::sin(i) * std::cos(bet) * std::sin((lam - Om) * kDeg) -
                                std::cos(i) * std::sin(bet));
     m += (1.25 * s - 2.6) * s;
-  } else if (body >= 11 && body <= 96) {
+  } else if (body >= kFirstMinorBody && body <= kVesta) {
     const double G = magnitudeParams(body, 2);
     const double th = std::tan(alpha * kDeg / 2);
     const double phi1 = std::exp(-3.33 * std::pow(th, 0.63));

@@ -21,13 +21,13 @@ void SetMark(int body) { markedBodies.Set(body); }
 bool IsMarked(int body) { return markedBodies.Test(body); }
 
 int FirstMark() {
-  for (int b = 1; b <= 106; ++b)
+  for (int b = 1; b <= kLastBody; ++b)
     if (markedBodies.Test(b)) return b;
   return 0;
 }
 
 int LastMark() {
-  for (int b = 106; b >= 1; --b)
+  for (int b = kLastBody; b >= 1; --b)
     if (markedBodies.Test(b)) return b;
   return 0;
 }

@@ -44,10 +44,10 @@ double EventRamc(int kind, double sunLongitude) {
 void ApplySolarTimeKind() {
   const int kind = timeKind;
   if (kind == 5) {
-    const double E = chartConstants(7);
+    const double E = chartConstants(kEquationOfTime);
     utHours -= E;
     dayNumber -= E / 24.0;
-    chartSite(12) += E;
+    chartSite(kSiteClockCorrection) += E;
     ComputeSiderealTime(dayNumber);
   } else {
     // The event nearest the entered time: both shifts are reduced to -180..180 degrees. An arc
@@ -60,10 +60,10 @@ void ApplySolarTimeKind() {
     dt = SignedDifference(R, ramc) / degreesPerHour;
     utHours += dt;
     dayNumber += dt / 24.0;
-    chartSite(12) -= dt;
+    chartSite(kSiteClockCorrection) -= dt;
     ramc = R;
     Vector3 observer;
-    PolarToVector(ramc, chartSite(8), chartSite(11) * 6378.137 / kAuKm, observer);
+    PolarToVector(ramc, chartSite(kSiteGeocentricLatitude), chartSite(kSiteRadius) * 6378.137 / kAuKm, observer);
     for (int c = 1; c <= 3; ++c) chartSite(c) = observer(c);
   }
   SetUpInstant();
@@ -97,24 +97,24 @@ bool FastModeState(int body) {
 
 bool BuiltinElementsState(int body) {
   if (!ReadBuiltinElements(body - 92)) return false;
-  oscSemiMajorAxis = elementsTable(97, 1);
-  const double M = Norm360(elementsTable(97, 2)) * kDeg;
-  oscEccentricity = elementsTable(97, 3);
-  const double w = elementsTable(97, 4) * kDeg;
-  oscInclination = elementsTable(97, 5) * kDeg;
-  oscNode = elementsTable(97, 6) * kDeg;
+  oscSemiMajorAxis = elementsTable(kWorkBody, 1);
+  const double M = Norm360(elementsTable(kWorkBody, 2)) * kDeg;
+  oscEccentricity = elementsTable(kWorkBody, 3);
+  const double w = elementsTable(kWorkBody, 4) * kDeg;
+  oscInclination = elementsTable(kWorkBody, 5) * kDeg;
+  oscNode = elementsTable(kWorkBody, 6) * kDeg;
   oscPerihelionLongitude = Norm2Pi(w + oscNode);
   oscMeanLongitude = Norm2Pi(M + oscPerihelionLongitude);
   return StateFromWorkCells(body);
 }
 
 bool UserOrbitState() {
-  oscSemiMajorAxis = elementsTable(97, 1);
-  oscMeanLongitude = Norm2Pi(elementsTable(97, 2));
-  oscEccentricity = elementsTable(97, 3);
-  oscPerihelionLongitude = elementsTable(97, 4);
-  oscInclination = elementsTable(97, 5);
-  oscNode = elementsTable(97, 6);
+  oscSemiMajorAxis = elementsTable(kWorkBody, 1);
+  oscMeanLongitude = Norm2Pi(elementsTable(kWorkBody, 2));
+  oscEccentricity = elementsTable(kWorkBody, 3);
+  oscPerihelionLongitude = elementsTable(kWorkBody, 4);
+  oscInclination = elementsTable(kWorkBody, 5);
+  oscNode = elementsTable(kWorkBody, 6);
   return StateFromWorkCells(97);
 }
 
@@ -130,7 +130,7 @@ bool BodyState(int body) {
     return true;
   }
   if (body >= 6 && body <= 9) {
-    if (dayNumber <= 1095538.5 && PlutonTableCovers(dayNumber + chartConstants(6)))
+    if (dayNumber <= 1095538.5 && PlutonTableCovers(dayNumber + chartConstants(kDeltaT)))
       return ReadPlutonTable(body);
     if (vsop2000Flag && vsop2000Loaded)
       EvaluateVsop2000(body, workPosition, workVelocity);
@@ -139,8 +139,8 @@ bool BodyState(int body) {
     return true;
   }
   if (body == 10) return ReadPlutonTable(10);
-  if (body >= 11 && body <= 92) return ReadLongFile(body, 1720107.5, 5, 3850);
-  if (body >= 93 && body <= 96) return BuiltinElementsState(body);
+  if (body >= kFirstMinorBody && body <= kLastMinorBody) return ReadLongFile(body, 1720107.5, 5, 3850);
+  if (body >= kCeres && body <= kVesta) return BuiltinElementsState(body);
   return false;
 }
 
@@ -161,7 +161,7 @@ void MarkLunarAndAngles() {
 
 std::string BodyRunsText(const BodySet<106>& bodies) {
   std::string text;
-  for (int b = 1; b <= 106; ++b) {
+  for (int b = 1; b <= kLastBody; ++b) {
     if (!bodies.Test(b)) continue;
     int end = b;
     while (end < 106 && bodies.Test(end + 1)) ++end;
@@ -182,7 +182,7 @@ void ComputeChart(int first, int last) {
     ComputeSiderealTime(dayNumber);
     ComputeObserverPosition();
   }
-  if (timeKind >= 5 && timeKind <= 7) ApplySolarTimeKind();
+  if (timeKind >= kApparentSolarTime && timeKind <= kSunsetTime) ApplySolarTimeKind();
   unavailableBodies.ClearAll();
   if (first + last == 0) return;
   HoldDataChannel(5);
@@ -194,11 +194,11 @@ void ComputeChart(int first, int last) {
   ComputeBodies(2, 2);
   // The bodies the chart was asked for that its instant puts beyond their data.
   for (int b = std::max(first, 2); b <= std::min(last, 106); ++b)
-    if ((b <= 3 || bodySelected.Test(b)) && b != 97 && !(b >= 98 && b <= 102) && !BodyAvailable(b))
+    if ((b <= 3 || bodySelected.Test(b)) && b != kWorkBody && !(b >= kNodeBody && b <= kMidheavenBody) && !BodyAvailable(b))
       unavailableBodies.Set(b);
   ChooseBodyCount(last);
   listCount = 0;
-  if (chartKind != 8) {
+  if (chartKind != kSunSearchChart) {
     ComputeMoon(julianCenturies);
     MarkLunarAndAngles();
   }
@@ -210,11 +210,11 @@ void ComputeBodies(int first, int last) {
   for (bodyIndex = first; bodyIndex <= last; ++bodyIndex) {
     const int body = bodyIndex;
     const bool computed = BodyAvailable(body) && BodyState(body);
-    if (body == -97) bodyIndex = 97;
+    if (body == -97) bodyIndex = kWorkBody;
     if (computed) {
       ReduceToGeocentric(bodyIndex);
       computedBodies.Set(bodyIndex);
-    } else if (body == bodyCount && chartKind >= 1 && chartKind <= 7 && body != 2) {
+    } else if (body == bodyCount && chartKind >= kRadixChart && chartKind <= 7 && body != 2) {
       // The last body of a listed chart has no position: the listing still closes the chart.
       ReportChartListingDue();
     }
@@ -231,18 +231,18 @@ void ComputeBody(int& body) {
     // The Moon alone: its node, apogee and the other lunar points and the angles are made only
     // for a caller that reads them (bodies 98..102).
     ComputeMoon(julianCenturies, false);
-  } else if (body >= 98 && body <= 102) {
+  } else if (body >= kNodeBody && body <= kMidheavenBody) {
     ComputeMoon(julianCenturies);
     RunComputeAngles();
     MarkLunarAndAngles();
-  } else if (body >= 3 && body <= 96) {
+  } else if (body >= 3 && body <= kVesta) {
     ComputeBodies(body, body);
-  } else if (body >= 103 && body <= 106) {
+  } else if (body >= kFirstFurtherBody && body <= kLastBody) {
     if (BodyAvailable(body) && ReadAsteroidFile(body - 102, 6)) {
       ReduceToGeocentric(body);
       computedBodies.Set(body);
     }
-  } else if (body == 97) {
+  } else if (body == kWorkBody) {
     if (inputSemiMajorAxis <= 0) {
       cancelFlag = true;
       lastAnswer = EngineNoticeAndKey("USER object not defined -- press any key");
@@ -250,14 +250,14 @@ void ComputeBody(int& body) {
     }
     const double a = inputSemiMajorAxis;
     const double n = kGauss / std::pow(a, 1.5);
-    elementsTable(97, 1) = a;
-    elementsTable(97, 2) =
+    elementsTable(kWorkBody, 1) = a;
+    elementsTable(kWorkBody, 2) =
         Norm2Pi((inputMeanAnomaly + inputPerihelionArgument + inputNode) * kDeg +
                 (dayNumber - inputEpochJd + 1721089.0) * n);
-    elementsTable(97, 3) = inputEccentricity;
-    elementsTable(97, 4) = Norm360(inputPerihelionArgument + inputNode) * kDeg;
-    elementsTable(97, 5) = inputInclination * kDeg;
-    elementsTable(97, 6) = inputNode * kDeg;
+    elementsTable(kWorkBody, 3) = inputEccentricity;
+    elementsTable(kWorkBody, 4) = Norm360(inputPerihelionArgument + inputNode) * kDeg;
+    elementsTable(kWorkBody, 5) = inputInclination * kDeg;
+    elementsTable(kWorkBody, 6) = inputNode * kDeg;
     ComputeBodies(-97, -97);
   }
 }

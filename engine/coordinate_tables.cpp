@@ -120,7 +120,7 @@ bool ReadIntegers(int channel, long long first, int count, std::int32_t* out) {
 // Record number n of the instant and the fraction p (-0.5..0.5) beyond it.
 void RecordOfInstant(double originDay, double step, long long& n, double& p) {
   // Far outside every table for an instant that is not finite or absurdly far: no record is read.
-  const double t = (dayNumber + chartConstants(6) - originDay) / step;
+  const double t = (dayNumber + chartConstants(kDeltaT) - originDay) / step;
   n = RoundWithin(t, -1, 1000000000);
   p = std::isfinite(t) ? t - static_cast<double>(n) : 0;
 }
@@ -287,14 +287,14 @@ bool ReadBuiltinElements(int tableBody) {
     }
     double value, rate;
     EverettSix(f + 2, p, value, rate);
-    elementsTable(97, element) = value * 1e-6;
+    elementsTable(kWorkBody, element) = value * 1e-6;
   }
   return true;
 }
 
 bool InterpolateIntegration(double startDay) {
   if (!(integrationStep > 0)) return false;
-  const double t = (dayNumber + chartConstants(6) - startDay) / integrationStep;
+  const double t = (dayNumber + chartConstants(kDeltaT) - startDay) / integrationStep;
   if (!std::isfinite(t)) return false;
   const long long n = RoundWithin(t, -1, 1000000000);
   const double p = t - static_cast<double>(n);

@@ -50,23 +50,23 @@ void ComputeSecond(int body) {
 // Right ascension and declination of a body, precessed to the radix equinox under PRECESSED or
 // SIDEREAL (degrees).
 void TransitEquatorial(int body, double& ra, double& dec) {
-  ra = positionTable(body, 4);
-  dec = positionTable(body, 5);
+  ra = positionTable(body, kRightAscension);
+  dec = positionTable(body, kDeclination);
   if (precessedFlag || siderealFlag) PrecessEquatorial(radixDayNumber, dayNumber, ra, dec);
 }
 
 // The displayed longitude of a body multiplied by the harmonic factor, 0..360.
 double HarmonicLongitude(double longitude) {
-  return Norm360(Norm360(longitude + chartConstants(14)) * harmonicFactor);
+  return Norm360(Norm360(longitude + chartConstants(kDisplayOffset)) * harmonicFactor);
 }
 
 // The rate of a body's coordinate that the engine reports (degrees per day), where it is that of
 // the searched value: geocentric, bodies 1..10; kNoRate otherwise.
 double ReportedRate(int body, int component) {
   if (helioSearchFlag || body < 1 || body > 10) return kNoRate;
-  if (component == 1) return positionTable(body, 6);
-  if (component == 4) return positionTable(body, 9);
-  if (component == 5) return positionTable(body, 10);
+  if (component == 1) return positionTable(body, kLongitudeRate);
+  if (component == 4) return positionTable(body, kRightAscensionRate);
+  if (component == 5) return positionTable(body, kDeclinationRate);
   return kNoRate;
 }
 
@@ -77,7 +77,7 @@ double TransitOneBody(int body, int component, double& rate) {
   double v = helioSearchFlag ? helioPositionTable(body, component) : positionTable(body, component);
   rate = ReportedRate(body, component);
   if (component == 1) {
-    v = Norm360((v + chartConstants(14)) * harmonicFactor);
+    v = Norm360((v + chartConstants(kDisplayOffset)) * harmonicFactor);
     rate *= harmonicFactor;
     transitCoordinate = v;
     return v;
@@ -122,10 +122,10 @@ double TransitTwoBodies(int body1, int body2, double& rate) {
       return Norm360(HarmonicLongitude(helioPositionTable(body2, 1)) - a1);
     }
     default: {
-      const double a1 = HarmonicLongitude(positionTable(body1, 1));
+      const double a1 = HarmonicLongitude(positionTable(body1, kApparentLongitude));
       transitCoordinate = a1;
       rate = harmonicFactor * (ReportedRate(body2, 1) - ReportedRate(body1, 1));
-      return Norm360(HarmonicLongitude(positionTable(body2, 1)) - a1);
+      return Norm360(HarmonicLongitude(positionTable(body2, kApparentLongitude)) - a1);
     }
   }
 }
@@ -145,30 +145,30 @@ double PhenomenonOneBody(double t, int body, int component) {
   double v = helioSearchFlag ? helioPositionTable(body, component) : positionTable(body, component);
   switch (searchKind) {
     case kSignIngress:
-      if (siderealFlag) v = Norm360(v + chartConstants(14));
+      if (siderealFlag) v = Norm360(v + chartConstants(kDisplayOffset));
       return SignIngressFunction(v);
     case kOutOfBounds:
-      return std::fabs(v) - chartConstants(3);
+      return std::fabs(v) - chartConstants(kTrueObliquity);
     case kGalacticCenterAxis: {
       double lon, lat;
       GalacticCenterPosition(lon, lat);
       return v - lon;
     }
     case kUserPosition:
-      if (siderealFlag) v = Norm360(v + chartConstants(14));
+      if (siderealFlag) v = Norm360(v + chartConstants(kDisplayOffset));
       return v - phenomenonParameter;
     case kStationary: {
       // The two samples may straddle 0 degrees: their difference is taken as the shorter step,
       // so a crossing of 0 Aries is no station.
-      const double l0 = positionTable(body, 1);
+      const double l0 = positionTable(body, kApparentLongitude);
       dayNumber = t + kRateInterval;
       ComputeOne(body);
-      const double step = SignedAngle(positionTable(body, 1), l0);
+      const double step = SignedAngle(positionTable(body, kApparentLongitude), l0);
       dayNumber = t;
       return step / kRateInterval;
     }
     case kApogeePerigee:
-      return ForwardRate(t, body, [body] { return positionTable(body, 3); });
+      return ForwardRate(t, body, [body] { return positionTable(body, kGeocentricDistance); });
     case kPerihelia:
       return ForwardRate(t, body, [body] { return helioPositionTable(body, 3); });
     default:
@@ -220,8 +220,8 @@ double StarLongitude(int star) {
   ComputeBodies(2, 2);
   double lon, lat;
   StarEclipticPlace(star, lon, lat);
-  if (siderealFlag) lon = Norm360(lon + chartConstants(14));
-  positionTable(97, 1) = lon;
+  if (siderealFlag) lon = Norm360(lon + chartConstants(kDisplayOffset));
+  positionTable(kWorkBody, kApparentLongitude) = lon;
   return lon;
 }
 
@@ -238,7 +238,7 @@ double EventValue(double t, int body1, int body2, int component, double target, 
   if (starSearchFlag) return SignIngressFunction(StarLongitude(body1));
   if (searchKind == kStationaryBarycenter && menuCommand != kTransitCommand) {
     ComputeBarycenter();
-    return helioVelocityTable(97, 1);
+    return helioVelocityTable(kWorkBody, 1);
   }
   ComputeOne(body1);
   double v;
@@ -266,10 +266,10 @@ void MoveTransitToRoot(double evaluated, double root, int body1, int body2, int 
   for (int body : {body1, transitToTransitFlag ? body2 : 0}) {
     if (body < 1 || body > 10) continue;
     const double bias = body == body1 ? longitudeBias : 0;
-    positionTable(body, 1) = Norm360(positionTable(body, 1) + (positionTable(body, 6) + bias) * dt);
-    positionTable(body, 2) += positionTable(body, 12) * dt;
-    positionTable(body, 4) = Norm360(positionTable(body, 4) + positionTable(body, 9) * dt);
-    positionTable(body, 5) += positionTable(body, 10) * dt;
+    positionTable(body, kApparentLongitude) = Norm360(positionTable(body, kApparentLongitude) + (positionTable(body, kLongitudeRate) + bias) * dt);
+    positionTable(body, kEclipticLatitude) += positionTable(body, kLatitudeRate) * dt;
+    positionTable(body, kRightAscension) = Norm360(positionTable(body, kRightAscension) + positionTable(body, kRightAscensionRate) * dt);
+    positionTable(body, kDeclination) += positionTable(body, kDeclinationRate) * dt;
   }
   double rate;
   if (body2 == 0 || !transitToTransitFlag)
@@ -390,7 +390,7 @@ double MoonTransitNextChange(double t, double f, double rate) {
   const double H = harmonicFactor;
   if (!(rate > 0) || H <= 0) return kNoRate;
   const double D = (f < 0 ? -f : 180 - f) / H;
-  const double T0 = (t - kJ2000 + chartConstants(6)) / 36525.0;
+  const double T0 = (t - kJ2000 + chartConstants(kDeltaT)) / 36525.0;
   double T = T0 + D / (rate / H) / 36525.0;
   double at0 = kNoRate;
   for (int n = 0; n < 2; ++n) {
@@ -585,7 +585,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   const bool sunPlace = body1 == 2 || (moving2 && body2 == 2);
   // Only bodies of the fast mode, geocentric, at instants of universal time (the solar times take
   // the sidereal time): their instants need no more than FastLongitudeInstants make.
-  const bool fastOnly = fast(body1) && (!moving2 || fast(body2)) && !topocentricFlag && (timeKind < 5 || timeKind > 7);
+  const bool fastOnly = fast(body1) && (!moving2 || fast(body2)) && !topocentricFlag && (timeKind < kApparentSolarTime || timeKind > kSunsetTime);
   for (;;) {
     double root = from;
     EventRootFinder::Result result;

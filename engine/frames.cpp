@@ -34,7 +34,7 @@ void ApparentEclipticOfDirection(Vector3& v, double& lon, double& lat) {
   RotateByObliquity(-2, v);
   double r;
   VectorToPolar(v, lon, lat, r);
-  lon += chartConstants(4);
+  lon += chartConstants(kNutationInLongitude);
 }
 
 }  // namespace
@@ -108,8 +108,8 @@ void FullNutation(double T, double* values) {
 
 void ComputeNutation() {
   if (siderealFlag) {
-    chartConstants(4) = 0;
-    chartConstants(5) = 0;
+    chartConstants(kNutationInLongitude) = 0;
+    chartConstants(kNutationInObliquity) = 0;
     return;
   }
   const double T = julianCenturies;
@@ -119,11 +119,11 @@ void ComputeNutation() {
   const bool all = shortNutationScopes <= 0;
   if (!all || !TimeQuantityFromSegments(kNutation, T, &FullNutation, 2, values)) {
     const double args[5] = {delaunayArguments(3), delaunayArguments(4), delaunayArguments(2),
-                            delaunayArguments(1), chartConstants(12)};
+                            delaunayArguments(1), chartConstants(kMeanNodeLongitude)};
     NutationSums(T, args, values[0], values[1], all);
   }
-  chartConstants(4) = values[0];
-  chartConstants(5) = values[1];
+  chartConstants(kNutationInLongitude) = values[0];
+  chartConstants(kNutationInObliquity) = values[1];
 }
 
 ShortNutationSeries::ShortNutationSeries() { ++shortNutationScopes; }
@@ -151,20 +151,20 @@ void BuildObliquities() {
   const double sA = std::sin(epsA), cA = std::cos(epsA);
   obliquityTable(2, 1) = sA;
   obliquityTable(2, 2) = cA;
-  const double eps = epsA + chartConstants(5) * kDeg;
+  const double eps = epsA + chartConstants(kNutationInObliquity) * kDeg;
   const double se = std::sin(eps), ce = std::cos(eps);
-  chartConstants(1) = se;
-  chartConstants(2) = ce;
-  obliquityTable(1, 1) = chartConstants(1);
-  obliquityTable(1, 2) = chartConstants(2);
-  chartConstants(3) = eps / kDeg;
+  chartConstants(kSinObliquity) = se;
+  chartConstants(kCosObliquity) = ce;
+  obliquityTable(1, 1) = chartConstants(kSinObliquity);
+  obliquityTable(1, 2) = chartConstants(kCosObliquity);
+  chartConstants(kTrueObliquity) = eps / kDeg;
 }
 
 void BuildEpochMatrices(int, int) {
   BuildObliquities();
   const double T = julianCenturies;
   const double sA = obliquityTable(2, 1), cA = obliquityTable(2, 2);
-  const double se = chartConstants(1), ce = chartConstants(2);
+  const double se = chartConstants(kSinObliquity), ce = chartConstants(kCosObliquity);
 
   const double pA = T * (5028796.195 + T * (1105.4348 + T * (0.07964 + T * (-0.023857 +
                          T * -0.0000383)))) * kMas;
@@ -200,7 +200,7 @@ void BuildEpochMatrices(int, int) {
                       cz * st, -sz * st, ct);
   }
   {
-    const double dpsi = chartConstants(4) * kDeg;
+    const double dpsi = chartConstants(kNutationInLongitude) * kDeg;
     const double sp = std::sin(dpsi), cp = std::cos(dpsi);
     SetRotationMatrix(nutationMatrix,
                       cp, -sp * cA, -sp * sA,
@@ -220,7 +220,7 @@ double PrecessionBetweenEpochs(double fromDay, double toDay) {
     precessionLongitude = last.longitude;
     precessionInclination = last.inclination;
     precessionNodeLongitude = last.node;
-    chartConstants(15) = last.rate;
+    chartConstants(kGeneralPrecessionRate) = last.rate;
     return last.general;
   }
   const double T = (fromDay - kJ2000) / 365250.0;
@@ -249,14 +249,14 @@ double PrecessionBetweenEpochs(double fromDay, double toDay) {
   precessionLongitude = pA * toRad;
   precessionInclination = piA * toRad;
   precessionNodeLongitude = PiA * toRad;
-  chartConstants(15) = c1 / 10.0 / 10000.0 / 3600.0;
+  chartConstants(kGeneralPrecessionRate) = c1 / 10.0 / 10000.0 / 3600.0;
   last = {true,
           fromDay,
           toDay,
           precessionLongitude,
           precessionInclination,
           precessionNodeLongitude,
-          chartConstants(15),
+          chartConstants(kGeneralPrecessionRate),
           pA / 10000.0 / 3600.0};
   return last.general;
 }

@@ -28,7 +28,7 @@ void BuildEpochMatrices(int unused1 = 0, int unused2 = 0);
 // The obliquities alone: obliquityTable and chartConstants 1..3.
 void BuildObliquities();
 // General precession in longitude between two day numbers, degrees; sets the side results and
-// chartConstants(15).
+// chartConstants(kGeneralPrecessionRate).
 double PrecessionBetweenEpochs(double fromDay, double toDay);
 // Right ascension and declination (degrees) precessed from fromDay to toDay.
 void PrecessEquatorial(double toDay, double fromDay, double& ra, double& dec);

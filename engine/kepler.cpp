@@ -81,7 +81,7 @@ bool SolveKeplerWithSines(double& eccentricAnomaly, double& sine, double& cosine
 // Gravitational parameter of a body's orbit: for the Moon, in units of the mean lunar distance
 // and days, the square of its mean motion; otherwise k^2 (1 + m).
 double GravitationalParameter(int body) {
-  if (body == 1) return gravityFactor(1) * gravityFactor(1);
+  if (body == 1) return gravityFactor(kMoon) * gravityFactor(kMoon);
   return gravityFactor(body) * kGauss;
 }
 
@@ -95,7 +95,7 @@ void StoreWorkCells(int body) {
 }
 
 double OrbitPointEnd(double helioLongitude, double rho) {
-  const double sunLon = positionTable(2, 1), R = positionTable(2, 3);
+  const double sunLon = positionTable(kSun, kApparentLongitude), R = positionTable(kSun, kGeocentricDistance);
   const double theta = Norm2Pi((helioLongitude - sunLon) * kDeg);
   return Norm360(sunLon + std::atan2(rho * std::sin(theta), rho * std::cos(theta) + R) / kDeg);
 }
@@ -170,7 +170,7 @@ void StateToElements(int body, const Vector3& r, const Vector3& v) {
 }
 
 void DeferElements(int body, const Vector3& r, const Vector3& v) {
-  if (body < 1 || body > 106 || body == 1 || body == 97) {
+  if (body < 1 || body > kLastBody || body == 1 || body == kWorkBody) {
     StateToElements(body, r, v);
     return;
   }
@@ -189,7 +189,7 @@ void DeferElements(int body, const Vector3& r, const Vector3& v) {
 }
 
 void CompleteElements(int body) {
-  if (body < 1 || body > 106) return;
+  if (body < 1 || body > kLastBody) return;
   DeferredState& d = deferredStates[body];
   if (!d.pending) return;
   d.pending = false;
@@ -197,14 +197,14 @@ void CompleteElements(int body) {
   const double cells[6] = {oscSemiMajorAxis, oscMeanLongitude, oscEccentricity,
                            oscPerihelionLongitude, oscInclination, oscNode};
   const double day = dayNumber, pl = precessionLongitude, pi = precessionInclination;
-  const double pn = precessionNodeLongitude, rate = chartConstants(15);
+  const double pn = precessionNodeLongitude, rate = chartConstants(kGeneralPrecessionRate);
   dayNumber = d.day;
   StateToElements(body, d.r, d.v);
   dayNumber = day;
   precessionLongitude = pl;
   precessionInclination = pi;
   precessionNodeLongitude = pn;
-  chartConstants(15) = rate;
+  chartConstants(kGeneralPrecessionRate) = rate;
   oscSemiMajorAxis = cells[0];
   oscMeanLongitude = cells[1];
   oscEccentricity = cells[2];

@@ -63,18 +63,18 @@ int RateMotionCode(double rate) {
 // the observer, back to all five components of a point's row.
 void MakeTopocentric(int body) {
   Vector3 v;
-  PolarToVector(positionTable(body, 4), positionTable(body, 5), positionTable(body, 3), v);
+  PolarToVector(positionTable(body, kRightAscension), positionTable(body, kDeclination), positionTable(body, kGeocentricDistance), v);
   for (int c = 1; c <= 3; ++c) v(c) -= chartSite(c);
   double ra, dec, r;
   VectorToPolar(v, ra, dec, r);
-  positionTable(body, 4) = ra;
-  positionTable(body, 5) = dec;
-  positionTable(body, 3) = r;
+  positionTable(body, kRightAscension) = ra;
+  positionTable(body, kDeclination) = dec;
+  positionTable(body, kGeocentricDistance) = r;
   RotateByObliquity(-1, v);
   double lon, lat;
   VectorToPolar(v, lon, lat, r);
-  positionTable(body, 1) = lon;
-  positionTable(body, 2) = lat;
+  positionTable(body, kApparentLongitude) = lon;
+  positionTable(body, kEclipticLatitude) = lat;
 }
 
 // The rates of the lunar series arguments 1..14 (degrees per Julian century), set with the
@@ -357,7 +357,7 @@ void SetNutationArguments(double T, double& W1, double& E) {
   delaunayArguments(2) = Norm360(W1 - W3);
   delaunayArguments(3) = Norm360(W1 - W2);
   delaunayArguments(4) = Norm360(E - P);
-  chartConstants(12) = MeanNodeLongitude(T);
+  chartConstants(kMeanNodeLongitude) = MeanNodeLongitude(T);
 }
 
 void ComputeFundamentalArguments(double T) {
@@ -402,15 +402,15 @@ void ComputeFundamentalArguments(double T) {
   rates[13] = dW1 + 1.3968880416666667;
   rates[14] = dW1;
 
-  const double p = PrecessionBetweenEpochs(kJ2000, dayNumber + chartConstants(6));
-  chartConstants(11) = W1 + p;
-  chartConstants(10) = E + 180.0 + p;
+  const double p = PrecessionBetweenEpochs(kJ2000, dayNumber + chartConstants(kDeltaT));
+  chartConstants(kMoonMeanLongitude) = W1 + p;
+  chartConstants(kSunMeanLongitude) = E + 180.0 + p;
   // The Earth's eccentricity at T from its mean-element polynomial (Julian millennia).
   const double tau = T / 10.0;
   double e = meanElementPolys(2, 3, 8);
   for (int k = 7; k >= 2; --k) e = e * tau + meanElementPolys(2, 3, k);
-  chartConstants(9) = e;
-  gravityFactor(1) = (dW1 + chartConstants(15)) * kDeg / 36525.0;
+  chartConstants(kEarthEccentricity) = e;
+  gravityFactor(kMoon) = (dW1 + chartConstants(kGeneralPrecessionRate)) * kDeg / 36525.0;
   moonLongitudeCorrection = (0.013161669 - 0.368119776 * T - 0.065 * T * T) / 3600.0;
 }
 
@@ -507,7 +507,7 @@ double MoonLongitudeModelError(double T) {
 void SumLunarSeries(double T, int n) {
   double total[4], rate[4];
   SumLunarRows(T, n, total, rate);
-  auxPosition(1) = n >= 1 ? total[1] / 3600.0 + chartConstants(11) : 0;
+  auxPosition(1) = n >= 1 ? total[1] / 3600.0 + chartConstants(kMoonMeanLongitude) : 0;
   auxPosition(2) = n >= 2 ? total[2] / 3600.0 : 0;
   auxPosition(3) = n >= 3 ? (total[3] + 385000.56) / kAuKm : 0;
 }
@@ -527,7 +527,7 @@ void MoonState(double T, int n, Vector3& position, Vector3& velocity) {
   } else {
     SumLunarRows(T, n, total, rate);
   }
-  auxPosition(1) = n >= 1 ? total[1] / 3600.0 + chartConstants(11) : 0;
+  auxPosition(1) = n >= 1 ? total[1] / 3600.0 + chartConstants(kMoonMeanLongitude) : 0;
   auxPosition(2) = n >= 2 ? total[2] / 3600.0 : 0;
   auxPosition(3) = n >= 3 ? (total[3] + 385000.56) / kAuKm : 0;
   position = auxPosition;
@@ -549,33 +549,33 @@ void ComputeMoon(double T, bool points) {
       workVelocity(c) *= kLunarUnit;
     }
     oscSemiMajorAxis *= kLunarUnit;
-    elementsTable(1, 1) = oscSemiMajorAxis;
+    elementsTable(kMoon, 1) = oscSemiMajorAxis;
   } else {
     EvaluateVsop2000(1, workPosition, workVelocity);
   }
   for (int c = 1; c <= 3; ++c) {
-    helioVectorTable(1, c) = workPosition(c) - helioVectorTable(2, c);
-    helioVelocityTable(1, c) = workVelocity(c) - helioVelocityTable(2, c);
+    helioVectorTable(kMoon, c) = workPosition(c) - helioVectorTable(kSun, c);
+    helioVelocityTable(kMoon, c) = workVelocity(c) - helioVelocityTable(kSun, c);
   }
   double lon, lat, dist;
   CorrectLightTime(1, lon, lat, dist);
-  const double a = elementsTable(1, 1), e = elementsTable(1, 3);
+  const double a = elementsTable(kMoon, 1), e = elementsTable(kMoon, 3);
   const double percent = (a > 0 && e > 0) ? ((1 + e) * a - dist) * 100.0 / (2 * a * e) : 0.0;
   FinishApparentPlace(1, lon, lat, dist, percent);
   if (!topocentricFlag) {
     Vector3 v = workPosition;
     for (int c = 1; c <= 3; ++c) v(c) -= chartSite(c);
-    const double s = chartConstants(1), co = chartConstants(2);
-    lunarPoints(2) = Norm360(std::atan2(v(2) * co + v(3) * s, v(1)) / kDeg);
+    const double s = chartConstants(kSinObliquity), co = chartConstants(kCosObliquity);
+    lunarPoints(kTopocentricMoon) = Norm360(std::atan2(v(2) * co + v(3) * s, v(1)) / kDeg);
   } else {
-    lunarPoints(2) = positionTable(1, 1);
+    lunarPoints(kTopocentricMoon) = positionTable(kMoon, kApparentLongitude);
   }
   if (menuCommand == kEphemeridesCommand) {
-    lunarPoints(22) = FindLunarApsides(0, 5);
-    lunarPoints(23) = FindLunarApsides(0.5, 4);
+    lunarPoints(kNaturalPerigee) = FindLunarApsides(0, 5);
+    lunarPoints(kNaturalApogee) = FindLunarApsides(0.5, 4);
   }
-  lunarPoints(1) = physicalTable(1, 1) * 100.0;
-  lunarDay = static_cast<int>(TruncWithin(Norm360(lon - positionTable(2, 1)) / 360.0 * 28.0, 0, 28)) + 1;
+  lunarPoints(kMoonIllumination) = physicalTable(1, 1) * 100.0;
+  lunarDay = static_cast<int>(TruncWithin(Norm360(lon - positionTable(kSun, kApparentLongitude)) / 360.0 * 28.0, 0, 28)) + 1;
   if (points) ComputeLunarPoints();
 }
 
@@ -592,22 +592,22 @@ void ComputeLunarPoints() {
     pointRates[0] = LunarPointRateAt(T, 1, 22);
     pointRates[1] = LunarPointRateAt(T, 23, 80);
   }
-  const double Om_m = chartConstants(12), dpsi = chartConstants(4);
-  const double a = elementsTable(1, 1), e = elementsTable(1, 3), inc = elementsTable(1, 5);
-  const double Om = elementsTable(1, 6), varpi = elementsTable(1, 4);
+  const double Om_m = chartConstants(kMeanNodeLongitude), dpsi = chartConstants(kNutationInLongitude);
+  const double a = elementsTable(kMoon, 1), e = elementsTable(kMoon, 3), inc = elementsTable(kMoon, 5);
+  const double Om = elementsTable(kMoon, 6), varpi = elementsTable(kMoon, 4);
   const double em = 0.055545526 - 1.6e-08 * T;
   const double am = (383397.7725 + 0.004 * T) / kAuKm;
   const double im = (5.15668983 - 8e-05 * T) * kDeg;
 
   // Mean node.
-  const double nu = Norm360(Om_m - chartConstants(11) + delaunayArguments(3));
+  const double nu = Norm360(Om_m - chartConstants(kMoonMeanLongitude) + delaunayArguments(3));
   const double rMean = am * (1 - em * em) / (1 + em * std::cos(nu * kDeg));
   if (lunarNodeMode == 0 || lunarNodeMode == 1) {
-    positionTable(98, 1) = Om_m + dpsi;
-    positionTable(98, 3) = rMean;
-    positionTable(98, 6) = MeanNodeRate(T);
+    positionTable(kNodeBody, kApparentLongitude) = Om_m + dpsi;
+    positionTable(kNodeBody, kGeocentricDistance) = rMean;
+    positionTable(kNodeBody, kLongitudeRate) = MeanNodeRate(T);
   }
-  lunarPoints(6) = Om_m + dpsi;
+  lunarPoints(kMeanNode) = Om_m + dpsi;
 
   // True (osculating) node.
   {
@@ -615,19 +615,19 @@ void ComputeLunarPoints() {
     const double r = a * (1 - e * e) / (1 + e * std::cos(Om - varpi));
     const double rate = pointRates[0] + MeanNodeRate(T);
     if (lunarNodeMode == 2) {
-      positionTable(98, 1) = lambda;
-      positionTable(98, 3) = r;
-      positionTable(98, 6) = rate;
+      positionTable(kNodeBody, kApparentLongitude) = lambda;
+      positionTable(kNodeBody, kGeocentricDistance) = r;
+      positionTable(kNodeBody, kLongitudeRate) = rate;
     }
-    lunarPoints(3) = lambda;
+    lunarPoints(kTrueNode) = lambda;
     DeferTopocentricPoint(0, 4, lambda, 0, r);
     DeferTopocentricPoint(1, 5, Norm360(lambda + 180.0), 0,
                           a * (1 - e * e) / (1 + e * std::cos(Om - varpi + M_PI)));
   }
-  positionTable(98, 2) = 0;
-  positionTable(98, 5) = EclipticDeclination(positionTable(98, 1), 1);
-  positionTable(98, 4) = ReduceLongitude(2, positionTable(98, 1), -1);
-  motionCodeTable(98) = RateMotionCode(positionTable(98, 6));
+  positionTable(kNodeBody, kEclipticLatitude) = 0;
+  positionTable(kNodeBody, kDeclination) = EclipticDeclination(positionTable(kNodeBody, kApparentLongitude), 1);
+  positionTable(kNodeBody, kRightAscension) = ReduceLongitude(2, positionTable(kNodeBody, kApparentLongitude), -1);
+  motionCodeTable(kNodeBody) = RateMotionCode(positionTable(kNodeBody, kLongitudeRate));
 
   // Mean apogee: the point of the mean orbit (node Omega_m, inclination i_m) at the argument of
   // latitude u, carried to the ecliptic on the sphere: sin(beta) = sin(u) sin(i) and
@@ -642,12 +642,12 @@ void ComputeLunarPoints() {
         std::atan2(std::sin(u * kDeg) * std::cos(im), std::cos(u * kDeg)) / kDeg - u;
     const double lambdaE = Norm360(lambda0 + reduction);
     if (lunarApogeeMode == 0 || lunarApogeeMode == 1) {
-      positionTable(99, 1) = lambdaE + dpsi;
-      positionTable(99, 2) = lat;
-      positionTable(99, 3) = am * (1 + em);
-      positionTable(99, 6) = MeanApogeeRate(T);
+      positionTable(kApogeeBody, kApparentLongitude) = lambdaE + dpsi;
+      positionTable(kApogeeBody, kEclipticLatitude) = lat;
+      positionTable(kApogeeBody, kGeocentricDistance) = am * (1 + em);
+      positionTable(kApogeeBody, kLongitudeRate) = MeanApogeeRate(T);
     }
-    lunarPoints(15) = lambdaE + dpsi;
+    lunarPoints(kMeanApogee) = lambdaE + dpsi;
   }
 
   // True (osculating) apogee.
@@ -658,26 +658,26 @@ void ComputeLunarPoints() {
     const double lat = std::asin(std::sin(u * kDeg) * std::sin(inc)) / kDeg;
     const double rate = pointRates[1] + MeanApogeeRate(T);
     if (lunarApogeeMode == 2) {
-      positionTable(99, 1) = lambda;
-      positionTable(99, 2) = lat;
-      positionTable(99, 3) = a * (1 + e);
-      positionTable(99, 6) = rate;
+      positionTable(kApogeeBody, kApparentLongitude) = lambda;
+      positionTable(kApogeeBody, kEclipticLatitude) = lat;
+      positionTable(kApogeeBody, kGeocentricDistance) = a * (1 + e);
+      positionTable(kApogeeBody, kLongitudeRate) = rate;
     }
-    lunarPoints(11) = lambda;
+    lunarPoints(kTrueApogee) = lambda;
     DeferTopocentricPoint(2, 12, lambda, lat, a * (1 + e));
     DeferTopocentricPoint(3, 14, lambda, lat, 2 * a * e);
     DeferTopocentricPoint(4, 13, Norm360(lambda + 180.0), -lat, a * (1 - e));
   }
   {
     Vector3 v;
-    PolarToVector(positionTable(99, 1), positionTable(99, 2), 1.0, v);
+    PolarToVector(positionTable(kApogeeBody, kApparentLongitude), positionTable(kApogeeBody, kEclipticLatitude), 1.0, v);
     RotateByObliquity(1, v);
     double ra, dec, r;
     VectorToPolar(v, ra, dec, r);
-    positionTable(99, 4) = ra;
-    positionTable(99, 5) = dec;
+    positionTable(kApogeeBody, kRightAscension) = ra;
+    positionTable(kApogeeBody, kDeclination) = dec;
   }
-  motionCodeTable(99) = RateMotionCode(positionTable(99, 6));
+  motionCodeTable(kApogeeBody) = RateMotionCode(positionTable(kApogeeBody, kLongitudeRate));
 
   if (topocentricFlag) {
     if (lunarNodeMode == 2) MakeTopocentric(98);
@@ -715,7 +715,7 @@ double LunarPointRateAt(double T, int first, int last) {
 
 void TopocentricVector(double lon, double lat, double r, double& lonOut, double& latOut,
                        double& rOut) {
-  const double site[3] = {chartSite(1), chartSite(2), chartSite(3)};
+  const double site[3] = {chartSite(kObserverX), chartSite(kObserverY), chartSite(kObserverZ)};
   TopocentricWith(obliquityTable(1, 1), obliquityTable(1, 2), site, lon, lat, r, lonOut, latOut, rOut);
 }
 
@@ -765,8 +765,8 @@ double FindLunarApsides(double offset, int column) {
 }
 
 void ComputeDarkMoons() {
-  elementsTable(97, 3) = 0.1587;
-  elementsTable(97, 5) = 2.5 * kDeg;
+  elementsTable(kWorkBody, 3) = 0.1587;
+  elementsTable(kWorkBody, 5) = 2.5 * kDeg;
   struct Fictitious {
     double epoch, M0, M1, P0, P1, N0, N1;
     int point;
@@ -776,7 +776,7 @@ void ComputeDarkMoons() {
       {693201.9582787501, 70.3407215, 109023.2634989, 144.3892785, 1261.75697735, 136.24878256,
        -1131.71719709, 25}};
   for (const Fictitious& f : bodies) {
-    const double t = (dayNumber + chartConstants(6) - f.epoch) / 36525.0;
+    const double t = (dayNumber + chartConstants(kDeltaT) - f.epoch) / 36525.0;
     const double M = Norm360(f.M0 + f.M1 * t), P = Norm360(f.P0 + f.P1 * t);
     const double N = Norm360(f.N0 + f.N1 * t);
     const double L = Norm360(M + P + EquationOfCentre(97, M, 1));

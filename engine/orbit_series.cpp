@@ -16,7 +16,7 @@ namespace {
 double ReduceLongitude(int kind, double x, int direction) {
   double y;
   if (kind == 2) {
-    const double c = chartConstants(2);
+    const double c = chartConstants(kCosObliquity);
     y = (1.0 - c) / (1.0 + c);
   } else {
     CompleteElements(kind);
@@ -36,7 +36,7 @@ double ReduceLongitude(int kind, double x, int direction) {
 }
 
 void ReduceEquatorLongitudes(const double x[], int n, int direction, double out[]) {
-  const double c = chartConstants(2);
+  const double c = chartConstants(kCosObliquity);
   const double y = (1.0 - c) / (1.0 + c);
   const double y2 = y * y, y3 = y2 * y, y4 = y3 * y, y5 = y4 * y;
   for (int b = 0; b < n; b += 4) {
@@ -59,7 +59,7 @@ void ReduceEquatorLongitudes(const double x[], int n, int direction, double out[
 }
 
 double EquationOfCentre(int kind, double anomaly, int direction) {
-  const double e = kind == 2 ? chartConstants(9) : elementsTable(kind, 3);
+  const double e = kind == 2 ? chartConstants(kEarthEccentricity) : elementsTable(kind, 3);
   double s1, s2, s3, s4, s5;
   MultipleAngleSines(anomaly, s1, s2, s3, s4, s5);
   if (direction > 0) {
@@ -94,15 +94,15 @@ double ApplySiderealRate(double x) { return (siderealFlag || precessedFlag) ? x 
 
 double SolarArcToDays(double arc) {
   const double M0 = radixSunMeanAnomaly;
-  const double v = Norm360(radixTable(2, 1) - radixSunMeanLongitude + M0) + arc;
+  const double v = Norm360(radixTable(kSun, kApparentLongitude) - radixSunMeanLongitude + M0) + arc;
   const double M1 = v - EquationOfCentre(2, v, -1);
   return ApplySiderealRate((M1 - M0) / sunLongitudeRate);
 }
 
 double RightAscensionArcToDays(double arc) {
-  const double a = Norm360(radixTable(2, 4) + arc);
+  const double a = Norm360(radixTable(kSun, kRightAscension) + arc);
   const double lambda = ReduceLongitude(2, a, 1);
-  return SolarArcToDays(ArcDistance(lambda, radixTable(2, 1)));
+  return SolarArcToDays(ArcDistance(lambda, radixTable(kSun, kApparentLongitude)));
 }
 
 }  // namespace tavix

@@ -367,12 +367,12 @@ void ComputeBarycenter() {
   double lon, lat, r, dlon, dlat, dr;
   VectorToPolar(auxPosition, lon, lat, r);
   PolarRates(auxPosition, auxVelocity, dlon, dlat, dr);
-  helioVectorTable(97, 1) = lon;
-  helioVectorTable(97, 2) = lat;
-  helioVectorTable(97, 3) = r;
-  helioVelocityTable(97, 1) = dlon * 57.29577951308232;
-  helioVelocityTable(97, 2) = dlat * 57.29577951308232;
-  helioVelocityTable(97, 3) = dr;
+  helioVectorTable(kWorkBody, 1) = lon;
+  helioVectorTable(kWorkBody, 2) = lat;
+  helioVectorTable(kWorkBody, 3) = r;
+  helioVelocityTable(kWorkBody, 1) = dlon * 57.29577951308232;
+  helioVelocityTable(kWorkBody, 2) = dlat * 57.29577951308232;
+  helioVelocityTable(kWorkBody, 3) = dr;
 }
 
 void MeanElementsToWorkCells(int planet) {

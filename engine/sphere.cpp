@@ -21,7 +21,7 @@ void SemiArcs(double a, double d, double& arcFromHorizon, double& currentSemiArc
   }
   hourAngle = Norm360(ramc - a);
   if (hourAngle == 0) hourAngle = 1e-10;
-  const double sp = chartSite(9), cp = chartSite(10);
+  const double sp = chartSite(kSiteSinLatitude), cp = chartSite(kSiteCosLatitude);
   const double s = sp * std::sin(d * kDeg) + cp * std::cos(d * kDeg) * std::cos(hourAngle * kDeg) +
                    1e-12;
   belowHorizonFlag = s < 0;
@@ -45,7 +45,7 @@ void SemiArcs(double a, double d, double& arcFromHorizon, double& currentSemiArc
 bool MidheavenBelowHorizon(double t, double r) { return MidheavenBelowHorizonOfSine(t, std::sin(r)); }
 
 bool MidheavenBelowHorizonOfSine(double t, double sineOfRamc) {
-  const double q = -chartConstants(2) / (chartConstants(1) * sineOfRamc + 1e-13);
+  const double q = -chartConstants(kCosObliquity) / (chartConstants(kSinObliquity) * sineOfRamc + 1e-13);
   return q < 0 ? t <= q : t >= q;
 }
 

@@ -42,7 +42,7 @@ void StarApparentPlace(int star, double& ra, double& dec, float& magnitude, std:
   MatrixTimesVector(u, nutationMatrix);
   double r;
   VectorToPolar(u, ra, dec, r);
-  const double k = 0.3195 * chartSite(11) * chartSite(10) / 3600.0;
+  const double k = 0.3195 * chartSite(kSiteRadius) * chartSite(kSiteCosLatitude) / 3600.0;
   const double h = (ramc - ra) * kDeg;
   ra = ra + k * std::cos(h) / std::cos(dec * kDeg);
   dec = dec + k * std::sin(h) * std::sin(dec * kDeg);

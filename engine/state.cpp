@@ -123,9 +123,9 @@ void SetEngineStartValues() {
   motionCodeTable.Fill(3);
   markedBodies.ClearAll();
   bodySelected.ClearAll();
-  for (int b = 1; b <= 106; ++b)
-    if ((b >= 1 && b <= 45) || (b >= 50 && b <= 53) || (b >= 93 && b <= 96) || b == 98 || b == 99 || b == 100 ||
-        b == 102)
+  for (int b = 1; b <= kLastBody; ++b)
+    if ((b >= 1 && b <= 45) || (b >= 50 && b <= 53) || (b >= kCeres && b <= kVesta) || b == kNodeBody || b == kApogeeBody || b == kAscendantBody ||
+        b == kMidheavenBody)
       bodySelected.Set(b);
   siteData(4) = 1.162;
   obliquityTable(3, 1) = 0.39777699535627165;

@@ -126,8 +126,8 @@ void SetUpAyanamsa() {
       break;
     default: break;
   }
-  const double dpsi = chartConstants(4);
-  chartConstants(13) = Norm360(C - (PrecessionBetweenEpochs(t0, dayNumber) + dpsi));
+  const double dpsi = chartConstants(kNutationInLongitude);
+  chartConstants(kSiderealOffset) = Norm360(C - (PrecessionBetweenEpochs(t0, dayNumber) + dpsi));
 }
 
 }  // namespace
@@ -151,8 +151,8 @@ void SetUpInstant() {
   // within the steps that the search's bounds allow).
   decimalYear = fastGrid ? kYearAtJ2000 + (dayNumber - kJ2000) / kGregorianYear : DayNumberToDecimalYear(dayNumber);
   double dt = deltaTFlag ? DeltaTSeconds(decimalYear) : 0.0;
-  chartConstants(6) = dt / 3600.0 / 24.0;
-  const double T = (dayNumber - kJ2000 + chartConstants(6)) / 36525.0;
+  chartConstants(kDeltaT) = dt / 3600.0 / 24.0;
+  const double T = (dayNumber - kJ2000 + chartConstants(kDeltaT)) / 36525.0;
   julianCenturies = T;
   const double tau = T / 10.0, years = 100.0 * T;
   double pm = 1.0, py = 1.0;
@@ -180,9 +180,9 @@ void SetUpInstant() {
   // The Sun's apparent longitude and the equation of time: for the solar times and the techniques.
   if (!fastLongitudes) {
     const double E = EquationOfCentre(2, delaunayArguments(4), 1);
-    apparentSunLongitude = Norm360(chartConstants(10) + E - kLightTime + chartConstants(4));
+    apparentSunLongitude = Norm360(chartConstants(kSunMeanLongitude) + E - kLightTime + chartConstants(kNutationInLongitude));
     const double alpha = ReduceLongitude(2, apparentSunLongitude, -1);
-    chartConstants(7) = ((apparentSunLongitude - E) - alpha) / 15.0;
+    chartConstants(kEquationOfTime) = ((apparentSunLongitude - E) - alpha) / 15.0;
   }
 
   sunMeanMotion = 0.98561228188 - 4.6549e-09 * T + 3.308e-12 * T * T;
@@ -193,12 +193,12 @@ void SetUpInstant() {
 
   if (!fastLongitudes || siderealFlag) SetUpAyanamsa();
 
-  chartConstants(14) = 0;
-  if ((chartKind == 2 || chartKind == 4 || chartKind == 8 || chartKind == 9) && precessedFlag &&
+  chartConstants(kDisplayOffset) = 0;
+  if ((chartKind == kSolarReturnChart || chartKind == kComparisonChart || chartKind == kSunSearchChart || chartKind == kProgressedChart) && precessedFlag &&
       !chartClearedFlag)
-    chartConstants(14) = -PrecessionBetweenEpochs(radixDayNumber, dayNumber) - chartConstants(4) +
-                         radixChartConstants(4);
-  if (siderealFlag) chartConstants(14) = chartConstants(13);
+    chartConstants(kDisplayOffset) = -PrecessionBetweenEpochs(radixDayNumber, dayNumber) - chartConstants(kNutationInLongitude) +
+                         radixChartConstants(kNutationInLongitude);
+  if (siderealFlag) chartConstants(kDisplayOffset) = chartConstants(kSiderealOffset);
 }
 
 }  // namespace tavix

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Write(folder + name, bytes);
       Write(folder + kDigestsFileName, Sha256Hex(bytes) + "  " + name + "\n");
       dayNumber = day;
-      chartConstants(6) = 0;
+      chartConstants(kDeltaT) = 0;
       const int channel = asteroids ? 6 : 5;
       if (OpenDataChannel(channel)) {
         if (asteroids)

@@ -58,12 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   double longitude = 0, latitude = 0;
   if (!ReadPlaceField(homeLongitudeText, 3, 'e', 180, true, longitude)) longitude = 0;
   if (!ReadPlaceField(homeLatitudeText, 2, 's', 90, false, latitude)) latitude = 0;
-  chartSite(4) = latitude;
-  chartSite(6) = longitude;
+  chartSite(kSiteLatitude) = latitude;
+  chartSite(kSiteLongitude) = longitude;
   maxBodyCount = 96;
-  for (int b = 1; b <= 106; ++b) bodySelected.Set(b);
+  for (int b = 1; b <= kLastBody; ++b) bodySelected.Set(b);
   gregorianFlag = true;
-  timeKind = 1;
+  timeKind = kUniversalTime;
   vsop2000Flag = false;
   fastModeFlag = false;
   // 1 January 4713 BC, 1 AD, 1900, 2000, 2100 and 31 December 7999: the ends of the bodies' data
@@ -79,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (int c = 1; c <= 15; ++c)
         if (!Finite(chartConstants(c))) std::abort();
       if (!Finite(ramc)) std::abort();
-      for (int b = 1; b <= 106; ++b) {
-        if (positionTable(b, 3) == 0) continue;  // not computed at this instant
-        const double lon = positionTable(b, 1);
+      for (int b = 1; b <= kLastBody; ++b) {
+        if (positionTable(b, kGeocentricDistance) == 0) continue;  // not computed at this instant
+        const double lon = positionTable(b, kApparentLongitude);
         if (!Finite(lon) || lon < 0 || lon > 360) std::abort();
         for (int c = 2; c <= 12; ++c)
           if (!Finite(positionTable(b, c))) std::abort();

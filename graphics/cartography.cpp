@@ -89,11 +89,11 @@ void DrawRiseSetCurve(double top, double p, double L, double t, std::int32_t& pr
 // point of the ecliptic at its longitude.
 void LinePlace(int b, double& ra, double& dec) {
   if (!acgFlag) {
-    ra = Norm360(ReduceLongitude(2, positionTable(b, 1), 0));
-    dec = EclipticDeclination(positionTable(b, 1), 1);
+    ra = Norm360(ReduceLongitude(2, positionTable(b, kApparentLongitude), 0));
+    dec = EclipticDeclination(positionTable(b, kApparentLongitude), 1);
   } else {
-    ra = positionTable(b, 4);
-    dec = positionTable(b, 5);
+    ra = positionTable(b, kRightAscension);
+    dec = positionTable(b, kDeclination);
   }
   if (siderealFlag || precessedFlag) PrecessEquatorial(radixDayNumber, dayNumber, ra, dec);
 }
@@ -142,7 +142,7 @@ void MapReadout() {
 }  // namespace
 
 double MapLineLongitude(double L) {
-  double l = acgFlag ? Norm360(chartSite(6) + ramc - L) : 360 - L;
+  double l = acgFlag ? Norm360(chartSite(kSiteLongitude) + ramc - L) : 360 - L;
   if (l > 180) l -= 360;
   return l < 0 ? 180 + std::fabs(l) : 180 - l;
 }
@@ -190,7 +190,7 @@ void DrawWorldMap(const std::vector<WorldMapPoint>& points, double top, double b
 void CartographyMap() {
   int first = 0, second = 0;
   ChooseBodies("10 planets maximum (not recommended)", first, second, bodyCount, 10);
-  if (first == 0 || first >= 97 || second >= 97) {
+  if (first == 0 || first >= kWorkBody || second >= kWorkBody) {
     PrintAt("", 0);
     NewLines(1);
     cancelFlag = true;

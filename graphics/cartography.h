@@ -36,7 +36,7 @@ void DrawWorldMap(const std::vector<WorldMapPoint>& points, double top, double b
                   double xScale, double yScale);
 // The map's x in degrees from its left edge of the meridian where the Midheaven has the right
 // ascension L: geodetic, the east longitude L; astro-cartography, the west longitude
-// chartSite(6) + ramc - L of the chart's instant.
+// chartSite(kSiteLongitude) + ramc - L of the chart's instant.
 double MapLineLongitude(double L);
 // The read-out of the place under the pointer at (x, y): latitude and longitude (east of the map
 // handed over west positive), as "40n25 - 3w42".

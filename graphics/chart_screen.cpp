@@ -165,10 +165,10 @@ double WheelAngle(double longitude) {
   double L = longitude;
   double c = 0;
   if (radixAnglesFlag && !innerWheelFlag) {
-    L = Norm360(L + chartConstants(14));
-    if (siderealFlag) c = -chartConstants(14);
+    L = Norm360(L + chartConstants(kDisplayOffset));
+    if (siderealFlag) c = -chartConstants(kDisplayOffset);
   }
-  const double cuspOfI = radixAnglesFlag ? radixCuspTable(4) : cuspTable(4);
+  const double cuspOfI = radixAnglesFlag ? radixCuspTable(kCuspI) : cuspTable(kCuspI);
   if (unequalFlag) return Norm360(360 - Norm360(L - cuspOfI + c));
   const std::int32_t H = radixAnglesFlag ? RadixHouseOfLongitude(L) : HouseOfLongitude(L);
   const auto& offsets = radixAnglesFlag ? radixCuspOffsets : cuspOffsets;
@@ -264,14 +264,14 @@ void PrepareWheelObjects(const Array2<double, 106, 12>& table, const BodySet<106
   for (int b = 1; b <= m; ++b) {
     // Only what the chart computed: the bodies up to bodyCount, then the node, the apogee and
     // the angles as their modes allow.
-    if (b > bodyCount && b < 98) continue;
+    if (b > bodyCount && b < kNodeBody) continue;
     if (!computed.Test(b)) continue;
-    if (b == 98 && lunarNodeMode == 0) continue;
-    if (b == 99 && lunarApogeeMode == 0) continue;
+    if (b == kNodeBody && lunarNodeMode == 0) continue;
+    if (b == kApogeeBody && lunarApogeeMode == 0) continue;
     if (b == skip || !bodySelected.Test(b)) continue;
     ++n;
     listOrder(n) = n;
-    listKeys(n) = zodiacal ? Round(10000 * (360 - Norm360(table(b, 1) + chartConstants(14))))
+    listKeys(n) = zodiacal ? Round(10000 * (360 - Norm360(table(b, 1) + chartConstants(kDisplayOffset))))
                            : Round(10000 * WheelAngle(table(b, 1)));
     listLines(100 + n) = WheelLabel(table, b);
   }
@@ -707,11 +707,11 @@ void DrawZodiacBand() {
     for (int i = 1; i <= 12; ++i) {
       double B;
       if (!siderealFlag) {
-        B = Norm360(30.0 * i) - chartConstants(14);
+        B = Norm360(30.0 * i) - chartConstants(kDisplayOffset);
       } else {
         double S = 3.9466667;
         for (int j = 1; j <= i; ++j) S += constellationWidths(j);
-        B = Norm360(std::fabs(chartConstants(13) - 360) + S);
+        B = Norm360(std::fabs(chartConstants(kSiderealOffset) - 360) + S);
       }
       listKeys(i) = Round(Norm360(180 - WheelAngle(B)));
     }
@@ -761,7 +761,7 @@ void DrawZodiacBand() {
   platform::SetDrawStyle(0);
   platform::SetDrawWidth(1);
   for (int d = 0; d <= 360; ++d) {
-    const double angle = (mundaneWheelFlag || azimuthWheelFlag) ? d : WheelAngle(d - chartConstants(14));
+    const double angle = (mundaneWheelFlag || azimuthWheelFlag) ? d : WheelAngle(d - chartConstants(kDisplayOffset));
     std::int32_t x1, y1, x2, y2;
     PolarToScreen(angle, RingRadius(91), x1, y1);
     PolarToScreen(angle, RingRadius(d % 30 == 0 ? 79 : 86), x2, y2);

@@ -64,7 +64,7 @@ void RestoreChart() {
 double OrbitReach(int body) { return (1 + elementsTable(body, 3)) * elementsTable(body, 1); }
 
 // Bodies without an orbit of their own: the node, the apogee and the angles.
-bool HasNoOrbit(int body) { return body >= 98 && body <= 102; }
+bool HasNoOrbit(int body) { return body >= kNodeBody && body <= kMidheavenBody; }
 
 // The y of a displayed longitude (kinds 1 and 2).
 std::int32_t LongitudeY(double displayed) {
@@ -116,14 +116,14 @@ void PlotTransitPoint(int b, std::int32_t colour, bool firstBody, std::int32_t& 
   double v = 0;
   switch (transitPlotKind) {
     case 1:
-    case 2: v = positionTable(b, 1); break;
+    case 2: v = positionTable(b, kApparentLongitude); break;
     case 3: {
-      double dec = positionTable(b, 5);
+      double dec = positionTable(b, kDeclination);
       if (radixDayNumber != 0) dec += std::cos(dec * kDeg) * (dayNumber - radixDayNumber) * kDeclinationDrift / 365.25;
       v = std::fabs(dec);
       break;
     }
-    case 4: v = positionTable(b, 3); break;
+    case 4: v = positionTable(b, kGeocentricDistance); break;
     case 5: v = helioPositionTable(b, 3); break;
     default: v = elementsTable(b, 1); break;
   }
@@ -184,9 +184,9 @@ void DrawReferenceLines() {
     std::int32_t y;
     switch (transitPlotKind) {
       case 1:
-      case 2: y = LongitudeY(radixTable(b, 1) + radixZodiacOffset); break;
-      case 3: y = ValueY(std::fabs(radixTable(b, 5))); break;
-      case 4: y = ValueY(radixTable(b, 3)); break;
+      case 2: y = LongitudeY(radixTable(b, kApparentLongitude) + radixZodiacOffset); break;
+      case 3: y = ValueY(std::fabs(radixTable(b, kDeclination))); break;
+      case 4: y = ValueY(radixTable(b, kGeocentricDistance)); break;
       case 5: y = ValueY(radixHelioTable(b, 3)); break;
       default:
         if (!(elementsTable(b, 1) > 0)) continue;
@@ -265,7 +265,7 @@ std::int32_t TransitPlotX(double day) {
 }
 
 std::int32_t TransitPlotY(double value) {
-  if (transitPlotKind <= 2) return LongitudeY(value + chartConstants(14));
+  if (transitPlotKind <= 2) return LongitudeY(value + chartConstants(kDisplayOffset));
   return ValueY(value);
 }
 
@@ -274,16 +274,16 @@ double TransitBodyScale(int kind, int body) {
   const double a = elementsTable(body, 1), e = elementsTable(body, 3);
   if (kind == 3) {
     double s;
-    if (body == 1 || body == 99)
+    if (body == 1 || body == kApogeeBody)
       s = 6;
-    else if (body == 98 || body == 100 || body == 102)
+    else if (body == kNodeBody || body == kAscendantBody || body == kMidheavenBody)
       s = 0;
     else
       s = 1.2 * elementsTable(body, 5) / kDeg;
-    return s + chartConstants(3);
+    return s + chartConstants(kTrueObliquity);
   }
   if (kind == 4 || kind == 5) {
-    if (body == 1 || body == 98 || body == 99) return kMoonReach;
+    if (body == 1 || body == kNodeBody || body == kApogeeBody) return kMoonReach;
     return 1.2 * ((1 + e) * a + 1);
   }
   return 1.2 * (1 + e) * a;
@@ -301,7 +301,7 @@ std::string TransitReadoutText(int x, int y) {
     // The height holds the displayed longitude: the display offset is taken off before the
     // zodiac text adds it.
     const double v = (y - m) * 360.0 / (transitPlotHeight * transitPlotScale);
-    value = ZodiacTextsOf(v - chartConstants(14)).longText;
+    value = ZodiacTextsOf(v - chartConstants(kDisplayOffset)).longText;
   } else {
     const double v = (screenHeight - y - m) * transitPlotScale / transitPlotHeight;
     if (transitPlotKind == 3) {

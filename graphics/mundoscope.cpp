@@ -45,16 +45,16 @@ std::int32_t Round(double x) { return static_cast<std::int32_t>(std::nearbyint(x
 // place comes back when it ends; the caller computes the current chart again after that.
 class RadixPlace {
  public:
-  RadixPlace() : latitude_(chartSite(4)), longitude_(chartSite(6)) {
-    chartSite(4) = chartSite(5);
-    chartSite(6) = chartSite(7);
+  RadixPlace() : latitude_(chartSite(kSiteLatitude)), longitude_(chartSite(kSiteLongitude)) {
+    chartSite(kSiteLatitude) = chartSite(kSiteRadixLatitude);
+    chartSite(kSiteLongitude) = chartSite(kSiteRadixLongitude);
   }
   ~RadixPlace() { Restore(); }
   RadixPlace(const RadixPlace&) = delete;
   RadixPlace& operator=(const RadixPlace&) = delete;
   void Restore() {
-    chartSite(4) = latitude_;
-    chartSite(6) = longitude_;
+    chartSite(kSiteLatitude) = latitude_;
+    chartSite(kSiteLongitude) = longitude_;
   }
 
  private:
@@ -100,10 +100,10 @@ void DrawRadixInner(int last, bool jumpToNode) {
   ComputeChart(0, 0);
   int n = 0;
   for (int b = 1; b <= last; ++b) {
-    if (jumpToNode && b == bodyCount + 1) b = 98;
+    if (jumpToNode && b == bodyCount + 1) b = kNodeBody;
     if (b > last) break;
     if (!bodySelected.Test(b) || !radixComputedBodies.Test(b)) continue;
-    const double m = MundanePosition(radixTable(b, 4), radixTable(b, 5) + 0.000001);
+    const double m = MundanePosition(radixTable(b, kRightAscension), radixTable(b, kDeclination) + 0.000001);
     if (mundaneUndefinedFlag) continue;
     ++n;
     StageObject(n, b, 360 - m, m - radixZodiacOffset);
@@ -172,7 +172,7 @@ void MundoscopeWheel() {
   cancelFlag = false;
   for (int b = 1; b <= bodyCount && !cancelFlag; ++b) {
     if (!bodySelected.Test(b) || !computedBodies.Test(b)) continue;
-    double ra = positionTable(b, 4), dec = positionTable(b, 5);
+    double ra = positionTable(b, kRightAscension), dec = positionTable(b, kDeclination);
     // Every body is referred to the radix from the transit's own instant.
     if (siderealFlag || precessedFlag) PrecessEquatorial(radixDayNumber, transitDay, ra, dec);
     double azimuth, altitude;
@@ -211,7 +211,7 @@ void MundoscopeWheel() {
       }
       if (!defined) continue;
       ++n;
-      StageObject(n, b, 360 - m, m - chartConstants(14));
+      StageObject(n, b, 360 - m, m - chartConstants(kDisplayOffset));
     } else if (answer == 2) {
       if (atFirst) {
         listingTitle = "OBLIQUE LONG";
@@ -233,7 +233,7 @@ void MundoscopeWheel() {
       FormatAngleDM(360, altitude, 0, 0, t);
       listLines(kAltitudeStage + n) = Left(bodyNames(b), 4) + t;
       const double angle = Norm360(azimuth - 90);
-      StageObject(n, b, angle, Norm360(angle + 180) - chartConstants(14));
+      StageObject(n, b, angle, Norm360(angle + 180) - chartConstants(kDisplayOffset));
     }
   }
   bool opened = false;
@@ -284,7 +284,7 @@ double DirectionArcOfYears(double years, int key) {
   double arc;
   switch (key) {
     case 2: arc = y * sunMeanMotion; break;
-    case 3: arc = y * radixTable(2, 9); break;
+    case 3: arc = y * radixTable(kSun, kRightAscensionRate); break;
     case 4: {
       // The arc whose days by the listing's key 4 are the years: that key grows with the arc, so
       // the arc is found by halving between 0 and twice the years and more.
@@ -369,7 +369,7 @@ void PrimaryDirectionsWheel() {
   direct.SetValue(1);
   // The radix bodies of the selection that the radix did not compute.
   BodySet<106> radixMissing;
-  for (int b = 2; b <= std::max<int>(bodyCount, 10) && b <= 96; ++b)
+  for (int b = 2; b <= std::max<int>(bodyCount, 10) && b <= kVesta; ++b)
     if (bodySelected.Test(b) && !radixComputedBodies.Test(b)) radixMissing.Set(b);
   DrawOutOfRange(radixMissing);
   bool firstPass = true;
@@ -438,14 +438,14 @@ void PrimaryDirectionsWheel() {
       ComputeAngles();
     }
     int n = 0;
-    for (int b = 1; b <= 102; ++b) {
-      if (b == bodyCount + 1) b = 98;
+    for (int b = 1; b <= kMidheavenBody; ++b) {
+      if (b == bodyCount + 1) b = kNodeBody;
       if (!bodySelected.Test(b) || !radixComputedBodies.Test(b)) continue;
       const auto& table = mode == 1 ? radixTable : positionTable;
       const double m = MundanePosition(table(b, 4), table(b, 5) + 0.000001);
       if (mundaneUndefinedFlag) continue;
       ++n;
-      StageObject(n, b, 360 - m, m - chartConstants(14));
+      StageObject(n, b, 360 - m, m - chartConstants(kDisplayOffset));
     }
     SortWheelObjects(n, kLabelStage);
     DrawObjectGlyphs(n);

@@ -27,7 +27,7 @@ void ClearWheelFlags() {
 // radix's zodiac display offset.
 void DrawInnerWheel() {
   innerWheelFlag = true;
-  std::swap(radixZodiacOffset, chartConstants(14));
+  std::swap(radixZodiacOffset, chartConstants(kDisplayOffset));
   platform::SetDrawMode(platform::kCopyPenMode);
   platform::SetTextOpaque(false);
   platform::SetDrawStyle(0);
@@ -50,7 +50,7 @@ void DrawInnerWheel() {
   if (unequalFlag) {
     for (int d = 0; d <= 360; d += 10) {
       platform::SetDrawWidth(d % 30 == 0 ? 2 : 1);
-      const double a = WheelAngle(d - chartConstants(14));
+      const double a = WheelAngle(d - chartConstants(kDisplayOffset));
       std::int32_t x1, y1, x2, y2;
       PolarToScreen(a, r86, x1, y1);
       PolarToScreen(a, r82, x2, y2);
@@ -62,7 +62,7 @@ void DrawInnerWheel() {
   std::int32_t n = 0;
   PrepareWheelObjects(radixTable, radixComputedBodies, n);
   DrawObjectGlyphs(n);
-  std::swap(radixZodiacOffset, chartConstants(14));
+  std::swap(radixZodiacOffset, chartConstants(kDisplayOffset));
 }
 
 }  // namespace

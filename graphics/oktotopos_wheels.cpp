@@ -43,9 +43,9 @@ void SpokeTo(double angle, double k) {
 }  // namespace
 
 double OktotoposPoint(double primeVerticalAngle) {
-  const double pole = std::atan(chartSite(10) * std::tan(primeVerticalAngle * kDeg));
+  const double pole = std::atan(chartSite(kSiteCosLatitude) * std::tan(primeVerticalAngle * kDeg));
   double p = CircleOfPositionLongitude(ramc, tanLatitude, pole);
-  double fromMidheaven = p - cuspTable(14);
+  double fromMidheaven = p - cuspTable(kMidheavenSlot);
   if (fromMidheaven < 0) fromMidheaven += 360;
   if (fromMidheaven > 180) p = Norm360(p + 180);
   return p;
@@ -142,7 +142,7 @@ void OktotoposWheel() {
     if (!bodySelected.Test(b) || !computedBodies.Test(b)) continue;
     ++n;
     listOrder(n) = n;
-    listKeys(n) = Round(10000 * OktotoposWheelAngle(positionTable(b, 1), P));
+    listKeys(n) = Round(10000 * OktotoposWheelAngle(positionTable(b, kApparentLongitude), P));
     listLines(100 + n) = bodyGlyphs(b) + bodyZodiacTexts(b);
   }
   SortWheelObjects(n, 100);
@@ -174,7 +174,7 @@ void HeliocentricWheel() {
     const double lambda = Norm360(helioPositionTable(b, 1) + (b == 2 ? 180 : 0));
     ++n;
     listOrder(n) = n;
-    listKeys(n) = Round(10000 * (360 - Norm360(lambda + chartConstants(14))));
+    listKeys(n) = Round(10000 * (360 - Norm360(lambda + chartConstants(kDisplayOffset))));
     listLines(360 + n) = bodyGlyphs(b) + ZodiacTextsOf(lambda).compact + "  ";
   }
   SortWheelObjects(n, 360);

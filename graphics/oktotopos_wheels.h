@@ -10,7 +10,7 @@ namespace tavix {
 // north and south points at `primeVerticalAngle` degrees from the meridian (measured on the prime
 // vertical, eastward from the Midheaven's side) cuts the ecliptic: the Campanus construction
 // (Campanus, 13th century; the pole angle atan(cos phi tan k)), the point taken on the eastern
-// half from the Midheaven. Reads ramc, tanLatitude, chartSite(10) and cuspTable(14), which
+// half from the Midheaven. Reads ramc, tanLatitude, chartSite(kSiteCosLatitude) and cuspTable(kMidheavenSlot), which
 // ComputeAngles sets. At 30 and 60 degrees these are the Campanus cusps of houses XI and XII.
 double OktotoposPoint(double primeVerticalAngle);
 // The twelve sector points: P(1..4) at 22.5, 67.5, 112.5 and 157.5 degrees, P(5..8) their

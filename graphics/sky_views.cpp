@@ -186,10 +186,10 @@ void ConstellationsView() {
       }
       for (int b = 1; b <= kSkyBodies && b <= bodyCount; ++b) {
         if (!bodySelected.Test(b)) continue;
-        const double x = positionTable(b, 4) - k * f;
+        const double x = positionTable(b, kRightAscension) - k * f;
         if (!(0 < x && x < f)) continue;
         std::int32_t px, py;
-        ProjectSkyPoint(x, positionTable(b, 5), px, py);
+        ProjectSkyPoint(x, positionTable(b, kDeclination), px, py);
         DrawSkyMarker(px, py, -b, 10);
       }
       platform::SetDrawColour(kYellow);
@@ -243,7 +243,7 @@ void HorizonView() {
       DrawHorizonStar(p, i, ra, dec, magnitude, name);
     }
     for (int b = 1; b <= kSkyBodies && b <= bodyCount; ++b)
-      if (bodySelected.Test(b)) DrawHorizonStar(p, -b, positionTable(b, 4), positionTable(b, 5), 10, "");
+      if (bodySelected.Test(b)) DrawHorizonStar(p, -b, positionTable(b, kRightAscension), positionTable(b, kDeclination), 10, "");
     DrawViewFrame();
     WaitEndOfOutput();
   }
@@ -269,7 +269,7 @@ void HorizonView() {
       DrawZenithStar(i, ra, dec, magnitude, name);
     }
     for (int b = 1; b <= kSkyBodies && b <= bodyCount; ++b)
-      DrawZenithStar(-b, positionTable(b, 4), positionTable(b, 5), 10, "");
+      DrawZenithStar(-b, positionTable(b, kRightAscension), positionTable(b, kDeclination), 10, "");
     DrawViewFrame();
   }
   CloseChartScreen();
@@ -290,8 +290,8 @@ void SphereView() {
   platform::DrawLine(originX, centreY, originX + screenWidth, centreY);
   platform::DrawLine(centreX, originY, centreX, originY + screenHeight);
   platform::SetTextOpaque(true);
-  const int asc = static_cast<int>(TruncWithin(cuspTable(13), -1, 361));
-  const int mc = static_cast<int>(TruncWithin(cuspTable(14), -1, 361));
+  const int asc = static_cast<int>(TruncWithin(cuspTable(kAscendantSlot), -1, 361));
+  const int mc = static_cast<int>(TruncWithin(cuspTable(kMidheavenSlot), -1, 361));
   for (int L = 0; L <= 360; ++L) {
     double ra, dec;
     RotateSkyPoint(L, 0, ra, dec);
@@ -317,10 +317,10 @@ void SphereView() {
   }
   platform::SetDrawMode(platform::kCopyPenMode);
   // The Moon, the Sun and every body chosen.
-  for (int b = 1; b <= 106; ++b) {
+  for (int b = 1; b <= kLastBody; ++b) {
     if (b > 2 && !IsMarked(b)) continue;
     std::int32_t x, y;
-    DrawSphereBody(-b, positionTable(b, 4), positionTable(b, 5), x, y);
+    DrawSphereBody(-b, positionTable(b, kRightAscension), positionTable(b, kDeclination), x, y);
   }
   CloseChartScreen();
 }

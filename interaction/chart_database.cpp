@@ -36,7 +36,7 @@ bool SaveChart(bool ask) {
   if (chartName.empty()) return true;
   const std::string path = programDirectory + "charts.csv";
   std::string reason;
-  if (!AppendToDatabase(path, FormatChartRecord(radixDayNumber, chartSite(5), chartSite(7), chartName), reason)) {
+  if (!AppendToDatabase(path, FormatChartRecord(radixDayNumber, chartSite(kSiteRadixLatitude), chartSite(kSiteRadixLongitude), chartName), reason)) {
     ShowFileFailure("THE CHART COULD NOT BE SAVED IN", path, reason, "IT IS NOT SAVED!");
     return false;
   }
@@ -98,12 +98,12 @@ void BrowseChartDatabase() {
   FormatSexagesimal(24, 1, utHours, 0, t);
   if (utHours < 10 && !t.empty() && t[0] == ' ') t[0] = '0';
   timeText = t;
-  chartSite(4) = Val(chosen[2]);
-  chartSite(6) = Val(chosen[3]);
-  chartSite(12) = 0;
-  FormatLatitude(chartSite(4), 0, latitudeText);
-  FormatLongitude(chartSite(6), 0, longitudeText);
-  timeKind = 1;
+  chartSite(kSiteLatitude) = Val(chosen[2]);
+  chartSite(kSiteLongitude) = Val(chosen[3]);
+  chartSite(kSiteClockCorrection) = 0;
+  FormatLatitude(chartSite(kSiteLatitude), 0, latitudeText);
+  FormatLongitude(chartSite(kSiteLongitude), 0, longitudeText);
+  timeKind = kUniversalTime;
   if (asRadix) {
     ComputeNewRadix();
     unsavedFlag = false;

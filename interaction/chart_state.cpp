@@ -47,20 +47,20 @@ void StoreRadix(bool newRadix) {
     radixCuspDmsTexts(k) = cuspDmsTexts(k);
     radixCuspTexts(k) = cuspTexts(k);
   }
-  for (int b = 1; b <= 102; ++b) {
+  for (int b = 1; b <= kMidheavenBody; ++b) {
     radixPositionTexts(b) = positionTextTable(b);
     radixBodyZodiacTexts(b) = bodyZodiacTexts(b);
   }
-  for (int b = 1; b <= 97; ++b)
+  for (int b = 1; b <= kWorkBody; ++b)
     for (int c = 1; c <= 5; ++c) radixHelioTable(b, c) = helioPositionTable(b, c);
   radixDayNumber = dayNumber;
-  radixSunMeanLongitude = chartConstants(10);
+  radixSunMeanLongitude = chartConstants(kSunMeanLongitude);
   radixSunMeanAnomaly = delaunayArguments(4);
-  radixSiderealOffset = chartConstants(13);
-  radixZodiacOffset = chartConstants(14);
+  radixSiderealOffset = chartConstants(kSiderealOffset);
+  radixZodiacOffset = chartConstants(kDisplayOffset);
   radixGregorianFlag = gregorianFlag;
-  chartSite(5) = chartSite(4);
-  chartSite(7) = chartSite(6);
+  chartSite(kSiteRadixLatitude) = chartSite(kSiteLatitude);
+  chartSite(kSiteRadixLongitude) = chartSite(kSiteLongitude);
   if (newRadix) unsavedFlag = true;
 }
 
@@ -69,18 +69,18 @@ void RecomputeRadix() {
   // The radix keeps its own calendar, whatever a later date dialog chose.
   gregorianFlag = radixGregorianFlag;
   // The stored instant is universal time: a solar time kind typed since is not applied to it.
-  if (timeKind >= 5 && timeKind <= 7) timeKind = -timeKind;
+  if (timeKind >= kApparentSolarTime && timeKind <= kSunsetTime) timeKind = -timeKind;
   dayNumber = radixDayNumber;
   DayNumberToDate(dayNumber);
   if (menuCommand == kRadixCommand) {
     PrintPageHeader("  RADIX");
-    chartKind = 1;
+    chartKind = kRadixChart;
   } else {
-    chartKind = 0;
+    chartKind = kOtherChart;
   }
   ChooseBodyCount(lastAnswer);
-  chartSite(4) = chartSite(5);
-  chartSite(6) = chartSite(7);
+  chartSite(kSiteLatitude) = chartSite(kSiteRadixLatitude);
+  chartSite(kSiteLongitude) = chartSite(kSiteRadixLongitude);
   ComputeChart(2, bodyCount);
   ComputeAngles();
   ComputeHouseCusps();
@@ -123,7 +123,7 @@ void EnterNewChart() {
 void ComputeNewRadix() {
   PrintPageHeader("  RADIX");
   scratchText = listingTitle;
-  chartKind = 1;
+  chartKind = kRadixChart;
   ComputeChart(2, bodyCount);
   ComputeAngles();
   ComputeHouseCusps();

@@ -201,7 +201,7 @@ bool EnterTime() {
     utHours = hours;
     if (RTrim(workString) != proposalText) dayShift = 0;
     dayNumber += hours / 24.0 + dayShift;
-    timeKind = 1;
+    timeKind = kUniversalTime;
     for (int k = 0; k < 7; ++k)
       if (kinds[k].Value() != 0) timeKind = k + 1;
   }
@@ -232,14 +232,14 @@ bool EnterLongitude() {
   const bool accepted = ReadPlace(field, longitudeText, 3, 'e', 180, true, value);
   if (accepted) {
     double correction = 0;
-    if (timeKind == 2 || timeKind == 3)
+    if (timeKind == kZoneTime || timeKind == kDaylightTime)
       correction = std::round(value / 15.0) - timeKind + 2;
-    else if (timeKind >= 4 && timeKind <= 7)
+    else if (timeKind >= kLocalMeanTime && timeKind <= kSunsetTime)
       correction = value / 15.0;
     utHours += correction;
     dayNumber += correction / 24.0;
-    chartSite(12) = correction;
-    chartSite(6) = value;
+    chartSite(kSiteClockCorrection) = correction;
+    chartSite(kSiteLongitude) = value;
     ComputeSiderealTime(dayNumber);
   }
   CloseDialogForm();
@@ -256,7 +256,7 @@ bool EnterLatitude() {
   const bool accepted = ReadPlace(field, latitudeText, 2, 's', 90, false, value);
   if (accepted) {
     geocentricLatitudeFlag = gc.Value() != 0;
-    chartSite(4) = value;
+    chartSite(kSiteLatitude) = value;
     ComputeObserverPosition();
   }
   CloseDialogForm();

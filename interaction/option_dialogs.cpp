@@ -26,8 +26,8 @@ bool cajitaChosen[107];
 constexpr std::int32_t kChosen = kYellow;
 
 std::int32_t NotChosenColour(int body) {
-  if (body == 97) return 0x99CCFF;
-  if (body >= 103) return 0xFFFF00;
+  if (body == kWorkBody) return 0x99CCFF;
+  if (body >= kFirstFurtherBody) return 0xFFFF00;
   return 0xFFFFFF;
 }
 
@@ -170,10 +170,10 @@ void EditGlobalDefaults() {
 
 bool IsBodyListed(int body, int highestBody) {
   if (body <= highestBody && body <= bodyCount) return true;
-  if (body >= 97 && body <= 102 && menuCommand != kCartographyCommand) return true;
+  if (body >= kWorkBody && body <= kMidheavenBody && menuCommand != kCartographyCommand) return true;
   if (menuCommand == kPhenomenaCommand || menuCommand == kGraphicTransitsCommand || menuCommand == kTestAccuracyCommand)
     return true;
-  return body > 102 && body <= highestBody;
+  return body > kMidheavenBody && body <= highestBody;
 }
 
 void ChooseBodies(const std::string& title, int& first, int& last, int highestBody, int limit) {
@@ -186,7 +186,7 @@ void ChooseBodies(const std::string& title, int& first, int& last, int highestBo
   AddDialogButtons("OK", 5, 4, 284, 33, "Cancel", 293, 4, 284, 33);
   lineCount = 0;
   const bool selection = menuCommand == kSelectPlanetsCommand;
-  for (int b = 1; b <= 106; ++b) {
+  for (int b = 1; b <= kLastBody; ++b) {
     cajita[b] = Control();
     cajitaChosen[b] = false;
     if (!IsBodyListed(b, highestBody)) continue;
@@ -197,7 +197,7 @@ void ChooseBodies(const std::string& title, int& first, int& last, int highestBo
     box.SetAlignment(platform::kAlignCentre);
     box.SetForeColour(0);
     box.SetBackColour(NotChosenColour(b));
-    if (b > bodyCount && highestBody != 106 && !(highestBody == 102 && b >= 98 && b <= 102)) box.SetEnabled(false);
+    if (b > bodyCount && highestBody != kLastBody && !(highestBody == kMidheavenBody && b >= kNodeBody && b <= kMidheavenBody)) box.SetEnabled(false);
     if (selection) {
       box.SetEnabled(true);
       if (bodySelected.Test(b)) {
@@ -208,11 +208,11 @@ void ChooseBodies(const std::string& title, int& first, int& last, int highestBo
     cajita[b] = box;
   }
   if (selection) {
-    for (int b = 54; b <= 92 && b <= bodyCount; ++b)
+    for (int b = 54; b <= kLastMinorBody && b <= bodyCount; ++b)
       if (cajita[b].Valid() && b != 64 && b != 66 && b != 67 && b != 68 && b != 75 && b != 79 && b != 80 && b != 83)
         cajita[b].SetEnabled(false);
   }
-  if (highestBody >= 97 && cajita[97].Valid()) {
+  if (highestBody >= kWorkBody && cajita[97].Valid()) {
     cajita[97].SetCaption("Aux");
     if (!cajitaChosen[97]) cajita[97].SetBackColour(NotChosenColour(97));
   }
@@ -224,7 +224,7 @@ void ChooseBodies(const std::string& title, int& first, int& last, int highestBo
   WaitOnForm(dialogForm, [] {
     markedBodies.ClearAll();
     bool any = false;
-    for (int b = 1; b <= 106; ++b)
+    for (int b = 1; b <= kLastBody; ++b)
       if (cajita[b].Valid() && cajitaChosen[b]) {
         markedBodies.Set(b);
         any = true;
@@ -232,13 +232,13 @@ void ChooseBodies(const std::string& title, int& first, int& last, int highestBo
     if (selectionLimit <= 2 && !any) doneFlag = false;
   });
   CloseDialogForm();
-  for (int b = 1; b <= 106; ++b) cajita[b] = Control();
+  for (int b = 1; b <= kLastBody; ++b) cajita[b] = Control();
   if (!cancelFlag) {
-    for (int b = 1; b <= 106 && first == 0; ++b)
+    for (int b = 1; b <= kLastBody && first == 0; ++b)
       if (markedBodies.Test(b)) first = b;
-    for (int b = 106; b >= 1 && last == 0; --b)
+    for (int b = kLastBody; b >= 1 && last == 0; --b)
       if (markedBodies.Test(b)) last = b;
-    if (first == 97 || last == 97) bodyNames(97) = userObjectName;
+    if (first == kWorkBody || last == kWorkBody) bodyNames(kWorkBody) = userObjectName;
   } else {
     first = 0;
     last = 0;
@@ -278,7 +278,7 @@ void SelectPlanets() {
     bodySelected = before;
     return;
   }
-  for (int b = 1; b <= 106; ++b) bodySelected.Set(b, markedBodies.Test(b));
+  for (int b = 1; b <= kLastBody; ++b) bodySelected.Set(b, markedBodies.Test(b));
   if (radixDayNumber != 0) RecomputeRadix();
 }
 

@@ -171,7 +171,7 @@ void FormatSexagesimalTenths(int modulus, double x, int column, std::string& tex
 
 void FormatZodiac(int decimals, double longitude, int column, std::int32_t& sign, std::string& longText,
                   std::string& compactText) {
-  double v = Norm360(longitude + chartConstants(14));
+  double v = Norm360(longitude + chartConstants(kDisplayOffset));
   if (!std::isfinite(v)) v = 0;  // a longitude that is not a number has no sign: shown as 0 Aries
   int s = static_cast<int>(std::trunc(v / 30.0)) + 1;
   double d = v - 30.0 * std::trunc(v / 30.0);
@@ -227,7 +227,7 @@ void FormatZodiac(int decimals, double longitude, int column, std::int32_t& sign
 }
 
 void FormatZodiacDMS(double longitude, std::string& text) {
-  double v = Norm360(longitude + 0.0001 + chartConstants(14));
+  double v = Norm360(longitude + 0.0001 + chartConstants(kDisplayOffset));
   if (!std::isfinite(v)) v = 0;
   int s = static_cast<int>(std::trunc(v / 30.0)) + 1;
   double d = v - 30.0 * std::trunc(v / 30.0);
@@ -304,11 +304,11 @@ void FormatDate(double n, int day, int month, int year, int column, std::string&
 
 std::int32_t BodyColour(int b) {
   if (b >= 1 && b <= 10) return Rgb(255, 255, 64);
-  if ((b >= 11 && b <= 26) || (b >= 46 && b <= 49) || (b >= 79 && b <= 92)) return Rgb(200, 160, 144);
+  if ((b >= kFirstMinorBody && b <= 26) || (b >= 46 && b <= 49) || (b >= 79 && b <= kLastMinorBody)) return Rgb(200, 160, 144);
   if ((b >= 27 && b <= 45) || (b >= 50 && b <= 78)) return Rgb(0, 200, 200);
-  if (b >= 93 && b <= 96) return Rgb(160, 160, 255);
-  if ((b >= 98 && b <= 102) || b == 107) return Rgb(255, 255, 255);
-  if (b >= 103 && b <= 106) return Rgb(0, 160, 0);
+  if (b >= kCeres && b <= kVesta) return Rgb(160, 160, 255);
+  if ((b >= kNodeBody && b <= kMidheavenBody) || b == 107) return Rgb(255, 255, 255);
+  if (b >= kFirstFurtherBody && b <= kLastBody) return Rgb(0, 160, 0);
   return Rgb(220, 220, 220);
 }
 

@@ -132,8 +132,8 @@ Control OpenGlyphLegend() {
     n.SetBackColour(Rgb(0, 0, 0));
     ++cell;
   };
-  for (int b = 1; b <= 102; ++b)
-    if (b != 97) addCell(bodyGlyphs(b), Trim(bodyNames(b)));
+  for (int b = 1; b <= kMidheavenBody; ++b)
+    if (b != kWorkBody) addCell(bodyGlyphs(b), Trim(bodyNames(b)));
   for (int s = 1; s <= 12; ++s) addCell(signGlyphs(s), signAbbrevs(s));
   return f;
 }

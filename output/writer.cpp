@@ -136,9 +136,9 @@ void BuildChartHeaderFields() {
   std::string t;
   FormatSexagesimal(24, 1, utHours, 0, t);
   headerFields(3) = Trim(t);
-  FormatLatitude(chartSite(4), 0, t);
+  FormatLatitude(chartSite(kSiteLatitude), 0, t);
   headerFields(8) = Trim(t);
-  FormatLongitude(chartSite(6), 0, t);
+  FormatLongitude(chartSite(kSiteLongitude), 0, t);
   headerFields(9) = Trim(t);
 }
 

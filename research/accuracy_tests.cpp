@@ -135,9 +135,9 @@ void CompareWithSwissEphemeris() {
   }
   degreeSign = Chr(176);
   std::int32_t ipl = sweBodyNumbers(body);
-  const bool helio = body != 1 && body != 98 && body != 99;
+  const bool helio = body != 1 && body != kNodeBody && body != kApogeeBody;
   // The chart angles have no body of the library (their entry would compare them with its Sun).
-  if (ipl == kNoSwissNumber || (body >= 100 && body <= 102)) {
+  if (ipl == kNoSwissNumber || (body >= kAscendantBody && body <= kMidheavenBody)) {
     ShowUnnumberedPlanet();
     CloseSwiss();
     return;
@@ -335,7 +335,7 @@ void IntegrationErrorTest() {
       if (!InterpolateIntegration(origin)) break;
       ReduceToGeocentric(97);
       // The size of the difference.
-      double d = Norm360(positionTable(97, 1) - reference);
+      double d = Norm360(positionTable(kWorkBody, kApparentLongitude) - reference);
       if (d > 180) d = 360 - d;
       geo.Add(d * 3600);
       ++rows;

@@ -110,8 +110,8 @@ void AskPrecessionCorrection(double& correction) {
       "precessed|                plain-tropical                ", 1);
   if (lastAnswer == 2) return;
   ComputeChart(0, 0);
-  const double nutation = chartConstants(4);
-  correction = -PrecessionBetweenEpochs(radixDayNumber, dayNumber) - nutation + radixChartConstants(4);
+  const double nutation = chartConstants(kNutationInLongitude);
+  correction = -PrecessionBetweenEpochs(radixDayNumber, dayNumber) - nutation + radixChartConstants(kNutationInLongitude);
 }
 
 bool PageFull(int lines, int pageLines) { return !redirectFlag && lines > pageLines; }
@@ -202,7 +202,7 @@ void GenerateEphemerides() {
   const int answer = lastAnswer;
   if (answer < 1 || answer > 10) return;
   OpenEphemerisChannels(true);
-  chartKind = 0;
+  chartKind = kOtherChart;
   lastWindowPass = std::chrono::steady_clock::now();
   switch (answer) {
     case 1:
@@ -247,7 +247,7 @@ void GenerateEphemerides() {
       break;
   }
   // The work slot may carry the name of an orbit now.
-  bodyNames(97) = FitText("Aries", 9);
+  bodyNames(kWorkBody) = FitText("Aries", 9);
   SetTextFont(14);
   lineWidth = 80;
   SetColour(kLightGrey);

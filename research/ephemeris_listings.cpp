@@ -85,7 +85,7 @@ void ListDates(double start, double end, float step, int pageLines, const std::f
 // The body of a single-object listing: one chosen, not the Ascendant or the Midheaven.
 int ChooseListedObject() {
   const int body = ChooseOneBody("only 1 planet", 106);
-  if (body == 0 || body == 100 || body == 102) {
+  if (body == 0 || body == kAscendantBody || body == kMidheavenBody) {
     PrintWindowNote(kOutOfRange);
     doneFlag = false;
     return 0;
@@ -112,7 +112,7 @@ void ListOneObject() {
   ShowPrinterBanner();
   double correction = 0;
   AskPrecessionCorrection(correction);
-  const bool lunar = body == 1 || body == 98 || body == 99;
+  const bool lunar = body == 1 || body == kNodeBody || body == kApogeeBody;
   ListDates(
       start, end, step, LinesPerPage() + (extendedScreenFlag ? 3 : 0), [body] { return BodyAvailable(body); }, header,
       [body, correction, lunar] {
@@ -120,25 +120,25 @@ void ListOneObject() {
         if (body != 2) ComputeBody(b);
         PrintAt(DateText(dayNumber), 1);
         PrintAt(SexagesimalText(24, 0, utHours), 14);
-        const double longitude = Norm360(positionTable(body, 1) + correction);
-        const std::string lon = body >= 103 ? ZodiacTextsOf(longitude).longText + "  " : Compact(longitude);
+        const double longitude = Norm360(positionTable(body, kApparentLongitude) + correction);
+        const std::string lon = body >= kFirstFurtherBody ? ZodiacTextsOf(longitude).longText + "  " : Compact(longitude);
         PrintAt(columnBar + " " + lon + "  " + ConstellationText(body), 22);
         if (body == 2)
-          PrintAt(Fixed(positionTable(2, 2) * 3600, 4, 1) + "\"", 42);
+          PrintAt(Fixed(positionTable(kSun, kEclipticLatitude) * 3600, 4, 1) + "\"", 42);
         else
-          PrintAt(LatitudeText(positionTable(body, 2)), 42);
-        PrintAt(LatitudeText(positionTable(body, 5)), 49);
+          PrintAt(LatitudeText(positionTable(body, kEclipticLatitude)), 42);
+        PrintAt(LatitudeText(positionTable(body, kDeclination)), 49);
         if (lunar) {
-          PrintAt(Fixed(positionTable(body, 3) * kAuKm, 8, 0) + " km", 54);
+          PrintAt(Fixed(positionTable(body, kGeocentricDistance) * kAuKm, 8, 0) + " km", 54);
           std::string motion;
-          if (body == 99)
-            FormatAngleDM(360, positionTable(body, 6), 0, 0, motion);
+          if (body == kApogeeBody)
+            FormatAngleDM(360, positionTable(body, kLongitudeRate), 0, 0, motion);
           else
-            motion = SexagesimalText(360, 0, positionTable(body, 6));
+            motion = SexagesimalText(360, 0, positionTable(body, kLongitudeRate));
           PrintAt(motion, 67);
         } else {
-          PrintAt(Fixed(positionTable(body, 3), 8, 4), 55);
-          PrintAt(SexagesimalText(360, 0, positionTable(body, 6)), 66);
+          PrintAt(Fixed(positionTable(body, kGeocentricDistance), 8, 4), 55);
+          PrintAt(SexagesimalText(360, 0, positionTable(body, kLongitudeRate)), 66);
         }
       });
 }
@@ -158,11 +158,11 @@ void ListBarycenter() {
       start, end, step, SmallFontPage(), [] { return BodyAvailable(2); }, header, [] {
         ComputeBarycenter();
         PrintAt(DateText(dayNumber) + CalendarMark(dayNumber), 1);
-        PrintAt(Compact(helioVectorTable(97, 1)), 16);
-        PrintAt(SexagesimalText(360, 1, helioVelocityTable(97, 1)), 30);
-        PrintAt(SexagesimalText(360, 1, helioVectorTable(97, 2)), 43);
-        PrintAt(Fixed(helioVectorTable(97, 3), 10, 8) + " au", 60);
-        PrintAt(Fixed(helioVectorTable(97, 3) * kAuKm - kSolarRadiusKm, 10, 0) + " Km", 74);
+        PrintAt(Compact(helioVectorTable(kWorkBody, 1)), 16);
+        PrintAt(SexagesimalText(360, 1, helioVelocityTable(kWorkBody, 1)), 30);
+        PrintAt(SexagesimalText(360, 1, helioVectorTable(kWorkBody, 2)), 43);
+        PrintAt(Fixed(helioVectorTable(kWorkBody, 3), 10, 8) + " au", 60);
+        PrintAt(Fixed(helioVectorTable(kWorkBody, 3) * kAuKm - kSolarRadiusKm, 10, 0) + " Km", 74);
       });
 }
 
@@ -193,10 +193,10 @@ void ListFourSystems() {
         std::string time;
         FormatAngleDM(24, utHours, 0, 0, time);
         PrintAt(time, 12);
-        PrintAt(columnBar + columnBar + Compact(positionTable(body, 1)) + " " + columnBar, 21);
-        PrintAt(Compact(positionTable(body, 4)) + " ", 36);
+        PrintAt(columnBar + columnBar + Compact(positionTable(body, kApparentLongitude)) + " " + columnBar, 21);
+        PrintAt(Compact(positionTable(body, kRightAscension)) + " ", 36);
         double l, lat;
-        EquatorialToGalactic(positionTable(body, 4), positionTable(body, 5), l, lat);
+        EquatorialToGalactic(positionTable(body, kRightAscension), positionTable(body, kDeclination), l, lat);
         PrintAt(Compact(l) + " ", 49);
         PrintAt(Compact(Norm360(helioPositionTable(body, 1) + (sun ? 180 : 0))) + " ", 62);
       });
@@ -288,7 +288,7 @@ void ListIntegratedOrbit() {
   const double first = h > 0 ? epoch + margin : end, final = h > 0 ? end : epoch + margin;
   SetColour(Rgb(200, 200, 200));
   auto header = [] {
-    PrintAt(UCase(Trim(bodyNames(97))) + " " + "0h UT      lon    iau   lat    dec   gdist  velocity", 0);
+    PrintAt(UCase(Trim(bodyNames(kWorkBody))) + " " + "0h UT      lon    iau   lat    dec   gdist  velocity", 0);
     NewLines(2);
     lineCount = 1;
   };
@@ -305,11 +305,11 @@ void ListIntegratedOrbit() {
     ReduceToGeocentric(97);
     PrintAt(DateText(dayNumber) + CalendarMark(dayNumber), 1);
     std::string t;
-    PrintAt(ZodiacTextsOf(positionTable(97, 1)).longText + " " + ConstellationText(97), 15);
-    FormatLatitude(positionTable(97, 2), 40, t);
-    FormatLatitude(positionTable(97, 5), 49, t);
-    PrintAt(Fixed(positionTable(97, 3), 7, 3), 55);
-    FormatSexagesimal(360, 0, positionTable(97, 6), 63, t);
+    PrintAt(ZodiacTextsOf(positionTable(kWorkBody, kApparentLongitude)).longText + " " + ConstellationText(97), 15);
+    FormatLatitude(positionTable(kWorkBody, kEclipticLatitude), 40, t);
+    FormatLatitude(positionTable(kWorkBody, kDeclination), 49, t);
+    PrintAt(Fixed(positionTable(kWorkBody, kGeocentricDistance), 7, 3), 55);
+    FormatSexagesimal(360, 0, positionTable(kWorkBody, kLongitudeRate), 63, t);
     if (PageFull(lineCount, LinesPerPage() + (extendedScreenFlag ? 3 : 0))) {
       if (!ListingPageBreak()) break;
       header();

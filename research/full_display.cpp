@@ -52,7 +52,7 @@ bool ShowPage(const std::string& title, const Headings& headings, int first, boo
   for (const auto& [text, column] : headings) PrintAt(text, column);
   EndRow("\r\n\r\n", 2);
   for (bodyIndex = first; bodyIndex <= (withPoints ? 102 : bodyCount); ++bodyIndex) {
-    if (withPoints && bodyIndex == bodyCount + 1) bodyIndex = 98;
+    if (withPoints && bodyIndex == bodyCount + 1) bodyIndex = kNodeBody;
     row(bodyIndex);
     EndRow("\r\n", 1);
   }
@@ -69,17 +69,17 @@ void NextPage() {
 void PositionRow(int body) {
   PrintAt(bodyNames(body) + " =", 3);
   std::string iau;
-  ConstellationOf(positionTable(body, 4), positionTable(body, 5), iau);
-  PrintAt(CompactZodiacDMS(positionTable(body, 1), bodySignTable(body, 1)) + "  " + iau, 14);
-  PrintAt(AngleDM(positionTable(body, 2)), 31);
+  ConstellationOf(positionTable(body, kRightAscension), positionTable(body, kDeclination), iau);
+  PrintAt(CompactZodiacDMS(positionTable(body, kApparentLongitude), bodySignTable(body, 1)) + "  " + iau, 14);
+  PrintAt(AngleDM(positionTable(body, kEclipticLatitude)), 31);
   std::string t;
-  FormatSexagesimal(24, 1, positionTable(body, 4) / 15, 42, t);
-  FormatLatitude(positionTable(body, 5), 54, t);
-  PrintAt(Fixed(positionTable(body, 7), 3, 0), 61);
-  if (body == 99)
-    PrintAt(AngleDM(positionTable(body, 6)), 64);
+  FormatSexagesimal(24, 1, positionTable(body, kRightAscension) / 15, 42, t);
+  FormatLatitude(positionTable(body, kDeclination), 54, t);
+  PrintAt(Fixed(positionTable(body, kDistancePercent), 3, 0), 61);
+  if (body == kApogeeBody)
+    PrintAt(AngleDM(positionTable(body, kLongitudeRate)), 64);
   else
-    FormatSexagesimal(360, 1, positionTable(body, 6), 65, t);
+    FormatSexagesimal(360, 1, positionTable(body, kLongitudeRate), 65, t);
 }
 
 void OrbitPointsRow(int body) {
@@ -147,7 +147,7 @@ HelioData HelioDataOf(int body) {
   h.radius = helioPositionTable(body, 3);
   h.percent = DistancePercent(-body, h.radius);
   h.flightPathAngle = FlightPathAngle(body);
-  h.distance = positionTable(body, 3);
+  h.distance = positionTable(body, kGeocentricDistance);
   h.magnitude = body <= physicalTable.upper1 ? physicalTable(body, 4) : 0;
   return h;
 }

@@ -26,7 +26,7 @@ std::string SexagesimalText(int mode, int style, double x) {
 
 std::string ConstellationText(int body) {
   std::string iau;
-  ConstellationOf(positionTable(body, 4), positionTable(body, 5), iau);
+  ConstellationOf(positionTable(body, kRightAscension), positionTable(body, kDeclination), iau);
   return iau;
 }
 

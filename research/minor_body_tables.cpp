@@ -40,9 +40,9 @@ void ShowAccuratePlace(const std::string& title) {
   const std::string date = DateText(dayNumber) + CalendarMark(dayNumber);
   std::string time;
   FormatAngleDM(24, utHours, 0, 0, time);
-  platform::MessageBox(title + "|" + date + "|" + time + "|lon = " + ZodiacTextsOf(positionTable(97, 1)).longText +
-                           "|lat = " + LatitudeText(positionTable(97, 2)) + "|dec = " +
-                           LatitudeText(positionTable(97, 5)) + "|IAU = " + ConstellationText(97),
+  platform::MessageBox(title + "|" + date + "|" + time + "|lon = " + ZodiacTextsOf(positionTable(kWorkBody, kApparentLongitude)).longText +
+                           "|lat = " + LatitudeText(positionTable(kWorkBody, kEclipticLatitude)) + "|dec = " +
+                           LatitudeText(positionTable(kWorkBody, kDeclination)) + "|IAU = " + ConstellationText(97),
                        Space(20) + "OK" + Space(20), 1);
 }
 
@@ -81,11 +81,11 @@ bool ReadFileLines(const std::string& name, const std::string& missing, std::vec
 }  // namespace
 
 void PrintElementsRow(std::string& row, int body) {
-  row += ";" + Cell(positionTable(body, 1), 3, 2);
-  row += ";" + ZodiacTextsOf(positionTable(body, 1)).longText + " " + motionLabels(motionCodeTable(body));
+  row += ";" + Cell(positionTable(body, kApparentLongitude), 3, 2);
+  row += ";" + ZodiacTextsOf(positionTable(body, kApparentLongitude)).longText + " " + motionLabels(motionCodeTable(body));
   row += ";" + ConstellationText(body);
-  row += ";" + LatitudeText(positionTable(body, 2));
-  row += ";" + LatitudeText(positionTable(body, 5));
+  row += ";" + LatitudeText(positionTable(body, kEclipticLatitude));
+  row += ";" + LatitudeText(positionTable(body, kDeclination));
   row += ";" + Cell(std::pow(elementsTable(body, 1), 1.5), 5, 1);
 }
 
@@ -104,12 +104,12 @@ std::string UncertaintyCell(double u) {
 double EstimatedDiameter(double h) { return std::pow(10.0, 3.6684550065040282 - 0.2 * h); }
 
 void WorkCellsToColumn97() {
-  elementsTable(97, 1) = oscSemiMajorAxis;
-  elementsTable(97, 2) = oscMeanLongitude;
-  elementsTable(97, 3) = oscEccentricity;
-  elementsTable(97, 4) = oscPerihelionLongitude;
-  elementsTable(97, 5) = oscInclination;
-  elementsTable(97, 6) = oscNode;
+  elementsTable(kWorkBody, 1) = oscSemiMajorAxis;
+  elementsTable(kWorkBody, 2) = oscMeanLongitude;
+  elementsTable(kWorkBody, 3) = oscEccentricity;
+  elementsTable(kWorkBody, 4) = oscPerihelionLongitude;
+  elementsTable(kWorkBody, 5) = oscInclination;
+  elementsTable(kWorkBody, 6) = oscNode;
 }
 
 void NamedOrbitToElements(const NamedDatRecord& r, bool atEpoch, double& epoch) {
@@ -184,7 +184,7 @@ void ReduceOrbitOfDate(Vector3 p, Vector3 v) {
 void NamedAsteroidsTable() {
   std::vector<std::string> lines;
   if (!ReadFileLines("named.dat", "|NO ELEMENTS FILE!", lines)) return;
-  chartKind = 0;
+  chartKind = kOtherChart;
   OpenListPage(4, static_cast<int>(lines.size()), false);
   controls.elements.ClearRows();
   ComputeChart(0, 0);
@@ -238,7 +238,7 @@ void NamedAsteroidsTable() {
 void DistantObjectsTable() {
   std::vector<std::string> lines;
   if (!ReadFileLines("distant.dat", "|NO DISTANT FILE!", lines)) return;
-  chartKind = 0;
+  chartKind = kOtherChart;
   OpenListPage(5, static_cast<int>(lines.size()), false);
   ComputeChart(0, 0);
   ComputeBodies(2, 2);
@@ -261,7 +261,7 @@ void DistantObjectsTable() {
     const double a = r.semiMajorAxis, e = r.eccentricity;
     std::string row = ListField(r.name) + ";" + ListField(r.number) + ";" + DistantOrbitClass(a, e);
     PrintElementsRow(row, 97);
-    row += ";" + Cell(helioPositionTable(97, 3), 4, 1) + ";" + Cell(a * (1 + e), 4, 1) + ";" +
+    row += ";" + Cell(helioPositionTable(kWorkBody, 3), 4, 1) + ";" + Cell(a * (1 + e), 4, 1) + ";" +
            Cell(a * (1 - e), 4, 1) + ";" + Cell(EstimatedDiameter(r.absoluteMagnitude), 4, 0);
     const double factors[3] = {1, 36525, 1};
     // A line without the uncertainty columns leaves their cells empty.

@@ -96,7 +96,7 @@ void ListOneBodyByDate(const std::string& title, bool (*accepted)(int), std::str
 // the osculating orbit.
 void OrbitPointCells(int body) {
   const bool moon = body == 1;
-  if (body != 98) ComputeListedBody(body);
+  if (body != kNodeBody) ComputeListedBody(body);
   CompleteElements(body);
   PrintAt(CompactZodiacText(Norm360(elementsTable(body, 4) / kDeg + 180)), 15);
   PrintAt(columnBar, 22);
@@ -125,7 +125,7 @@ void PhysicalCells(int body) {
   VisualMagnitude(body);
   const int columns[5] = {15, 26, 37, 48, 59};
   for (int c = 1; c <= 5; ++c) PrintAt(FixedText(physicalTable(body, c), 7, 2), columns[c - 1]);
-  PrintAt(FixedText(positionTable(body, 8) * 3600, 4, 1), 70);
+  PrintAt(FixedText(positionTable(body, kSemiDiameter) * 3600, 4, 1), 70);
 }
 
 }  // namespace
@@ -165,14 +165,14 @@ void WriteDailyTable(double first, double end, float step, double correction, bo
     PrintAt(IntText(day, 2) + Left(weekdayNames(DayNumberToWeekday(dayNumber + 0.5)), 2) + columnBar + columnBar, 1);
     for (int b = 1; b <= 10; ++b) {
       if (!BodyAvailable(b)) continue;
-      double longitude = Norm360(positionTable(b, 1) + correction);
+      double longitude = Norm360(positionTable(b, kApparentLongitude) + correction);
       if (galactic) {
         double l, lat;
-        EquatorialToGalactic(positionTable(b, 4), positionTable(b, 5), l, lat);
+        EquatorialToGalactic(positionTable(b, kRightAscension), positionTable(b, kDeclination), l, lat);
         longitude = l;
       }
       const std::string compact = CompactZodiacText(longitude);
-      const int sign = signNumber, motion = SignOf(positionTable(b, 6));
+      const int sign = signNumber, motion = SignOf(positionTable(b, kLongitudeRate));
       PrintAt(StationCell(compact, motion, sign, previousMotion[b], previousSign[b], dayCounter, day), 7 * b);
       PrintAt(columnBar, 7 * b + 6);
       previousMotion[b] = motion;
@@ -253,7 +253,7 @@ void ListPlanetGroup() {
       ComputeBody(b);
       if (k == 0) PrintAt(DateText(dayNumber) + columnBar + columnBar, 1);
       const int column = 15 + 9 * static_cast<int>(k);
-      PrintAt(CompactZodiacText(positionTable(b, 1)), column);
+      PrintAt(CompactZodiacText(positionTable(b, kApparentLongitude)), column);
       PrintAt(columnBar, column + 7);
     }
     if (!EndOfLine(step, end, 3, LinesPerPage(), pageStart, done)) break;
@@ -285,12 +285,12 @@ void ListPlanetPair() {
   bool done = false, pageStart = true;
   auto longitudeCell = [](int body, int column) {
     // The four bodies of "asteroid.fle" in the short form, three columns further on.
-    if (body >= 103) {
-      PrintAt(CompactZodiacText(positionTable(body, 1)), column + 3);
+    if (body >= kFirstFurtherBody) {
+      PrintAt(CompactZodiacText(positionTable(body, kApparentLongitude)), column + 3);
       return;
     }
     std::int32_t sign;
-    PrintAt(CompactZodiacDMS(positionTable(body, 1), sign), column);
+    PrintAt(CompactZodiacDMS(positionTable(body, kApparentLongitude), sign), column);
   };
   while (!done && !cancelFlag && !abortFlag) {
     SetUpLine();
@@ -309,7 +309,7 @@ void ListPlanetPair() {
     int a = first, b = second;
     ComputeBody(a);
     ComputeBody(b);
-    const double l1 = positionTable(first, 1), l2 = positionTable(second, 1);
+    const double l1 = positionTable(first, kApparentLongitude), l2 = positionTable(second, kApparentLongitude);
     // The cells and their bars in the order of their columns (a file receives them in that
     // order).
     PrintAt(DateText(dayNumber), 1);
@@ -335,7 +335,7 @@ void ListPlanetPair() {
 void ListApsidesAndNode() {
   // Bodies 1..97 are accepted; the grid offers 1..96.
   ListOneBodyByDate(
-      "the desired orbit", [](int b) { return b >= 1 && b <= 97; },
+      "the desired orbit", [](int b) { return b >= 1 && b <= kWorkBody; },
       [](int b) {
         return std::string(b == 1 ? "Oscu     Mean     TopoA    TopoP    TopoF    nApo     nPeri"
                                   : "Aphel    hNode    gAsc     gDesc    gPer     gAph    gFocus");
@@ -346,7 +346,7 @@ void ListApsidesAndNode() {
 void ListPhysicalEphemerides() {
   // Bodies 1..97 but the Sun.
   ListOneBodyByDate(
-      "only 1 planet", [](int b) { return b >= 1 && b <= 97 && b != 2; },
+      "only 1 planet", [](int b) { return b >= 1 && b <= kWorkBody && b != 2; },
       [](int) { return std::string("   Phase      Angle   Brightness  Magnitude Elongation Semidiam"); }, 14,
       PhysicalCells);
 }
@@ -381,7 +381,7 @@ void ListPrecession() {
     PrintAt(DateText(dayNumber), 1);
     PrintAt(columnBar, 13);
     std::string t;
-    FormatSexagesimalTenths(360, chartConstants(13), 0, t);
+    FormatSexagesimalTenths(360, chartConstants(kSiderealOffset), 0, t);
     PrintAt(t, 18);
     std::string iau;
     ConstellationOf(0, 0, iau);

@@ -200,12 +200,12 @@ void SetTitle(const std::string& title) {
 }
 
 void ShowOutputs(Control out[4], bool j2000) {
-  double rightAscension = positionTable(97, 4), declination = positionTable(97, 5);
+  double rightAscension = positionTable(kWorkBody, kRightAscension), declination = positionTable(kWorkBody, kDeclination);
   if (j2000) PrecessEquatorial(kJ2000, dayNumber, rightAscension, declination);
   std::string ra;
   FormatAngleDM(24, rightAscension / 15.0, 1, 0, ra);
-  out[0].SetText(ZodiacTextsOf(positionTable(97, 1)).longText);
-  out[1].SetText(LatitudeText(positionTable(97, 2)));
+  out[0].SetText(ZodiacTextsOf(positionTable(kWorkBody, kApparentLongitude)).longText);
+  out[1].SetText(LatitudeText(positionTable(kWorkBody, kEclipticLatitude)));
   out[2].SetText(ra);
   out[3].SetText(LatitudeText(declination));
 }
@@ -443,7 +443,7 @@ void IntegrationSetupDialog(double& epoch, double& ending, double& step) {
     const double typed = std::fabs(Val(stepBox.Text()));
     InputToWorkCells();
     CheckNearEarthObject();
-    bodyNames(97) = userObjectName;
+    bodyNames(kWorkBody) = userObjectName;
     const bool refuseNearEarth = nearEarthFlag && menuCommand != kTestAccuracyCommand;
     if (!ElementsValid(epoch) || refuseNearEarth) {
       if (!EllipticOrbit(oscSemiMajorAxis, oscEccentricity)) ShowInputError();

@@ -76,7 +76,7 @@ Passages PassagesOf(double ra, double dec) {
   } else {
     // Above the horizon all day where tan(latitude) tan(declination) reaches 1, below it where it
     // reaches -1.
-    p.circumpolar = chartSite(9) * std::tan(dec * kDeg) > 0;
+    p.circumpolar = chartSite(kSiteSinLatitude) * std::tan(dec * kDeg) > 0;
   }
   return p;
 }
@@ -136,8 +136,8 @@ void FixedStarsTable() {
       // A body beyond its data has no place at the chart's instant: no row.
       if (!computedBodies.Test(body)) continue;
       name = bodyNames(body) + " ";
-      p.ra = positionTable(body, 4);
-      p.dec = positionTable(body, 5);
+      p.ra = positionTable(body, kRightAscension);
+      p.dec = positionTable(body, kDeclination);
       AddEclipticPlace(p);
     }
     if (magnitude > limit) continue;
@@ -171,7 +171,7 @@ void DeepSpaceTable() {
       const int body = bodyIndex - kDeepSpaceCount;
       if (!computedBodies.Test(body)) continue;
       name = bodyNames(body);
-      p = {positionTable(body, 4), positionTable(body, 5), positionTable(body, 1), positionTable(body, 2)};
+      p = {positionTable(body, kRightAscension), positionTable(body, kDeclination), positionTable(body, kApparentLongitude), positionTable(body, kEclipticLatitude)};
     }
     std::string iau;
     ConstellationOf(p.ra, p.dec, iau);

@@ -120,7 +120,7 @@ void PrintSwissRow(std::int32_t ipl, std::string& row, const Array1<double, 6>& 
 void SwissEphemerisTable() {
   OpenListPage(7, 17501, false);
   controls.SV[7].SetFont("courier new", 9);
-  const double t = dayNumber + 1721089 + chartConstants(6);
+  const double t = dayNumber + 1721089 + chartConstants(kDeltaT);
   AddListRow("SWISS EPHEMERIS;" + SwissVersion() + ";;;;");
   // What the library could not compute, and what it computed from its analytical theory.
   long failed = 0, analytical = 0;
@@ -167,7 +167,7 @@ void SwissEphemerisTable() {
   }
   Array1<double, 13> cusps;
   Array1<double, 10> angles;
-  SwissHouses(dayNumber + 1721089, chartSite(4), -chartSite(6), cusps, angles);
+  SwissHouses(dayNumber + 1721089, chartSite(kSiteLatitude), -chartSite(kSiteLongitude), cusps, angles);
   const struct {
     const char* label;
     int element;

@@ -80,7 +80,7 @@ void MainLoopPass() {
     degreeSign = Chr(248);
     textLineY = 0;
     harmonicFactor = 1.0;
-    chartKind = 0;
+    chartKind = kOtherChart;
     menuCommand = 0;
     listKind = 0;
     ResetPolarAlert();

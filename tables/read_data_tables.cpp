@@ -18,13 +18,13 @@ void ReadBodyConstants() {
     const double r = ReadDataDouble();
     gravityFactor(b) = (1 / r + 1) * kGauss;
   }
-  for (int b = 11; b <= 106; ++b) gravityFactor(b) = kGauss;
+  for (int b = kFirstMinorBody; b <= kLastBody; ++b) gravityFactor(b) = kGauss;
 
   for (int b = 1; b <= 10; ++b) {
     glyphCodes(b) = ReadDataInt32();
     for (int c = 1; c <= 3; ++c) magnitudeParams(b, c) = ReadDataDouble();
   }
-  for (int b = 11; b <= 96; ++b) {
+  for (int b = kFirstMinorBody; b <= kVesta; ++b) {
     glyphCodes(b) = ReadDataInt32();
     magnitudeParams(b, 1) = ReadDataDouble();
     magnitudeParams(b, 2) = 0.15;
@@ -35,7 +35,7 @@ void ReadBodyConstants() {
   magnitudeParams(94, 2) = 0.11;
   magnitudeParams(95, 2) = 0.32;
   magnitudeParams(96, 2) = 0.32;
-  for (int b = 98; b <= 102; ++b) glyphCodes(b) = ReadDataInt32();
+  for (int b = kNodeBody; b <= kMidheavenBody; ++b) glyphCodes(b) = ReadDataInt32();
 }
 
 void ReadSeriesIndexes() {
@@ -100,12 +100,12 @@ void ReadDataTables() {
     for (int c = 1; c <= 8; ++c) rulershipTable(s, c) = ReadDataInt32();
   }
 
-  for (int b = 1; b <= 106; ++b) {
+  for (int b = 1; b <= kLastBody; ++b) {
     bodyNames(b) = ReadDataText();
     sweBodyNumbers(b) = ReadDataInt32();
-    if (b <= 102) bodyGlyphs(b) = Chr(glyphCodes(b));
+    if (b <= kMidheavenBody) bodyGlyphs(b) = Chr(glyphCodes(b));
     // Minor bodies are given to the ephemeris by catalogue number + 10000.
-    if (b >= 11 && (b < 98 || b > 102)) sweBodyNumbers(b) += 10000;
+    if (b >= kFirstMinorBody && (b < kNodeBody || b > kMidheavenBody)) sweBodyNumbers(b) += 10000;
   }
 
   for (int r = 1; r <= 7; ++r) {

@@ -39,7 +39,7 @@ double MidpointLongitude(double a, double b) {
 }
 
 void SettleTimeKind() {
-  if (timeKind >= 5 && timeKind <= 7) ComputeChart(0, 0);
+  if (timeKind >= kApparentSolarTime && timeKind <= kSunsetTime) ComputeChart(0, 0);
 }
 
 void CompareCharts() {
@@ -54,7 +54,7 @@ void CompareCharts() {
     dayNumber = ComparisonInstant(kind, radixDayNumber, dayNumber);
     PrintPageHeader("  TRANSITS");
     chartName = Trim(listingTitle);
-    chartKind = 4;
+    chartKind = kComparisonChart;
     ComputeChart(2, bodyCount);
     ComputeAngles();
     ComputeHouseCusps();
@@ -75,11 +75,11 @@ void ComputeDavisonChart() {
   SettleTimeKind();
   // The instants keep their plain mean; the place is the midpoint of the shorter arc.
   dayNumber = (dayNumber + radixDayNumber) / 2;
-  chartSite(6) = MidpointLongitude(chartSite(7), chartSite(6));
-  chartSite(4) = (chartSite(5) + chartSite(4)) / 2;
+  chartSite(kSiteLongitude) = MidpointLongitude(chartSite(kSiteRadixLongitude), chartSite(kSiteLongitude));
+  chartSite(kSiteLatitude) = (chartSite(kSiteRadixLatitude) + chartSite(kSiteLatitude)) / 2;
   PrintPageHeader("   DAVISON");
   chartName = Trim(listingTitle);
-  chartKind = 4;
+  chartKind = kComparisonChart;
   ComputeChart(2, bodyCount);
   ComputeAngles();
   ComputeHouseCusps();

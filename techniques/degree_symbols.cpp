@@ -51,7 +51,7 @@ void PrintHeading(const std::string& text) {
 // The heading and the phrases of the degree of a longitude (no display offset); `trailing` is
 // the blank after each phrase.
 void PrintDegree(const std::string& heading, double longitude, const std::string& trailing) {
-  const int d = DegreeOfLongitude(longitude + chartConstants(14));
+  const int d = DegreeOfLongitude(longitude + chartConstants(kDisplayOffset));
   PrintHeading(heading + " " + ZodiacTextsOf(longitude).longText);
   for (int s = 1; s <= 3 && !cancelFlag; ++s) {
     if (!DegreeSetSupplied(s)) continue;
@@ -67,13 +67,13 @@ void ListDegreeSymbols() {
   PrintPageHeader("   SABIANS");
   ComputeAngles();
   BodySet<106> leftOut;
-  for (int b = NextShownBody(1); b <= 99 && !cancelFlag; b = NextShownBody(b + 1)) {
+  for (int b = NextShownBody(1); b <= kApogeeBody && !cancelFlag; b = NextShownBody(b + 1)) {
     if (!computedBodies.Test(b)) {
       leftOut.Set(b);
       continue;
     }
-    PrintDegree(UCase(bodyNames(b)), positionTable(b, 1), " ");
-    if (b == 98 && !cancelFlag) PrintDegree("SOUTH N  ", positionTable(b, 1) + 180, " ");
+    PrintDegree(UCase(bodyNames(b)), positionTable(b, kApparentLongitude), " ");
+    if (b == kNodeBody && !cancelFlag) PrintDegree("SOUTH N  ", positionTable(b, kApparentLongitude) + 180, " ");
   }
   if (!cancelFlag)
     for (int slot = 13; slot <= 16 && !cancelFlag; ++slot) PrintDegree(UCase(houseLabels(slot)), cuspTable(slot), "");
@@ -97,7 +97,7 @@ void SabianOracle() {
   platform::ProcessPendingEvents();
   int d = static_cast<int>(platform::Random() * 360) + 1;
   if (d > 360) d = 360;
-  workString = ZodiacTextsOf(d - chartConstants(14)).longText + " S:  " + degreeSymbolTexts(d, 1) + " ";
+  workString = ZodiacTextsOf(d - chartConstants(kDisplayOffset)).longText + " S:  " + degreeSymbolTexts(d, 1) + " ";
   textLineY = 12 * lineHeight;
   WrapPrint();
   WaitEndOfOutput();

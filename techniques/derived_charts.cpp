@@ -38,7 +38,7 @@ template <typename Value>
 void EnterShownBodies(const BodySet<106>& computed, Value value) {
   listCount = 0;
   leftOutBodies.ClearAll();
-  for (int b = NextShownBody(1); b <= 102; b = NextShownBody(b + 1)) {
+  for (int b = NextShownBody(1); b <= kMidheavenBody; b = NextShownBody(b + 1)) {
     if (computed.Test(b))
       AddSortEntry(b, value(b));
     else
@@ -59,7 +59,7 @@ void PrintDerivedEntry(int body, int nameColumn) {
 void HeliocentricVector(int body, Vector3& v) {
   for (int c = 1; c <= 3; ++c) {
     if (body == 1)
-      v(c) = -helioVectorTable(2, c);
+      v(c) = -helioVectorTable(kSun, c);
     else if (body == 2)
       v(c) = 0;
     else
@@ -71,7 +71,7 @@ void HeliocentricVector(int body, Vector3& v) {
 // at the origin, a body's own.
 void CentreVector(int centre, Vector3& v) {
   if (centre == 1) {
-    for (int c = 1; c <= 3; ++c) v(c) = helioVectorTable(1, c);
+    for (int c = 1; c <= 3; ++c) v(c) = helioVectorTable(kMoon, c);
     return;
   }
   HeliocentricVector(centre, v);
@@ -100,23 +100,23 @@ void PlanetocentricVector(int body, int centre, Vector3& v) {
 }
 
 void EnterHarmonicPositions(double n, bool novien) {
-  const double offset = chartConstants(14);
-  EnterShownBodies(computedBodies, [&](int b) { return HarmonicLongitude(positionTable(b, 1), n, novien, offset); });
+  const double offset = chartConstants(kDisplayOffset);
+  EnterShownBodies(computedBodies, [&](int b) { return HarmonicLongitude(positionTable(b, kApparentLongitude), n, novien, offset); });
 }
 
 void EnterCompositePositions() {
   BodySet<106> both;
-  for (int b = 1; b <= 106; ++b) both.Set(b, computedBodies.Test(b) && radixComputedBodies.Test(b));
-  EnterShownBodies(both, [](int b) { return CompositeLongitude(positionTable(b, 1), radixTable(b, 1)); });
+  for (int b = 1; b <= kLastBody; ++b) both.Set(b, computedBodies.Test(b) && radixComputedBodies.Test(b));
+  EnterShownBodies(both, [](int b) { return CompositeLongitude(positionTable(b, kApparentLongitude), radixTable(b, kApparentLongitude)); });
 }
 
 void EnterAlternativeZodiac(int zeroPoint) {
-  const double zero = positionTable(zeroPoint, 1);
-  EnterShownBodies(computedBodies, [&](int b) { return Norm360(positionTable(b, 1) - zero); });
+  const double zero = positionTable(zeroPoint, kApparentLongitude);
+  EnterShownBodies(computedBodies, [&](int b) { return Norm360(positionTable(b, kApparentLongitude) - zero); });
 }
 
 void EnterMicroscopePositions(double factor) {
-  EnterShownBodies(computedBodies, [&](int b) { return Norm360(positionTable(b, 1) * factor); });
+  EnterShownBodies(computedBodies, [&](int b) { return Norm360(positionTable(b, kApparentLongitude) * factor); });
 }
 
 void ListDerivedPositions() {
@@ -173,7 +173,7 @@ void ComputeCompositeChart() {
     return;
   }
   PrintPageHeader("   COMPOSITE");
-  chartKind = 0;
+  chartKind = kOtherChart;
   harmonicFactor = 2;
   ComputeChart(2, bodyCount);
   ComputeAngles();
@@ -206,7 +206,7 @@ void ListMicroscope() {
     ShowOutOfRange();
     return;
   }
-  harmonicFactor = MicroscopeFactor(positionTable(p, 1), positionTable(q, 1));
+  harmonicFactor = MicroscopeFactor(positionTable(p, kApparentLongitude), positionTable(q, kApparentLongitude));
   if (harmonicFactor == 0) {
     lastAnswer =
         platform::MessageBox("|THE TWO BODIES STAND|AT THE SAME LONGITUDE!", Space(30) + "Enter" + Space(30), 1);

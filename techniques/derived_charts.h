@@ -4,7 +4,7 @@
 // positions (37 "Planetocentric").
 //
 // Longitudes are apparent geocentric ones of the true equinox of date (positionTable, degrees);
-// the listings show them through FormatZodiac, which adds the display offset chartConstants(14).
+// the listings show them through FormatZodiac, which adds the display offset chartConstants(kDisplayOffset).
 // The planetocentric vectors are the engine's heliocentric ones: geometric, AU, mean ecliptic of
 // date.
 #pragma once

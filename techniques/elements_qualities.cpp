@@ -23,7 +23,7 @@ namespace {
 constexpr int kBarWidth = 8;
 
 int SignOfLongitude(double longitude) {
-  return static_cast<int>(std::trunc(Norm360(longitude + chartConstants(14)) / 30)) % 12 + 1;
+  return static_cast<int>(std::trunc(Norm360(longitude + chartConstants(kDisplayOffset)) / 30)) % 12 + 1;
 }
 
 void AddElementWeight(Array1<int, 9>& cells, int sign, int weight) {
@@ -48,9 +48,9 @@ void ScoreElementsAndQualities(Array1<int, 9>& cells, BodySet<106>& leftOut) {
       leftOut.Set(b);
       continue;
     }
-    AddElementWeight(cells, SignOfLongitude(positionTable(b, 1)), b <= 2 ? 15 : 7);
+    AddElementWeight(cells, SignOfLongitude(positionTable(b, kApparentLongitude)), b <= 2 ? 15 : 7);
   }
-  AddElementWeight(cells, SignOfLongitude(cuspTable(13)), 15);
+  AddElementWeight(cells, SignOfLongitude(cuspTable(kAscendantSlot)), 15);
   cells(8) = cells(7) + cells(5);
   cells(9) = cells(6) + cells(4);
 }

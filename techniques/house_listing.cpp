@@ -51,8 +51,8 @@ void ListHouseCusps() {
   SetColour(Rgb(0, 0, 0));
   platform::SetTextBackColour(Rgb(0, 200, 200));
   platform::SetTextOpaque(true);
-  PrintAt("ARMC=" + Trim(armc) + "   Lon=" + SignedSexagesimal(chartSite(6)) + "   Lat=" +
-              SignedSexagesimal(chartSite(4)),
+  PrintAt("ARMC=" + Trim(armc) + "   Lon=" + SignedSexagesimal(chartSite(kSiteLongitude)) + "   Lat=" +
+              SignedSexagesimal(chartSite(kSiteLatitude)),
           13);
   SetColour(kLightGrey);
   platform::SetTextBackColour(backColour);
@@ -68,12 +68,12 @@ void ListHouseCusps() {
     NewLines(1);
   }
   NewLines(1);
-  const double shift = houseSystem == kZodiacalSystem ? chartConstants(14) : 0.0;
+  const double shift = houseSystem == kZodiacalSystem ? chartConstants(kDisplayOffset) : 0.0;
   for (int slot = 13; slot <= 16; ++slot) {
     PrintAt(houseLabels(slot) + " = " + DmsText(cuspTable(slot) - shift), 24);
     NewLines(1);
   }
-  PrintAt("Fortuna N. = " + DmsText(Norm360(2 * cuspTable(13) - cuspTable(16))), 24);
+  PrintAt("Fortuna N. = " + DmsText(Norm360(2 * cuspTable(kAscendantSlot) - cuspTable(kFortunaSlot))), 24);
   NewLines(1);
   PrintAt("East Point = " + DmsText(AscendantOnPole(ramc, 0)), 24);
   NewLines(1);

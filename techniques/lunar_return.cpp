@@ -36,11 +36,11 @@ constexpr double kRowStep = 1.0 / 12.0;
 }  // namespace
 
 double FindLunarReturn(double target, double T) {
-  dayNumber = T * 36525 + kJ2000 - chartConstants(6);
+  dayNumber = T * 36525 + kJ2000 - chartConstants(kDeltaT);
   for (int k = 0; k < 50; ++k) {
     ComputeChart(2, 2);
-    const double d = SignedAngle(target, positionTable(1, 1));
-    dayNumber += d / positionTable(1, 6);
+    const double d = SignedAngle(target, positionTable(kMoon, kApparentLongitude));
+    dayNumber += d / positionTable(kMoon, kLongitudeRate);
     if (std::fabs(d) <= 1.0 / 3600) break;
   }
   return dayNumber;
@@ -52,7 +52,7 @@ void ComputeLunarReturn() {
     RecomputeRadix();
     return;
   }
-  if (timeKind >= 5 && timeKind <= 7) timeKind = -timeKind;
+  if (timeKind >= kApparentSolarTime && timeKind <= kSunsetTime) timeKind = -timeKind;
   const double m = std::trunc((dayNumber - radixDayNumber) / tropicalMonth) * tropicalMonth;
   const bool corrected = siderealFlag || precessedFlag;
   lastAnswer = platform::MessageBox(std::string(corrected ? "Precession-corrected|" : "|") + "  LUNAR RETURN",
@@ -60,12 +60,12 @@ void ComputeLunarReturn() {
   const int s = lastAnswer == 2 ? -1 : 1;
   dayNumber = radixDayNumber + s * m;
   ComputeChart(0, 0);
-  const double offset = corrected ? radixSiderealOffset - chartConstants(13) : 0;
-  FindLunarReturn(radixTable(1, 1) + offset, julianCenturies);
+  const double offset = corrected ? radixSiderealOffset - chartConstants(kSiderealOffset) : 0;
+  FindLunarReturn(radixTable(kMoon, kApparentLongitude) + offset, julianCenturies);
   cancelFlag = false;
   PrintPageHeader("  LUNReturn");
   chartName = Trim(listingTitle);
-  chartKind = 4;
+  chartKind = kComparisonChart;
   ComputeChart(2, bodyCount);
   EndListing();
   returnTable = positionTable;
@@ -80,7 +80,7 @@ void ListProgressedLunarReturn(int s) {
   // 0h of the return's day (day numbers are whole at noon), in both directions.
   const double base = std::floor(r0 + 0.5) - 0.5;
   const double ramc0 = ramc;
-  const double alpha0 = positionTable(1, 4);
+  const double alpha0 = positionTable(kMoon, kRightAscension);
   NewLines(1);
   abortFlag = false;
   textBoxModeFlag = true;
@@ -104,7 +104,7 @@ void ListProgressedLunarReturn(int s) {
     dayNumber = base + s * h;
     fastModeFlag = InFastModeWindow(dayNumber);
     ComputeChart(2, 2);
-    double a = s >= 0 ? positionTable(1, 4) - alpha0 : alpha0 - positionTable(1, 4);
+    double a = s >= 0 ? positionTable(kMoon, kRightAscension) - alpha0 : alpha0 - positionTable(kMoon, kRightAscension);
     if (h > 1) a = ContinuedAdvance(Norm360(a), advance[static_cast<std::size_t>(r) - 1]);
     advance[static_cast<std::size_t>(r)] = a;
   }
@@ -139,7 +139,7 @@ void ListProgressedLunarReturn(int s) {
     ComputeChart(0, 0);
     Vector3 moon, moonRate;
     MoonState(julianCenturies, 3, moon, moonRate);
-    PrintAt(CompactZodiacText(moon(1) + chartConstants(4)), 19);
+    PrintAt(CompactZodiacText(moon(1) + chartConstants(kNutationInLongitude)), 19);
     dayNumber = moonDay;
     PrintAt(CompactZodiacText(MidheavenOfRamc(theta)), 27);
     PrintAt(CompactZodiacText(AscendantOfRamc(theta)), 34);
@@ -147,9 +147,9 @@ void ListProgressedLunarReturn(int s) {
     const int last = std::min(bodyCount, 45);
     for (bodyIndex = 1; bodyIndex <= last && !abortFlag; ++bodyIndex) {
       const int b = bodyIndex;
-      if (returnTable(b, 3) != 0) TestBodyCrossings(returnTable(b, 4), returnTable(b, 5), 'L', theta, step, s, column);
-      if (radixTable(b, 3) != 0) TestBodyCrossings(radixTable(b, 4), radixTable(b, 5), 'R', theta, step, s, column);
-      if (b >= 2 && b <= 5) TestBodyCrossings(positionTable(b, 4), positionTable(b, 5), 'T', theta, step, s, column);
+      if (returnTable(b, kGeocentricDistance) != 0) TestBodyCrossings(returnTable(b, kRightAscension), returnTable(b, kDeclination), 'L', theta, step, s, column);
+      if (radixTable(b, kGeocentricDistance) != 0) TestBodyCrossings(radixTable(b, kRightAscension), radixTable(b, kDeclination), 'R', theta, step, s, column);
+      if (b >= 2 && b <= 5) TestBodyCrossings(positionTable(b, kRightAscension), positionTable(b, kDeclination), 'T', theta, step, s, column);
     }
     controls.tb.AppendText(Left(lineBuffer, 78) + "\r\n");
     NewLines(1);

@@ -70,7 +70,7 @@ void EclipseQuantities(int phase, double& x, double& y) {
   const double Mp = Norm360(delaunayArguments(3) + 13.065 * x) * kDeg;
   const double M = Norm360(delaunayArguments(4) + 0.9856 * x) * kDeg;
   const double F = Norm360(delaunayArguments(2) + 13.229 * x) * kDeg;
-  const double Om = Norm360(chartConstants(12) - 0.053 * x) * kDeg;
+  const double Om = Norm360(chartConstants(kMeanNodeLongitude) - 0.053 * x) * kDeg;
   moonAnomaly = Mp;
   sunAnomaly = M;
   moonLatitudeArgument = F;
@@ -129,7 +129,7 @@ void EclipseType(int phase) {
 }
 
 double PhaseSunLongitude(double t) {
-  const double mean = chartConstants(10) + t * sunLongitudeRate;
+  const double mean = chartConstants(kSunMeanLongitude) + t * sunLongitudeRate;
   const double anomaly = Norm360(delaunayArguments(4) + t * sunMeanMotion);
   return Norm360(mean + EquationOfCentre(2, anomaly, 1) - kLightTime);
 }

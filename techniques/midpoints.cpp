@@ -52,9 +52,9 @@ std::vector<MidpointPicture> FindMidpointPictures() {
   for (int a = 1; a <= 102 && !cancelFlag; ++a) {
     NextListedBody(a);
     if (a > 102) break;
-    for (int b = a; b <= 102 && !cancelFlag; ++b) {
+    for (int b = a; b <= kMidheavenBody && !cancelFlag; ++b) {
       NextListedBody(b);
-      if (b > 102) break;
+      if (b > kMidheavenBody) break;
       const double s1 = Norm360(L(a) + L(b));
       for (int c = a + 1; c <= 102; ++c) {
         NextListedBody(c);
@@ -92,7 +92,7 @@ void ListMidpointPictures() {
   for (const MidpointPicture& p : FindMidpointPictures()) {
     std::string orb, circle;
     FormatAngleDM(360, p.orb, 0, 0, orb);
-    FormatAngleDM(360, Norm360(p.sum1 / 2 + chartConstants(14)), 0, 0, circle);
+    FormatAngleDM(360, Norm360(p.sum1 / 2 + chartConstants(kDisplayOffset)), 0, 0, circle);
     const std::string m1 = LongZodiac(p.sum1 / 2), m2 = LongZodiac(p.sum2 / 2);
     page.AddRow({Trim(bodyNames(p.a)), p.a == p.b ? "" : Trim(bodyNames(p.b)), m1, Trim(circle), Trim(bodyNames(p.c)),
                  p.c == p.d ? "" : Trim(bodyNames(p.d)), m2, Trim(orb)});
@@ -132,9 +132,9 @@ void ListMidpointPairs() {
     NextListedBody(a);
     if (a > 102) break;
     controls.pb.SetValue(a);
-    for (int b = a + 1; b <= 102; ++b) {
+    for (int b = a + 1; b <= kMidheavenBody; ++b) {
       NextListedBody(b);
-      if (b > 102) break;
+      if (b > kMidheavenBody) break;
       const double la = chartLongitudes(a), lb = chartLongitudes(b);
       const double h = std::max(la, lb), l = std::min(la, lb), d = h - l;
       PrintAt(Short(a) + "/" + Short(b), 4);
@@ -179,9 +179,9 @@ int BuildMidpointSequence() {
     NextListedBody(a);
     if (a > 102) break;
     add(chartLongitudes(a), Short(a));
-    for (int b = a + 1; b <= 102; ++b) {
+    for (int b = a + 1; b <= kMidheavenBody; ++b) {
       NextListedBody(b);
-      if (b > 102) break;
+      if (b > kMidheavenBody) break;
       const double m = Norm360((chartLongitudes(a) + chartLongitudes(b)) / 2);
       add(m, Short(a) + "/" + Short(b));
       add(Norm360(m + 180), Short(a) + "/" + Short(b));

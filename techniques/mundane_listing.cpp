@@ -70,8 +70,8 @@ void EndLine(int width = 78) {
 // The right ascension and declination of a body as the speculum uses them: under SIDEREAL or
 // PRECESSED referred to the radix instant.
 void EquatorialOf(int b, double& ra, double& dec) {
-  ra = positionTable(b, 4);
-  dec = positionTable(b, 5);
+  ra = positionTable(b, kRightAscension);
+  dec = positionTable(b, kDeclination);
   if (precessedFlag || siderealFlag) PrecessEquatorial(radixDayNumber, dayNumber, ra, dec);
 }
 
@@ -96,9 +96,9 @@ void MeridianPage() {
   static const char* const heads[] = {"Meridian", "  OMD", "Horizon", "PrVert", "SemiArcs"};
   static const int columns[] = {13, 24, 36, 47, 61};
   StartPage(heads, columns, 5);
-  for (int b = 1; b <= 102; ++b) {
+  for (int b = 1; b <= kMidheavenBody; ++b) {
     NextListedBody(b);
-    if (b > 102) break;
+    if (b > kMidheavenBody) break;
     double ra, dec;
     EquatorialOf(b, ra, dec);
     const bool circumpolar = SpeculumRow(ra, dec, b);
@@ -141,9 +141,9 @@ void AscensionPage() {
   static const char* const heads[] = {"RightAsc", "AscDiff", "OA/OD", "  Pole"};
   static const int columns[] = {20, 34, 49, 64};
   StartPage(heads, columns, 4);
-  for (int b = 1; b <= 102; ++b) {
+  for (int b = 1; b <= kMidheavenBody; ++b) {
     NextListedBody(b);
-    if (b > 102) break;
+    if (b > kMidheavenBody) break;
     double ra, dec;
     EquatorialOf(b, ra, dec);
     PrintAt(bodyNames(b) + " =", 4);
@@ -164,9 +164,9 @@ void MundanePage() {
   const char* const heads[] = {"Azimuth", "Altitude", system.c_str(), "MundoLong", "Zodiac"};
   static const int columns[] = {13, 25, 40, 53, 67};
   StartPage(heads, columns, 5);
-  for (int b = 1; b <= 102; ++b) {
+  for (int b = 1; b <= kMidheavenBody; ++b) {
     NextListedBody(b);
-    if (b > 102) break;
+    if (b > kMidheavenBody) break;
     double ra, dec, azimuth, altitude;
     EquatorialOf(b, ra, dec);
     EquatorialToHorizontal(ra, dec, azimuth, altitude);
@@ -178,9 +178,9 @@ void MundanePage() {
     // A position the system does not define (Koch where the Midheaven or the body never
     // crosses the horizon) is marked, not shown as a place.
     const bool positioned = defined || !mundaneUndefinedFlag;
-    PrintAt(positioned ? Zodiac(mundane - chartConstants(14)) : "undefined", 40);
+    PrintAt(positioned ? Zodiac(mundane - chartConstants(kDisplayOffset)) : "undefined", 40);
     PrintAt(defined ? Zodiac(mundo) : "undefined", 53);
-    PrintAt(Zodiac(positionTable(b, 1)), 66);
+    PrintAt(Zodiac(positionTable(b, kApparentLongitude)), 66);
     EndLine(77);
   }
   for (int k = 1; k <= 12; ++k) {

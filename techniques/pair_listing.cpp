@@ -23,7 +23,7 @@ AspectPair AspectOfPair(int i, int j) {
   AspectPair p;
   p.first = i;
   p.second = j;
-  double d = Norm360(positionTable(i, 1) - positionTable(j, 1));
+  double d = Norm360(positionTable(i, kApparentLongitude) - positionTable(j, kApparentLongitude));
   if (j < 97 && elementsTable(j, 1) < elementsTable(i, 1)) d = 360 - d;
   p.phase = static_cast<int>(d / 45) + 1;
   if (p.phase > 8) p.phase = 8;
@@ -38,7 +38,7 @@ AspectPair AspectOfPair(int i, int j) {
       break;
     }
   }
-  const double parallel = std::fabs(std::fabs(positionTable(i, 5)) - std::fabs(positionTable(j, 5)));
+  const double parallel = std::fabs(std::fabs(positionTable(i, kDeclination)) - std::fabs(positionTable(j, kDeclination)));
   if (parallel < 1) {
     p.parallel = true;
     p.parallelMinutes = parallel * 60;

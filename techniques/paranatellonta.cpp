@@ -34,17 +34,17 @@ std::vector<ParanPoint> FillParanPoints() {
   std::vector<ParanPoint> points;
   const int n = bodyCount;
   const bool isRadix = std::fabs(dayNumber - radixDayNumber) < 1e-6;
-  for (int b = 1; b <= n && b <= 106; ++b) {
+  for (int b = 1; b <= n && b <= kLastBody; ++b) {
     if (!computedBodies.Test(b)) continue;
     points.push_back({b, false});
     const int k = static_cast<int>(points.size());
-    paranPoints(k, 1) = positionTable(b, 4);
-    paranPoints(k, 2) = positionTable(b, 5);
+    paranPoints(k, 1) = positionTable(b, kRightAscension);
+    paranPoints(k, 2) = positionTable(b, kDeclination);
   }
   if (!isRadix) {
-    for (int b = 1; b <= n && b <= 106; ++b) {
+    for (int b = 1; b <= n && b <= kLastBody; ++b) {
       if (!radixComputedBodies.Test(b)) continue;
-      double ra = radixTable(b, 4), dec = radixTable(b, 5);
+      double ra = radixTable(b, kRightAscension), dec = radixTable(b, kDeclination);
       if (siderealFlag || precessedFlag) PrecessEquatorial(dayNumber, radixDayNumber, ra, dec);
       points.push_back({b, true});
       const int k = static_cast<int>(points.size());

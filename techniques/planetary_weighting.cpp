@@ -40,7 +40,7 @@ std::string Name(int b) { return Trim(bodyNames(b)); }
 std::string Short(int b) { return Left(Name(b), 3); }
 
 int SignOf(double longitude) {
-  return static_cast<int>(std::trunc(Norm360(longitude + chartConstants(14)) / 30)) % 12 + 1;
+  return static_cast<int>(std::trunc(Norm360(longitude + chartConstants(kDisplayOffset)) / 30)) % 12 + 1;
 }
 
 void AddWeightPoints(int body, bool condition, int points, const std::string& label) {
@@ -58,7 +58,7 @@ int PlanetsIn(std::uint32_t set) { return std::popcount(set); }
 }  // namespace
 
 int SignRuler(int body, int system) {
-  signNumber = SignOf(positionTable(body, 1));
+  signNumber = SignOf(positionTable(body, kApparentLongitude));
   return rulershipTable(signNumber, system == 0 ? 1 : 5);
 }
 
@@ -78,7 +78,7 @@ void RulershipScores(int system) {
   }
   for (int b = 1; b <= 10; ++b) {
     if (!PlanetComputed(b)) continue;
-    const int sign = SignOf(positionTable(b, 1));
+    const int sign = SignOf(positionTable(b, kApparentLongitude));
     for (int k = 1; k <= 4; ++k) {
       if (rulershipTable(sign, system * 4 + k) != b) continue;
       dignityWords(k, 2) += Name(b) + " ";
@@ -94,7 +94,7 @@ void RulershipScores(int system) {
       AddWeightPoints(q, modern, 60, "Mu" + Short(b));
     }
   for (int b = 1; b <= 10; ++b)
-    if (PlanetComputed(b)) rulershipTable(SignOf(positionTable(b, 1)), kSignCount) += 1;
+    if (PlanetComputed(b)) rulershipTable(SignOf(positionTable(b, kApparentLongitude)), kSignCount) += 1;
   for (int b = 1; b <= 10; ++b) {
     if (!PlanetComputed(b) || SignRuler(b, system) != b) continue;
     if (rulershipTable(signNumber, kSignCount) != 1) continue;
@@ -126,21 +126,21 @@ void RulershipScores(int system) {
 }
 
 void WeightCriteria() {
-  const double asc = positionTable(100, 1), mc = positionTable(102, 1);
-  const double sun = apparentSunLongitude, moon = positionTable(1, 1);
-  const double sunDec = std::fabs(positionTable(2, 5)), moonDec = std::fabs(positionTable(1, 5));
+  const double asc = positionTable(kAscendantBody, kApparentLongitude), mc = positionTable(kMidheavenBody, kApparentLongitude);
+  const double sun = apparentSunLongitude, moon = positionTable(kMoon, kApparentLongitude);
+  const double sunDec = std::fabs(positionTable(kSun, kDeclination)), moonDec = std::fabs(positionTable(kMoon, kDeclination));
   const int ascSign = SignOf(asc), mcSign = SignOf(mc);
   const int ascRuler = SignRuler(100, 1), sunRuler = SignRuler(2, 1), moonRuler = SignRuler(1, 1);
   for (int b = 1; b <= bodyCount; ++b) {
     if (!computedBodies.Test(b)) continue;
-    const double L = positionTable(b, 1);
+    const double L = positionTable(b, kApparentLongitude);
     const int house = HouseOfLongitude(L);
     bodySignTable(b, 2) = house;
     // The house sets hold the ten planets, one bit each.
     if (b <= 10) rulershipTable(house, kHousePlanets) |= 1 << (b - 1);
-    bodyWeights(b) += static_cast<std::int32_t>(std::lround(std::fabs(positionTable(b, 7))) +
-                                                std::lround(std::fabs(positionTable(b, 5)) / 0.5));
-    const double dec = std::fabs(positionTable(b, 5));
+    bodyWeights(b) += static_cast<std::int32_t>(std::lround(std::fabs(positionTable(b, kDistancePercent))) +
+                                                std::lround(std::fabs(positionTable(b, kDeclination)) / 0.5));
+    const double dec = std::fabs(positionTable(b, kDeclination));
     const int sign = SignOf(L);
     AddWeightPoints(b, motionCodeTable(b) == 2 || motionCodeTable(b) == 4, 100, "stat");
     AddWeightPoints(b, house == 1 || house == 4 || house == 7 || house == 10, 60, "ang");
@@ -178,8 +178,8 @@ void WeightCriteria() {
       AddWeightPoints(1, Arc(L, moon, 12) < 12, 100, "+");
       AddWeightPoints(b, std::fabs(dec - moonDec) < 1, 90, "pMoon");
     }
-    AddWeightPoints(b, Arc(L, cuspTable(16)) < 2, 100, "Fort");
-    AddWeightPoints(b, Arc(L, positionTable(98, 1), 4) < 6, 100, "Node");
+    AddWeightPoints(b, Arc(L, cuspTable(kFortunaSlot)) < 2, 100, "Fort");
+    AddWeightPoints(b, Arc(L, positionTable(kNodeBody, kApparentLongitude), 4) < 6, 100, "Node");
   }
 }
 
@@ -193,7 +193,7 @@ void ChartShapeScores() {
   // The planets by descending longitude, each with its key (360 - longitude) in 1/10000 degree.
   std::vector<std::pair<std::int64_t, int>> order;
   for (int b = 1; b <= 10; ++b)
-    if (PlanetComputed(b)) order.emplace_back(std::llround((360 - positionTable(b, 1)) * kUnits), b);
+    if (PlanetComputed(b)) order.emplace_back(std::llround((360 - positionTable(b, kApparentLongitude)) * kUnits), b);
   std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   const int n = static_cast<int>(order.size());
   if (n < 2) return;

@@ -4,7 +4,7 @@
 // page sums up the dignities and receptions under traditional and under modern rulership.
 //
 // Longitudes are positionTable component 1 (apparent, true equinox of date, degrees), the signs
-// those of the displayed longitudes (the display offset chartConstants(14) added).
+// those of the displayed longitudes (the display offset chartConstants(kDisplayOffset) added).
 #pragma once
 
 #include <string>

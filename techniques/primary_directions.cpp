@@ -46,7 +46,7 @@ const char* const kKeyTexts[] = {"", "1 degree = 1 year", "Naibod arc", "birth r
 
 // The points that take part: the ten planets, the node, the Ascendant and the Midheaven.
 const int kOuterSet[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 98, 100, 102};
-bool SpecialPoint(int b) { return b == 98 || b == 100 || b == 102; }
+bool SpecialPoint(int b) { return b == kNodeBody || b == kAscendantBody || b == kMidheavenBody; }
 
 struct Point {
   bool usable = false;
@@ -58,7 +58,7 @@ struct Point {
 Point PointOf(int b) {
   Point p;
   if (!computedBodies.Test(b)) return p;
-  p.mundane = MundanePosition(positionTable(b, 4), positionTable(b, 5));
+  p.mundane = MundanePosition(positionTable(b, kRightAscension), positionTable(b, kDeclination));
   p.usable = !circumpolarFlag && !mundaneUndefinedFlag;
   return p;
 }
@@ -144,8 +144,8 @@ bool RefineDirectionArc(double& arc, double start, double ra, double dec, double
 }
 
 double SignificatorPole(int a, int b, double angle) {
-  double raA = positionTable(a, 4), decA = positionTable(a, 5);
-  const double raB = positionTable(b, 4), decB = positionTable(b, 5);
+  double raA = positionTable(a, kRightAscension), decA = positionTable(a, kDeclination);
+  const double raB = positionTable(b, kRightAscension), decB = positionTable(b, kDeclination);
   double fromHorizon, semiArc, diurnal, h;
   bool below;
   SemiArcs(raB, decB, fromHorizon, semiArc, diurnal, h, below);
@@ -157,9 +157,9 @@ double SignificatorPole(int a, int b, double angle) {
     s = -1;
   }
   if (h > diurnal) h = 180 - h;
-  const double f = chartSite(9) / chartSite(10) * s * h / semiArc;
+  const double f = chartSite(kSiteSinLatitude) / chartSite(kSiteCosLatitude) * s * h / semiArc;
   if (a != b || angle != 0) {
-    const double longitude = positionTable(a, 1) + angle;
+    const double longitude = positionTable(a, kApparentLongitude) + angle;
     decA = EclipticDeclination(longitude, 1);
     raA = ReduceLongitude(2, Norm360(longitude), -1);
   }
@@ -176,14 +176,14 @@ int CollectDirections(int n, int limit, double maxArc, void (*counter)(int)) {
   const bool zodiacal = houseMenuCommand == kTopocentricCommand;
   const BorrowedGlobal keptRamc(ramc);
   Array1<Point, 106> points;
-  for (int b = 1; b <= 102; ++b)
+  for (int b = 1; b <= kMidheavenBody; ++b)
     if (b <= n || SpecialPoint(b)) points(b) = PointOf(b);
   double arc;
   // First half: point i directed to the aspect points of j.
   for (int i : kOuterSet) {
     if (!points(i).usable) continue;
     const double mi = points(i).mundane;
-    const double ra = positionTable(i, 4), dec = positionTable(i, 5);
+    const double ra = positionTable(i, kRightAscension), dec = positionTable(i, kDeclination);
     std::vector<int> partners;
     for (int j = i; j <= n; ++j) partners.push_back(j);
     for (int j : {98, 100, 102}) partners.push_back(j);
@@ -215,7 +215,7 @@ int CollectDirections(int n, int limit, double maxArc, void (*counter)(int)) {
     for (int j : partners) {
       if (j == i || (SpecialPoint(i) && SpecialPoint(j)) || !points(j).usable) continue;
       const double mj = points(j).mundane;
-      const double ra = positionTable(j, 4), dec = positionTable(j, 5);
+      const double ra = positionTable(j, kRightAscension), dec = positionTable(j, kDeclination);
       const double oj = zodiacal ? SignificatorPole(j, j, 0) : 0;
       for (int k = 1; k <= limit; ++k) {
         const double A = aspectTable(k, 1) / 100.0;
@@ -251,7 +251,7 @@ void ComputeDirectionsTable(int& count, int n, double maxArc) {
 double DirectionYears(double arc, int key) {
   switch (key) {
     case kNaibod: return arc / sunMeanMotion;
-    case kBirthRateInRa: return arc / positionTable(2, 9);
+    case kBirthRateInRa: return arc / positionTable(kSun, kRightAscensionRate);
     case kSolarArcInRa: return RightAscensionArcToDays(arc);
     default: return arc;
   }

@@ -45,8 +45,8 @@ std::string Field(double x, int width, int decimals) {
 // bodyCount and below the node have none); above 102 when the walk is over.
 int NextShown(int b) {
   NextShownObject(bodyCount, b);
-  if (b > bodyCount && b < 98) {
-    b = 98;
+  if (b > bodyCount && b < kNodeBody) {
+    b = kNodeBody;
     NextShownObject(bodyCount, b);
   }
   return b;
@@ -72,11 +72,11 @@ void SolarArcBlock(double direct, double converse, double precession) {
   EndLine(2);
   std::int32_t sign;
   std::string longText, compact;
-  for (int b = NextShown(1); b <= 102; b = NextShown(b + 1)) {
+  for (int b = NextShown(1); b <= kMidheavenBody; b = NextShown(b + 1)) {
     PrintAt(Left(bodyNames(b), 3) + "  =", 12);
-    FormatZodiac(0, radixTable(b, 1) + direct, 23, sign, longText, compact);
-    FormatZodiac(0, radixTable(b, 1) + converse, 39, sign, longText, compact);
-    if (!siderealFlag) FormatZodiac(0, radixTable(b, 1) + precession, 56, sign, longText, compact);
+    FormatZodiac(0, radixTable(b, kApparentLongitude) + direct, 23, sign, longText, compact);
+    FormatZodiac(0, radixTable(b, kApparentLongitude) + converse, 39, sign, longText, compact);
+    if (!siderealFlag) FormatZodiac(0, radixTable(b, kApparentLongitude) + precession, 56, sign, longText, compact);
     EndLine(1);
     if (b + 1 > 78) break;
   }
@@ -108,15 +108,15 @@ std::vector<ProgressionAspectLine> ProgressionAspects(int b, int k, int L) {
   if (b == 1 && std::abs(k) == 2) return lines;  // the tertiary Moon has no aspects
   const double limit = std::abs(k) == 1 ? 3 : 12;
   for (int j = NextShown(radix ? 1 : b + 1); j <= 102 && !cancelFlag; j = NextShown(j + 1)) {
-    double d = radix ? Norm360((positionTable(b, 1) + chartConstants(14)) - (radixTable(j, 1) + radixZodiacOffset))
-                     : Norm360(positionTable(b, 1) - positionTable(j, 1));
+    double d = radix ? Norm360((positionTable(b, kApparentLongitude) + chartConstants(kDisplayOffset)) - (radixTable(j, kApparentLongitude) + radixZodiacOffset))
+                     : Norm360(positionTable(b, kApparentLongitude) - positionTable(j, kApparentLongitude));
     int s = SignOf(180 - d);
     if (s < 0) d = 360 - d;
     s *= SignOf(k);
     double A = 0;
     const int a = ProgressionAspect(b, d, L, A);
     if (a == 0) continue;
-    const double rate = radix ? positionTable(b, 6) : positionTable(b, 6) - positionTable(j, 6);
+    const double rate = radix ? positionTable(b, kLongitudeRate) : positionTable(b, kLongitudeRate) - positionTable(j, kLongitudeRate);
     const double delta = ApplySiderealRate((A - d) / rate * s);
     if (!(std::fabs(delta) < limit)) continue;
     lines.push_back({a, j, !radix, delta});
@@ -128,13 +128,13 @@ void PrintProgressionLine(int b, int k, int L, double target) {
   if (b > 0) {
     PrintAt(Left(bodyNames(b), 4) + " =", 4);
     if (b <= 2) {
-      PrintAt(CompactZodiacDMS(positionTable(b, 1), bodySignTable(b, 1)), 11);
+      PrintAt(CompactZodiacDMS(positionTable(b, kApparentLongitude), bodySignTable(b, 1)), 11);
     } else {
       const int code = motionCodeTable(b);
-      PrintAt(CompactZodiacText(positionTable(b, 1)) + (code >= 1 && code <= 4 ? motionLabels(code) : "  "), 12);
+      PrintAt(CompactZodiacText(positionTable(b, kApparentLongitude)) + (code >= 1 && code <= 4 ? motionLabels(code) : "  "), 12);
     }
     std::string dec;
-    FormatLatitude(positionTable(b, 5), 0, dec);
+    FormatLatitude(positionTable(b, kDeclination), 0, dec);
     PrintAt(dec + "  :", 23);
   }
   const std::vector<ProgressionAspectLine> lines = ProgressionAspects(b, k, L);
@@ -164,12 +164,12 @@ void RunProgressionSection(int k, double target, double& arc) {
   ComputeChart(2, bodyCount);
   ComputeAngles();
   lineCount = 0;
-  for (int b = NextShown(1); b <= 102 && !cancelFlag; b = NextShown(b + 1)) {
+  for (int b = NextShown(1); b <= kMidheavenBody && !cancelFlag; b = NextShown(b + 1)) {
     PrintProgressionLine(b, k, limitingAspect, target);
     PrintProgressionLine(-b, k, limitingAspect, target);
   }
   if (cancelFlag) return;
-  arc = (positionTable(2, 1) + chartConstants(14)) - (radixTable(2, 1) + radixZodiacOffset);
+  arc = (positionTable(kSun, kApparentLongitude) + chartConstants(kDisplayOffset)) - (radixTable(kSun, kApparentLongitude) + radixZodiacOffset);
   EndListing();
 }
 

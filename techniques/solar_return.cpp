@@ -42,8 +42,8 @@ namespace {
 // ingress moves by the ayanamsa, a return by the precession since birth.
 double StepTarget(double target, int sidereal, int n) {
   if (sidereal != 2) return target;
-  if (n != 0) return Norm360(target + 360 - chartConstants(13));
-  return Norm360(target + radixSiderealOffset - chartConstants(13));
+  if (n != 0) return Norm360(target + 360 - chartConstants(kSiderealOffset));
+  return Norm360(target + radixSiderealOffset - chartConstants(kSiderealOffset));
 }
 
 // Degrees from a into 0..360 (0 included, 360 excluded).
@@ -56,7 +56,7 @@ double Forward(double a) {
 // reach the instant (nothing computed).
 bool ComputeSun(double day) {
   dayNumber = day;
-  chartKind = 8;
+  chartKind = kSunSearchChart;
   ComputeChart(2, 2);
   return computedBodies.Test(2);
 }
@@ -72,8 +72,8 @@ void ReturnOutOfRange() {
 
 double SolarReturnStep(double t, double target, int sidereal, int n) {
   if (!ComputeSun(t)) return t;
-  const double d = SignedAngle(StepTarget(target, sidereal, n), positionTable(2, 1));
-  return t + d / positionTable(2, 6);
+  const double d = SignedAngle(StepTarget(target, sidereal, n), positionTable(kSun, kApparentLongitude));
+  return t + d / positionTable(kSun, kLongitudeRate);
 }
 
 bool SunDataReach(double day) {
@@ -106,9 +106,9 @@ double ReturnFirstGuess(int year, int direction, bool demiReturn, double target,
   // The opposite point half a year before the birthday of the year; converse, after the
   // mirrored birthday.
   if (!ComputeSun(g)) return g;
-  double d = Forward(StepTarget(target, sidereal, 0) - positionTable(2, 1));
+  double d = Forward(StepTarget(target, sidereal, 0) - positionTable(kSun, kApparentLongitude));
   if (direction >= 0 && d > 0) d -= 360;
-  return g + d / positionTable(2, 6);
+  return g + d / positionTable(kSun, kLongitudeRate);
 }
 
 double IngressFirstGuess(int year, double target, int sidereal, int n) {
@@ -116,8 +116,8 @@ double IngressFirstGuess(int year, double target, int sidereal, int n) {
   const double january1 = dayNumber;
   if (!ComputeSun(january1)) return january1;
   // Forward from 1 January, so that the Libra and Capricorn ingresses stay in the year.
-  const double d = Forward(StepTarget(target, sidereal, n) - positionTable(2, 1));
-  return january1 + d / positionTable(2, 6);
+  const double d = Forward(StepTarget(target, sidereal, n) - positionTable(kSun, kApparentLongitude));
+  return january1 + d / positionTable(kSun, kLongitudeRate);
 }
 
 namespace {
@@ -129,7 +129,7 @@ bool ListSolarReturn(int year, int direction, int sidereal, int ingress, bool de
   const BorrowedGlobal precession(precessedFlag, sidereal == 2);
   if (cancelFlag || !EnterLongitude() || !EnterLatitude()) return false;
   // The search instants are universal time.
-  if (timeKind >= 5 && timeKind <= 7) timeKind = -timeKind;
+  if (timeKind >= kApparentSolarTime && timeKind <= kSunsetTime) timeKind = -timeKind;
   double target, found;
   {
     // An ingress is found in the calendar of the cleared chart that it replaces the radix with.
@@ -140,7 +140,7 @@ bool ListSolarReturn(int year, int direction, int sidereal, int ingress, bool de
       direction = 1;
       guess = IngressFirstGuess(year, target, sidereal, ingress);
     } else {
-      target = radixTable(2, 1);
+      target = radixTable(kSun, kApparentLongitude);
       if (demiReturn) target = Norm360(target + 180);
       guess = ReturnFirstGuess(year, direction, demiReturn, target, sidereal);
     }
@@ -159,7 +159,7 @@ bool ListSolarReturn(int year, int direction, int sidereal, int ingress, bool de
   }
   dayNumber = found;
   cancelFlag = false;
-  chartKind = 2;
+  chartKind = kSolarReturnChart;
   PrintPageHeader("  SolRETURN");
   chartName = Trim(listingTitle);
   ComputeChart(2, bodyCount);
@@ -205,15 +205,15 @@ QuotidianSetUp PrepareSolarQuotidian(int kind, int s, int sidereal, double targe
   // 0h of the return's day (day numbers are whole at noon), in both directions.
   q.base = std::floor(q.r0 + 0.5) - 0.5;
   q.ramc0 = ramc;
-  q.alpha0 = positionTable(2, 4);
+  q.alpha0 = positionTable(kSun, kRightAscension);
   q.k = 1;
   // The Sun's data must reach the day after the table's last one and, for PSSR, the next return.
   q.inRange = SunDataReach(q.base + s * 366.0) && (kind != 1 || SunDataReach(q.r0 + s * 366.0));
   if (kind == 1 && q.inRange) {
     // The next year's return, one step, and the RAMC there.
     ComputeSun(q.r0 + s * 365.25);
-    const double adjusted = sidereal == 2 ? Norm360(target + radixSiderealOffset - chartConstants(13)) : target;
-    dayNumber += SignedAngle(adjusted, positionTable(2, 1)) / positionTable(2, 6);
+    const double adjusted = sidereal == 2 ? Norm360(target + radixSiderealOffset - chartConstants(kSiderealOffset)) : target;
+    dayNumber += SignedAngle(adjusted, positionTable(kSun, kApparentLongitude)) / positionTable(kSun, kLongitudeRate);
     ComputeSiderealTime(dayNumber);
     double a = s >= 0 ? ramc + 360 - q.ramc0 : q.ramc0 + 360 - ramc;
     if (a < 360) a += 360;
@@ -236,7 +236,7 @@ void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
     const double day = q.base + s * i;
     fastModeFlag = InFastModeWindow(day);
     ComputeSun(day);
-    double a = s >= 0 ? positionTable(2, 4) - q.alpha0 : q.alpha0 - positionTable(2, 4);
+    double a = s >= 0 ? positionTable(kSun, kRightAscension) - q.alpha0 : q.alpha0 - positionTable(kSun, kRightAscension);
     if (i >= 1) a = ContinuedAdvance(Forward(a), advance[static_cast<std::size_t>(i) - 1]);
     advance[static_cast<std::size_t>(i)] = a;
   }
@@ -246,9 +246,9 @@ void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
     const double step = q.k * std::fabs(SignedAngle(advance[static_cast<std::size_t>(i) + 1], dA));
     dayNumber = day;
     fastModeFlag = InFastModeWindow(day);
-    chartKind = 8;
+    chartKind = kSunSearchChart;
     ComputeChart(2, 45);
-    const double gast0 = chartConstants(8);
+    const double gast0 = chartConstants(kSiderealTimeAt0h);
     const double shown = s >= 0 ? day : 2 * radixDayNumber - day;
     std::string date;
     FormatDate(shown, 0, 0, 0, 0, date);
@@ -260,22 +260,22 @@ void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
     ComputeChart(0, 0);
     Vector3 moon, moonRate;
     MoonState(julianCenturies, 3, moon, moonRate);
-    const double hours = Norm360(chartSite(6) + theta - gast0) / siderealRate / 15;
+    const double hours = Norm360(chartSite(kSiteLongitude) + theta - gast0) / siderealRate / 15;
     std::string ramcText, dayText;
     FormatFixed(theta, 3, 2, 0, ramcText);
     FormatFixed(day + hours / 24, 7, 6, 0, dayText);
-    listRowText += ";" + CompactZodiacText(moon(1) + chartConstants(4)) + ";" + CompactZodiacText(MidheavenOfRamc(theta)) +
+    listRowText += ";" + CompactZodiacText(moon(1) + chartConstants(kNutationInLongitude)) + ";" + CompactZodiacText(MidheavenOfRamc(theta)) +
                    ";" + CompactZodiacText(AscendantOfRamc(theta)) + ";" + ramcText + ";" + dayText + ";";
     int column = 0;
     const int last = std::min(bodyCount, 45);
     for (bodyIndex = 1; bodyIndex <= last && !abortFlag; ++bodyIndex) {
       const int b = bodyIndex;
       // A body without data in a table (outside its range) has no place to cross.
-      if (returnTable(b, 3) != 0) TestBodyCrossings(returnTable(b, 4), returnTable(b, 5), 'S', theta, step, s, column);
-      if (b != 2 && radixTable(b, 3) != 0)
-        TestBodyCrossings(radixTable(b, 4), radixTable(b, 5), 'R', theta, step, s, column);
-      if (b != 1 && positionTable(b, 3) != 0)
-        TestBodyCrossings(positionTable(b, 4), positionTable(b, 5), 'T', theta, step, s, column);
+      if (returnTable(b, kGeocentricDistance) != 0) TestBodyCrossings(returnTable(b, kRightAscension), returnTable(b, kDeclination), 'S', theta, step, s, column);
+      if (b != 2 && radixTable(b, kGeocentricDistance) != 0)
+        TestBodyCrossings(radixTable(b, kRightAscension), radixTable(b, kDeclination), 'R', theta, step, s, column);
+      if (b != 1 && positionTable(b, kGeocentricDistance) != 0)
+        TestBodyCrossings(positionTable(b, kRightAscension), positionTable(b, kDeclination), 'T', theta, step, s, column);
     }
     addRow(i, listRowText);
   }
@@ -326,7 +326,7 @@ void SearchSolarQuotidian(int kind, int s, int sidereal, double target) {
     const int row = sv.SelectedRow();
     if (!chosen || row < 1) continue;
     dayNumber = Val(sv.Row(row)[5]);
-    chartKind = 0;
+    chartKind = kOtherChart;
     ComputeChart(2, bodyCount);
     showList(false);
     graphicFlag = true;

@@ -28,20 +28,20 @@ BodySet<106> EnterSortAllRows() {
   const BorrowedGlobal comma(degreeSign, ",");
   listCount = 0;
   BodySet<106> leftOut;
-  for (int b = 1; b <= 102; ++b) {
-    if (b == 97) continue;
+  for (int b = 1; b <= kMidheavenBody; ++b) {
+    if (b == kWorkBody) continue;
     if (computedBodies.Test(b))
-      AddSortEntry(b, positionTable(b, 1));
-    else if (b <= 96)
+      AddSortEntry(b, positionTable(b, kApparentLongitude));
+    else if (b <= kVesta)
       leftOut.Set(b, !BodyAvailable(b));
   }
-  for (int b = 103; b <= 106; ++b) {
+  for (int b = kFirstFurtherBody; b <= kLastBody; ++b) {
     if (BodyAvailable(b)) {
       int body = b;
       ComputeBody(body);
     }
     if (BodyAvailable(b) && computedBodies.Test(b))
-      AddSortEntry(b, positionTable(b, 1));
+      AddSortEntry(b, positionTable(b, kApparentLongitude));
     else
       leftOut.Set(b);
   }
@@ -51,7 +51,7 @@ BodySet<106> EnterSortAllRows() {
 }  // namespace
 
 void SortAllBodies() {
-  chartKind = 0;
+  chartKind = kOtherChart;
   if (!centaursFlag) return;
   if (BodyAvailable(92)) {
     OpenDataChannel(6);

@@ -121,11 +121,11 @@ double TransitHarmonic(int kind) {
 }
 
 double DefaultTransitStep(int body) {
-  if (body == 99) return 1.0 / 3.0;
+  if (body == kApogeeBody) return 1.0 / 3.0;
   // The Vertex runs its daily circuit like the other angles.
-  if (body >= 100 && body <= 102) return 0.01;
+  if (body >= kAscendantBody && body <= kMidheavenBody) return 0.01;
   if (body == 1) return 0.6;
-  if ((body >= 2 && body <= 5) || body == 98 || (body >= 93 && body <= 96) || (body >= 103 && body <= 106)) return 3;
+  if ((body >= 2 && body <= 5) || body == kNodeBody || (body >= kCeres && body <= kVesta) || (body >= kFirstFurtherBody && body <= kLastBody)) return 3;
   if (body == 6 || body == 7) return 10;
   return 20;
 }
@@ -232,8 +232,8 @@ void RunTransitPass(const TransitSetup& setup, int pass, double target,
     h.day = dayNumber;
     h.printedDay = TransitPrintedDay(pass, radixDayNumber, dayNumber);
     h.coordinate = transitCoordinate;
-    h.longitude = setup.kind == kTransitHeliocentric ? helioPositionTable(A, 1) : positionTable(A, 1);
-    if (B != 0) h.otherLongitude = setup.kind == kTransitHeliocentric ? helioPositionTable(B, 1) : positionTable(B, 1);
+    h.longitude = setup.kind == kTransitHeliocentric ? helioPositionTable(A, 1) : positionTable(A, kApparentLongitude);
+    if (B != 0) h.otherLongitude = setup.kind == kTransitHeliocentric ? helioPositionTable(B, 1) : positionTable(B, kApparentLongitude);
     hit(h);
   } while (s <= t && t < e && !abortFlag && !cancelFlag);
 }
@@ -249,11 +249,11 @@ void FormatTransitHit(const TransitSetup& setup, const TransitHit& h, std::strin
     P = CompactZodiacText(h.longitude) + "  " + CompactZodiacText(h.otherLongitude);
   } else if (kind == kTransitUserLongitude) {
     P = LongText(h.longitude) + "  " +
-        ArcText(ArcDistance(Norm360(h.longitude + chartConstants(14)), setup.userLongitude)) + "  ";
+        ArcText(ArcDistance(Norm360(h.longitude + chartConstants(kDisplayOffset)), setup.userLongitude)) + "  ";
   } else {
-    const double radix = kind == kTransitHeliocentric ? radixHelioTable(setup.other, 1) : radixTable(setup.other, 1);
+    const double radix = kind == kTransitHeliocentric ? radixHelioTable(setup.other, 1) : radixTable(setup.other, kApparentLongitude);
     P = LongText(h.longitude) + "  " +
-        ArcText(ArcDistance(Norm360(h.longitude + chartConstants(14)), Norm360(radix + radixZodiacOffset)));
+        ArcText(ArcDistance(Norm360(h.longitude + chartConstants(kDisplayOffset)), Norm360(radix + radixZodiacOffset)));
   }
   if (setup.transitToTransit)
     rest = scratchText + "/" + Name(setup.other) + " " + P + "  ";
@@ -295,7 +295,7 @@ void SearchTransits() {
   const std::string prefix = PrefixOf(setup.kind);
   abortFlag = false;
   if (setup.kind == kTransitHeliocentric) {
-    auto bad = [](int b) { return b >= 97 && b <= 102; };
+    auto bad = [](int b) { return b >= kWorkBody && b <= kMidheavenBody; };
     if (bad(setup.transiting) || bad(setup.other)) abortFlag = true;
     if (setup.transiting == 1) setup.transiting = 0;
     if (setup.other == 1) setup.other = 0;

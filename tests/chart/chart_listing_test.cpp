@@ -35,11 +35,11 @@ class ChartListing : public ::testing::Test {
     textBuffer.clear();
     centaursFlag = false;
     dayNumber = 729000.3;  // 1996
-    chartSite(4) = 40.42;
-    chartSite(6) = 3.7;
+    chartSite(kSiteLatitude) = 40.42;
+    chartSite(kSiteLongitude) = 3.7;
   }
   void TearDown() override {
-    chartKind = 0;
+    chartKind = kOtherChart;
     engineClient = EngineClient{};
   }
 };
@@ -56,7 +56,7 @@ TEST_F(ChartListing, RadixListingOrdersTheRowsByDegreeInTheSign) {
     bodySelected.ClearAll();
     for (int b : {1, 5, 6, 7}) bodySelected.Set(b);
     if (c.mercurySelected) bodySelected.Set(3);
-    chartKind = 1;
+    chartKind = kRadixChart;
     textBuffer.clear();
     ComputeChart(2, bodyCount);
     std::set<int> listed;
@@ -84,7 +84,7 @@ TEST_F(ChartListing, RadixListingOrdersTheRowsByDegreeInTheSign) {
     ASSERT_EQ(static_cast<int>(degrees.size()), listCount);
     for (std::size_t i = 1; i < degrees.size(); ++i) EXPECT_LE(degrees[i - 1], degrees[i]) << "row " << i + 1;
     for (int i = 1; i <= listCount; ++i) {
-      const double inSign = std::fmod(positionTable(listOrder(i), 1) + chartConstants(14) + 3600, 30.0);
+      const double inSign = std::fmod(positionTable(listOrder(i), kApparentLongitude) + chartConstants(kDisplayOffset) + 3600, 30.0);
       // Shown to the minute.
       EXPECT_NEAR(degrees[i - 1], inSign, 1.0 / 60) << "row " << i << ", body " << listOrder(i);
     }
@@ -94,9 +94,9 @@ TEST_F(ChartListing, RadixListingOrdersTheRowsByDegreeInTheSign) {
 // The engine asks for the listing when the last body of a listed chart has no position: the
 // installed listing enters the angles, sorts and prints.
 TEST_F(ChartListing, ListingDueEntersTheAnglesAndPrints) {
-  chartKind = 0;
+  chartKind = kOtherChart;
   ComputeChart(2, bodyCount);
-  chartKind = 1;
+  chartKind = kRadixChart;
   listCount = 0;
   textBuffer.clear();
   ASSERT_NE(engineClient.chartListingDue, nullptr);
@@ -122,7 +122,7 @@ TEST_F(ChartListing, BodiesBeyondTheirDataAreNamedOnOneLine) {
     bodySelected.ClearAll();
     for (int b = 1; b <= 10; ++b) bodySelected.Set(b);
     engine_test::SetInstant(c.day);
-    chartKind = 1;
+    chartKind = kRadixChart;
     textBuffer.clear();
     ComputeChart(2, 10);
     const std::size_t at = textBuffer.find("    OUT OF RANGE: ");
@@ -144,31 +144,31 @@ TEST_F(ChartListing, PositionTextsFollowTheirInputs) {
   const auto expect = [](int body) {
     std::int32_t sign = 0;
     std::string lng, compact;
-    FormatZodiac(0, positionTable(body, 1), 0, sign, lng, compact);
+    FormatZodiac(0, positionTable(body, kApparentLongitude), 0, sign, lng, compact);
     const std::string& label = motionLabels(motionCodeTable(body));
     EXPECT_EQ(positionTextTable(body), lng + " " + label);
     EXPECT_EQ(bodyZodiacTexts(body), compact + label);
     EXPECT_EQ(bodySignTable(body, 1), sign);
   };
   const int body = 5;
-  positionTable(body, 1) = 100.25;
+  positionTable(body, kApparentLongitude) = 100.25;
   motionCodeTable(body) = 3;
   MakePositionTexts(body);
   expect(body);
   EXPECT_EQ(positionTextTable(body).substr(0, 9), "10,15 " + signAbbrevs(4));
   MakePositionTexts(body);
   expect(body);
-  positionTable(body, 1) = 100.27;
+  positionTable(body, kApparentLongitude) = 100.27;
   MakePositionTexts(body);
   expect(body);
   motionCodeTable(body) = 1;
   MakePositionTexts(body);
   expect(body);
-  chartConstants(14) = 31.0;
+  chartConstants(kDisplayOffset) = 31.0;
   MakePositionTexts(body);
   expect(body);
   EXPECT_EQ(bodySignTable(body, 1), 5);
-  chartConstants(14) = 0;
+  chartConstants(kDisplayOffset) = 0;
   const std::string kept = signAbbrevs(4);
   signAbbrevs(4) = "Xyz";
   MakePositionTexts(body);

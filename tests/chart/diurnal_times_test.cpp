@@ -34,8 +34,8 @@ double Armc(double jdUt, double eastLongitude) { return swe_degnorm(swe_sidtime(
 
 // The latitude and sidereal time of a place at an instant, as the engine leaves them.
 void SetSite(const Place& p, double jdUt) {
-  chartSite(9) = std::sin(p.latitude * kDeg);
-  chartSite(10) = std::cos(p.latitude * kDeg);
+  chartSite(kSiteSinLatitude) = std::sin(p.latitude * kDeg);
+  chartSite(kSiteCosLatitude) = std::cos(p.latitude * kDeg);
   ramc = Armc(jdUt, p.eastLongitude);
   // The engine's ratio of sidereal to solar time (1.0027379093 to 1e-10 in this era).
   siderealRate = 1.00273790935;

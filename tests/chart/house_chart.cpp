@@ -16,23 +16,23 @@ namespace {
 }
 
 void SetChart(double latitude, double ramcDegrees, double westLongitude, double obliquity) {
-  chartConstants(1) = std::sin(obliquity * kDeg);
-  chartConstants(2) = std::cos(obliquity * kDeg);
-  chartConstants(3) = obliquity;
-  chartConstants(14) = 0;
-  obliquityTable(1, 1) = chartConstants(1);
-  obliquityTable(1, 2) = chartConstants(2);
-  chartSite(4) = latitude;
-  chartSite(5) = latitude;
-  chartSite(6) = westLongitude;
-  chartSite(7) = westLongitude;
+  chartConstants(kSinObliquity) = std::sin(obliquity * kDeg);
+  chartConstants(kCosObliquity) = std::cos(obliquity * kDeg);
+  chartConstants(kTrueObliquity) = obliquity;
+  chartConstants(kDisplayOffset) = 0;
+  obliquityTable(1, 1) = chartConstants(kSinObliquity);
+  obliquityTable(1, 2) = chartConstants(kCosObliquity);
+  chartSite(kSiteLatitude) = latitude;
+  chartSite(kSiteRadixLatitude) = latitude;
+  chartSite(kSiteLongitude) = westLongitude;
+  chartSite(kSiteRadixLongitude) = westLongitude;
   // As the observer position leaves them: a latitude of exactly 0 gets the sine 1e-13.
-  chartSite(9) = latitude == 0 ? 1e-13 : std::sin(latitude * kDeg);
-  chartSite(10) = std::cos(latitude * kDeg);
+  chartSite(kSiteSinLatitude) = latitude == 0 ? 1e-13 : std::sin(latitude * kDeg);
+  chartSite(kSiteCosLatitude) = std::cos(latitude * kDeg);
   ramc = ramcDegrees;
   sunMeanMotion = 0.9856473;
-  positionTable(1, 1) = 123.25;
-  positionTable(2, 1) = 301.5;
+  positionTable(kMoon, kApparentLongitude) = 123.25;
+  positionTable(kSun, kApparentLongitude) = 301.5;
 }
 
 void ComputeHouses(int command) {

@@ -39,13 +39,13 @@ TEST_F(HousePosition, CuspBelongsToItsHouse) {
     EXPECT_EQ(HouseOfLongitude(cusp), h);
     EXPECT_EQ(HouseOfLongitude(cusp - 1), h == 1 ? 12 : h - 1);
   }
-  EXPECT_EQ(HouseOfLongitude(cuspTable(4) - 1e-9), 12);
+  EXPECT_EQ(HouseOfLongitude(cuspTable(kCuspI) - 1e-9), 12);
 }
 
 TEST_F(HousePosition, FullTurnBelowHouseOneIsHouseOne) {
   // With house I at 0, -360 reduces to 360 (a negative whole turn), which counts as 0.
   ComputeHouses(kZodiacal);
-  ASSERT_EQ(cuspTable(4), 0);
+  ASSERT_EQ(cuspTable(kCuspI), 0);
   EXPECT_EQ(HouseOfLongitude(-360), 1);
   EXPECT_EQ(HouseOfLongitude(-720), 1);
   EXPECT_EQ(HouseOfLongitude(-0.5), 12);
@@ -68,7 +68,7 @@ TEST_F(HousePosition, RadixHousesComeFromTheSnapshot) {
   ComputeHouses(kEqualHouse);
   ASSERT_NE(HouseOfLongitude(secondCusp + 0.01), 2);
   EXPECT_EQ(RadixHouseOfLongitude(secondCusp + 0.01), 2);
-  EXPECT_EQ(RadixHouseOfLongitude(radixCuspTable(4) - 360), 1);
+  EXPECT_EQ(RadixHouseOfLongitude(radixCuspTable(kCuspI) - 360), 1);
 }
 
 class CuspTexts : public ::testing::Test {
@@ -125,7 +125,7 @@ TEST_F(CuspTexts, IndexedByHouseNumber) {
 
 TEST_F(CuspTexts, ZodiacalCuspsOnTheDisplayedSigns) {
   SetChart(47.5, 123.4);
-  chartConstants(14) = 335.7;  // a sidereal zodiac
+  chartConstants(kDisplayOffset) = 335.7;  // a sidereal zodiac
   ComputeHouses(kZodiacal);
   FormatCusps(0);
   EXPECT_EQ(cuspDmsTexts(10), "  0\xf8" "00'00\" Cap");
@@ -134,8 +134,8 @@ TEST_F(CuspTexts, ZodiacalCuspsOnTheDisplayedSigns) {
   // Other systems show their cusps in the displayed zodiac: the Ascendant plus the offset.
   ComputeHouses(kEqualHouse);
   FormatCusps(0);
-  EXPECT_NEAR(Separation(Read(cuspDmsTexts(1)), cuspTable(4) + 335.7 + 0.0001), 0, 1.0 / 3600);
-  chartConstants(14) = 0;
+  EXPECT_NEAR(Separation(Read(cuspDmsTexts(1)), cuspTable(kCuspI) + 335.7 + 0.0001), 0, 1.0 / 3600);
+  chartConstants(kDisplayOffset) = 0;
 }
 
 }  // namespace

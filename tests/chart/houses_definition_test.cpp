@@ -43,7 +43,7 @@ std::vector<double> Ramcs() {
 // Whether the zenith of the current chart lies on the ecliptic (at the Midheaven): every vertical
 // circle passes through it, and the Horizontal houses are undetermined.
 bool ZenithOnTheEcliptic(double lat) {
-  return std::fabs(EquatorialOfLongitude(cuspTable(14)).dec - lat) < 1e-6;
+  return std::fabs(EquatorialOfLongitude(cuspTable(kMidheavenSlot)).dec - lat) < 1e-6;
 }
 
 double Horizontal(const Horizon& h) { return std::atan2(h.east, h.south) / kDeg; }
@@ -113,7 +113,7 @@ double TopocentricUnit(double lat) {
 double ApcResidual(double p, double lon, double lat, double r) {
   const bool turned = polarAmbiguityFlag;
   const double sphere = turned ? r + 180 : r;
-  const double ascendant = turned ? AscendantOnPole(sphere, tanLatitude) : cuspTable(13);
+  const double ascendant = turned ? AscendantOnPole(sphere, tanLatitude) : cuspTable(kAscendantSlot);
   const double d = EquatorialOfLongitude(ascendant).dec;
   const double diurnal = 90 + AscensionalDifference(d, lat), nocturnal = 180 - diurnal;
   // Hour angle of the dividing point: eastward from the upper meridian through the rising point,
@@ -144,19 +144,19 @@ const std::vector<MidHouseCase>& MidHouseCases() {
       {kPlacidus, "Placidus", PlacidusResidual, kPlacidusStop},
       {kGeodetic, "Geodetic",
        [](double p, double lon, double lat, double) {
-         return PlacidusResidual(p, lon, lat, std::fmod(360 - chartSite(6), 360));
+         return PlacidusResidual(p, lon, lat, std::fmod(360 - chartSite(kSiteLongitude), 360));
        },
        kPlacidusStop},
       {kAlchabitius, "Alchabitius",
        [](double p, double lon, double lat, double r) {
-         return AlchabitiusResidual(p, lon, lat, r, cuspTable(13));
+         return AlchabitiusResidual(p, lon, lat, r, cuspTable(kAscendantSlot));
        },
        kClosedForm},
       {kKoch, "Koch",
        [](double p, double lon, double lat, double r) {
          // Rising at the chart latitude when the RAMC has moved back by the Midheaven's diurnal
          // semi-arc less p thirds of it.
-         const double arc = 90 + AscensionalDifference(EquatorialOfLongitude(cuspTable(14)).dec, lat);
+         const double arc = 90 + AscensionalDifference(EquatorialOfLongitude(cuspTable(kMidheavenSlot)).dec, lat);
          return RisingResidual(lon, lat, r - arc + p * arc / 3);
        },
        kClosedForm},
@@ -193,7 +193,7 @@ const std::vector<MidHouseCase>& MidHouseCases() {
        [](double p, double lon, double lat, double r) {
          // On the vertical circle 30p degrees of azimuth from the Midheaven's side of the
          // meridian toward the east.
-         const Horizon mc = HorizonOf(EquatorialOfLongitude(cuspTable(14)), lat, r);
+         const Horizon mc = HorizonOf(EquatorialOfLongitude(cuspTable(kMidheavenSlot)), lat, r);
          Horizon h = HorizonOf(EquatorialOfLongitude(lon), lat, r);
          if (mc.south < 0) h.south = -h.south;
          return SignedHalfArc(Horizontal(h), 30 * p);
@@ -210,12 +210,12 @@ const std::vector<MidHouseCase>& MidHouseCases() {
        },
        kClosedForm},
       {kEqualHouse, "EqualHouse",
-       [](double p, double lon, double, double) { return SignedArc(lon, cuspTable(13) - 90 + 30 * p); },
+       [](double p, double lon, double, double) { return SignedArc(lon, cuspTable(kAscendantSlot) - 90 + 30 * p); },
        kClosedForm},
       {kPorphyry, "Porphyry",
        [](double p, double lon, double, double) {
          // The ecliptic quadrants from the Midheaven to the Ascendant and on, each in three.
-         const double mc = cuspTable(14), asc = cuspTable(13);
+         const double mc = cuspTable(kMidheavenSlot), asc = cuspTable(kAscendantSlot);
          const double quadrant = Separation(asc, mc);
          return SignedArc(lon, p <= 3 ? mc + p * quadrant / 3 : asc + (p - 3) * (180 - quadrant) / 3);
        },
@@ -250,7 +250,7 @@ void CheckDefinition(const MidHouseCase& c, const std::vector<double>& latitudes
       // Placidus at a polar latitude scans (its own test below checks the scan); where it, Koch
       // or Geodetic give way to Alchabitius, the cusps are Alchabitius cusps of their RAMC.
       Definition residual = c.residual;
-      const double own = c.command == kGeodetic ? std::fmod(360 - chartSite(6), 360) : r;
+      const double own = c.command == kGeodetic ? std::fmod(360 - chartSite(kSiteLongitude), 360) : r;
       const bool fellBack = c.command == kGeodetic
                                 ? polarLatitudeFlag && MidheavenBelowHorizon(tanLatitude, own * kDeg)
                                 : houseSystem == 4 && c.command != kAlchabitius;
@@ -324,8 +324,8 @@ TEST(HorizontalHouses, VerticalCirclesFromTheMidheavenEastward) {
     for (double r = 3.75; r < 360; r += 7.5) {
       SetChart(lat, r);
       ComputeHouses(kHorizontal);
-      EXPECT_NEAR(Separation(cuspTable(4), cuspTable(15)), 180, 1e-12) << "lat " << lat << " ramc " << r;
-      const Horizon mc = HorizonOf(EquatorialOfLongitude(cuspTable(14)), lat, r);
+      EXPECT_NEAR(Separation(cuspTable(kCuspI), cuspTable(kVertexSlot)), 180, 1e-12) << "lat " << lat << " ramc " << r;
+      const Horizon mc = HorizonOf(EquatorialOfLongitude(cuspTable(kMidheavenSlot)), lat, r);
       for (int h = 11; h <= 15; ++h) {
         const int house = (h - 1) % 12 + 1;
         Horizon p = HorizonOf(EquatorialOfLongitude(cuspTable(SlotOfHouse(house))), lat, r);
@@ -360,8 +360,8 @@ TEST(StatedValues, ZodiacalCuspsAreTheSignBoundaries) {
 TEST(StatedValues, EqualHouseTenthIsAscendantLessNinety) {
   SetChart(55, 100);
   ComputeHouses(kEqualHouse);
-  ASSERT_GT(Separation(cuspTable(14), cuspTable(13) - 90), 1.0);
-  EXPECT_NEAR(Separation(cuspTable(1), cuspTable(13) - 90), 0, 1e-12);
+  ASSERT_GT(Separation(cuspTable(kMidheavenSlot), cuspTable(kAscendantSlot) - 90), 1.0);
+  EXPECT_NEAR(Separation(cuspTable(kCuspX), cuspTable(kAscendantSlot) - 90), 0, 1e-12);
 }
 
 TEST(StatedValues, OnTheEquator) {
@@ -379,7 +379,7 @@ TEST(StatedValues, OnTheEquator) {
   // Svarogich: no correction of the latitude, house I is the Ascendant.
   EXPECT_EQ(SvarogichLatitude(0), 0);
   ComputeHouses(kSvarogich);
-  EXPECT_NEAR(cuspTable(4), cuspTable(13), 1e-9);
+  EXPECT_NEAR(cuspTable(kCuspI), cuspTable(kAscendantSlot), 1e-9);
 }
 
 TEST(StatedValues, SvarogichLatitudeAt45) {
@@ -392,8 +392,8 @@ TEST(StatedValues, MidheavenAt270) {
   for (int command = kPlacidus; command <= kGeodetic; ++command) {
     SetChart(40, 270, command == kGeodetic ? 90 : -13.4);
     ComputeHouses(command);
-    EXPECT_EQ(cuspTable(4), 0.0) << "system " << command;
-    EXPECT_EQ(cuspTable(10), 180.0) << "system " << command;
+    EXPECT_EQ(cuspTable(kCuspI), 0.0) << "system " << command;
+    EXPECT_EQ(cuspTable(kCuspVII), 180.0) << "system " << command;
   }
 }
 

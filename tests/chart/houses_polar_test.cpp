@@ -160,7 +160,7 @@ TEST(PlacidusIteration, EndsOnAValueThatCannotConverge) {
   ComputeAngles();
   ramc = std::numeric_limits<double>::quiet_NaN();
   ComputeHouseCusps();
-  EXPECT_TRUE(std::isnan(cuspTable(2)));
+  EXPECT_TRUE(std::isnan(cuspTable(kCuspXI)));
 }
 
 // Every system gives finite cusps in 0..360 from the polar limit to the poles, and places every

@@ -129,11 +129,11 @@ TEST(ChartAngles, AgreeWithTheSwissEphemeris) {
       SetChart(lat, r);
       ComputeHouses(kPlacidus);
       const SweHouses ref = SweHousesArmc(r, lat, 'P');
-      misses.Check(cuspTable(13), ref.ascmc[0], lat, r, "Ascendant");
-      misses.Check(cuspTable(14), ref.ascmc[1], lat, r, "Midheaven");
-      misses.Check(cuspTable(15), ref.ascmc[3], lat, r, "Vertex");
+      misses.Check(cuspTable(kAscendantSlot), ref.ascmc[0], lat, r, "Ascendant");
+      misses.Check(cuspTable(kMidheavenSlot), ref.ascmc[1], lat, r, "Midheaven");
+      misses.Check(cuspTable(kVertexSlot), ref.ascmc[3], lat, r, "Vertex");
       misses.Check(AscendantOnPole(r, 0), ref.ascmc[4], lat, r, "East Point");
-      misses.Check(cuspTable(16), ref.ascmc[0] + positionTable(1, 1) - positionTable(2, 1), lat, r,
+      misses.Check(cuspTable(kFortunaSlot), ref.ascmc[0] + positionTable(kMoon, kApparentLongitude) - positionTable(kSun, kApparentLongitude), lat, r,
                    "Part of Fortune");
     }
   }
@@ -166,7 +166,7 @@ TEST(GeodeticReference, PlacidusCuspsOfTheEastLongitude) {
       const double r = 200.25;
       SetChart(lat, r, west);
       ComputeHouses(kPlacidus);
-      const double angles[] = {cuspTable(13), cuspTable(14), cuspTable(15), cuspTable(16)};
+      const double angles[] = {cuspTable(kAscendantSlot), cuspTable(kMidheavenSlot), cuspTable(kVertexSlot), cuspTable(kFortunaSlot)};
       ComputeHouses(kGeodetic);
       EXPECT_EQ(ramc, r);
       EXPECT_EQ(houseSystem, 15);

@@ -216,7 +216,7 @@ TEST(MundaneMends, PositionsStayBelowAFullTurn) {
   ComputeHouses(kEqualHouse);
   // Half a millionth of a degree before the Ascendant: 359.9999995, which the speculum's 1e-6
   // would carry to 360.0000005, "house 13".
-  const double l = cuspTable(13) - 5e-7;
+  const double l = cuspTable(kAscendantSlot) - 5e-7;
   const Equatorial e = EquatorialOfLongitude(l);
   double mp, mundo;
   ASSERT_TRUE(SpeculumValues(e.ra, e.dec, mp, mundo));

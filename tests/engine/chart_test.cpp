@@ -23,15 +23,15 @@ class Chart : public ::testing::Test {
     engine_test::ResetEngineState();
     centaursFlag = false;
     dayNumber = 729000.3;  // 1996
-    chartSite(4) = 40.42;
-    chartSite(6) = 3.7;
+    chartSite(kSiteLatitude) = 40.42;
+    chartSite(kSiteLongitude) = 3.7;
   }
-  void TearDown() override { chartKind = 0; }
+  void TearDown() override { chartKind = kOtherChart; }
 };
 
 TEST_F(Chart, ReportsEveryReducedBodyAndClosesAListedChart) {
   engine_test::RecordingClient record;
-  chartKind = 1;
+  chartKind = kRadixChart;
   ComputeChart(2, bodyCount);
   // The Sun first, then the Moon, then Mercury..Pluto; a chart with a position for its last
   // body is closed by the listing itself, not by the engine.
@@ -41,11 +41,11 @@ TEST_F(Chart, ReportsEveryReducedBodyAndClosesAListedChart) {
   EXPECT_EQ(record.reduced.back(), 10);
   EXPECT_EQ(record.listingsDue, 0);
   // Without a client the engine computes the same numbers.
-  const double moon = positionTable(1, 1), pluto = positionTable(10, 1);
+  const double moon = positionTable(kMoon, kApparentLongitude), pluto = positionTable(kPluto, kApparentLongitude);
   engineClient = EngineClient{};
   ComputeChart(2, bodyCount);
-  EXPECT_EQ(positionTable(1, 1), moon);
-  EXPECT_EQ(positionTable(10, 1), pluto);
+  EXPECT_EQ(positionTable(kMoon, kApparentLongitude), moon);
+  EXPECT_EQ(positionTable(kPluto, kApparentLongitude), pluto);
 }
 
 // A chart beyond the data of bodies of its selection keeps which they were, for its listing to
@@ -64,7 +64,7 @@ TEST_F(Chart, BodiesBeyondTheirDataAreKept) {
     bodySelected.ClearAll();
     for (int b = 1; b <= 10; ++b) bodySelected.Set(b);
     engine_test::SetInstant(c.day);
-    chartKind = 1;
+    chartKind = kRadixChart;
     ComputeChart(2, 10);
     EXPECT_EQ(BodyRunsText(unavailableBodies), c.bodies);
   }
@@ -77,13 +77,13 @@ TEST_F(Chart, BodiesBeyondTheirDataAreKept) {
 // Rows of bodies not computed are cleared; the Sun, the Moon and Mercury..Pluto are there, and
 // the walk over the bodies ends past the count.
 TEST_F(Chart, ComputesTheBodiesOfTheCountAndClearsTheOtherRows) {
-  chartKind = 0;
-  positionTable(50, 1) = 77;
+  chartKind = kOtherChart;
+  positionTable(50, kApparentLongitude) = 77;
   elementsTable(50, 1) = 77;
   ComputeChart(2, bodyCount);
-  EXPECT_EQ(positionTable(50, 1), 0);
+  EXPECT_EQ(positionTable(50, kApparentLongitude), 0);
   EXPECT_EQ(elementsTable(50, 1), 0);
-  for (int b = 1; b <= 10; ++b) EXPECT_GT(positionTable(b, 3), 0) << b;
+  for (int b = 1; b <= 10; ++b) EXPECT_GT(positionTable(b, kGeocentricDistance), 0) << b;
   EXPECT_EQ(bodyIndex, bodyCount + 1);
 }
 
@@ -91,27 +91,27 @@ TEST_F(Chart, ComputesTheBodiesOfTheCountAndClearsTheOtherRows) {
 TEST_F(Chart, CountOfTwoComputesTheSunAndTheMoonOnly) {
   ComputeChart(2, bodyCount);
   ComputeChart(2, 2);
-  EXPECT_GT(positionTable(1, 3), 0);
-  EXPECT_GT(positionTable(2, 3), 0);
-  EXPECT_EQ(positionTable(3, 3), 0);
+  EXPECT_GT(positionTable(kMoon, kGeocentricDistance), 0);
+  EXPECT_GT(positionTable(kSun, kGeocentricDistance), 0);
+  EXPECT_EQ(positionTable(kMercury, kGeocentricDistance), 0);
 }
 
 // Row 2 of the heliocentric position table describes the geocentric Sun vector: the Earth's
 // heliocentric longitude plus 180 degrees.
 TEST_F(Chart, HeliocentricRowOfTheSunIsTheEarthOppositeTheSunVector) {
   ComputeChart(2, bodyCount);
-  EXPECT_NEAR(engine_test::AngleDiff(helioPositionTable(2, 1) + 180.0,
-                                     std::atan2(-helioVectorTable(2, 2), -helioVectorTable(2, 1)) * 180 / M_PI),
+  EXPECT_NEAR(engine_test::AngleDiff(helioPositionTable(kSun, 1) + 180.0,
+                                     std::atan2(-helioVectorTable(kSun, 2), -helioVectorTable(kSun, 1)) * 180 / M_PI),
               0.0, 1e-9);
 }
 
 // Without GEOMETRIC the Sun's longitude is about 20" smaller (aberration).
 TEST_F(Chart, ApparentSunLiesTheAberrationBehindTheGeometricOne) {
   ComputeChart(2, 2);
-  const double apparent = positionTable(2, 1);
+  const double apparent = positionTable(kSun, kApparentLongitude);
   geometricFlag = true;
   ComputeChart(2, 2);
-  EXPECT_NEAR((positionTable(2, 1) - apparent) * 3600, 20.5, 0.6);
+  EXPECT_NEAR((positionTable(kSun, kApparentLongitude) - apparent) * 3600, 20.5, 0.6);
   geometricFlag = false;
 }
 

@@ -54,7 +54,7 @@ struct SwePlace {
 SwePlace Swe(int sweBody, double day) {
   dayNumber = day;
   engine_test::SetInstant(day);
-  const double jdEt = Jd(day) + chartConstants(6);
+  const double jdEt = Jd(day) + chartConstants(kDeltaT);
   double x[6];
   char err[256];
   swe_calc(jdEt, sweBody, SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL, x, err);
@@ -116,7 +116,7 @@ TEST_F(EventSearch, CrossingOfZeroAriesIsNoStation) {
     dayNumber = t;
     int sun = 2;
     ComputeBody(sun);
-    return positionTable(2, 1) < 180;
+    return positionTable(kSun, kApparentLongitude) < 180;
   };
   double before = DayOf(2024, 3, 19), after = DayOf(2024, 3, 21);
   ASSERT_FALSE(wrapped(before));
@@ -233,7 +233,7 @@ TEST_F(EventSearch, ApsidesBoundsAndParallelsByTheReference) {
   char err[256];
   auto reference = [&](int body, int flags, double day, double x[6]) {
     engine_test::SetInstant(day);
-    swe_calc(Jd(day) + chartConstants(6), body, SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL | flags, x, err);
+    swe_calc(Jd(day) + chartConstants(kDeltaT), body, SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL | flags, x, err);
   };
   struct Case {
     const char* name;
@@ -261,7 +261,7 @@ TEST_F(EventSearch, ApsidesBoundsAndParallelsByTheReference) {
         case kApogeePerigee: reference(SE_MOON, 0, t, x); return x[5];
         case kOutOfBounds:
           reference(SE_MOON, SEFLG_EQUATORIAL, t, x);
-          swe_calc(Jd(t) + chartConstants(6), SE_ECL_NUT, 0, y, err);
+          swe_calc(Jd(t) + chartConstants(kDeltaT), SE_ECL_NUT, 0, y, err);
           return std::fabs(x[1]) - y[0];
         default:
           reference(SE_SUN, SEFLG_EQUATORIAL, t, x);
@@ -295,7 +295,7 @@ TEST_F(EventSearch, ApsidesBoundsAndParallelsByTheReference) {
         case kOutOfBounds: {
           // |declination| equals the true obliquity, to the Moon's 2" and the obliquity's 0.1".
           reference(SE_MOON, SEFLG_EQUATORIAL, t, x);
-          swe_calc(Jd(t) + chartConstants(6), SE_ECL_NUT, 0, y, err);
+          swe_calc(Jd(t) + chartConstants(kDeltaT), SE_ECL_NUT, 0, y, err);
           EXPECT_LT(std::fabs(std::fabs(x[1]) - y[0]) * 3600, 2.5) << t;
           break;
         }
@@ -407,9 +407,9 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
       // target (or its opposite) within the coordinate's motion over the tolerance.
       if (c.command == 24) {
         const double rate = std::fabs(positionTable(c.body, c.component == 1 ? 6 : 10));
-        double off = std::fabs(std::fabs(positionTable(c.body, 5)) - c.target);
+        double off = std::fabs(std::fabs(positionTable(c.body, kDeclination)) - c.target);
         if (c.component == 1) {
-          off = std::fabs(WrapEventAngle(positionTable(c.body, 1) - c.target));
+          off = std::fabs(WrapEventAngle(positionTable(c.body, kApparentLongitude) - c.target));
           off = std::min(off, 180 - off);
         }
         EXPECT_LT(off, rate * c.tolerance + 1e-12) << "event " << k;
@@ -422,12 +422,12 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
         // years, 0.39 AU seen from 0.55 AU or more) has a unit of 1.1e-13 radian in its last
         // place, 4.6e-12 degree of the longitude; a few of them.
         if (!c.fast || c.body < 2) continue;
-        const double longitude = positionTable(c.body, 1), listedHours = utHours, sidereal = ramc;
+        const double longitude = positionTable(c.body, kApparentLongitude), listedHours = utHours, sidereal = ramc;
         const double at = dayNumber;
         const BorrowedGlobal fullTheory(fastModeFlag, false);
         double rate2;
         EvaluateEventFunction(at, c.body, 0, c.component, c.target, &rate2);
-        EXPECT_NEAR(longitude, positionTable(c.body, 1), 3e-11) << "event " << k;
+        EXPECT_NEAR(longitude, positionTable(c.body, kApparentLongitude), 3e-11) << "event " << k;
         EXPECT_EQ(listedHours, utHours) << "event " << k;
         EXPECT_EQ(sidereal, ramc) << "event " << k;
       }
@@ -457,14 +457,14 @@ TEST_F(EventSearch, ThePolishsLongitudeInstantsGiveTheFullTheorysLongitudes) {
     std::vector<double> value(kInstants), rate(kInstants), longitude(kInstants);
     for (int i = 0; i < kInstants; ++i) {
       value[i] = EvaluateEventFunction(instant(i), body, 0, 1, 17.5, &rate[i]);
-      longitude[i] = positionTable(body, 1);
+      longitude[i] = positionTable(body, kApparentLongitude);
     }
     const FastLongitudeInstants fullTheory(true);
     for (int i = kInstants - 1; i >= 0; --i) {
       double r;
       EXPECT_EQ(EvaluateEventFunction(instant(i), body, 0, 1, 17.5, &r), value[i]) << i;
       EXPECT_EQ(r, rate[i]) << i;
-      EXPECT_EQ(positionTable(body, 1), longitude[i]) << i;
+      EXPECT_EQ(positionTable(body, kApparentLongitude), longitude[i]) << i;
     }
   }
   menuCommand = 0;
@@ -479,8 +479,8 @@ TEST_F(EventSearch, TopocentricMoonTransitsAreThoseOfPlainBisection) {
   auto setUp = [&] {
     ClearSearchState();
     topocentricFlag = true;
-    chartSite(4) = 40.4167;
-    chartSite(6) = 3.7;
+    chartSite(kSiteLatitude) = 40.4167;
+    chartSite(kSiteLongitude) = 3.7;
     menuCommand = 24;
     searchKind = 1;
     wrapAngleFlag = true;
@@ -516,7 +516,7 @@ TEST_F(EventSearch, TheMoonsModelOfMotionStaysWithinItsBound) {
     int moon = 1;
     ComputeBody(moon);
     T = julianCenturies;
-    return positionTable(1, 1);
+    return positionTable(kMoon, kApparentLongitude);
   };
   for (double from : {-170000.3, 365000.7, 693500.1, 711000.5, 730000.9, 740123.4, 766000.2, 1095000.6}) {
     for (double span : {0.5, 3.0, 9.7, 16.0}) {

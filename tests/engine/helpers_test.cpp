@@ -126,7 +126,7 @@ TEST_F(OrbitSeries, EquationOfTheCentreBothWays) {
   // A set of orbits: the series from the mean anomaly and the closed form from the true one
   // must be inverse to each other to the e^6 truncation of the series.
   for (double e : {0.0, 0.0167, 0.09, 0.2}) {
-    elementsTable(97, 3) = e;
+    elementsTable(kWorkBody, 3) = e;
     for (double M : {0.0, 30.0, 90.0, 180.0, 250.0}) {
       SCOPED_TRACE(testing::Message() << "e " << e << " M " << M);
       const double v = M + EquationOfCentre(97, M, 1);
@@ -139,14 +139,14 @@ TEST_F(OrbitSeries, EquationOfTheCentreBothWays) {
       }
     }
   }
-  elementsTable(97, 3) = 0;
+  elementsTable(kWorkBody, 3) = 0;
   EXPECT_EQ(EquationOfCentre(97, 123, -1), 0);
 }
 
 TEST_F(OrbitSeries, LongitudeAndRightAscension) {
   EXPECT_NEAR(ReduceLongitude(2, 0, -1), 0, 1e-12);
   EXPECT_NEAR(ReduceLongitude(2, 90, -1), 90, 1e-12);
-  const double eps = chartConstants(3) * M_PI / 180;
+  const double eps = chartConstants(kTrueObliquity) * M_PI / 180;
   for (double lon : {10.0, 45.0, 123.0, 200.0, 300.0}) {
     const double ra = ReduceLongitude(2, lon, -1);
     const double exact = std::atan2(std::sin(lon * M_PI / 180) * std::cos(eps), std::cos(lon * M_PI / 180));
@@ -278,7 +278,7 @@ TEST(SeriesSums, PositionsAtEveryVectorWidth) {
     for (int body : {1, 5}) {
       dayNumber = 738000.25;
       ComputeBody(body);
-      const double p[3] = {positionTable(body, 1), positionTable(body, 2), positionTable(body, 3)};
+      const double p[3] = {positionTable(body, kApparentLongitude), positionTable(body, kEclipticLatitude), positionTable(body, kGeocentricDistance)};
       if (lanes == SeriesLanes::Eight || widest[k][2] == 0)
         for (int c = 0; c < 3; ++c) widest[k][c] = p[c];
       EXPECT_NEAR(AngleDiff(p[0], widest[k][0]) * kDeg, 0, 1e-12);

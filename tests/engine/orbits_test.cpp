@@ -61,17 +61,17 @@ TEST_F(Orbits, ElementsAndStatesRoundTrip) {
     SetOrbit(103, o[0], o[1], o[2], o[3], o[4], o[5]);
     Vector3 r, v;
     ASSERT_TRUE(ElementsToState(103, r, v));
-    const double before[6] = {elementsTable(103, 1), elementsTable(103, 2), elementsTable(103, 3),
-                              elementsTable(103, 4), elementsTable(103, 5), elementsTable(103, 6)};
+    const double before[6] = {elementsTable(kFirstFurtherBody, 1), elementsTable(kFirstFurtherBody, 2), elementsTable(kFirstFurtherBody, 3),
+                              elementsTable(kFirstFurtherBody, 4), elementsTable(kFirstFurtherBody, 5), elementsTable(kFirstFurtherBody, 6)};
     StateToElements(103, r, v);
     // Kepler's equation is solved to 1e-6 rad, which leaves up to e / (1 - e) times that in
     // the eccentric anomaly; the rest of the conversion is exact.
     const double e = o[1], kepler = 1e-6 * (1 + e / (1 - e));
-    EXPECT_NEAR(elementsTable(103, 1), before[0], 2 * kepler * before[0]);
-    EXPECT_NEAR(elementsTable(103, 3), before[2], 2 * kepler);
-    EXPECT_NEAR(elementsTable(103, 5), before[4], 1e-9);
+    EXPECT_NEAR(elementsTable(kFirstFurtherBody, 1), before[0], 2 * kepler * before[0]);
+    EXPECT_NEAR(elementsTable(kFirstFurtherBody, 3), before[2], 2 * kepler);
+    EXPECT_NEAR(elementsTable(kFirstFurtherBody, 5), before[4], 1e-9);
     for (int k : {2, 4, 6})
-      EXPECT_NEAR(AngleDiff(elementsTable(103, k) * 180 / M_PI, before[k - 1] * 180 / M_PI), 0,
+      EXPECT_NEAR(AngleDiff(elementsTable(kFirstFurtherBody, k) * 180 / M_PI, before[k - 1] * 180 / M_PI), 0,
                   2 * kepler * 180 / M_PI)
           << "element " << k;
   }
@@ -95,11 +95,11 @@ TEST_F(Orbits, KeplerEquationAndItsLimits) {
   // A user orbit with e >= 1 has no position; its row keeps what it held.
   inputSemiMajorAxis = 3.0;
   inputEccentricity = 1.2;
-  positionTable(97, 1) = 123.0;
-  int body = 97;
+  positionTable(kWorkBody, kApparentLongitude) = 123.0;
+  int body = kWorkBody;
   dayNumber = 735000.0;
   ComputeBody(body);
-  EXPECT_EQ(positionTable(97, 1), 123.0);
+  EXPECT_EQ(positionTable(kWorkBody, kApparentLongitude), 123.0);
 }
 
 // Kepler's equation by the fixed-point iteration with the library's sines, stopped as the engine
@@ -123,7 +123,7 @@ TEST_F(Orbits, KeplerBySmallAnglesIsTheLibrarysIteration) {
     SetOrbit(103, 0.39, e, 7.0, 48.3, 77.5, 0);
     for (int k = 0; k < 720; ++k) {
       const double M = (k * 0.5 + 0.123) * M_PI / 180;
-      elementsTable(103, 2) = elementsTable(103, 4) + M;
+      elementsTable(kFirstFurtherBody, 2) = elementsTable(kFirstFurtherBody, 4) + M;
       Vector3 r, v;
       ASSERT_TRUE(ElementsToState(103, r, v));
       double E = 0;
@@ -147,14 +147,14 @@ TEST_F(Orbits, UserOrbitFollowsTwoBodyMotion) {
   ASSERT_EQ(userObjectName, "1 Ceres");
   deltaTFlag = true;
   dayNumber = engine_test::DayNumberOfJd(inputEpochJd);
-  int body = 97;
+  int body = kWorkBody;
   ComputeBody(body);
   EXPECT_EQ(bodyIndex, 98);
-  const double userLon = positionTable(97, 1), userLat = positionTable(97, 2);
+  const double userLon = positionTable(kWorkBody, kApparentLongitude), userLat = positionTable(kWorkBody, kEclipticLatitude);
   int ceres = 93;
   ComputeBody(ceres);
-  EXPECT_NEAR(AngleDiff(userLon, positionTable(93, 1)) * 3600, 0, 30.0);
-  EXPECT_NEAR((userLat - positionTable(93, 2)) * 3600, 0, 30.0);
+  EXPECT_NEAR(AngleDiff(userLon, positionTable(kCeres, kApparentLongitude)) * 3600, 0, 30.0);
+  EXPECT_NEAR((userLat - positionTable(kCeres, kEclipticLatitude)) * 3600, 0, 30.0);
 }
 
 TEST_F(Orbits, FastTheoryStaysNearTheSeries) {
@@ -164,19 +164,19 @@ TEST_F(Orbits, FastTheoryStaysNearTheSeries) {
       dayNumber = day;
       fastModeFlag = false;
       ComputeBody(body);
-      const double lon = positionTable(body, 1), lat = positionTable(body, 2);
+      const double lon = positionTable(body, kApparentLongitude), lat = positionTable(body, kEclipticLatitude);
       fastModeFlag = true;
       ComputeBody(body);
       // Mean elements with the largest periodic terms: a few arcminutes at most.
-      EXPECT_LT(std::fabs(AngleDiff(positionTable(body, 1), lon)), 0.1) << body << " " << day;
-      EXPECT_LT(std::fabs(positionTable(body, 2) - lat), 0.05) << body << " " << day;
+      EXPECT_LT(std::fabs(AngleDiff(positionTable(body, kApparentLongitude), lon)), 0.1) << body << " " << day;
+      EXPECT_LT(std::fabs(positionTable(body, kEclipticLatitude) - lat), 0.05) << body << " " << day;
       if (body == 2) {
         // The Sun's row is the negated Earth state.
         Vector3 p, v;
         for (int c = 1; c <= 3; ++c) {
-          p(c) = -helioVectorTable(2, c);
+          p(c) = -helioVectorTable(kSun, c);
         }
-        EXPECT_NEAR(std::sqrt(p(1) * p(1) + p(2) * p(2) + p(3) * p(3)), positionTable(2, 3), 1e-3);
+        EXPECT_NEAR(std::sqrt(p(1) * p(1) + p(2) * p(2) + p(3) * p(3)), positionTable(kSun, kGeocentricDistance), 1e-3);
       }
     }
   }
@@ -199,7 +199,7 @@ TEST_F(Orbits, IntegrationWithoutPlanetsIsKeplerMotion) {
   const Vector3 integrated = workPosition;
   // The same orbit moved by its mean motion.
   SetOrbit(97, 2.77, 0.079, 10.6, 80.3, 153.0, 200.0);
-  elementsTable(97, 2) += 1000.0 * kGauss / std::pow(2.77, 1.5);
+  elementsTable(kWorkBody, 2) += 1000.0 * kGauss / std::pow(2.77, 1.5);
   Vector3 r, v;
   ASSERT_TRUE(ElementsToState(97, r, v));
   // A fifth-order step of 2 days on a 4.6-year orbit stays far below 1e-9 AU after 500 steps;

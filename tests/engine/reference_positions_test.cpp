@@ -46,14 +46,14 @@ Place Ours(int body, double day) {
   dayNumber = day;
   int b = body;
   ComputeBody(b);
-  return {positionTable(body, 1), positionTable(body, 2), positionTable(body, 3),
-          positionTable(body, 6), positionTable(body, 4), positionTable(body, 5)};
+  return {positionTable(body, kApparentLongitude), positionTable(body, kEclipticLatitude), positionTable(body, kGeocentricDistance),
+          positionTable(body, kLongitudeRate), positionTable(body, kRightAscension), positionTable(body, kDeclination)};
 }
 
 // The Swiss Ephemeris at the engine's dynamical time; light deflection is left out because the
 // engine's apparent place has none.
 bool Reference(int sweBody, Place& p, double* geometricDistance = nullptr) {
-  const double jdEt = Jd(dayNumber) + chartConstants(6);
+  const double jdEt = Jd(dayNumber) + chartConstants(kDeltaT);
   const int flags = SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL;
   double x[6];
   if (!engine_test::ReferenceCalc(jdEt, sweBody, flags, x)) return false;

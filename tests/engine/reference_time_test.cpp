@@ -31,7 +31,7 @@ TEST_F(ReferenceTime, DeltaTAgreesWithTheReferenceWhereBothUseTheTable) {
   double worst = 0;
   for (double year = 1955.0; year <= 2019.0; year += 0.25) {
     engine_test::SetInstant(DayOf(static_cast<int>(year), static_cast<int>((year - std::trunc(year)) * 12) + 1, 1.5));
-    const double ours = chartConstants(6) * 86400.0;
+    const double ours = chartConstants(kDeltaT) * 86400.0;
     const double ref = swe_deltat_ex(Jd(dayNumber), SEFLG_SWIEPH, nullptr) * 86400.0;
     EXPECT_NEAR(ours, ref, 0.01) << decimalYear;
     worst = std::max(worst, std::fabs(ours - ref));
@@ -41,7 +41,7 @@ TEST_F(ReferenceTime, DeltaTAgreesWithTheReferenceWhereBothUseTheTable) {
                        2030, 2050, 2100, 2150, 2500, 3000};
   for (int y : years) {
     engine_test::SetInstant(DayOf(y, 1, 1.5));
-    const double ours = chartConstants(6) * 86400.0;
+    const double ours = chartConstants(kDeltaT) * 86400.0;
     const double ref = swe_deltat_ex(Jd(dayNumber), SEFLG_SWIEPH, nullptr) * 86400.0;
     std::printf("[ report ] delta-T %5d: %10.2f s, reference %10.2f s, difference %8.2f s\n", y,
                 ours, ref, ours - ref);
@@ -53,7 +53,7 @@ TEST_F(ReferenceTime, SiderealTimeNutationAndObliquity) {
   for (int i = 0; i <= 80; ++i) {
     const double day = DayOf(1800, 1, 1.0) + i * 1826.2 + 0.37 * i;
     engine_test::SetInstant(day);
-    const double jdEt = Jd(dayNumber) + chartConstants(6);
+    const double jdEt = Jd(dayNumber) + chartConstants(kDeltaT);
     double x[6];
     char err[256];
     ASSERT_GE(swe_calc(jdEt, SE_ECL_NUT, 0, x, err), 0) << err;
@@ -73,9 +73,9 @@ TEST_F(ReferenceTime, SiderealTimeNutationAndObliquity) {
     // fundamental arguments: what remains is rounding, far below 0.1 mas; 0.5 mas. The smallest
     // parts of the series stay visible at that level: the out-of-phase terms reach 3.3 mas and
     // the rate of the largest obliquity term 0.9 mas per century.
-    const double dpsi = (chartConstants(4) - x[2]) / kArcsec;
-    const double deps = (chartConstants(5) - x[3]) / kArcsec;
-    const double eps = (chartConstants(3) - x[0]) / kArcsec;
+    const double dpsi = (chartConstants(kNutationInLongitude) - x[2]) / kArcsec;
+    const double deps = (chartConstants(kNutationInObliquity) - x[3]) / kArcsec;
+    const double eps = (chartConstants(kTrueObliquity) - x[0]) / kArcsec;
     worstNutation = std::max({worstNutation, std::fabs(dpsi), std::fabs(deps)});
     worstObliquity = std::max(worstObliquity, std::fabs(eps));
     EXPECT_LT(std::fabs(dpsi), 0.0005) << Jd(dayNumber);
@@ -118,18 +118,18 @@ TEST_F(ReferenceTime, Ayanamsas) {
     ayanamsaNumber = c.number;
     // At its epoch an ayanamsa is 360 - C plus the nutation in longitude of that instant.
     engine_test::SetInstant(c.epoch);
-    const double atEpoch = 360.0 - chartConstants(13);
-    EXPECT_NEAR(AngleDiff(atEpoch, 360.0 - c.constant + chartConstants(4)), 0, 1e-9);
+    const double atEpoch = 360.0 - chartConstants(kSiderealOffset);
+    EXPECT_NEAR(AngleDiff(atEpoch, 360.0 - c.constant + chartConstants(kNutationInLongitude)), 0, 1e-9);
     if (c.sweMode < 0) continue;
     swe_set_sid_mode(c.sweMode, 0, 0);
     for (int y : {1900, 2000, 2100}) {
       engine_test::SetInstant(DayOf(y, 1, 1.5));
-      const double ours = 360.0 - chartConstants(13);
+      const double ours = 360.0 - chartConstants(kSiderealOffset);
       double ref;
       char err[256];
       ASSERT_GE(swe_get_ayanamsa_ex_ut(Jd(dayNumber), SEFLG_SWIEPH | SEFLG_NONUT, &ref, err), 0)
           << err;
-      const double difference = AngleDiff(ours - chartConstants(4), ref) / kArcsec;
+      const double difference = AngleDiff(ours - chartConstants(kNutationInLongitude), ref) / kArcsec;
       std::printf("[ report ] %-22s %d: %.6f deg, reference (mean) %.6f, less nutation %+.2f\"\n",
                   c.name, y, ours, ref, difference);
       // The Galactic Centre ayanamsa of the reference puts the galactic centre itself at 0
@@ -155,11 +155,11 @@ TEST_F(ReferenceTime, ApparentSolarTime) {
     double ref;
     char err[256];
     ASSERT_GE(swe_time_equ(Jd(day), &ref, err), 0) << err;
-    const double ours = chartConstants(7) * 3600.0, reference = ref * 86400.0;
+    const double ours = chartConstants(kEquationOfTime) * 3600.0, reference = ref * 86400.0;
     worst = std::max(worst, std::fabs(ours - reference));
     EXPECT_NEAR(ours, reference, 2.0) << Jd(day);
     // Time kind 5: the chart's instant moves by the equation of time, once.
-    timeKind = 5;
+    timeKind = kApparentSolarTime;
     dayNumber = day;
     ComputeChart(0, 0);
     EXPECT_NEAR((dayNumber - day) * 86400.0, -ours, 0.01);
@@ -170,7 +170,7 @@ TEST_F(ReferenceTime, ApparentSolarTime) {
         << Jd(day);
     ComputeChart(0, 0);
     EXPECT_NEAR((dayNumber - day) * 86400.0, -ours, 0.01);
-    timeKind = 1;
+    timeKind = kUniversalTime;
   }
   std::printf("[ report ] equation of time 1950..2050: %.2f s\n", worst);
 }
@@ -189,13 +189,13 @@ TEST_F(ReferenceTime, SunriseAndSunsetCharts) {
         for (double hour : {3.0, 12.0, 21.0}) {
           const double entered = DayOf(2001, month, 15.0) + (hour + p.longitudeWest / 15.0) / 24.0;
           dayNumber = entered;
-          chartSite(4) = p.latitude;
-          chartSite(6) = p.longitudeWest;
+          chartSite(kSiteLatitude) = p.latitude;
+          chartSite(kSiteLongitude) = p.longitudeWest;
           timeKind = kind;
           ComputeChart(0, 0);
           const double ours = dayNumber, ramcOfEvent = ramc;
           EXPECT_EQ(timeKind, -kind);
-          timeKind = 1;
+          timeKind = kUniversalTime;
           double geopos[3] = {-p.longitudeWest, p.latitude, 1162};
           const int what = (kind == 6 ? SE_CALC_RISE : SE_CALC_SET) | SE_BIT_DISC_CENTER |
                            SE_BIT_NO_REFRACTION;

@@ -34,8 +34,8 @@ class SeriesReuse : public ::testing::Test {
   void SetUp() override {
     engine_test::ResetEngineState();
     centaursFlag = false;
-    chartSite(4) = 40.42;
-    chartSite(6) = 3.7;
+    chartSite(kSiteLatitude) = 40.42;
+    chartSite(kSiteLongitude) = 3.7;
   }
 };
 
@@ -126,8 +126,8 @@ TEST_F(SeriesReuse, ChartsOfAnEphemerisAreUnchanged) {
     dayNumber = 712224.0 + d * 1.25;
     ComputeChart(2, 10);
     for (int b = 1; b <= 10; ++b)
-      single[d * 11 + b] = {positionTable(b, 1), positionTable(b, 2), positionTable(b, 3),
-                            positionTable(b, 6)};
+      single[d * 11 + b] = {positionTable(b, kApparentLongitude), positionTable(b, kEclipticLatitude), positionTable(b, kGeocentricDistance),
+                            positionTable(b, kLongitudeRate)};
   }
   RepeatedEvaluation reuse;
   for (int d = 0; d < kDays; ++d) {
@@ -136,10 +136,10 @@ TEST_F(SeriesReuse, ChartsOfAnEphemerisAreUnchanged) {
     for (int b = 1; b <= 10; ++b) {
       SCOPED_TRACE(testing::Message() << "day " << d << " body " << b);
       const auto& s = single[d * 11 + b];
-      EXPECT_NEAR(engine_test::AngleDiff(positionTable(b, 1), s[0]) * kDeg, 0, 1e-12);
-      EXPECT_NEAR((positionTable(b, 2) - s[1]) * kDeg, 0, 1e-12);
-      EXPECT_NEAR(positionTable(b, 3), s[2], 1e-12);
-      EXPECT_NEAR((positionTable(b, 6) - s[3]) * kDeg, 0, 1e-12);
+      EXPECT_NEAR(engine_test::AngleDiff(positionTable(b, kApparentLongitude), s[0]) * kDeg, 0, 1e-12);
+      EXPECT_NEAR((positionTable(b, kEclipticLatitude) - s[1]) * kDeg, 0, 1e-12);
+      EXPECT_NEAR(positionTable(b, kGeocentricDistance), s[2], 1e-12);
+      EXPECT_NEAR((positionTable(b, kLongitudeRate) - s[3]) * kDeg, 0, 1e-12);
     }
   }
 }
@@ -172,7 +172,7 @@ void LunarSeriesByTerms(double T, double out[4]) {
     }
     out[c] = c == 3 ? (total + 385000.56) / 149597870.691 : total / 3600.0;
   }
-  out[1] += chartConstants(11);
+  out[1] += chartConstants(kMoonMeanLongitude);
 }
 
 // The Moon from one evaluation agrees with the series term by term within 1e-12 (radians, AU) at
@@ -231,10 +231,10 @@ TEST_F(SeriesReuse, MoonUnderASearchFromItsSegments) {
       Vector3 p, v;
       MoonState(centuries[i], 3, p, v);
       // The arguments are those of the instant, whatever the fit evaluated.
-      const double mean = chartConstants(11);
+      const double mean = chartConstants(kMoonMeanLongitude);
       double ref[4];
       LunarSeriesByTerms(centuries[i], ref);
-      EXPECT_EQ(chartConstants(11), mean);
+      EXPECT_EQ(chartConstants(kMoonMeanLongitude), mean);
       worst[0] = std::max(worst[0], std::fabs(engine_test::AngleDiff(p(1), full[i][0](1))) * kDeg);
       worst[1] = std::max(worst[1], std::fabs(p(2) - full[i][0](2)) * kDeg);
       worst[2] = std::max(worst[2], std::fabs(p(3) - full[i][0](3)));
@@ -385,7 +385,7 @@ TEST_F(SeriesReuse, RunsOfInstantsFitOnlyWherePaid) {
     SetUpInstant();
     Vector3 p, v;
     MoonState(julianCenturies, 3, p, v);
-    single.push_back({p(1), p(2), p(3), chartConstants(4), chartConstants(5)});
+    single.push_back({p(1), p(2), p(3), chartConstants(kNutationInLongitude), chartConstants(kNutationInObliquity)});
   }
   {
     RepeatedEvaluation reuse;
@@ -394,7 +394,7 @@ TEST_F(SeriesReuse, RunsOfInstantsFitOnlyWherePaid) {
       SetUpInstant();
       Vector3 p, v;
       MoonState(julianCenturies, 3, p, v);
-      const std::array<double, 5> now = {p(1), p(2), p(3), chartConstants(4), chartConstants(5)};
+      const std::array<double, 5> now = {p(1), p(2), p(3), chartConstants(kNutationInLongitude), chartConstants(kNutationInObliquity)};
       EXPECT_EQ(now, single[static_cast<std::size_t>(d)]) << "day " << d;
     }
   }
@@ -442,7 +442,7 @@ TEST_F(SeriesReuse, NutationAndPointRatesFromTheirSegments) {
   auto at = [](double day) {
     dayNumber = day;
     ComputeChart(2, 2);
-    return std::array<double, 4>{chartConstants(4), chartConstants(5), positionTable(98, 6), positionTable(99, 6)};
+    return std::array<double, 4>{chartConstants(kNutationInLongitude), chartConstants(kNutationInObliquity), positionTable(kNodeBody, kLongitudeRate), positionTable(kApogeeBody, kLongitudeRate)};
   };
   std::vector<std::array<double, 4>> full;
   for (double d : days) full.push_back(at(d));
@@ -467,7 +467,7 @@ TEST_F(SeriesReuse, ShortNutationWithinItsBoundAndOutOfTheSegments) {
   auto at = [](double day) {
     dayNumber = day;
     ComputeChart(0, 0);
-    return std::array<double, 2>{chartConstants(4), chartConstants(5)};
+    return std::array<double, 2>{chartConstants(kNutationInLongitude), chartConstants(kNutationInObliquity)};
   };
   std::vector<std::array<double, 2>> full;
   for (double d : days) full.push_back(at(d));
@@ -518,22 +518,22 @@ using namespace tavix;
 // as TopocentricVector gives it there.
 TEST_F(SeriesReuse, TopocentricLunarPointsMadeWhereRead) {
   lunarApogeeMode = 2;
-  chartSite(4) = 40.42;
-  chartSite(6) = 3.7;
+  chartSite(kSiteLatitude) = 40.42;
+  chartSite(kSiteLongitude) = 3.7;
   dayNumber = 729000.3;
   ComputeChart(2, 2);
   CompleteLunarPoints();
   double apogee, lat, r;
-  TopocentricVector(positionTable(99, 1), positionTable(99, 2), positionTable(99, 3), apogee, lat, r);
-  const std::array<double, 5> now = {lunarPoints(4), lunarPoints(5), lunarPoints(12), lunarPoints(13),
-                                     lunarPoints(14)};
-  EXPECT_EQ(lunarPoints(12), apogee);
+  TopocentricVector(positionTable(kApogeeBody, kApparentLongitude), positionTable(kApogeeBody, kEclipticLatitude), positionTable(kApogeeBody, kGeocentricDistance), apogee, lat, r);
+  const std::array<double, 5> now = {lunarPoints(kTopocentricTrueNode), lunarPoints(kTopocentricDescendingNode), lunarPoints(kTopocentricTrueApogee), lunarPoints(kTopocentricPerigee),
+                                     lunarPoints(kTopocentricEmptyFocus)};
+  EXPECT_EQ(lunarPoints(kTopocentricTrueApogee), apogee);
   dayNumber = 729000.3;
   ComputeChart(2, 2);
   engine_test::SetInstant(735000.7, -33.9, -151.2);
   CompleteLunarPoints();
-  const std::array<double, 5> later = {lunarPoints(4), lunarPoints(5), lunarPoints(12), lunarPoints(13),
-                                       lunarPoints(14)};
+  const std::array<double, 5> later = {lunarPoints(kTopocentricTrueNode), lunarPoints(kTopocentricDescendingNode), lunarPoints(kTopocentricTrueApogee), lunarPoints(kTopocentricPerigee),
+                                       lunarPoints(kTopocentricEmptyFocus)};
   EXPECT_EQ(later, now);
 }
 

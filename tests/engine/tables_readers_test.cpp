@@ -51,7 +51,7 @@ class SyntheticLongFile : public ::testing::Test {
   }
   void WriteFile(long integers) {
     std::vector<std::int32_t> data(11550L * 83, 0);
-    for (int body = 11; body <= 92; ++body) {
+    for (int body = kFirstMinorBody; body <= kLastMinorBody; ++body) {
       const double unit = (body == 34 || body == 59 || body == 61) ? 1e-6 : 1e-7;
       for (int r = 0; r < kRecords; ++r) {
         const long at = 11550L * (body - 10) + 3L * r;
@@ -116,12 +116,12 @@ TEST_F(SyntheticLongFile, MissingOrShortFileLeavesItsBodiesOut) {
   EXPECT_TRUE(BodyAvailable(10));
   EXPECT_TRUE(BodyAvailable(93));
   EXPECT_FALSE(BodyAvailable(103));
-  chartKind = 1;
+  chartKind = kRadixChart;
   {
     engine_test::RecordingClient record;
     ComputeChart(2, bodyCount);
-    EXPECT_EQ(positionTable(11, 3), 0);
-    EXPECT_NE(positionTable(96, 3), 0);
+    EXPECT_EQ(positionTable(kFirstMinorBody, kGeocentricDistance), 0);
+    EXPECT_NE(positionTable(kVesta, kGeocentricDistance), 0);
     EXPECT_EQ(record.listingsDue, 0);
   }
   // A file that ends within body 92: that body, the last of a chart of 1650, has no position,
@@ -133,12 +133,12 @@ TEST_F(SyntheticLongFile, MissingOrShortFileLeavesItsBodiesOut) {
     engine_test::RecordingClient record;
     ComputeChart(2, 96);
     EXPECT_EQ(bodyCount, 92);
-    EXPECT_NE(positionTable(91, 3), 0);
-    EXPECT_EQ(positionTable(92, 3), 0);
+    EXPECT_NE(positionTable(91, kGeocentricDistance), 0);
+    EXPECT_EQ(positionTable(kLastMinorBody, kGeocentricDistance), 0);
     EXPECT_EQ(record.listingsDue, 1);
     EXPECT_EQ(record.reduced.back(), 91);
   }
-  chartKind = 0;
+  chartKind = kOtherChart;
   // A range within 1701..2018 needs no file, whatever its direction; bodies up to Pluto
   // never do.
   EXPECT_TRUE(CheckLongFileRange(700000.0, 650000.0, 11));
@@ -206,12 +206,12 @@ TEST_F(OuterTables, PlutonTableOnlyWhereSixRecordsExist) {
   deltaTFlag = true;
   for (double offset : {-3.0, 3.0}) {
     engine_test::SetInstant(1095458.5 + offset);
-    const bool table = PlutonTableCovers(dayNumber + chartConstants(6));
+    const bool table = PlutonTableCovers(dayNumber + chartConstants(kDeltaT));
     EXPECT_EQ(table, offset < 0);
     EXPECT_EQ(BodyAvailable(10), table);
     int jupiter = 6;
     ComputeBody(jupiter);
-    EXPECT_NE(positionTable(6, 3), 0);
+    EXPECT_NE(positionTable(kJupiter, kGeocentricDistance), 0);
   }
   // Where both exist, the series and the table agree: VSOP87 keeps Jupiter within a few
   // arcseconds (heliocentric) a millennium from J2000.
@@ -242,7 +242,7 @@ TEST_F(OuterTables, CeresMeanAnomalyIsContinuousAcrossZero) {
   for (int step = -8; step <= 8; ++step) {
     engine_test::SetInstant(620883.5 + 80.0 * (wrap - 1) + 10.0 * step);
     ASSERT_TRUE(ReadBuiltinElements(1));
-    const double M = elementsTable(97, 2);
+    const double M = elementsTable(kWorkBody, 2);
     if (step > -8) {
       // Ceres moves 0.214 degrees a day: 2.14 degrees in 10 days.
       EXPECT_NEAR(engine_test::AngleDiff(M, previous), 2.14, 0.05) << step;

@@ -53,7 +53,7 @@ TEST_F(TimeAndFrames, DeltaTPiecesJoin) {
   EXPECT_GT(DeltaTSeconds(2300), DeltaTSeconds(2100));
   deltaTFlag = false;
   engine_test::SetInstant(730456.0);
-  EXPECT_EQ(chartConstants(6), 0);
+  EXPECT_EQ(chartConstants(kDeltaT), 0);
   EXPECT_EQ(julianCenturies, 0);
 }
 
@@ -72,7 +72,7 @@ TEST_F(TimeAndFrames, ShippedUserAyanamsaHasItsEpochAsAJulianDay) {
   userAyanamsaEpochText = std::to_string(epoch);
   ayanamsaNumber = 9;
   engine_test::SetInstant(730456.0);
-  const auto ayanamsa = [] { return engine_test::AngleDiff(360.0 - chartConstants(13), chartConstants(4)); };
+  const auto ayanamsa = [] { return engine_test::AngleDiff(360.0 - chartConstants(kSiderealOffset), chartConstants(kNutationInLongitude)); };
   EXPECT_NEAR(ayanamsa(), value, 1e-9);
   // A century later the general precession has carried it by 1.397 degrees.
   engine_test::SetInstant(730456.0 + 36525.0);
@@ -116,12 +116,12 @@ TEST_F(TimeAndFrames, FastInstantsTakeDeltaTWithinATenthOfASecond) {
   double worst = 0;
   for (double day = 218760.3; day < 1242160.5; day += 7.37) {
     engine_test::SetInstant(day);
-    const double calendar = chartConstants(6) * 86400, year = decimalYear;
+    const double calendar = chartConstants(kDeltaT) * 86400, year = decimalYear;
     {
       const FastLongitudeInstants fast;
       engine_test::SetInstant(day);
     }
-    const double fast = chartConstants(6) * 86400;
+    const double fast = chartConstants(kDeltaT) * 86400;
     if (std::fabs(year - 1622) < 0.05) {
       EXPECT_LT(std::fabs(fast - calendar), 22.1) << day;
       continue;
@@ -136,15 +136,15 @@ TEST_F(TimeAndFrames, FastInstantsTakeDeltaTWithinATenthOfASecond) {
 TEST_F(TimeAndFrames, SiderealTimeAndObserverStatedValues) {
   engine_test::SetInstant(730456.0, 0.0, 0.0);
   EXPECT_NEAR(utHours, 12.0, 1e-9);
-  EXPECT_EQ(chartSite(9), 1e-13);
+  EXPECT_EQ(chartSite(kSiteSinLatitude), 1e-13);
   engine_test::SetInstant(730456.0, 90.0, 0.0);
-  EXPECT_NEAR(chartSite(8), 90.0, 1e-9);
-  EXPECT_NEAR(chartSite(11), 0.9966471893188065 + 1.162 / 6378.137, 1e-12);
+  EXPECT_NEAR(chartSite(kSiteGeocentricLatitude), 90.0, 1e-9);
+  EXPECT_NEAR(chartSite(kSiteRadius), 0.9966471893188065 + 1.162 / 6378.137, 1e-12);
   // The observer lies at right ascension ramc on the equator's side of its latitude.
   engine_test::SetInstant(730456.3, 45.0, -30.0);
-  const double r = std::sqrt(chartSite(1) * chartSite(1) + chartSite(2) * chartSite(2));
-  EXPECT_NEAR(std::atan2(chartSite(2), chartSite(1)) * 180 / M_PI, ramc > 180 ? ramc - 360 : ramc, 1e-9);
-  EXPECT_NEAR(std::atan2(chartSite(3), r) * 180 / M_PI, chartSite(8), 1e-9);
+  const double r = std::sqrt(chartSite(kObserverX) * chartSite(kObserverX) + chartSite(kObserverY) * chartSite(kObserverY));
+  EXPECT_NEAR(std::atan2(chartSite(kObserverY), chartSite(kObserverX)) * 180 / M_PI, ramc > 180 ? ramc - 360 : ramc, 1e-9);
+  EXPECT_NEAR(std::atan2(chartSite(kObserverZ), r) * 180 / M_PI, chartSite(kSiteGeocentricLatitude), 1e-9);
 }
 
 TEST_F(TimeAndFrames, PrecessionAndRotations) {
@@ -158,7 +158,7 @@ TEST_F(TimeAndFrames, PrecessionAndRotations) {
   EXPECT_NEAR(std::asin(obliquityTable(2, 1)) * 180 / M_PI * 3600, 84381.406, 1e-6);
   EXPECT_EQ(PrecessionBetweenEpochs(700000, 700000), 0);
   EXPECT_NEAR(PrecessionBetweenEpochs(730456, 730456), 0, 0);
-  EXPECT_NEAR(chartConstants(15) * 3600, 5028.82, 1e-9);
+  EXPECT_NEAR(chartConstants(kGeneralPrecessionRate) * 3600, 5028.82, 1e-9);
   Vector3 v;
   v(1) = 0.3;
   v(2) = -0.5;
@@ -184,8 +184,8 @@ TEST_F(TimeAndFrames, PrecessionAndRotations) {
   // obliquity (none left, since the true one equals the mean one).
   siderealFlag = true;
   engine_test::SetInstant(740000.0);
-  EXPECT_EQ(chartConstants(4), 0);
-  EXPECT_EQ(chartConstants(5), 0);
+  EXPECT_EQ(chartConstants(kNutationInLongitude), 0);
+  EXPECT_EQ(chartConstants(kNutationInObliquity), 0);
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) EXPECT_NEAR(nutationMatrix(i, j), i == j, 1e-15);
 }

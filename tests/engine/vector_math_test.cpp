@@ -74,7 +74,7 @@ TEST(VectorMath, EachLaneAsTheScalarFunction) {
 // The reductions between right ascension and longitude of many values at once, each as the
 // reduction of one value gives it, in both senses and for counts that leave lanes over.
 TEST(VectorMath, ReductionsOfManyValuesAsOfEachAlone) {
-  chartConstants(2) = std::cos(23.4376 * M_PI / 180);
+  chartConstants(kCosObliquity) = std::cos(23.4376 * M_PI / 180);
   for (int direction : {1, -1}) {
     for (int n : {1, 3, 4, 5, 11}) {
       double x[11], out[11];

@@ -49,7 +49,7 @@ struct Snapshot {
             tavix::skyViewOffsetY,
             unequalFlag,
             {radixAnglesFlag, doubleWheelFlag, innerWheelFlag, mundaneWheelFlag, azimuthWheelFlag, obliqueWheelFlag},
-            chartConstants(14),
+            chartConstants(kDisplayOffset),
             cuspTable,
             cuspOffsets,
             cuspTexts};
@@ -119,11 +119,11 @@ TEST_F(GraphicCommands, DoubleWheelOfASiderealChartKeepsBothOffsets) {
   MoveCurrentChart(kMadridJd);
   StoreRadix(false);
   MoveCurrentChart(kMadridJd + 30 * 365.25);
-  const double transit = chartConstants(14), radix = radixZodiacOffset;
+  const double transit = chartConstants(kDisplayOffset), radix = radixZodiacOffset;
   ASSERT_GT(std::fabs(AngleDiff(transit, radix)), 0.3);
   Recording rec;
   Run(52);
-  EXPECT_EQ(chartConstants(14), transit);
+  EXPECT_EQ(chartConstants(kDisplayOffset), transit);
   EXPECT_EQ(radixZodiacOffset, radix);
   EXPECT_FALSE(rec.Calls().empty());
   siderealFlag = false;
@@ -137,7 +137,7 @@ TEST_F(GraphicCommands, NoQuestionWithoutATransit) {
     Recording rec;
     Run(52);
     EXPECT_EQ(rec.Texts("RADIX").size(), 1u) << cleared;
-    EXPECT_EQ(rec.Texts(bodyGlyphs(2)).size(), 1u) << cleared;
+    EXPECT_EQ(rec.Texts(bodyGlyphs(kSun)).size(), 1u) << cleared;
   }
   EXPECT_EQ(LogCount(kWheelQuestion), asked);
   // The solar quotidian's wheel.
@@ -153,19 +153,19 @@ TEST_F(GraphicCommands, SecondWheelOfACentaurChartDrawsTheSameBodies) {
   // F7 draws bodies 1..10; the chart's count comes back for the next wheel (not 53).
   centaursFlag = true;
   bodyCount = 96;
-  for (int b = 1; b <= 102; ++b) bodySelected.Set(b);
+  for (int b = 1; b <= kMidheavenBody; ++b) bodySelected.Set(b);
   MoveCurrentChart(kMadridJd);
   HandleFunctionKey(0x41);  // F7
   EXPECT_EQ(bodyCount, 96);
   Recording rec;
   Run(52);
   EXPECT_EQ(bodyCount, 96);
-  EXPECT_EQ(rec.Texts(bodyGlyphs(93)).size(), 1u);  // Ceres is on the second wheel
+  EXPECT_EQ(rec.Texts(bodyGlyphs(kCeres)).size(), 1u);  // Ceres is on the second wheel
 }
 
 TEST_F(GraphicCommands, OktotoposTextsAddTheZodiacOffsetOnce) {
   // A sidereal display offset: the sector points' texts read as the body labels do.
-  chartConstants(14) = 335.25;
+  chartConstants(kDisplayOffset) = 335.25;
   Recording rec;
   Run(53);
   ComputeAngles();
@@ -175,7 +175,7 @@ TEST_F(GraphicCommands, OktotoposTextsAddTheZodiacOffsetOnce) {
     std::int32_t sign;
     std::string longText, once, twice;
     FormatZodiac(0, P(i), 0, sign, longText, once);
-    FormatZodiac(0, P(i) + chartConstants(14), 0, sign, longText, twice);
+    FormatZodiac(0, P(i) + chartConstants(kDisplayOffset), 0, sign, longText, twice);
     EXPECT_FALSE(rec.Texts(once).empty()) << "P" << i << " " << once;
     if (twice != once) EXPECT_TRUE(rec.Texts(twice).empty()) << "P" << i;
   }
@@ -239,15 +239,15 @@ TEST_F(GraphicCommands, EachPassAndPanelStartsOnAClearedScreen) {
 
 TEST_F(GraphicCommands, SkyViewsDrawOnlyComputedBodies) {
   // The rows above bodyCount hold no positions: no body of them appears in any view.
-  for (int b = 1; b <= 102; ++b) bodySelected.Set(b);
-  for (int b = 11; b <= 45; ++b) {
-    positionTable(b, 4) = 0.5;
-    positionTable(b, 5) = 0.5;
+  for (int b = 1; b <= kMidheavenBody; ++b) bodySelected.Set(b);
+  for (int b = kFirstMinorBody; b <= 45; ++b) {
+    positionTable(b, kRightAscension) = 0.5;
+    positionTable(b, kDeclination) = 0.5;
   }
   for (int command : {55, 56}) {
     Recording rec;
     Run(command);
-    for (int b = 11; b <= 45; ++b) EXPECT_TRUE(rec.Texts(bodyNames(b)).empty()) << command << " " << bodyNames(b);
+    for (int b = kFirstMinorBody; b <= 45; ++b) EXPECT_TRUE(rec.Texts(bodyNames(b)).empty()) << command << " " << bodyNames(b);
     int planets = 0;
     for (int b = 1; b <= 10; ++b) planets += !rec.Texts(bodyNames(b)).empty();
     EXPECT_GT(planets, 0) << command;
@@ -293,12 +293,12 @@ TEST_F(GraphicCommands, HorizonPanelsReadAsTheyAreDrawn) {
 TEST_F(GraphicCommands, HorizonPanelsBothDrawTheSouthWest) {
   for (int b = 1; b <= 45; ++b) bodySelected.Clear(b);
   bodySelected.Set(3);
-  const double phi = chartSite(4) * kDeg, A = 45 * kDeg, h = 20 * kDeg;
+  const double phi = chartSite(kSiteLatitude) * kDeg, A = 45 * kDeg, h = 20 * kDeg;
   const double dec = std::asin(std::sin(phi) * std::sin(h) - std::cos(phi) * std::cos(h) * std::cos(A));
   const double H =
       std::atan2(std::sin(A) * std::cos(h), std::cos(A) * std::cos(h) * std::sin(phi) + std::sin(h) * std::cos(phi));
-  positionTable(3, 4) = Norm360(ramc - H / kDeg);
-  positionTable(3, 5) = dec / kDeg;
+  positionTable(kMercury, kRightAscension) = Norm360(ramc - H / kDeg);
+  positionTable(kMercury, kDeclination) = dec / kDeg;
   Recording rec;
   Run(56);
   // The panels follow one another after a clear of the screen; the zenith view after its fill.
@@ -307,7 +307,7 @@ TEST_F(GraphicCommands, HorizonPanelsBothDrawTheSouthWest) {
   for (const auto& c : rec.Calls()) {
     if (c.op == Op::Clear) ++panel;
     if (c.op == Op::Box && c.filled && c.fillColour == 0xad0000) panel = 5;
-    if (c.op == Op::Text && c.text == bodyNames(3) && panel >= 1 && panel <= 4) ++drawn[panel];
+    if (c.op == Op::Text && c.text == bodyNames(kMercury) && panel >= 1 && panel <= 4) ++drawn[panel];
   }
   EXPECT_EQ(drawn[1], 1);  // panel 0 (the first clear opens the screen)
   EXPECT_EQ(drawn[2], 0);

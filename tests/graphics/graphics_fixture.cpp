@@ -98,7 +98,7 @@ void MakeRadix(double jdUt, double latitude, double westLongitude) {
   lunarNodeMode = 1;
   lunarApogeeMode = 1;
   gregorianFlag = true;
-  timeKind = 1;
+  timeKind = kUniversalTime;
   harmonicFactor = 1;
   maxBodyCount = 96;
   bodyCount = 10;
@@ -108,11 +108,11 @@ void MakeRadix(double jdUt, double latitude, double westLongitude) {
   textBoxModeFlag = true;
   bodySelected.ClearAll();
   for (int b = 1; b <= 10; ++b) bodySelected.Set(b);
-  for (int b = 98; b <= 102; ++b) bodySelected.Set(b);
+  for (int b = kNodeBody; b <= kMidheavenBody; ++b) bodySelected.Set(b);
   chartName = "Test chart";
   dayNumber = DayNumberOfJd(jdUt);
-  chartSite(4) = latitude;
-  chartSite(6) = westLongitude;
+  chartSite(kSiteLatitude) = latitude;
+  chartSite(kSiteLongitude) = westLongitude;
   ComputeCurrentChart();
   StoreRadix();
   chartClearedFlag = false;

@@ -112,9 +112,9 @@ TEST_F(Maps, MidheavenLineLongitudes) {
   EXPECT_NEAR(MapLineLongitude(0), 180, 1e-12);
   EXPECT_NEAR(MapLineLongitude(10), 190, 1e-12);
   EXPECT_NEAR(MapLineLongitude(350), 170, 1e-12);
-  // Astro-cartography: the body culminates at the west longitude chartSite(6) + ramc - ra.
+  // Astro-cartography: the body culminates at the west longitude chartSite(kSiteLongitude) + ramc - ra.
   acgFlag = true;
-  const double ra = Norm360(ramc + chartSite(6) - 50);  // culminates at 50 degrees west
+  const double ra = Norm360(ramc + chartSite(kSiteLongitude) - 50);  // culminates at 50 degrees west
   EXPECT_NEAR(MapLineLongitude(ra), 130, 1e-9);
   acgFlag = false;
 }
@@ -155,7 +155,7 @@ TEST_F(Maps, AstroCartographyLinesOfJupiter) {
   ASSERT_EQ(lines.verticals.size(), 2u);
   EXPECT_EQ(rec.Texts("Ju-M").size(), 1u);
   EXPECT_EQ(rec.Texts("Ju-I").size(), 1u);
-  const double ra = positionTable(6, 4), dec = positionTable(6, 5);
+  const double ra = positionTable(kJupiter, kRightAscension), dec = positionTable(kJupiter, kDeclination);
   const double jd = kMadridJd;
   // A point of the MC line has hour angle 0: the local apparent sidereal time there is the
   // body's right ascension (IC line: 180).
@@ -214,8 +214,8 @@ TEST_F(Maps, GeodeticLinesOfTheSun) {
   const Lines lines = LinesOf(rec);
   ASSERT_EQ(lines.verticals.size(), 2u);
   // The body taken on the ecliptic: its right ascension from its longitude alone.
-  double ecl[3] = {positionTable(2, 1), 0, 1}, equ[3];
-  swe_cotrans(ecl, equ, -chartConstants(3));
+  double ecl[3] = {positionTable(kSun, kApparentLongitude), 0, 1}, equ[3];
+  swe_cotrans(ecl, equ, -chartConstants(kTrueObliquity));
   double lon, lat;
   PlaceOfPixel(lines.verticals[0].x1, 0, lon, lat);
   // On the geodetic map the RAMC is the east longitude.
@@ -312,7 +312,7 @@ TEST_F(Maps, LongitudesOfJupiterAndSaturnWithTheReadOut) {
   // A sidereal chart: the curve and the read-out show the displayed longitude, offset once.
   siderealFlag = true;
   MoveCurrentChart(kMadridJd);
-  const double offset = chartConstants(14);
+  const double offset = chartConstants(kDisplayOffset);
   Recording rec;
   RunCommand(61);
   siderealFlag = false;
@@ -381,7 +381,7 @@ TEST_F(Maps, GeocentricDistancesOnOneScale) {
   int j = 6;
   ComputeBody(j);
   fastModeFlag = false;
-  const double scale = 1.2 * ((1 + elementsTable(6, 3)) * elementsTable(6, 1) + 1);
+  const double scale = 1.2 * ((1 + elementsTable(kJupiter, 3)) * elementsTable(kJupiter, 1) + 1);
   const double perPixel = -scale / height;
   auto value = [&](int sweBody) {
     return [=](double d) { return SweValue(d, sweBody, 0, 2) - (plot.height - 32) * scale / height; };
@@ -403,7 +403,7 @@ TEST_F(Maps, HeliocentricDistanceAndSemiMajorAxis) {
     ComputeBody(c);
     CompleteElements(93);
     fastModeFlag = false;
-    const double a = elementsTable(93, 1), e = elementsTable(93, 3);
+    const double a = elementsTable(kCeres, 1), e = elementsTable(kCeres, 3);
     const double scale = kind == 5 ? 1.2 * ((1 + e) * a + 1) : 1.2 * (1 + e) * a;
     MoveCurrentChart(kMadridJd);
     Recording rec;
@@ -428,7 +428,7 @@ TEST_F(Maps, HeliocentricDistanceAndSemiMajorAxis) {
       auto elements = [&](double d) {
         double el[50];
         char err[256] = {};
-        swe_get_orbital_elements(d + 1721089.0 + chartConstants(6), SE_CERES, SEFLG_SWIEPH, el, err);
+        swe_get_orbital_elements(d + 1721089.0 + chartConstants(kDeltaT), SE_CERES, SEFLG_SWIEPH, el, err);
         return el[0] - top;
       };
       int n = 0;

@@ -128,7 +128,7 @@ class MundaneWheels : public ::testing::Test {
 TEST_F(MundaneWheels, MundoscopeDotsAtTheHousePositions) {
   std::vector<double> expected;
   for (int b = 1; b <= 10; ++b)
-    expected.push_back(HouseAngle(ramc, positionTable(b, 1), positionTable(b, 2), chartConstants(3)));
+    expected.push_back(HouseAngle(ramc, positionTable(b, kApparentLongitude), positionTable(b, kEclipticLatitude), chartConstants(kTrueObliquity)));
   Recording rec;
   Run(58);
   ExpectDots(DotsOf(rec.Calls()), expected);
@@ -138,7 +138,7 @@ TEST_F(MundaneWheels, MundoscopeDotsAtTheHousePositions) {
 TEST_F(MundaneWheels, AzimuthDotsAroundTheCentreMovedLeft) {
   std::vector<double> expected;
   for (int b = 1; b <= 10; ++b) {
-    double geopos[3] = {-kWestLongitude, kLatitude, 0}, xin[3] = {positionTable(b, 4), positionTable(b, 5), 1}, xaz[3];
+    double geopos[3] = {-kWestLongitude, kLatitude, 0}, xin[3] = {positionTable(b, kRightAscension), positionTable(b, kDeclination), 1}, xaz[3];
     swe_azalt(kMadridJd, SE_EQU2HOR, geopos, 0, 10, xin, xaz);
     // The azimuth from the south through the west; north up, west to the left.
     expected.push_back(std::fmod(xaz[0] - 90 + 360, 360.0));
@@ -196,11 +196,11 @@ TEST_F(MundaneWheels, TransitsInTheRadixHousesAllPrecessed) {
   const double transitDay = dayNumber;
   std::vector<double> expected;
   for (int b = 1; b <= 10; ++b) {
-    double ra = positionTable(b, 4), dec = positionTable(b, 5) + 0.000001;
+    double ra = positionTable(b, kRightAscension), dec = positionTable(b, kDeclination) + 0.000001;
     PrecessEquatorial(radixDayNumber, transitDay, ra, dec);
     double lon, lat;
-    EclipticOf(ra, dec, radixChartConstants(3), lon, lat);
-    expected.push_back(HouseAngle(radixRamc, lon, lat, radixChartConstants(3)));
+    EclipticOf(ra, dec, radixChartConstants(kTrueObliquity), lon, lat);
+    expected.push_back(HouseAngle(radixRamc, lon, lat, radixChartConstants(kTrueObliquity)));
   }
   Recording rec;
   Run(58);
@@ -211,8 +211,8 @@ TEST_F(MundaneWheels, TransitsInTheRadixHousesAllPrecessed) {
 // The current chart at another instant and another place, 33 degrees south and 151 east: the
 // radix and its houses stay those of the radix's own place.
 void MoveElsewhere(double jdUt) {
-  chartSite(4) = -33.87;
-  chartSite(6) = -151.21;
+  chartSite(kSiteLatitude) = -33.87;
+  chartSite(kSiteLongitude) = -151.21;
   MoveCurrentChart(jdUt);
 }
 
@@ -223,9 +223,9 @@ TEST_F(MundaneWheels, TransitsElsewhereInTheRadixHouses) {
   std::vector<double> outer, inner;
   for (int b = 1; b <= 10; ++b) {
     double lon, lat;
-    EclipticOf(positionTable(b, 4), positionTable(b, 5) + 0.000001, radixChartConstants(3), lon, lat);
-    outer.push_back(HouseAngle(radixRamc, lon, lat, radixChartConstants(3)));
-    inner.push_back(HouseAngle(radixRamc, radixTable(b, 1), radixTable(b, 2), radixChartConstants(3)));
+    EclipticOf(positionTable(b, kRightAscension), positionTable(b, kDeclination) + 0.000001, radixChartConstants(kTrueObliquity), lon, lat);
+    outer.push_back(HouseAngle(radixRamc, lon, lat, radixChartConstants(kTrueObliquity)));
+    inner.push_back(HouseAngle(radixRamc, radixTable(b, kApparentLongitude), radixTable(b, kEclipticLatitude), radixChartConstants(kTrueObliquity)));
   }
   Recording rec;
   Run(58);
@@ -235,8 +235,8 @@ TEST_F(MundaneWheels, TransitsElsewhereInTheRadixHouses) {
   innerWheel.dots = InnerDots(rec.Calls(), w);
   ExpectDots(innerWheel, inner);
   // The transit chart again at its own place.
-  EXPECT_NEAR(chartSite(4), -33.87, 1e-12);
-  EXPECT_NEAR(chartSite(6), -151.21, 1e-12);
+  EXPECT_NEAR(chartSite(kSiteLatitude), -33.87, 1e-12);
+  EXPECT_NEAR(chartSite(kSiteLongitude), -151.21, 1e-12);
   EXPECT_NEAR(ramc, transitRamc, 1e-9);
 }
 
@@ -250,8 +250,8 @@ TEST_F(MundaneWheels, DirectionsOfTheRadixAtItsOwnPlace) {
   std::vector<double> directed, radix;
   for (int b : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 98, 99, 100, 101, 102}) {
     directed.push_back(
-        HouseAngle(swe_degnorm(radixRamc + years), radixTable(b, 1), radixTable(b, 2), radixChartConstants(3)));
-    if (b <= 10) radix.push_back(HouseAngle(radixRamc, radixTable(b, 1), radixTable(b, 2), radixChartConstants(3)));
+        HouseAngle(swe_degnorm(radixRamc + years), radixTable(b, kApparentLongitude), radixTable(b, kEclipticLatitude), radixChartConstants(kTrueObliquity)));
+    if (b <= 10) radix.push_back(HouseAngle(radixRamc, radixTable(b, kApparentLongitude), radixTable(b, kEclipticLatitude), radixChartConstants(kTrueObliquity)));
   }
   Recording rec;
   Run(59);
@@ -266,8 +266,8 @@ TEST_F(MundaneWheels, DirectionsOfTheRadixAtItsOwnPlace) {
     for (double a : innerDots) best = std::min(best, std::fabs(AngleDiff(a, e)));
     EXPECT_LT(best, 0.3) << e;
   }
-  EXPECT_NEAR(chartSite(4), -33.87, 1e-12);
-  EXPECT_NEAR(chartSite(6), -151.21, 1e-12);
+  EXPECT_NEAR(chartSite(kSiteLatitude), -33.87, 1e-12);
+  EXPECT_NEAR(chartSite(kSiteLongitude), -151.21, 1e-12);
   EXPECT_NEAR(ramc, keptRamc, 1e-9);
 }
 
@@ -280,7 +280,7 @@ TEST_F(MundaneWheels, DirectionsAtTheDirectedRamc) {
   std::vector<double> expected;
   for (int b : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 98, 99, 100, 101, 102})
     expected.push_back(
-        HouseAngle(swe_degnorm(radixRamc + years), radixTable(b, 1), radixTable(b, 2), chartConstants(3)));
+        HouseAngle(swe_degnorm(radixRamc + years), radixTable(b, kApparentLongitude), radixTable(b, kEclipticLatitude), chartConstants(kTrueObliquity)));
   Recording rec;
   Run(59);
   // The last pass: the dots drawn after the last wipe of the outer wheel.

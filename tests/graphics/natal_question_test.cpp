@@ -71,7 +71,7 @@ TEST(NatalQuestion, AnswerOneDrawsTheTransitChartAlone) {
   DrawTransitWheel(d);
   EXPECT_EQ(lastAnswer, 1);
   EXPECT_EQ(d.rec.Texts("RADIX").size(), 1u);
-  EXPECT_EQ(d.rec.Texts(bodyGlyphs(2)).size(), 1u);
+  EXPECT_EQ(d.rec.Texts(bodyGlyphs(kSun)).size(), 1u);
   EXPECT_EQ(d.rec.Texts(d.transitCuspI).size(), 1u);
 }
 
@@ -80,7 +80,7 @@ TEST(NatalQuestion, AnswerTwoDrawsTheRadixInsideTheTransitHouses) {
   DrawTransitWheel(d);
   EXPECT_EQ(lastAnswer, 2);
   EXPECT_EQ(d.rec.Texts("TRANSITS").size(), 1u);
-  EXPECT_EQ(d.rec.Texts(bodyGlyphs(2)).size(), 2u);  // the Sun of each chart
+  EXPECT_EQ(d.rec.Texts(bodyGlyphs(kSun)).size(), 2u);  // the Sun of each chart
   // The radix's labels on the inner wheel, 30 points smaller; the transit's outside.
   const std::vector<double> r = GlyphRadii(d, 2);
   ASSERT_EQ(r.size(), 2u);
@@ -101,7 +101,7 @@ TEST(NatalQuestion, AnswerThreeDrawsBothInsideTheRadixHouses) {
   DrawTransitWheel(d);
   EXPECT_EQ(lastAnswer, 3);
   EXPECT_EQ(d.rec.Texts("TRANSITS").size(), 1u);
-  EXPECT_EQ(d.rec.Texts(bodyGlyphs(2)).size(), 2u);
+  EXPECT_EQ(d.rec.Texts(bodyGlyphs(kSun)).size(), 2u);
   EXPECT_EQ(d.rec.Texts(d.radixCuspI).size(), 1u);
   EXPECT_TRUE(d.rec.Texts(d.transitCuspI).empty());
 }

@@ -90,7 +90,7 @@ TEST(Oktotopos, BodiesAreSpreadBetweenTheirSectorBoundaries) {
 TEST(HeliocentricWheel, EarthAndPlanetsStandAtTheirHeliocentricLongitudes) {
   StartProgram();
   MakeRadix(kMadridJd, 40.4167, 3.7);
-  const double jdEt = kMadridJd + chartConstants(6);
+  const double jdEt = kMadridJd + chartConstants(kDeltaT);
   const int bodies[] = {2, 3, 4, 5, 6, 7, 8, 9, 10};
   const int swe[] = {SE_EARTH, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO};
   char path[] = TAVIX_SWE_EPHE_DIR;
@@ -102,7 +102,7 @@ TEST(HeliocentricWheel, EarthAndPlanetsStandAtTheirHeliocentricLongitudes) {
     // Heliocentric, geometric, mean ecliptic and equinox of date: as the theories leave it.
     ASSERT_GE(swe_calc(jdEt, swe[i], SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_NONUT, x, err), 0) << err;
     expected[bodies[i]] = x[0];
-    const double ours = bodies[i] == 2 ? helioPositionTable(2, 1) + 180 : helioPositionTable(bodies[i], 1);
+    const double ours = bodies[i] == 2 ? helioPositionTable(kSun, 1) + 180 : helioPositionTable(bodies[i], 1);
     // VSOP87 and the outer-planet table reproduce the reference to below 1" in this century.
     EXPECT_NEAR(AngleDiff(ours, x[0]), 0, 1.0 * kArcsec) << bodyNames(bodies[i]);
   }

@@ -75,12 +75,12 @@ TEST_F(WheelKit, EveryHouseFillsItsThirtyDegreeSector) {
     EXPECT_NEAR(AngleDiff(WheelAngle(cusp + width * 0.9), sector - 27), 0, 1e-9) << "house " << h;
   }
   // House I at nine o'clock, the Midheaven (house X) at the top.
-  EXPECT_NEAR(WheelAngle(cuspTable(4)), 0, 1e-9);
-  EXPECT_NEAR(WheelAngle(cuspTable(1)), 90, 1e-9);
+  EXPECT_NEAR(WheelAngle(cuspTable(kCuspI)), 0, 1e-9);
+  EXPECT_NEAR(WheelAngle(cuspTable(kCuspX)), 90, 1e-9);
   // UNEQUAL: the true distance from the cusp of house I, counter-clockwise.
   unequalFlag = true;
   for (double d : {0.0, 17.5, 90.0, 200.25, 359.0})
-    EXPECT_NEAR(AngleDiff(WheelAngle(cuspTable(4) + d), 360 - d), 0, 1e-9) << d;
+    EXPECT_NEAR(AngleDiff(WheelAngle(cuspTable(kCuspI) + d), 360 - d), 0, 1e-9) << d;
   unequalFlag = false;
 }
 
@@ -125,7 +125,7 @@ TEST_F(WheelKit, EachBodyIsDrawnAtItsWheelAngle) {
   std::vector<int> bodies;
   std::vector<double> angles;
   for (int b = 1; b <= 10; ++b) {
-    const double a = WheelAngle(positionTable(b, 1));
+    const double a = WheelAngle(positionTable(b, kApparentLongitude));
     bool clear = true;
     for (double o : angles) clear = clear && std::fabs(AngleDiff(a, o)) > 10;
     if (!clear) continue;
@@ -194,25 +194,25 @@ TEST_F(WheelKit, AnglesOnTheCuspsAreNotObjects) {
     return glyphs;
   };
   std::set<std::string> drawn = labels(positionTable);
-  EXPECT_EQ(drawn.count(bodyGlyphs(102)), 0u);
-  EXPECT_EQ(drawn.count(bodyGlyphs(100)), 0u);
-  EXPECT_EQ(drawn.count(bodyGlyphs(101)), 1u);  // the Vertex is no cusp
+  EXPECT_EQ(drawn.count(bodyGlyphs(kMidheavenBody)), 0u);
+  EXPECT_EQ(drawn.count(bodyGlyphs(kAscendantBody)), 0u);
+  EXPECT_EQ(drawn.count(bodyGlyphs(kVertexBody)), 1u);  // the Vertex is no cusp
   Array2<double, 106, 12> moved = positionTable;
   moved(102, 1) += 0.001;
   moved(100, 1) += 0.001;
   drawn = labels(moved);
-  EXPECT_EQ(drawn.count(bodyGlyphs(102)), 1u);
-  EXPECT_EQ(drawn.count(bodyGlyphs(100)), 1u);
+  EXPECT_EQ(drawn.count(bodyGlyphs(kMidheavenBody)), 1u);
+  EXPECT_EQ(drawn.count(bodyGlyphs(kAscendantBody)), 1u);
   // With the Zodiacal system the angles are never objects; the node and apogee as their modes say.
   houseMenuCommand = kZodiacalCommand;
   drawn = labels(moved);
   for (int b : {100, 101, 102}) EXPECT_EQ(drawn.count(bodyGlyphs(b)), 0u) << b;
-  EXPECT_EQ(drawn.count(bodyGlyphs(98)), 1u);
+  EXPECT_EQ(drawn.count(bodyGlyphs(kNodeBody)), 1u);
   houseMenuCommand = kPlacidusCommand;
   lunarNodeMode = 0;
   drawn = labels(positionTable);
-  EXPECT_EQ(drawn.count(bodyGlyphs(98)), 0u);
-  EXPECT_EQ(drawn.count(bodyGlyphs(99)), 1u);
+  EXPECT_EQ(drawn.count(bodyGlyphs(kNodeBody)), 0u);
+  EXPECT_EQ(drawn.count(bodyGlyphs(kApogeeBody)), 1u);
 }
 
 TEST_F(WheelKit, OnlyBodiesTheChartComputedAreObjects) {
@@ -221,12 +221,12 @@ TEST_F(WheelKit, OnlyBodiesTheChartComputedAreObjects) {
   centaursFlag = true;
   namedOnlyFlag = true;
   bodyCount = 45;
-  for (int b = 1; b <= 102; ++b) bodySelected.Set(b);
+  for (int b = 1; b <= kMidheavenBody; ++b) bodySelected.Set(b);
   bodySelected.Clear(46);
   Array2<double, 106, 12> table = positionTable;
-  for (int b = 46; b <= 97; ++b) table(b, 1) = 0;
+  for (int b = 46; b <= kWorkBody; ++b) table(b, 1) = 0;
   BodySet<106> computed = computedBodies;
-  for (int b = 11; b <= 45; ++b) computed.Set(b);
+  for (int b = kFirstMinorBody; b <= 45; ++b) computed.Set(b);
   std::int32_t n = 0;
   PrepareWheelObjects(table, computed, n);
   // Bodies 1..45, the node, the apogee and the Vertex (the Midheaven and Ascendant are cusps).

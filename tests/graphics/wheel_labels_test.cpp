@@ -75,7 +75,7 @@ class WheelLabels : public ::testing::Test {
     namedOnlyFlag = bodyCount == 45;
     bodySelected.ClearAll();
     for (int b = 1; b <= count; ++b) bodySelected.Set(b);
-    for (int b = 98; b <= 102; ++b) bodySelected.Set(b);
+    for (int b = kNodeBody; b <= kMidheavenBody; ++b) bodySelected.Set(b);
     MoveCurrentChart(kMadridJd);
     StoreRadix();
     MoveCurrentChart(kTransitJd);
@@ -85,7 +85,7 @@ class WheelLabels : public ::testing::Test {
   static Array2<double, 106, 12> PlacedTable(const Array2<double, 106, 12>& chart, Places places) {
     Array2<double, 106, 12> t = chart;
     if (places == Places::Chart) return t;
-    for (int b = 1; b <= 102; ++b) {
+    for (int b = 1; b <= kMidheavenBody; ++b) {
       const double f = std::fmod(b * 0.6180339887498949, 1.0);
       t(b, 1) = places == Places::Bunched ? 100 + 40 * f : 360 * f;
     }
@@ -197,8 +197,8 @@ TEST_F(WheelLabels, NoLabelMeetsAnotherAndEveryDotStandsAtItsTrueAngle) {
     const Array2<double, 106, 12> table = PlacedTable(c.wheel == Wheel::Inner ? radixTable : positionTable, c.places);
     // The true wheel angles of every body and point the wheel may draw.
     std::vector<double> trueAngles;
-    for (int b = 1; b <= 102; ++b)
-      if (bodySelected.Test(b) && (b <= bodyCount || b >= 98)) trueAngles.push_back(WheelAngle(table(b, 1)));
+    for (int b = 1; b <= kMidheavenBody; ++b)
+      if (bodySelected.Test(b) && (b <= bodyCount || b >= kNodeBody)) trueAngles.push_back(WheelAngle(table(b, 1)));
     std::int32_t n = 0;
     PrepareWheelObjects(table, c.wheel == Wheel::Inner ? radixComputedBodies : computedBodies, n);
     // The layout the drawing takes, and the labels it draws.
@@ -263,8 +263,8 @@ TEST_F(WheelLabels, TheGapWidensWhereTheBoxesNeedMore) {
     SCOPED_TRACE(p.angle);
     listKeys(1) = static_cast<std::int32_t>((p.angle + 0.5) * 10000);
     listKeys(2) = static_cast<std::int32_t>(p.angle * 10000);
-    listLines(1) = bodyGlyphs(2) + bodyZodiacTexts(2);
-    listLines(2) = bodyGlyphs(1) + bodyZodiacTexts(1);
+    listLines(1) = bodyGlyphs(kSun) + bodyZodiacTexts(kSun);
+    listLines(2) = bodyGlyphs(kMoon) + bodyZodiacTexts(kMoon);
     Recording rec;
     DrawObjectGlyphs(2);
     const int apart = listKeys(1) - listKeys(2);

@@ -240,11 +240,11 @@ TEST_F(Formatting, ZodiacTextsGiveSignDegreesAndMinutesCarryingIntoTheNextSign) 
 TEST_F(Formatting, ZodiacTextsAddTheDisplayOffset) {
   std::int32_t sign = 0;
   std::string lng, compact;
-  chartConstants(14) = 30.0;
+  chartConstants(kDisplayOffset) = 30.0;
   FormatZodiac(0, 45.5, 0, sign, lng, compact);
   EXPECT_EQ(lng, "15,30 Gem");
   EXPECT_EQ(ZodiacTextsOf(45.5).longText, "15,30 Gem");
-  chartConstants(14) = 0.0;
+  chartConstants(kDisplayOffset) = 0.0;
 }
 
 TEST_F(Formatting, ZodiacDmsRoundsItsSecondsIntoTheNextSign) {
@@ -286,7 +286,7 @@ TEST_F(Formatting, CompactZodiacTextsNameTheSignByTwoLetters) {
 // decimal text.
 void ZodiacByDecimalText(double longitude, std::int32_t& sign, std::string& lng,
                          std::string& compact) {
-  double v = Norm360(longitude + chartConstants(14));
+  double v = Norm360(longitude + chartConstants(kDisplayOffset));
   if (!std::isfinite(v)) v = 0;
   int s = static_cast<int>(std::trunc(v / 30.0)) + 1;
   double d = v - 30.0 * std::trunc(v / 30.0);
@@ -321,7 +321,7 @@ TEST_F(Formatting, ZodiacTextsOfWholeMinutesAsTheDecimalRounding) {
   for (double x : {-0.0, -1e-300, 1e-300, 720.0, -360.0, 1e7 + 1.0 / 120, std::nan(""), HUGE_VAL})
     longitudes.push_back(x);
   for (double offset : {0.0, 23.853}) {
-    chartConstants(14) = offset;
+    chartConstants(kDisplayOffset) = offset;
     for (double x : longitudes) {
       std::int32_t sign = 0, expectedSign = 0;
       std::string lng, compact, expectedLong, expectedCompact;
@@ -332,7 +332,7 @@ TEST_F(Formatting, ZodiacTextsOfWholeMinutesAsTheDecimalRounding) {
       ASSERT_EQ(sign, expectedSign) << x << " offset " << offset;
     }
   }
-  chartConstants(14) = 0;
+  chartConstants(kDisplayOffset) = 0;
 }
 
 TEST_F(Formatting, NumbersAndDates) {

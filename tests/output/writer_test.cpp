@@ -44,8 +44,8 @@ class Writer : public ::testing::Test {
     chartName = "Madrid";
     DateToDayNumber(5, 3, 1990);
     dayNumber += (9 + 5.0 / 60 + 30.0 / 3600) / 24;
-    chartSite(4) = 40 + 25.0 / 60;
-    chartSite(6) = 3 + 42.0 / 60;
+    chartSite(kSiteLatitude) = 40 + 25.0 / 60;
+    chartSite(kSiteLongitude) = 3 + 42.0 / 60;
   }
 };
 

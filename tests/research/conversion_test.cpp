@@ -84,7 +84,7 @@ void OwnPlaneChain(F from, F to, double& x, double& y) {
         TransposeTimesVector(v, radixNutationMatrix);
       VectorToPolar(v, x, y, r);
     } else {
-      x += from2000 ? chartConstants(4) : -chartConstants(4);
+      x += from2000 ? chartConstants(kNutationInLongitude) : -chartConstants(kNutationInLongitude);
     }
   }
 }
@@ -190,14 +190,14 @@ TEST_F(Conversion, ResultLongitudesStayWithinTheirSigns) {
 // nutation in longitude: the result stays in 0..360, where x - delta-psi alone goes below 0.
 TEST_F(Conversion, TheEclipticLongitudeWrapsAtTheEquinox) {
   graphics_test::MakeRadix(2447955.5 + 0.378819, 40.42, 3.7);
-  ASSERT_GT(chartConstants(4), 0);
+  ASSERT_GT(chartConstants(kNutationInLongitude), 0);
   // The longitude of date that precession alone takes to half the nutation in longitude.
   Vector3 v;
   PolarToVector(0, 0, 1, v);
   ApplyFrameMatrix(4, 1, v);
   double p, b, r;
   VectorToPolar(v, p, b, r);
-  const double input = std::remainder(chartConstants(4) / 2 - p, 360.0) + 360;
+  const double input = std::remainder(chartConstants(kNutationInLongitude) / 2 - p, 360.0) + 360;
   double x = input, y = 0;
   ConvertCoordinates(F::EclipticOfDate, F::EclipticJ2000, x, y);
   EXPECT_GE(x, 0);

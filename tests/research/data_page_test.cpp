@@ -31,14 +31,14 @@ TEST(ReduceHours, IntoZeroToTwentyFour) {
 // so the sundial reads 23h50m40s of the day before.
 TEST_F(DataPage, ApparentTimeAfterMidnightWithANegativeEquation) {
   graphics_test::MakeRadix(2451951.5 + 5 / 1440.0, 51.48, 0);
-  ASSERT_LT(chartConstants(7), -0.2);
+  ASSERT_LT(chartConstants(kEquationOfTime), -0.2);
   const Array1<DataItem, 40> items = AstronomicalDataItems();
   EXPECT_EQ(items(17).label, "Apparent Time");
   const std::string& t = items(17).value;
   EXPECT_EQ(t.substr(0, 6), "23h50m") << t;
   // The same sum without the reduction comes out negative: "-0h09m..." is no time of day.
   std::string unreduced;
-  FormatSexagesimalTenths(24, utHours + chartConstants(7), 0, unreduced);
+  FormatSexagesimalTenths(24, utHours + chartConstants(kEquationOfTime), 0, unreduced);
   EXPECT_EQ(unreduced.find('-'), 0u) << unreduced;
   EXPECT_EQ(items(13).value.substr(0, 6), " 0h05m") << items(13).value;
 }
@@ -55,7 +55,7 @@ TEST_F(DataPage, ShortenedApsidesAndTheReflectedPartOfFortune) {
   }
   std::int32_t sign;
   std::string text, compact;
-  FormatZodiac(0, Norm360(2 * cuspTable(13) - cuspTable(16)), 0, sign, text, compact);
+  FormatZodiac(0, Norm360(2 * cuspTable(kAscendantSlot) - cuspTable(kFortunaSlot)), 0, sign, text, compact);
   EXPECT_EQ(items(40).value, text);
   for (int k = 1; k <= 40; ++k) EXPECT_FALSE(items(k).label.empty()) << k;
 }
@@ -63,9 +63,9 @@ TEST_F(DataPage, ShortenedApsidesAndTheReflectedPartOfFortune) {
 // Beyond a day of delta-T the hours are written in full before the "h".
 TEST_F(DataPage, DeltaTBeyondADay) {
   graphics_test::MakeRadix(-1500000.5, 30, 0);
-  ASSERT_GT(chartConstants(6), 1);
+  ASSERT_GT(chartConstants(kDeltaT), 1);
   const std::string t = AstronomicalDataItems()(9).value;
-  const long hours = static_cast<long>(std::trunc(chartConstants(6) * 24));
+  const long hours = static_cast<long>(std::trunc(chartConstants(kDeltaT) * 24));
   EXPECT_EQ(t.substr(0, t.find('h')), std::to_string(hours)) << t;
 }
 

@@ -79,12 +79,12 @@ TEST_F(Orbits, TwoBodyMotionOfCometEnckeAsInMeeus) {
   for (int pass = 0; pass < 4; ++pass) {
     // Mean longitude at the instant the light left the comet.
     const double meanAnomaly = kGauss / std::pow(a, 1.5) * (jde - tau - perihelionJd);
-    elementsTable(97, 1) = a;
-    elementsTable(97, 2) = Norm2Pi(meanAnomaly + perihelion);
-    elementsTable(97, 3) = e;
-    elementsTable(97, 4) = perihelion;
-    elementsTable(97, 5) = 11.94524 * kDeg;
-    elementsTable(97, 6) = node;
+    elementsTable(kWorkBody, 1) = a;
+    elementsTable(kWorkBody, 2) = Norm2Pi(meanAnomaly + perihelion);
+    elementsTable(kWorkBody, 3) = e;
+    elementsTable(kWorkBody, 4) = perihelion;
+    elementsTable(kWorkBody, 5) = 11.94524 * kDeg;
+    elementsTable(kWorkBody, 6) = node;
     Vector3 p, v;
     ASSERT_TRUE(ElementsToState(97, p, v));
     double g[3] = {p(1) - earth[0], p(2) - earth[1], p(3) - earth[2]};
@@ -120,8 +120,8 @@ TEST_F(Orbits, TwoBodyPlacesAtTheEpochAreTheTruePlaces) {
     ASSERT_TRUE(TwoBodyPlace());
     double lon, lat;
     Reference(c.ipl, dayNumber, lon, lat);
-    EXPECT_NEAR(AngleDiff(positionTable(97, 1), lon) * 3600, 0, 2) << c.number;
-    EXPECT_NEAR((positionTable(97, 2) - lat) * 3600, 0, 2) << c.number;
+    EXPECT_NEAR(AngleDiff(positionTable(kWorkBody, kApparentLongitude), lon) * 3600, 0, 2) << c.number;
+    EXPECT_NEAR((positionTable(kWorkBody, kEclipticLatitude) - lat) * 3600, 0, 2) << c.number;
   }
   std::vector<std::string> lines;
   ASSERT_TRUE(ReadTextLines(engine_test::ProgramDirectory() + "distant.dat", lines));
@@ -138,8 +138,8 @@ TEST_F(Orbits, TwoBodyPlacesAtTheEpochAreTheTruePlaces) {
     ASSERT_TRUE(TwoBodyPlace());
     double lon, lat;
     Reference(r.number == "2060" ? SE_CHIRON : SE_PHOLUS, dayNumber, lon, lat);
-    EXPECT_NEAR(AngleDiff(positionTable(97, 1), lon) * 3600, 0, 2) << r.number;
-    EXPECT_NEAR((positionTable(97, 2) - lat) * 3600, 0, 2) << r.number;
+    EXPECT_NEAR(AngleDiff(positionTable(kWorkBody, kApparentLongitude), lon) * 3600, 0, 2) << r.number;
+    EXPECT_NEAR((positionTable(kWorkBody, kEclipticLatitude) - lat) * 3600, 0, 2) << r.number;
     ++checked;
   }
   EXPECT_EQ(checked, 2);
@@ -167,13 +167,13 @@ TEST_F(Orbits, IntegratedAsteroidsFollowTheReference) {
       ASSERT_TRUE(IntegratedPlace(epoch));
       double lon, lat;
       Reference(c.ipl, day, lon, lat);
-      const double integrated = std::fabs(AngleDiff(positionTable(97, 1), lon));
-      EXPECT_NEAR(AngleDiff(positionTable(97, 1), lon) * 3600, 0, 20) << c.number << " " << day;
-      EXPECT_NEAR((positionTable(97, 2) - lat) * 3600, 0, 20) << c.number << " " << day;
+      const double integrated = std::fabs(AngleDiff(positionTable(kWorkBody, kApparentLongitude), lon));
+      EXPECT_NEAR(AngleDiff(positionTable(kWorkBody, kApparentLongitude), lon) * 3600, 0, 20) << c.number << " " << day;
+      EXPECT_NEAR((positionTable(kWorkBody, kEclipticLatitude) - lat) * 3600, 0, 20) << c.number << " " << day;
       // The same orbit by two-body motion is far off.
       NamedOrbitToElements(r, false, epoch);
       ASSERT_TRUE(TwoBodyPlace());
-      EXPECT_GT(std::fabs(AngleDiff(positionTable(97, 1), lon)), 5 * integrated + 10.0 / 3600) << c.number << " " << day;
+      EXPECT_GT(std::fabs(AngleDiff(positionTable(kWorkBody, kApparentLongitude), lon)), 5 * integrated + 10.0 / 3600) << c.number << " " << day;
     }
   }
 }

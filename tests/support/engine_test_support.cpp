@@ -37,19 +37,19 @@ void ResetEngineState() {
   lunarNodeMode = 1;
   lunarApogeeMode = 1;
   ayanamsaNumber = 1;
-  chartKind = 0;
+  chartKind = kOtherChart;
   menuCommand = 0;
-  timeKind = 1;
+  timeKind = kUniversalTime;
   houseMenuCommand = kPlacidusCommand;
-  for (int b = 1; b <= 106; ++b) bodySelected.Set(b);
+  for (int b = 1; b <= kLastBody; ++b) bodySelected.Set(b);
   chartSite.Fill(0);
   cancelFlag = false;
 }
 
 void SetInstant(double day, double latitude, double longitude) {
   dayNumber = day;
-  chartSite(4) = latitude;
-  chartSite(6) = longitude;
+  chartSite(kSiteLatitude) = latitude;
+  chartSite(kSiteLongitude) = longitude;
   ComputeChart(0, 0);
 }
 

@@ -78,12 +78,12 @@ TEST_F(DataTables, HandWrittenBlocksAndRestorePoints) {
 }
 
 TEST_F(DataTables, BodyList) {
-  for (int b = 1; b <= 106; ++b) EXPECT_EQ(bodyNames(b).size(), 9u) << b;
-  EXPECT_EQ(bodyNames(1), "Moon     ");
+  for (int b = 1; b <= kLastBody; ++b) EXPECT_EQ(bodyNames(b).size(), 9u) << b;
+  EXPECT_EQ(bodyNames(kMoon), "Moon     ");
   EXPECT_EQ(bodyNames(29), "Radamantu");
-  EXPECT_EQ(bodyNames(97), "Aries    ");
-  EXPECT_EQ(bodyNames(100), "Ascendant");
-  EXPECT_EQ(bodyNames(106), "Damocles ");
+  EXPECT_EQ(bodyNames(kWorkBody), "Aries    ");
+  EXPECT_EQ(bodyNames(kAscendantBody), "Ascendant");
+  EXPECT_EQ(bodyNames(kLastBody), "Damocles ");
 
   const struct {
     int body;
@@ -181,24 +181,24 @@ TEST_F(DataTables, VocabularyTables) {
 }
 
 TEST_F(DataTables, GravityGlyphsAndMagnitudes) {
-  EXPECT_EQ(gravityFactor(1), 0.0);
-  EXPECT_DOUBLE_EQ(gravityFactor(2), kGauss * (1 + 1 / 328900.5));
-  EXPECT_DOUBLE_EQ(gravityFactor(6), kGauss * (1 + 1 / 1047.355));
-  EXPECT_DOUBLE_EQ(gravityFactor(10), kGauss * (1 + 1 / 0.1352e9));
+  EXPECT_EQ(gravityFactor(kMoon), 0.0);
+  EXPECT_DOUBLE_EQ(gravityFactor(kSun), kGauss * (1 + 1 / 328900.5));
+  EXPECT_DOUBLE_EQ(gravityFactor(kJupiter), kGauss * (1 + 1 / 1047.355));
+  EXPECT_DOUBLE_EQ(gravityFactor(kPluto), kGauss * (1 + 1 / 0.1352e9));
   for (int b : {11, 96, 97, 103, 106}) EXPECT_EQ(gravityFactor(b), kGauss) << b;
 
-  EXPECT_EQ(glyphCodes(1), 161);
-  EXPECT_EQ(glyphCodes(96), 160);
-  EXPECT_EQ(glyphCodes(97), 0);
-  EXPECT_EQ(glyphCodes(101), 86);
-  EXPECT_EQ(glyphCodes(102), 232);
+  EXPECT_EQ(glyphCodes(kMoon), 161);
+  EXPECT_EQ(glyphCodes(kVesta), 160);
+  EXPECT_EQ(glyphCodes(kWorkBody), 0);
+  EXPECT_EQ(glyphCodes(kVertexBody), 86);
+  EXPECT_EQ(glyphCodes(kMidheavenBody), 232);
   for (int b = 54; b <= 60; ++b) EXPECT_EQ(glyphCodes(b), 63) << b;
   int questionMarks = 0;
-  for (int b = 11; b <= 92; ++b) questionMarks += glyphCodes(b) == 63;
+  for (int b = kFirstMinorBody; b <= kLastMinorBody; ++b) questionMarks += glyphCodes(b) == 63;
   EXPECT_EQ(questionMarks, 30);
-  EXPECT_EQ(bodyGlyphs(101), "V");
-  EXPECT_EQ(bodyGlyphs(1), Chr(161));
-  EXPECT_EQ(bodyGlyphs(97), std::string(1, '\0'));
+  EXPECT_EQ(bodyGlyphs(kVertexBody), "V");
+  EXPECT_EQ(bodyGlyphs(kMoon), Chr(161));
+  EXPECT_EQ(bodyGlyphs(kWorkBody), std::string(1, '\0'));
 
   EXPECT_DOUBLE_EQ(magnitudeParams(1, 1), 0.21);
   EXPECT_DOUBLE_EQ(magnitudeParams(1, 2), 0.0260);
@@ -211,7 +211,7 @@ TEST_F(DataTables, GravityGlyphsAndMagnitudes) {
   EXPECT_DOUBLE_EQ(magnitudeParams(11, 2), 0.15);
   EXPECT_DOUBLE_EQ(magnitudeParams(92, 3), 0.1);
   const double slopes[] = {0.12, 0.11, 0.32, 0.32};
-  for (int b = 93; b <= 96; ++b) EXPECT_DOUBLE_EQ(magnitudeParams(b, 2), slopes[b - 93]);
+  for (int b = kCeres; b <= kVesta; ++b) EXPECT_DOUBLE_EQ(magnitudeParams(b, 2), slopes[b - 93]);
   EXPECT_DOUBLE_EQ(magnitudeParams(96, 1), 3.20);
   for (int i = 1; i <= 43; ++i) EXPECT_EQ(unusedByteRun(i), 0);
 }

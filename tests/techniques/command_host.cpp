@@ -56,18 +56,18 @@ int main(int argc, char** argv) {
   unequalFlag = unequal;
   SelectHouseSystem(houses);
   degreeSign = Chr(248);
-  for (int b = 1; b <= 106; ++b) bodySelected.Set(b);
+  for (int b = 1; b <= kLastBody; ++b) bodySelected.Set(b);
   if (!noRadix) {
     // 5 March 1990 9h05m30s UT at Madrid (3w42, 40n25).
     DateToDayNumber(5, 3, radixYear);
     dayNumber += (9 + 5 / 60.0 + 30 / 3600.0) / 24;
     utHours = 9 + 5 / 60.0 + 30 / 3600.0;
-    timeKind = 1;
-    chartSite(4) = latitude;
-    chartSite(6) = 3 + 42 / 60.0;
+    timeKind = kUniversalTime;
+    chartSite(kSiteLatitude) = latitude;
+    chartSite(kSiteLongitude) = 3 + 42 / 60.0;
     ComputeSiderealTime(dayNumber);
     ComputeObserverPosition();
-    chartKind = 0;
+    chartKind = kOtherChart;
     ComputeChart(2, bodyCount);
     ComputeAngles();
     ComputeHouseCusps();
@@ -86,27 +86,27 @@ int main(int argc, char** argv) {
     longitudeText = "003w4200";
     latitudeText = "40n2500";
   }
-  const double radixSun = radixTable(2, 1);
+  const double radixSun = radixTable(kSun, kApparentLongitude);
   const double ramcBefore = ramc;
   // A body count of the caller's, to see that a command puts it back.
   if (const char* count = std::getenv("TAVIX_HOST_BODY_COUNT")) bodyCount = std::atoi(count);
   menuCommand = command;
   graphicFlag = (command >= 52 && command <= 61) || command == 42;
   cancelFlag = false;
-  chartKind = 0;
+  chartKind = kOtherChart;
   RunTechnique(command);
   out << std::fixed;
   out.precision(6);
   out << "chartKind " << chartKind << "\nchartName " << chartName << "\nprecessed " << precessedFlag << "\nfastMode "
       << fastModeFlag << "\ncancel " << cancelFlag << "\ndegreeSign " << int(CharCode(degreeSign[0])) << "\ngregorian "
       << gregorianFlag << "\nradixJd " << radixDayNumber + 1721089 << "\ndayJd " << dayNumber + 1721089 << "\nlatitude "
-      << chartSite(4) << "\nlongitude " << chartSite(6) << "\nradixSunKept " << (radixTable(2, 1) == radixSun)
-      << "\ncleared " << chartClearedFlag << "\nreturnSun " << returnTable(2, 1) << "\nreturnMoon " << returnTable(1, 1)
-      << "\nascendant " << cuspTable(13) << "\nlistKind " << listKind << "\nramcBefore " << ramcBefore << "\nramc "
+      << chartSite(kSiteLatitude) << "\nlongitude " << chartSite(kSiteLongitude) << "\nradixSunKept " << (radixTable(kSun, kApparentLongitude) == radixSun)
+      << "\ncleared " << chartClearedFlag << "\nreturnSun " << returnTable(kSun, kApparentLongitude) << "\nreturnMoon " << returnTable(kMoon, kApparentLongitude)
+      << "\nascendant " << cuspTable(kAscendantSlot) << "\nlistKind " << listKind << "\nramcBefore " << ramcBefore << "\nramc "
       << ramc << "\ninZodiaco " << inZodiacoFlag << "\nunequal " << unequalFlag << "\nwheelFlags " << radixAnglesFlag
       << doubleWheelFlag << innerWheelFlag << mundaneWheelFlag << azimuthWheelFlag << obliqueWheelFlag
       << "\ntextBoxMode " << textBoxModeFlag << "\nlastAnswer " << lastAnswer << "\nbodyCount " << bodyCount
-      << "\nname97 [" << bodyNames(97) << "]" << "\nsearchKind " << searchKind << "\nabort " << abortFlag << "\n";
+      << "\nname97 [" << bodyNames(kWorkBody) << "]" << "\nsearchKind " << searchKind << "\nabort " << abortFlag << "\n";
   // The radix as the next command would see it.
   RecomputeRadix();
   out << "radixDate " << int(dateDay) << " " << int(dateMonth) << " " << dateYear << "\nradixGregorian "

@@ -88,28 +88,28 @@ TEST(DerivedFormulas, MicroscopeFactorAndTheCoincidentPair) {
 TEST_F(DerivedCharts, HarmonicAndMicroscopeEntriesByHand) {
   for (double offset : {0.0, 335.25}) {
     SCOPED_TRACE(offset);
-    chartConstants(14) = offset;
+    chartConstants(kDisplayOffset) = offset;
     harmonicFactor = 5;
     EnterHarmonicPositions(5, false);
     ASSERT_GT(listCount, 10);
     for (int b : ListedBodies()) {
-      const double displayed = positionTable(b, 1) + offset;
+      const double displayed = positionTable(b, kApparentLongitude) + offset;
       EXPECT_EQ(listLines(b), Shown(Norm360(Norm360(displayed) * 5) - offset)) << bodyNames(b);
     }
-    const double factor = 360 / ArcDistance(positionTable(2, 1), positionTable(3, 1));
+    const double factor = 360 / ArcDistance(positionTable(kSun, kApparentLongitude), positionTable(kMercury, kApparentLongitude));
     harmonicFactor = factor;
     EnterMicroscopePositions(factor);
-    for (int b : ListedBodies()) EXPECT_EQ(listLines(b), Shown(Norm360(positionTable(b, 1) * factor))) << bodyNames(b);
+    for (int b : ListedBodies()) EXPECT_EQ(listLines(b), Shown(Norm360(positionTable(b, kApparentLongitude) * factor))) << bodyNames(b);
   }
 }
 
 TEST_F(DerivedCharts, AlternativeZodiacPutsTheZeroPointAtAries) {
-  chartConstants(14) = 10;
+  chartConstants(kDisplayOffset) = 10;
   harmonicFactor = 1;
   EnterAlternativeZodiac(6);  // Jupiter
   bool jupiter = false;
   for (int b : ListedBodies()) {
-    EXPECT_EQ(listLines(b), Shown(Norm360(positionTable(b, 1) - positionTable(6, 1)))) << bodyNames(b);
+    EXPECT_EQ(listLines(b), Shown(Norm360(positionTable(b, kApparentLongitude) - positionTable(kJupiter, kApparentLongitude)))) << bodyNames(b);
     jupiter = jupiter || b == 6;
   }
   EXPECT_TRUE(jupiter);
@@ -123,15 +123,15 @@ TEST_F(DerivedCharts, CompositeFromTheTwoChartsLongitudes) {
   EnterCompositePositions();
   ASSERT_GT(listCount, 10);
   for (int b : ListedBodies()) {
-    const double a = positionTable(b, 1), r = radixTable(b, 1);
+    const double a = positionTable(b, kApparentLongitude), r = radixTable(b, kApparentLongitude);
     // The midpoint by hand: half the signed shorter arc from the radix.
     double d = Norm360(a - r);
     if (d > 180) d -= 360;
     EXPECT_EQ(listLines(b), Shown(Norm360(r + d / 2))) << bodyNames(b) << " " << r << " " << a;
   }
   // A hand-built pair across 0 Aries: 350 and 10 give 0, not 180.
-  positionTable(6, 1) = 350;
-  radixTable(6, 1) = 10;
+  positionTable(kJupiter, kApparentLongitude) = 350;
+  radixTable(kJupiter, kApparentLongitude) = 10;
   EnterCompositePositions();
   EXPECT_EQ(listLines(6), Shown(0));
 }
@@ -139,7 +139,7 @@ TEST_F(DerivedCharts, CompositeFromTheTwoChartsLongitudes) {
 TEST_F(DerivedCharts, BodiesTheChartDidNotComputeAreLeftOut) {
   // Pluto beyond its data: no row at 0 Aries, the OUT OF RANGE line names it.
   computedBodies.Clear(10);
-  positionTable(10, 1) = 0;
+  positionTable(kPluto, kApparentLongitude) = 0;
   harmonicFactor = 3;
   EnterHarmonicPositions(3, false);
   for (int b : ListedBodies()) EXPECT_NE(b, 10);
@@ -189,7 +189,7 @@ TEST_F(DerivedCharts, TwoHalvesInTheBodiesColours) {
 int SweBody(int b) { return b == 1 ? SE_EARTH : sweBodyNumbers(b); }
 
 TEST_F(DerivedCharts, PlanetocentricVectorsAgreeWithTheSwissEphemeris) {
-  const double jdEt = kMadridJd + chartConstants(6);
+  const double jdEt = kMadridJd + chartConstants(kDeltaT);
   // The engine's heliocentric vectors are geometric, of the mean ecliptic and equinox of date.
   const int flags = SEFLG_SWIEPH | SEFLG_TRUEPOS | SEFLG_NOABERR | SEFLG_NOGDEFL | SEFLG_NONUT | SEFLG_XYZ;
   int compared = 0;
@@ -208,7 +208,7 @@ TEST_F(DerivedCharts, PlanetocentricVectorsAgreeWithTheSwissEphemeris) {
       PlanetocentricVector(b, 2, hb);
       PlanetocentricVector(centre, 2, hc);
       if (centre == 1)
-        for (int k = 1; k <= 3; ++k) hc(k) = helioVectorTable(1, k);
+        for (int k = 1; k <= 3; ++k) hc(k) = helioVectorTable(kMoon, k);
       // About 2" of each heliocentric direction (the planetary theory's accuracy near the
       // present), in AU.
       const double tolerance = 1e-5 * (VectorLength(hb) + VectorLength(hc)) + 1e-7;
@@ -222,9 +222,9 @@ TEST_F(DerivedCharts, PlanetocentricVectorsAgreeWithTheSwissEphemeris) {
   // Earth is there, at the Moon's distance.
   Vector3 v;
   PlanetocentricVector(1, 2, v);
-  EXPECT_NEAR(VectorLength(v), positionTable(2, 3), 1e-4);
+  EXPECT_NEAR(VectorLength(v), positionTable(kSun, kGeocentricDistance), 1e-4);
   PlanetocentricVector(1, 1, v);
-  EXPECT_NEAR(VectorLength(v), positionTable(1, 3), 2e-6);
+  EXPECT_NEAR(VectorLength(v), positionTable(kMoon, kGeocentricDistance), 2e-6);
 }
 
 // --- Sort All
@@ -235,7 +235,7 @@ class SortAll : public DerivedCharts {
     DerivedCharts::SetUp();
     centaursFlag = true;
     bodyCount = 96;
-    for (int b = 1; b <= 106; ++b) bodySelected.Set(b);
+    for (int b = 1; b <= kLastBody; ++b) bodySelected.Set(b);
     MoveCurrentChart(kMadridJd);
     menuCommand = 29;
     cancelFlag = false;
@@ -269,18 +269,18 @@ TEST_F(SortAll, OnlyComputedBodiesInOrderOfTheirDegree) {
     EXPECT_NE(b, 97);
     seen.Set(b);
   }
-  for (int b = 1; b <= 102; ++b)
-    if (b != 97) EXPECT_EQ(seen.Test(b), computedBodies.Test(b)) << bodyNames(b);
+  for (int b = 1; b <= kMidheavenBody; ++b)
+    if (b != kWorkBody) EXPECT_EQ(seen.Test(b), computedBodies.Test(b)) << bodyNames(b);
   for (int i = 2; i <= listCount; ++i) EXPECT_LE(listKeys(i - 1), listKeys(i));
   // A chart that did not compute Ceres lists no Ceres row at 0 Aries.
   computedBodies.Clear(93);
-  positionTable(93, 1) = 0;
+  positionTable(kCeres, kApparentLongitude) = 0;
   SortAllBodies();
   for (int b : ListedBodies()) EXPECT_NE(b, 93);
 }
 
 TEST_F(SortAll, RowsAgainstTheSwissEphemeris) {
-  const double jdEt = kMadridJd + chartConstants(6);
+  const double jdEt = kMadridJd + chartConstants(kDeltaT);
   const struct {
     int body, swe;
   } bodies[] = {{11, SE_CHIRON}, {12, SE_PHOLUS}, {93, SE_CERES}, {94, SE_PALLAS}, {95, SE_JUNO}, {96, SE_VESTA}};
@@ -324,8 +324,8 @@ TEST_F(SortAll, FieldsByKindOfBody) {
   for (int b : ListedBodies()) {
     const std::vector<std::string> f = Fields(b);
     std::string constellation;
-    ConstellationOf(positionTable(b, 4), positionTable(b, 5), constellation);
-    if (b >= 98 && b <= 102) {
+    ConstellationOf(positionTable(b, kRightAscension), positionTable(b, kDeclination), constellation);
+    if (b >= kNodeBody && b <= kMidheavenBody) {
       // Node, apogee and angles: position, latitude, declination and constellation only.
       ASSERT_GE(f.size(), 4u) << bodyNames(b);
       EXPECT_EQ(f.back(), constellation) << bodyNames(b);

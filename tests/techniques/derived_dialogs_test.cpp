@@ -52,7 +52,7 @@ TEST_F(DerivedDialogs, HarmonicNineAsNovien) {
   EXPECT_EQ(LogCount("alert \"\" buttons \" NAVAMSA | NOVIEN\" default 1"), 1);
   for (int i = 1; i <= listCount; ++i) {
     const int b = listOrder(i);
-    EXPECT_EQ(listLines(b), CompactZodiacText(HarmonicLongitude(positionTable(b, 1), 9, true, chartConstants(14))));
+    EXPECT_EQ(listLines(b), CompactZodiacText(HarmonicLongitude(positionTable(b, kApparentLongitude), 9, true, chartConstants(kDisplayOffset))));
   }
   EXPECT_GT(listCount, 10);
 }
@@ -68,7 +68,7 @@ TEST_F(DerivedDialogs, HarmonicZeroOrEscEndsWithoutAListing) {
 }
 
 TEST_F(DerivedDialogs, MicroscopeRefusesAPairAtOneLongitude) {
-  positionTable(3, 1) = positionTable(2, 1);  // Mercury on the Sun
+  positionTable(kMercury, kApparentLongitude) = positionTable(kSun, kApparentLongitude);  // Mercury on the Sun
   Recording rec;
   RunCommand(35);
   EXPECT_EQ(LogCount("alert \"|THE TWO BODIES STAND|AT THE SAME LONGITUDE!\" buttons \"                              "
@@ -107,7 +107,7 @@ TEST_F(DerivedDialogs, OracleAnswersWithTheFirstPhraseOfADegree) {
     ASSERT_GE(d, 1);
     ASSERT_LE(d, 360);
     EXPECT_EQ(c.text,
-              ZodiacTextsOf(d - chartConstants(14)).longText + " S:  phrase of degree " + std::to_string(d) + " ");
+              ZodiacTextsOf(d - chartConstants(kDisplayOffset)).longText + " S:  phrase of degree " + std::to_string(d) + " ");
     EXPECT_EQ(c.y1, 12 * lineHeight);
     ++answers;
   }

@@ -105,13 +105,13 @@ TEST_F(HouseSpace, AspectarianPhasesOrbsAndParallels) {
     aspectTable(a + 1, 2) = table[a][1];
   }
   const auto place = [](int b, double lon, double dec) {
-    positionTable(b, 1) = lon;
-    positionTable(b, 4) = lon;
-    positionTable(b, 5) = dec;
+    positionTable(b, kApparentLongitude) = lon;
+    positionTable(b, kRightAscension) = lon;
+    positionTable(b, kDeclination) = dec;
   };
-  elementsTable(2, 1) = 1.0;    // the Earth's orbit for the Sun
-  elementsTable(3, 1) = 0.387;  // Mercury, the faster
-  elementsTable(6, 1) = 5.2;    // Jupiter
+  elementsTable(kSun, 1) = 1.0;    // the Earth's orbit for the Sun
+  elementsTable(kMercury, 1) = 0.387;  // Mercury, the faster
+  elementsTable(kJupiter, 1) = 5.2;    // Jupiter
   place(2, 100, 10);
   place(3, 130, -10.5);
   place(6, 10, 2);
@@ -237,10 +237,10 @@ TEST_F(HouseSpace, DirectedPromissorsReachTheirTargets) {
       }
       EXPECT_LT(std::fabs(d.arc), 100);
       EXPECT_EQ(listKeys(e), std::lround(std::fabs(d.arc) * 1e6));
-      double xpin[2] = {positionTable(d.promissor, 1), positionTable(d.promissor, 2)};
+      double xpin[2] = {positionTable(d.promissor, kApparentLongitude), positionTable(d.promissor, kEclipticLatitude)};
       char err[256] = "";
       const double h =
-          swe_house_pos(swe_degnorm(keptRamc + d.arc), kRadixLatitude, chartConstants(3), s.system, xpin, err);
+          swe_house_pos(swe_degnorm(keptRamc + d.arc), kRadixLatitude, chartConstants(kTrueObliquity), s.system, xpin, err);
       // Koch where the library gives a value (it gives none close to the Midheaven).
       if (err[0] != 0 || h < 1) {
         EXPECT_EQ(s.system, 'K');
@@ -264,8 +264,8 @@ TEST_F(HouseSpace, DirectedPromissorsReachTheirTargets) {
 // point (its meridian distance, folded below the horizon, over the semi-arc of its side of the
 // horizon), negative east; OA = ra + asin(tan(dec) tan P).
 double ObliqueAscension(int a, int b, double angle) {
-  const double phi = chartSite(4) * kDeg, eps = chartConstants(3) * kDeg;
-  const double raB = positionTable(b, 4), decB = positionTable(b, 5);
+  const double phi = chartSite(kSiteLatitude) * kDeg, eps = chartConstants(kTrueObliquity) * kDeg;
+  const double raB = positionTable(b, kRightAscension), decB = positionTable(b, kDeclination);
   double h = std::fmod(ramc - raB + 720, 360.0);
   const double ad = std::asin(std::tan(phi) * std::tan(decB * kDeg)) / kDeg;
   const double diurnal = 90 + ad, nocturnal = 90 - ad;
@@ -276,9 +276,9 @@ double ObliqueAscension(int a, int b, double angle) {
   const bool below = altitude + 1e-12 < 0;
   if (md > diurnal) md = 180 - md;
   const double f = std::tan(phi) * (east ? -1 : 1) * md / (below ? nocturnal : diurnal);
-  double ra = positionTable(a, 4), dec = positionTable(a, 5);
+  double ra = positionTable(a, kRightAscension), dec = positionTable(a, kDeclination);
   if (a != b || angle != 0) {
-    const double l = (positionTable(a, 1) + angle) * kDeg;
+    const double l = (positionTable(a, kApparentLongitude) + angle) * kDeg;
     ra = std::atan2(std::sin(l) * std::cos(eps), std::cos(l)) / kDeg;
     dec = std::asin(std::sin(l) * std::sin(eps)) / kDeg;
   }
@@ -318,7 +318,7 @@ TEST_F(HouseSpace, InZodiacoAPointThatNeverSetsLiesOnNoPole) {
   // ascensions.
   MakeRadix(false, 66.0);
   const double tanPhi = std::tan(66.0 * kDeg);
-  const auto circumpolar = [&](int b) { return std::fabs(tanPhi * std::tan(positionTable(b, 5) * kDeg)) >= 1; };
+  const auto circumpolar = [&](int b) { return std::fabs(tanPhi * std::tan(positionTable(b, kDeclination) * kDeg)) >= 1; };
   ASSERT_TRUE(circumpolar(1));
   houseMenuCommand = 75;
   inZodiacoFlag = true;
@@ -342,9 +342,9 @@ TEST_F(HouseSpace, InZodiacoAPointThatNeverSetsLiesOnNoPole) {
 TEST_F(HouseSpace, AnUnreachablePositionIsNoConvergedArc) {
   // At 60 degrees north a declination of 40 never sets: its Placidus positions stay in the
   // upper houses (180..360), and the lower meridian (90) is never reached.
-  chartSite(4) = 60;
-  chartSite(9) = std::sin(60 * kDeg);
-  chartSite(10) = std::cos(60 * kDeg);
+  chartSite(kSiteLatitude) = 60;
+  chartSite(kSiteSinLatitude) = std::sin(60 * kDeg);
+  chartSite(kSiteCosLatitude) = std::cos(60 * kDeg);
   houseMenuCommand = 68;
   const double kept = ramc;
   double arc = 0;
@@ -361,11 +361,11 @@ TEST_F(HouseSpace, SouthOfTheEquatorTheHorizontalArcsConverge) {
   // the other way): the steps of phase 1 lead away from the target, and the arc once ran away
   // past any precision, so that no arc converged. Each target is reached, as swe_house_pos says.
   const double latitude = -34.6;
-  chartSite(4) = latitude;
-  chartSite(9) = std::sin(latitude * kDeg);
-  chartSite(10) = std::cos(latitude * kDeg);
+  chartSite(kSiteLatitude) = latitude;
+  chartSite(kSiteSinLatitude) = std::sin(latitude * kDeg);
+  chartSite(kSiteCosLatitude) = std::cos(latitude * kDeg);
   houseMenuCommand = 79;
-  const double kept = ramc, e = chartConstants(3) * kDeg;
+  const double kept = ramc, e = chartConstants(kTrueObliquity) * kDeg;
   int reached = 0;
   for (double ra : {20.0, 100.0, 200.0, 300.0})
     for (double dec : {-20.0, 5.0, 20.0})
@@ -380,7 +380,7 @@ TEST_F(HouseSpace, SouthOfTheEquatorTheHorizontalArcsConverge) {
         double xpin[2] = {std::atan2(std::sin(a) * std::cos(e) + std::tan(d) * std::sin(e), std::cos(a)) / kDeg,
                           std::asin(std::sin(d) * std::cos(e) - std::cos(d) * std::sin(e) * std::sin(a)) / kDeg};
         char err[256] = "";
-        const double h = swe_house_pos(swe_degnorm(kept + arc), latitude, chartConstants(3), 'H', xpin, err);
+        const double h = swe_house_pos(swe_degnorm(kept + arc), latitude, chartConstants(kTrueObliquity), 'H', xpin, err);
         EXPECT_NEAR(AngleDiff(30 * (h - 1), target), 0, 0.00011) << ra << " " << dec << " " << target;
         ++reached;
       }

@@ -99,7 +99,7 @@ TEST_F(Lunations, PhasesAreTheRootsOfTheElongation) {
       for (int p = 0; p <= 3; ++p) {
         if (p > 0 && (k < 1 || k > 3)) continue;
         const Phase ph = Lunation(k, p);
-        const double ours = Jd(radix) + chartConstants(6) + ph.t;
+        const double ours = Jd(radix) + chartConstants(kDeltaT) + ph.t;
         const double reference = ReferencePhase(ours, p);
         const double error = std::fabs(ours - reference);
         worstTime = std::max(worstTime, error);
@@ -175,7 +175,7 @@ TEST_F(Lunations, KeptTermsAreTheBooksTerms) {
         EclipseQuantities(p, mean, t);
         const double x = std::fabs(mean);
         const double bound = 0.6671 * 7.1e-6 * x * kDeg + 0.0259 * 3.51e-4 * x * kDeg + 1e-6 + 1e-5 + 6e-6;
-        const double error = std::fabs((t - mean) - BookPhaseTerms(Jd(radix) + chartConstants(6) + mean, p));
+        const double error = std::fabs((t - mean) - BookPhaseTerms(Jd(radix) + chartConstants(kDeltaT) + mean, p));
         worst = std::max(worst, error / bound);
         EXPECT_LT(error, bound) << year << " lunation " << k << " phase " << p;
       }
@@ -338,7 +338,7 @@ TEST_F(Lunations, MeeusExamples) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetRadix(c.radix);
-    const double deltaT = chartConstants(6);
+    const double deltaT = chartConstants(kDeltaT);
     // The lunation of the listing nearest the example, computed last.
     int bestK = -3;
     double bestGap = 1e9;

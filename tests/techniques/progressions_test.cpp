@@ -42,8 +42,8 @@ class Progressions : public ::testing::Test {
 TEST_F(Progressions, ProgressedChartsLieAtTheirInstants) {
   const double r = DayOf(1990, 3, 5) + (9 + 5.5 / 60) / 24;
   dayNumber = r;
-  chartSite(4) = 40.4167;
-  chartSite(6) = 3.7;
+  chartSite(kSiteLatitude) = 40.4167;
+  chartSite(kSiteLongitude) = 3.7;
   ComputeChart(2, bodyCount);
   StoreRadix();
   const double target = DayOf(2024, 6, 15);
@@ -61,18 +61,18 @@ TEST_F(Progressions, ProgressedChartsLieAtTheirInstants) {
     const double day = ProgressedDay(c.k, r, target, c.unit);
     EXPECT_NEAR(day, c.k > 0 ? r + (target - r) / c.unit : r - (target - r) / c.unit, 1e-9);
     dayNumber = day;
-    chartKind = 9;
+    chartKind = kProgressedChart;
     ComputeChart(2, bodyCount);
-    const double jdEt = Jd(day) + chartConstants(6);
+    const double jdEt = Jd(day) + chartConstants(kDeltaT);
     for (int b = 1; b <= 10; ++b) {
       double x[6];
       char err[256];
       swe_calc(jdEt, sweBodies[b], SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL, x, err);
       const double tolerance = b == 1 ? 5.0 : 1.0;  // arcseconds
-      EXPECT_LT(std::fabs(AngleDiff(positionTable(b, 1), x[0])) * 3600, tolerance) << b;
+      EXPECT_LT(std::fabs(AngleDiff(positionTable(b, kApparentLongitude), x[0])) * 3600, tolerance) << b;
     }
   }
-  chartKind = 0;
+  chartKind = kOtherChart;
 }
 
 // A small chart of three bodies and the angles, to show which aspects the listing keeps.
@@ -83,21 +83,21 @@ void AspectChart(double moonRate) {
   lunarNodeMode = 0;
   lunarApogeeMode = 0;
   radixZodiacOffset = 0;
-  chartConstants(14) = 0;
+  chartConstants(kDisplayOffset) = 0;
   const double radix[] = {0, 10, 100, 250};
   const double progressed[] = {0, 110, 101.5, 252};
   const double rates[] = {0, moonRate, 1, 1.5};
   for (int b = 1; b <= 3; ++b) {
-    radixTable(b, 1) = radix[b];
-    positionTable(b, 1) = progressed[b];
-    positionTable(b, 6) = rates[b];
+    radixTable(b, kApparentLongitude) = radix[b];
+    positionTable(b, kApparentLongitude) = progressed[b];
+    positionTable(b, kLongitudeRate) = rates[b];
   }
   // The angles far from every aspect of the bodies.
   const double radixAngles[] = {330, 335, 350}, progressedAngles[] = {60, 62, 64};
   for (int i = 0; i < 3; ++i) {
-    radixTable(100 + i, 1) = radixAngles[i];
-    positionTable(100 + i, 1) = progressedAngles[i];
-    positionTable(100 + i, 6) = 361;
+    radixTable(100 + i, kApparentLongitude) = radixAngles[i];
+    positionTable(100 + i, kApparentLongitude) = progressedAngles[i];
+    positionTable(100 + i, kLongitudeRate) = 361;
   }
 }
 
@@ -171,11 +171,11 @@ TEST_F(Progressions, OnlyTheMoonHasTheTwelveDegreeWindow) {
         SCOPED_TRACE(std::to_string(b) + " aspect " + std::to_string(a.aspect) + " past " + std::to_string(past));
         AspectChart(3);
         bodySelected.ClearAll();
-        if (b <= 96) bodySelected.Set(b);
-        lunarNodeMode = b == 98 ? 1 : 0;
-        radixTable(b, 1) = 200;
-        positionTable(b, 1) = 200 + a.angle + past;
-        positionTable(b, 6) = 3;
+        if (b <= kVesta) bodySelected.Set(b);
+        lunarNodeMode = b == kNodeBody ? 1 : 0;
+        radixTable(b, kApparentLongitude) = 200;
+        positionTable(b, kApparentLongitude) = 200 + a.angle + past;
+        positionTable(b, kLongitudeRate) = 3;
         const std::vector<ProgressionAspectLine> lines = ProgressionAspects(b, 1, 3);
         const bool listed = b == 1 || std::fabs(past) < 3;
         ASSERT_EQ(lines.size(), listed ? 1u : 0u);

@@ -48,7 +48,7 @@ constexpr double kMoonCrossing = 12 * kSecond;
 double DynamicalOurs(double day) {
   dayNumber = day;
   ComputeChart(0, 0);
-  return engine_test::Jd(day) + chartConstants(6);
+  return engine_test::Jd(day) + chartConstants(kDeltaT);
 }
 double DynamicalRef(double jdUt) { return jdUt + swe_deltat(jdUt); }
 
@@ -83,7 +83,7 @@ class Returns : public ::testing::Test {
 };
 
 TEST_F(Returns, SolarReturnsOfTheYearAgainstTheReference) {
-  const double radixSun = radixTable(2, 1);
+  const double radixSun = radixTable(kSun, kApparentLongitude);
   const struct {
     int year, direction;
   } cases[] = {{1991, 1}, {2000, 1}, {2013, 1}, {2020, 1}, {2050, 1}, {2000, -1}, {1960, 1}};
@@ -93,7 +93,7 @@ TEST_F(Returns, SolarReturnsOfTheYearAgainstTheReference) {
         RefineSolarReturn(ReturnFirstGuess(c.year, c.direction, false, radixSun, 1), radixSun, 1, 0);
     // The engine's own Sun stands on the target at the found instant.
     ComputeChart(2, 2);
-    EXPECT_LT(std::fabs(AngleDiff(positionTable(2, 1), radixSun)), 1e-6);
+    EXPECT_LT(std::fabs(AngleDiff(positionTable(kSun, kApparentLongitude), radixSun)), 1e-6);
     // The mirrored year: as many years before birth as the year lies after it.
     const double years = c.direction * (c.year - 1990);
     const double ref = SweSunCrossing(radixSun, kRadixJd + years * 365.2422 - 20);
@@ -111,7 +111,7 @@ TEST_F(Returns, AFirstGuessPastTheTargetStepsBack) {
 }
 
 TEST_F(Returns, DemiReturnsLieHalfAYearFromTheBirthday) {
-  const double opposite = Norm360(radixTable(2, 1) + 180);
+  const double opposite = Norm360(radixTable(kSun, kApparentLongitude) + 180);
   for (int direction : {1, -1}) {
     SCOPED_TRACE(direction);
     const double found =
@@ -191,7 +191,7 @@ std::vector<std::string> Fields(const std::string& row) {
 // by k times the Sun's daily motion in right ascension (0.91 to 1.11 degrees, the fast mode of the
 // rows good to 0.1 degree), forward or, converse, backward, to the last row also past a whole turn.
 TEST_F(Returns, SolarQuotidianTablesFollowTheProgressedRamc) {
-  const double radixSun = radixTable(2, 1);
+  const double radixSun = radixTable(kSun, kApparentLongitude);
   static const char* const months[] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   for (int year = 2015; year <= 2030; ++year) {
@@ -201,7 +201,7 @@ TEST_F(Returns, SolarQuotidianTablesFollowTheProgressedRamc) {
       fastModeFlag = false;
       const double found = RefineSolarReturn(ReturnFirstGuess(year, s, false, radixSun, 1), radixSun, 1, 0);
       dayNumber = found;
-      chartKind = 0;
+      chartKind = kOtherChart;
       ComputeChart(2, bodyCount);
       returnTable = positionTable;
       // The RAMC of an instant by the reference, at the chart's place (east longitude).
@@ -250,7 +250,7 @@ TEST_F(Returns, SolarQuotidianTablesFollowTheProgressedRamc) {
 // before the date, also for a date more than half a month after it (the nearest return would
 // then be the next one); by the reference's crossings of the radix Moon.
 TEST_F(Returns, LunarReturnOfADateIsTheOneBeforeIt) {
-  const double radixMoon = radixTable(1, 1);
+  const double radixMoon = radixTable(kMoon, kApparentLongitude);
   for (double days : {3.0, 13.0, 16.0, 20.0, 26.0}) {
     SCOPED_TRACE(days);
     // A date `days` after a return of 2021.
@@ -265,14 +265,14 @@ TEST_F(Returns, LunarReturnOfADateIsTheOneBeforeIt) {
 }
 
 TEST_F(Returns, LunarReturnsAgainstTheReference) {
-  const double radixMoon = radixTable(1, 1);
+  const double radixMoon = radixTable(kMoon, kApparentLongitude);
   for (double monthsAfter : {1.0, 13.0, 300.0, -40.0, 1000.0}) {
     SCOPED_TRACE(monthsAfter);
     dayNumber = radixDayNumber + monthsAfter * 27.3216;
     ComputeChart(0, 0);
     const double found = FindLunarReturn(radixMoon, julianCenturies);
     ComputeChart(2, 2);
-    EXPECT_LT(std::fabs(AngleDiff(positionTable(1, 1), radixMoon)), 1.0 / 3600);
+    EXPECT_LT(std::fabs(AngleDiff(positionTable(kMoon, kApparentLongitude), radixMoon)), 1.0 / 3600);
     EXPECT_NEAR(DynamicalOurs(found), DynamicalRef(SweMoonCrossing(radixMoon, Jd(found) - 3)), kMoonCrossing);
   }
 }
@@ -281,7 +281,7 @@ TEST_F(Returns, LunarReturnsAgainstTheReference) {
 // Sun's Keplerian motion; the true Sun differs by its perturbations and the change of nutation
 // and aberration between the two instants (together under 1', 0.016 day).
 TEST_F(Returns, SolarArcKeysAgainstTheSunsMotion) {
-  const double sun = radixTable(2, 1);
+  const double sun = radixTable(kSun, kApparentLongitude);
   for (double arc : {1.0, 10.0, 30.0, 60.0, 100.0}) {
     SCOPED_TRACE(arc);
     const double ref = SweSunCrossing(Norm360(sun + arc), kRadixJd) - kRadixJd;
@@ -289,7 +289,7 @@ TEST_F(Returns, SolarArcKeysAgainstTheSunsMotion) {
     EXPECT_NEAR(std::fabs(SolarArcToDays(-arc)), kRadixJd - SweSunCrossing(Norm360(sun - arc), kRadixJd - 200), 0.02);
     // In right ascension: the ecliptic degree whose right ascension is the radix Sun's plus the
     // arc (tan RA = cos eps tan longitude), its distance from the radix Sun in the Sun's days.
-    const double a = (radixTable(2, 4) + arc) * M_PI / 180, eps = radixChartConstants(3) * M_PI / 180;
+    const double a = (radixTable(kSun, kRightAscension) + arc) * M_PI / 180, eps = radixChartConstants(kTrueObliquity) * M_PI / 180;
     const double lambda = std::atan2(std::sin(a), std::cos(a) * std::cos(eps)) * 180 / M_PI;
     const double d = std::fabs(AngleDiff(lambda, sun));
     EXPECT_NEAR(RightAscensionArcToDays(arc), SweSunCrossing(Norm360(sun + d), kRadixJd) - kRadixJd, 0.02);
@@ -300,7 +300,7 @@ TEST_F(Returns, SolarArcKeysAgainstTheSunsMotion) {
 TEST_F(Returns, SolarArcListingOfTheFixedChart) {
   ComputeAngles();
   const int L = 2;  // conjunction and opposition
-  for (int b = 1; b <= 106; ++b) bodySelected.Clear(b);
+  for (int b = 1; b <= kLastBody; ++b) bodySelected.Clear(b);
   for (int b : {1, 2, 3, 4, 5}) bodySelected.Set(b);
   lunarNodeMode = 0;
   lunarApogeeMode = 0;
@@ -326,12 +326,12 @@ TEST_F(Returns, SolarArcListingOfTheFixedChart) {
     if (moved == 0 || fixed == 0) continue;  // an angle
     const double aspect = text.substr(6, 3) == aspectCodes(1) ? 0 : 180;
     const double arc = Norm360(chartLongitudes(fixed) + aspect - chartLongitudes(moved));
-    const double refDays = SweSunCrossing(Norm360(radixTable(2, 1) + arc), kRadixJd) - kRadixJd;
+    const double refDays = SweSunCrossing(Norm360(radixTable(kSun, kApparentLongitude) + arc), kRadixJd) - kRadixJd;
     SCOPED_TRACE(text);
     EXPECT_NEAR(listKeys(r) / 10000.0, refDays, 0.02);
     // Its converse partner (entry e + 6000): the same arc travelled backward, in the days the
     // Sun took to come to the radix place from that far behind it.
-    const double converseDays = kRadixJd - SweSunCrossing(Norm360(radixTable(2, 1) - arc), kRadixJd - 366.5);
+    const double converseDays = kRadixJd - SweSunCrossing(Norm360(radixTable(kSun, kApparentLongitude) - arc), kRadixJd - 366.5);
     EXPECT_NEAR(listKeys(e + 6000) / 10000.0, converseDays, 0.02);
   }
 }
@@ -367,9 +367,9 @@ TEST(DavisonPlace, MidpointOfTheShorterArc) {
 // cos H, for declinations from -25 to 25 degrees at 40 degrees north.
 TEST(ReturnCrossings, HorizonPointsAreWhereTheBodyRisesAndSets) {
   const double latitude = 40.4167, phi = latitude * kDeg;
-  chartSite(4) = latitude;
-  chartSite(9) = std::sin(phi);
-  chartSite(10) = std::cos(phi);
+  chartSite(kSiteLatitude) = latitude;
+  chartSite(kSiteSinLatitude) = std::sin(phi);
+  chartSite(kSiteCosLatitude) = std::cos(phi);
   tanLatitude = std::tan(phi);
   // Altitude and the sine of the hour angle (east of the meridian where negative).
   auto altitude = [&](double ramcDegrees, double ra, double dec, double& sinH) {

@@ -178,9 +178,9 @@ TEST_F(DegreeTexts, ListingOfTheChart) {
   // Each heading: the name, one blank and the displayed position.
   std::int32_t sign;
   std::string longText, compact;
-  FormatZodiac(0, positionTable(2, 1), 0, sign, longText, compact);
+  FormatZodiac(0, positionTable(kSun, kApparentLongitude), 0, sign, longText, compact);
   EXPECT_EQ(headings[1].text, "SUN       " + longText);
-  FormatZodiac(0, positionTable(98, 1) + 180, 0, sign, longText, compact);
+  FormatZodiac(0, positionTable(kNodeBody, kApparentLongitude) + 180, 0, sign, longText, compact);
   EXPECT_EQ(headings[11].text, "SOUTH N   " + longText);
   // Only the sets that the data hold: no "S: " line, one "V: " and one "C: " per heading.
   EXPECT_EQ(setLines[1], 0);
@@ -192,7 +192,7 @@ TEST_F(DegreeTexts, ListingOfTheChart) {
   EXPECT_GT(headers, 1);
   EXPECT_EQ(static_cast<int>(rec.Of(Op::Clear).size()), headers - 1);
   // The phrases of the Sun's degree follow its heading.
-  const int d = DegreeOfLongitude(positionTable(2, 1) + chartConstants(14));
+  const int d = DegreeOfLongitude(positionTable(kSun, kApparentLongitude) + chartConstants(kDisplayOffset));
   EXPECT_FALSE(rec.Texts(WrapLines("V: " + degreeSymbolTexts(d, 2) + " ")[0]).empty());
 }
 
@@ -205,26 +205,26 @@ class Weighting : public ::testing::Test {
   // 0 Aries (Midheaven 0 Capricorn), no declination, no distance percentage, all direct, the
   // Sun's apparent longitude its own, the node and the Part of Fortune out of the way.
   void SetUp() override {
-    chartConstants(14) = 0;
+    chartConstants(kDisplayOffset) = 0;
     bodyCount = 10;
     computedBodies.ClearAll();
-    for (int b = 1; b <= 106; ++b)
+    for (int b = 1; b <= kLastBody; ++b)
       for (int c = 1; c <= 12; ++c) positionTable(b, c) = 0;
     for (int b = 1; b <= 10; ++b) computedBodies.Set(b);
-    for (int b = 98; b <= 102; ++b) computedBodies.Set(b);
-    for (int b = 1; b <= 106; ++b) motionCodeTable(b) = 3;
+    for (int b = kNodeBody; b <= kMidheavenBody; ++b) computedBodies.Set(b);
+    for (int b = 1; b <= kLastBody; ++b) motionCodeTable(b) = 3;
     for (int k = 1; k <= 7; ++k) dignityWords(k, 2).clear();
-    cuspTable(4) = 0;
+    cuspTable(kCuspI) = 0;
     for (int h = 1; h <= 12; ++h) cuspOffsets(h) = 30 * (h - 1);
     cuspOffsets(13) = 360;
-    positionTable(100, 1) = 0;
-    positionTable(102, 1) = 270;
-    positionTable(98, 1) = 333.3;
-    cuspTable(16) = 222.2;
+    positionTable(kAscendantBody, kApparentLongitude) = 0;
+    positionTable(kMidheavenBody, kApparentLongitude) = 270;
+    positionTable(kNodeBody, kApparentLongitude) = 333.3;
+    cuspTable(kFortunaSlot) = 222.2;
   }
   void Place(const std::vector<double>& longitudes) {
-    for (std::size_t i = 0; i < longitudes.size(); ++i) positionTable(static_cast<int>(i) + 1, 1) = longitudes[i];
-    apparentSunLongitude = positionTable(2, 1);
+    for (std::size_t i = 0; i < longitudes.size(); ++i) positionTable(static_cast<int>(i) + 1, kApparentLongitude) = longitudes[i];
+    apparentSunLongitude = positionTable(kSun, kApparentLongitude);
   }
   static void Rulerships() {
     ClearWeights();
@@ -273,7 +273,7 @@ TEST_F(Weighting, DomicileInEachPassExaltationInTheModernOne) {
   Place({At(4, 10), At(1, 5), At(3, 10), At(2, 10), At(1, 10), At(9, 10), At(10, 10), At(3, 20), At(4, 20), At(5, 20)});
   Rulerships();
   EXPECT_EQ(listLines(2), " exa");
-  EXPECT_EQ(bodyWeights(2), 100);
+  EXPECT_EQ(bodyWeights(kSun), 100);
   EXPECT_EQ(traditional[3], "Sun ");
   EXPECT_EQ(modern[3], "Sun ");
 }
@@ -288,7 +288,7 @@ TEST_F(Weighting, MutualReceptionInModernDomicilesOnly) {
   EXPECT_NE(listLines(7).find(" MuUra"), std::string::npos);
   EXPECT_NE(listLines(8).find(" MuSat"), std::string::npos);
   EXPECT_EQ(listLines(8), " MuSat");
-  EXPECT_EQ(bodyWeights(8), 60);
+  EXPECT_EQ(bodyWeights(kUranus), 60);
   // Venus in Aries and Mars in Taurus receive each other in both systems: both summaries, and
   // 60 points each from the modern pass only.
   SetUp();
@@ -309,7 +309,7 @@ TEST_F(Weighting, FourChainsOrMoreGiveTwentyPointsPerChainInEachPass) {
   EXPECT_EQ(traditional[6], "Jupiter (60%)  ");
   EXPECT_EQ(modern[6], "Jupiter (50%)  ");
   EXPECT_EQ(listLines(6), " dom disp dom disp");
-  EXPECT_EQ(bodyWeights(6), 100 + 120 + 100 + 100);
+  EXPECT_EQ(bodyWeights(kJupiter), 100 + 120 + 100 + 100);
 }
 
 TEST_F(Weighting, HemisphereCountsTheTenPlanetsOnly) {
@@ -319,7 +319,7 @@ TEST_F(Weighting, HemisphereCountsTheTenPlanetsOnly) {
   // that Mars is still alone (counting every body, as the plain rule did, Mars would not be).
   bodyCount = 96;
   computedBodies.Set(11);
-  positionTable(11, 1) = At(1, 20);
+  positionTable(kFirstMinorBody, kApparentLongitude) = At(1, 20);
   ClearWeights();
   WeightCriteria();
   ChartShapeScores();
@@ -346,11 +346,11 @@ TEST_F(Weighting, TenPlanetsWithin120DegreesGiveTheBorderingPlanetsWing) {
 TEST_F(Weighting, CriteriaOfTheTable) {
   Place(
       {At(7, 2), At(1, 10.3), At(1, 11.1), At(5, 10), At(10, 3), At(8, 0), At(12, 2), At(9, 29), At(3, 17), At(6, 7)});
-  motionCodeTable(4) = 2;  // Venus stationary, turning retrograde
-  positionTable(2, 5) = 4;
-  positionTable(3, 5) = -4.5;  // Mercury parallel to the Sun
-  positionTable(3, 7) = 37.4;
-  cuspTable(16) = At(3, 16);  // the Part of Fortune beside Neptune
+  motionCodeTable(kVenus) = 2;  // Venus stationary, turning retrograde
+  positionTable(kSun, kDeclination) = 4;
+  positionTable(kMercury, kDeclination) = -4.5;  // Mercury parallel to the Sun
+  positionTable(kMercury, kDistancePercent) = 37.4;
+  cuspTable(kFortunaSlot) = At(3, 16);  // the Part of Fortune beside Neptune
   ClearWeights();
   WeightCriteria();
   const std::string deg = Chr(248);
@@ -384,7 +384,7 @@ TEST_F(Weighting, CriteriaOfTheTable) {
     ASSERT_TRUE(points.count(l)) << l;
     labelled += points.at(l);
   }
-  EXPECT_EQ(bodyWeights(3), labelled + 37 + 9);
+  EXPECT_EQ(bodyWeights(kMercury), labelled + 37 + 9);
 }
 
 // --- Elements and qualities
@@ -405,7 +405,7 @@ TEST_F(Elements, ScoresOfHandBuiltCharts) {
   BodySet<106> leftOut;
   // Every body in fire signs, the Ascendant too.
   Place({At(1, 1), At(5, 2), At(9, 3), At(1, 4), At(5, 5), At(9, 6), At(1, 7), At(5, 8), At(9, 9), At(1, 10)});
-  cuspTable(13) = At(5, 12);
+  cuspTable(kAscendantSlot) = At(5, 12);
   ScoreElementsAndQualities(cells, leftOut);
   EXPECT_EQ(cells(5), 101);
   EXPECT_EQ(cells(4) + cells(6) + cells(7), 0);
@@ -413,11 +413,11 @@ TEST_F(Elements, ScoresOfHandBuiltCharts) {
   EXPECT_EQ(cells(9), 0);
   EXPECT_EQ(cells(1) + cells(2) + cells(3), 101);
   // A sidereal display offset moves every sign back: fire becomes water.
-  chartConstants(14) = -30;
+  chartConstants(kDisplayOffset) = -30;
   ScoreElementsAndQualities(cells, leftOut);
   EXPECT_EQ(cells(4), 101);
   EXPECT_EQ(cells(5), 0);
-  chartConstants(14) = 0;
+  chartConstants(kDisplayOffset) = 0;
   // Pluto beyond its data counts nothing.
   computedBodies.Clear(10);
   ScoreElementsAndQualities(cells, leftOut);

@@ -41,9 +41,9 @@ void StoreTestRadix() {
   InstallChartListing();
   chartClearedFlag = false;
   dayNumber = RadixDay();
-  chartSite(4) = 40.4167;
-  chartSite(6) = 3.7;
-  chartKind = 0;
+  chartSite(kSiteLatitude) = 40.4167;
+  chartSite(kSiteLongitude) = 3.7;
+  chartKind = kOtherChart;
   OpenEphemerisChannels(true);
   ComputeChart(2, bodyCount);
   ComputeAngles();
@@ -88,7 +88,7 @@ struct Coordinate {
 Coordinate Reference(int body, int component, bool helio, double day) {
   dayNumber = day;
   engine_test::SetInstant(day);
-  const double jdEt = Jd(day) + chartConstants(6);
+  const double jdEt = Jd(day) + chartConstants(kDeltaT);
   int flags = SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL;
   if (helio) flags = SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_NONUT;
   if (component != 1) flags |= SEFLG_EQUATORIAL;
@@ -149,7 +149,7 @@ ReferenceQuantity Quantity(const TransitSetup& setup, double target, double day)
     // The radix point of the other body (or the typed longitude), by its own place in the radix.
     const double point = setup.kind == kTransitUserLongitude ? setup.userLongitude
                          : helio                             ? radixHelioTable(setup.other, 1)
-                                                             : radixTable(setup.other, 1);
+                                                             : radixTable(setup.other, kApparentLongitude);
     residual = Reduce(F * (a.value - point), 180);
     rate = F * a.rate;
   } else {
@@ -436,7 +436,7 @@ TEST_F(TransitSearch, BodiesAreSearchedOverTheirOwnData) {
   const std::vector<TransitHit> node = Search(Make(1, 98, 2, start, start + 3650, DefaultTransitStep(98)), 2);
   // The node returns to the radix Sun and its opposite point about every 9.3 years: the events of
   // the reference's mean node (the node of the test set-up) over the range, by a scan at 10 days.
-  EXPECT_EQ(node.size(), ScannedEvents(start, start + 3650, 10, radixTable(2, 1), [](double jdUt) {
+  EXPECT_EQ(node.size(), ScannedEvents(start, start + 3650, 10, radixTable(kSun, kApparentLongitude), [](double jdUt) {
               double x[6];
               char err[256];
               swe_calc_ut(jdUt, SE_MEAN_NODE, SEFLG_SWIEPH, x, err);
@@ -452,7 +452,7 @@ TEST_F(TransitSearch, BodiesAreSearchedOverTheirOwnData) {
   for (double d = start; d < start + 3650 + 1; d += 1) {
     dayNumber = std::min(d, start + 3650);
     ComputeChart(2, 60);
-    const double q = Reduce(positionTable(60, 1) - positionTable(2, 1), 180);
+    const double q = Reduce(positionTable(60, kApparentLongitude) - positionTable(kSun, kApparentLongitude), 180);
     if (d > start) meetings += previous * q < 0 && std::fabs(previous - q) < 45;
     previous = q;
   }
@@ -460,7 +460,7 @@ TEST_F(TransitSearch, BodiesAreSearchedOverTheirOwnData) {
   const std::vector<TransitHit> vertex = Search(Make(1, 101, 100, start, start + 5, DefaultTransitStep(101)), 2);
   // Twice a day over the radix Ascendant and its opposite point: the reference's Vertex at the
   // radix place (3.7 degrees west), scanned every 0.002 day (it turns at most a degree in that).
-  EXPECT_EQ(vertex.size(), ScannedEvents(start, start + 5, 0.002, radixTable(100, 1), [](double jdUt) {
+  EXPECT_EQ(vertex.size(), ScannedEvents(start, start + 5, 0.002, radixTable(kAscendantBody, kApparentLongitude), [](double jdUt) {
               double cusps[13], ascmc[10];
               swe_houses(jdUt, 40.4167, -3.7, 'P', cusps, ascmc);
               return ascmc[3];
@@ -485,7 +485,7 @@ TEST_F(TransitSearch, HitLineShowsTheBodysOwnLongitude) {
   TransitSetup setup = Make(2, 1, 2, start, start + 30, 0.6);
   const std::vector<TransitHit> hits = Search(setup, 2);
   ASSERT_GE(hits.size(), 4u);
-  scratchText = bodyNames(1);
+  scratchText = bodyNames(kMoon);
   for (const TransitHit& h : hits) {
     dayNumber = h.day;
     std::string rest, time;
@@ -495,7 +495,7 @@ TEST_F(TransitSearch, HitLineShowsTheBodysOwnLongitude) {
     std::string longText, compact;
     FormatZodiac(0, moon.value, 0, sign, longText, compact);
     EXPECT_NE(rest.find(longText), std::string::npos) << rest;
-    const double arc = std::fabs(AngleDiff(moon.value, radixTable(2, 1)));
+    const double arc = std::fabs(AngleDiff(moon.value, radixTable(kSun, kApparentLongitude)));
     EXPECT_NEAR(std::fabs(Reduce(arc, 90)), 0, 0.02) << rest;
     EXPECT_NE(rest.find(" d.  "), std::string::npos);
   }
