@@ -11,7 +11,7 @@
 #include "tables/tables.h"
 #include "chart/position_texts.h"
 #include "chart/state.h"
-#include "chart/vector_math.h"
+#include "engine/vector_math.h"
 
 namespace tavix {
 
@@ -51,6 +51,11 @@ void ComputeAngles() {
   positionTable(kAscendantBody, kLongitudeRate) = ArcDistance(points[2], asc);
   positionTable(kVertexBody, kLongitudeRate) = ArcDistance(points[3], vertex);
   positionTable(kMidheavenBody, kLongitudeRate) = sunMeanMotion;
+  // The right ascensions and declinations of the Ascendant, the Vertex and the Midheaven together.
+  const double longitudes[3] = {positionTable(kAscendantBody, kApparentLongitude), positionTable(kVertexBody, kApparentLongitude), positionTable(kMidheavenBody, kApparentLongitude)};
+  double ras[3], declinations[3];
+  ReduceEquatorLongitudes(longitudes, 3, -1, ras);
+  EclipticDeclinations(longitudes, 3, declinations);
   for (int b = kWorkBody; b <= kMidheavenBody; ++b) {
     MakePositionTexts(b);
     if (b == kNodeBody || b == kApogeeBody) continue;
@@ -61,8 +66,8 @@ void ComputeAngles() {
       positionTable(b, kRightAscension) = 0;
       continue;
     }
-    positionTable(b, kDeclination) = EclipticDeclination(positionTable(b, kApparentLongitude), 1);
-    positionTable(b, kRightAscension) = ReduceLongitude(2, positionTable(b, kApparentLongitude), -1);
+    positionTable(b, kDeclination) = declinations[b - 100];
+    positionTable(b, kRightAscension) = ras[b - 100];
   }
   for (int b = 1; b <= kMidheavenBody; ++b) chartLongitudes(b) = positionTable(b, kApparentLongitude);
 }

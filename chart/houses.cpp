@@ -18,7 +18,7 @@
 #include "tables/tables.h"
 #include "chart/chart_angles.h"
 #include "chart/state.h"
-#include "chart/vector_math.h"
+#include "engine/vector_math.h"
 
 namespace tavix {
 
@@ -62,7 +62,6 @@ double Reduce360(double x) {
 }
 
 double RaToLongitude(double ra) { return ReduceLongitude(2, ra, 1); }
-double LongitudeToRa(double longitude) { return ReduceLongitude(2, longitude, -1); }
 
 double ArcSinDegrees(double x) {
   if (x > 1.0) x = 1.0;
@@ -280,7 +279,9 @@ void PlacidusCusps() {
         }
       }
     }
-    for (int p = 0; p < kPlacidusPoints; ++p) cuspTable(kPlacidusSlots[p]) = Reduce360(RaToLongitude(next[p]));
+    double longitude[kPlacidusPoints];
+    ReduceEquatorLongitudes(next, kPlacidusPoints, 1, longitude);
+    for (int p = 0; p < kPlacidusPoints; ++p) cuspTable(kPlacidusSlots[p]) = Reduce360(longitude[p]);
     cuspLoopIndex = 23;
     return;
   }
@@ -520,12 +521,20 @@ void AlchabitiusCusps() {
   double s = diurnalSemiArc / 3;
   double r = ramc - s;
   if (polarAmbiguityFlag) r += 180;
+  int slot[10], n = 0;
+  double ras[10], longitude[10];
   for (int i = 1; i <= 6; ++i) {
     r += s;
     if (i == 4) s = 60 - s;
-    cuspTable(16 + i) = Reduce360(RaToLongitude(r + s / 2));
-    if (i != 1 && i != 4) cuspTable(i) = Reduce360(RaToLongitude(r));
+    slot[n] = 16 + i;
+    ras[n++] = r + s / 2;
+    if (i != 1 && i != 4) {
+      slot[n] = i;
+      ras[n++] = r;
+    }
   }
+  ReduceEquatorLongitudes(ras, n, 1, longitude);
+  for (int j = 0; j < n; ++j) cuspTable(slot[j]) = Reduce360(longitude[j]);
 }
 
 double SvarogichCusp(double e, double phi) {
@@ -596,18 +605,31 @@ void PorphyryCusps() {
 }
 
 void MorinCusps() {
+  double points[12], reduced[12];
   for (int i = 1; i <= 6; ++i) {
-    cuspTable(i) = Reduce360(LongitudeToRa(ramc + 30 * (i - 1)));
-    cuspTable(16 + i) = Reduce360(LongitudeToRa(ramc + 15 + 30 * (i - 1)));
+    points[i - 1] = ramc + 30 * (i - 1);
+    points[i + 5] = ramc + 15 + 30 * (i - 1);
+  }
+  ReduceEquatorLongitudes(points, 12, -1, reduced);
+  for (int i = 1; i <= 6; ++i) {
+    cuspTable(i) = Reduce360(reduced[i - 1]);
+    cuspTable(16 + i) = Reduce360(reduced[i + 5]);
   }
 }
 
 void MeridianCusps() {
+  double points[11], reduced[11];
   for (int i = 2; i <= 6; ++i) {
-    cuspTable(i) = Reduce360(RaToLongitude(ramc + 30 * (i - 1)));
-    cuspTable(16 + i) = Reduce360(RaToLongitude(ramc + 15 + 30 * (i - 1)));
+    points[i - 2] = ramc + 30 * (i - 1);
+    points[i + 3] = ramc + 15 + 30 * (i - 1);
   }
-  cuspTable(kFirstMidHouse) = Reduce360(RaToLongitude(ramc + 15));
+  points[10] = ramc + 15;
+  ReduceEquatorLongitudes(points, 11, 1, reduced);
+  for (int i = 2; i <= 6; ++i) {
+    cuspTable(i) = Reduce360(reduced[i - 2]);
+    cuspTable(16 + i) = Reduce360(reduced[i + 3]);
+  }
+  cuspTable(kFirstMidHouse) = Reduce360(reduced[10]);
 }
 
 void EqualHouseCusps() {

@@ -11,6 +11,7 @@
 #include "engine/series_cache.h"
 #include "engine/series_sums.h"
 #include "engine/state.h"
+#include "engine/vector_math.h"
 #include "tables/tables.h"
 
 namespace tavix {
@@ -369,6 +370,18 @@ void RotateByObliquity(int n, Vector3& v) {
 double EclipticDeclination(double lon, int n) {
   const int row = n < 0 ? -n : n;
   return std::asin(std::sin(lon * kDeg) * obliquityTable(row, 1)) / kDeg;
+}
+
+void EclipticDeclinations(const double lon[], int n, double out[]) {
+  for (int b = 0; b < n; b += 4) {
+    const int m = n - b < 4 ? n - b : 4;
+    double x[4] = {0, 0, 0, 0}, sine[4];
+    for (int i = 0; i < m; ++i) x[i] = lon[b + i] * kDeg;
+    SinFour(x, sine);
+    for (int i = 0; i < m; ++i) x[i] = sine[i] * obliquityTable(1, 1);
+    AsinFour(x, sine);
+    for (int i = 0; i < m; ++i) out[b + i] = sine[i] / kDeg;
+  }
 }
 
 double PolynomialNoConstant(double c1, double c2, double c3, double c4, double c5, double c6,

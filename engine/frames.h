@@ -46,6 +46,8 @@ void TransposeTimesVector(Vector3& v, const Matrix3& m);
 void RotateByObliquity(int n, Vector3& v);
 // Declination of an ecliptic longitude on obliquity n, degrees.
 double EclipticDeclination(double lon, int n);
+// EclipticDeclination(lon[i], 1) of n longitudes, four at a time.
+void EclipticDeclinations(const double lon[], int n, double out[]);
 // c1 t + c2 t^2 + ... + c7 t^7.
 double PolynomialNoConstant(double c1, double c2, double c3, double c4, double c5, double c6,
                             double c7, double t);

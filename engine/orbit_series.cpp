@@ -6,6 +6,7 @@
 #include "engine/constants.h"
 #include "engine/kepler.h"
 #include "engine/state.h"
+#include "engine/vector_math.h"
 
 namespace tavix {
 
@@ -32,6 +33,29 @@ double ReduceLongitude(int kind, double x, int direction) {
     R = y * s1 + (y2 / 2) * s2 + (y3 / 3) * s3 + (y4 / 4) * s4 + (y5 / 5) * s5;
   R /= kDeg;
   return kind == 2 ? x + R : R;
+}
+
+void ReduceEquatorLongitudes(const double x[], int n, int direction, double out[]) {
+  const double c = chartConstants(kCosObliquity);
+  const double y = (1.0 - c) / (1.0 + c);
+  const double y2 = y * y, y3 = y2 * y, y4 = y3 * y, y5 = y4 * y;
+  for (int b = 0; b < n; b += 4) {
+    const int m = n - b < 4 ? n - b : 4;
+    double a[4] = {0, 0, 0, 0}, sine[4], cosine[4];
+    for (int i = 0; i < m; ++i) a[i] = Norm360(2.0 * x[b + i]) * kDeg;
+    SinCosFour(a, sine, cosine);
+    for (int i = 0; i < m; ++i) {
+      double s1, s2, s3, s4, s5;
+      MultipleAngleSinesOf(sine[i], cosine[i], s1, s2, s3, s4, s5);
+      double R;
+      if (direction <= 0)
+        R = -y * s1 + (y2 / 2) * s2 - (y3 / 3) * s3 + (y4 / 4) * s4 - (y5 / 5) * s5;
+      else
+        R = y * s1 + (y2 / 2) * s2 + (y3 / 3) * s3 + (y4 / 4) * s4 + (y5 / 5) * s5;
+      R /= kDeg;
+      out[b + i] = x[b + i] + R;
+    }
+  }
 }
 
 double EquationOfCentre(int kind, double anomaly, int direction) {

@@ -8,6 +8,8 @@ namespace tavix {
 // ascension x (direction > 0). Other kinds: the reduction to add to x between the orbit plane
 // of body `kind` and the ecliptic.
 double ReduceLongitude(int kind, double x, int direction);
+// ReduceLongitude(2, x[i], direction) of n values, their sines four at a time.
+void ReduceEquatorLongitudes(const double x[], int n, int direction, double out[]);
 // True minus mean anomaly, degrees; direction > 0 from the mean anomaly, else from the true one.
 double EquationOfCentre(int kind, double anomaly, int direction);
 double FlightPathAngle(int body);

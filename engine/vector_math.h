@@ -1,7 +1,7 @@
-// Four sines, cosines or inverse functions at once, as the house systems take them for their
-// cusps: by the C library's vector functions where the processor has 256-bit vectors with fused
-// multiply-add, else one by one. The vector functions stay within 4 units in the last place of
-// the scalar ones.
+// Four sines, cosines or inverse functions at once, as the house systems and the reductions
+// between right ascension and longitude take them: by the C library's vector functions where the
+// processor has 256-bit vectors with fused multiply-add, else one by one. The vector functions
+// stay within 4 units in the last place of the scalar ones.
 #pragma once
 
 namespace tavix {

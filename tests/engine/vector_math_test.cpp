@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "chart/vector_math.h"
+#include "engine/orbit_series.h"
+#include "engine/state.h"
+#include "engine/vector_math.h"
 
 namespace tavix {
 namespace {
@@ -66,6 +68,24 @@ TEST(VectorMath, EachLaneAsTheScalarFunction) {
     Atan2Four(y, x, out);
     for (int lane = 0; lane < 4; ++lane)
       ASSERT_TRUE(WithinFourUlp(out[lane], std::atan2(y[lane], x[lane]))) << y[lane] << ", " << x[lane];
+  }
+}
+
+// The reductions between right ascension and longitude of many values at once, each as the
+// reduction of one value gives it, in both senses and for counts that leave lanes over.
+TEST(VectorMath, ReductionsOfManyValuesAsOfEachAlone) {
+  chartConstants(kCosObliquity) = std::cos(23.4376 * M_PI / 180);
+  for (int direction : {1, -1}) {
+    for (int n : {1, 3, 4, 5, 11}) {
+      double x[11], out[11];
+      for (int round = 0; round < 200; ++round) {
+        for (int i = 0; i < n; ++i) x[i] = -400 + 0.37 * (round * 11 + i) * 3.1;
+        ReduceEquatorLongitudes(x, n, direction, out);
+        for (int i = 0; i < n; ++i)
+          ASSERT_NEAR(out[i], ReduceLongitude(2, x[i], direction), 1e-12)
+              << "x " << x[i] << " direction " << direction << " count " << n;
+      }
+    }
   }
 }
 

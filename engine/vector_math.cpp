@@ -1,4 +1,4 @@
-#include "chart/vector_math.h"
+#include "engine/vector_math.h"
 
 #include <cmath>
 
