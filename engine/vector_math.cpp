@@ -5,12 +5,14 @@
 #if defined(__x86_64__) && defined(TAVIX_HAVE_LIBMVEC)
 #include <immintrin.h>
 
+// The C library's four-lane functions take their vectors in AVX registers: declared for that
+// target, so that every compiler passes them so.
 extern "C" {
-__m256d _ZGVdN4v_sin(__m256d);
-__m256d _ZGVdN4v_cos(__m256d);
-__m256d _ZGVdN4v_asin(__m256d);
-__m256d _ZGVdN4v_atan(__m256d);
-__m256d _ZGVdN4vv_atan2(__m256d, __m256d);
+__attribute__((target("avx2,fma"))) __m256d _ZGVdN4v_sin(__m256d);
+__attribute__((target("avx2,fma"))) __m256d _ZGVdN4v_cos(__m256d);
+__attribute__((target("avx2,fma"))) __m256d _ZGVdN4v_asin(__m256d);
+__attribute__((target("avx2,fma"))) __m256d _ZGVdN4v_atan(__m256d);
+__attribute__((target("avx2,fma"))) __m256d _ZGVdN4vv_atan2(__m256d, __m256d);
 }
 #endif
 
