@@ -12,7 +12,7 @@
 #include "research/accuracy_tests.h"
 #include "research/astronomical_data.h"
 #include "research/coordinates_conversion.h"
-#include "research/ephemerides.h"
+#include "research/generate_ephemerides.h"
 #include "research/full_display.h"
 #include "research/minor_body_tables.h"
 #include "research/orbit_dialogs.h"
