@@ -7,6 +7,7 @@
 #include "graphics/oktotopos_wheels.h"
 #include "graphics/sky_views.h"
 #include "interaction/chart_state.h"
+#include "interaction/new_chart.h"
 #include "interaction/option_dialogs.h"
 #include "output/state.h"
 #include "research/accuracy_tests.h"
