@@ -1,5 +1,5 @@
-// The planetary theories: the series of "vsopm.fle" and "vsop2000.fle", the mean elements with
-// their periodic terms, and the solar-system barycentre.
+// The planetary theories: the series of "vsopm.fle" and "vsop2000.fle", and the mean elements
+// with their periodic terms.
 #pragma once
 
 #include "engine/vectors.h"
@@ -29,8 +29,5 @@ void ApplyPeriodicTerms(int planet, double& a, double& L);
 // The mean elements of a planet at the instant, with its periodic terms, in the osculating work
 // cells.
 void MeanElementsToWorkCells(int planet);
-// The barycentre's heliocentric longitude, latitude, distance and their rates in row 97 of the
-// heliocentric vector tables.
-void ComputeBarycenter();
 
 }  // namespace tavix
