@@ -148,8 +148,7 @@ double MapLineLongitude(double L) {
 }
 
 std::string MapReadoutText(int x, int y) {
-  double lambda = x / scaleX - 180;
-  if (lambda >= 180) lambda -= 360;
+  const double lambda = SignedAngle(x / scaleX - 180);
   const double phi = -90 - (y - screenHeight) / scaleY;
   std::string latitude, longitude;
   FormatLatitude(phi, 0, latitude);
@@ -190,7 +189,7 @@ void DrawWorldMap(const std::vector<WorldMapPoint>& points, double top, double b
 void CartographyMap() {
   int first = 0, second = 0;
   ChooseBodies("10 planets maximum (not recommended)", first, second, bodyCount, 10);
-  if (first == 0 || first >= 97 || second >= 97) {
+  if (first == 0 || first >= kWorkBody || second >= kWorkBody) {
     PrintAt("", 0);
     NewLines(1);
     cancelFlag = true;
