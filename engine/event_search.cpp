@@ -7,6 +7,7 @@
 
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
+#include "engine/barycenter.h"
 #include "engine/borrowed_global.h"
 #include "engine/constants.h"
 #include "engine/chart.h"

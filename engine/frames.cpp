@@ -7,7 +7,7 @@
 
 #include "engine/angles.h"
 #include "engine/constants.h"
-#include "engine/lunar_theory.h"
+#include "engine/mean_arguments.h"
 #include "engine/series_cache.h"
 #include "engine/series_sums.h"
 #include "engine/state.h"

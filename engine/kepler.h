@@ -1,5 +1,5 @@
-// Two-body motion: osculating elements from a state and back, Kepler's equation, the Moon's
-// elements from its spherical state, and the geocentric longitudes of points of an orbit.
+// Two-body motion: osculating elements from a state and back, Kepler's equation, and the Moon's
+// elements from its spherical state.
 // Method: Kepler's equation E = M + e sin E by fixed-point iteration, elements and state by the
 // two-body relations (Danby, Fundamentals of Celestial Mechanics, 2nd ed., 1988).
 #pragma once
@@ -34,9 +34,5 @@ bool ElementsToState(int body, Vector3& position, Vector3& velocity);
 bool SolveKepler(double& eccentricAnomaly);
 // The Moon's spherical state (radians, km, and rates per Julian century) to its elements.
 void MoonElementsFromPolar(double lon, double lat, double r, double dlon, double dlat, double dr);
-// Geocentric ecliptic longitudes of points of a body's orbit, degrees; 0 without an orbit.
-double EmptyFocusLongitude(int body, double angle);
-double AnomalyPointLongitude(int body, double trueAnomaly);
-double LatitudePointLongitude(int body, double argumentOfLatitude);
 
 }  // namespace tavix

@@ -13,6 +13,7 @@
 #include "engine/frames.h"
 #include "engine/interpolation.h"
 #include "engine/kepler.h"
+#include "engine/mean_arguments.h"
 #include "engine/orbit_series.h"
 #include "engine/planetary_series.h"
 #include "engine/series_cache.h"
@@ -25,28 +26,6 @@ namespace tavix {
 namespace {
 
 constexpr double kLunarUnit = 0.0025718813968923842;  // mean distance in AU
-
-double Poly4(double c0, double c1, double c2, double c3, double c4, double T) {
-  return c0 + T * (c1 + T * (c2 + T * (c3 + T * c4)));
-}
-
-// The polynomials of the mean longitudes of the Moon, its perigee and its node, of the Earth-Moon
-// barycentre and of its perihelion (degrees, Julian centuries from J2000), with their first and
-// second derivatives.
-using MeanPolynomial = double[5];
-constexpr MeanPolynomial kMoonMean = {218.31663528333334, 481266.4842736056, -0.0019016194444444444,
-                                      1.7820416666666666e-06, -1.1647222222222223e-08};
-constexpr MeanPolynomial kPerigeeMean = {83.35330074721111, 4067.6167770194443, -0.01062733166111111,
-                                         -1.2583091666666667e-05, 5.916944444444444e-08};
-constexpr MeanPolynomial kNodeMean = {125.04453500273333, -1935.533217075, 0.0017656636944444444, 2.0883e-06,
-                                      -9.961111111111112e-09};
-constexpr MeanPolynomial kBarycentreMean = {100.46642736663334, 35999.3728612, -5.611111111111111e-06, 2.5e-09,
-                                            4.1666666666666665e-11};
-constexpr MeanPolynomial kPerihelionMean = {102.93734726944444, 0.32256761666666667, 0.00014701805555555555,
-                                            -3.2816666666666666e-08, 3.1608333333333334e-09};
-double MeanValue(const MeanPolynomial& c, double T) { return Poly4(c[0], c[1], c[2], c[3], c[4], T); }
-double MeanRate(const MeanPolynomial& c, double T) { return c[1] + T * (2 * c[2] + T * (3 * c[3] + T * 4 * c[4])); }
-double MeanAcceleration(const MeanPolynomial& c, double T) { return 2 * c[2] + T * (6 * c[3] + T * 12 * c[4]); }
 
 double MeanNodeRate(double T) { return (-190.63 + 0.000409094 * T + 5.57e-07 * T * T) / 3600.0; }
 double MeanApogeeRate(double T) {
@@ -317,20 +296,6 @@ void FullLunarSums(double T, double* values) {
   }
 }
 
-// The mean longitude of the Moon W1, of its perigee W2 and node W3, of the Earth-Moon barycentre E
-// and of its perihelion P at T (degrees, 0..360).
-void MeanLunarArguments(double T, double& W1, double& W2, double& W3, double& E, double& P) {
-  W1 = Norm360(MeanValue(kMoonMean, T));
-  W2 = Norm360(MeanValue(kPerigeeMean, T));
-  W3 = Norm360(MeanValue(kNodeMean, T));
-  E = Norm360(MeanValue(kBarycentreMean, T));
-  P = Norm360(MeanValue(kPerihelionMean, T));
-}
-
-double MeanNodeLongitude(double T) {
-  return Norm360(Poly4(125.04453500273333, -1934.13633, 0.0020735, 2.139e-06, -1.65e-08, T));
-}
-
 // The rates of the true node (bits 1..22 of the rate table) and of the osculating apogee (23..80)
 // at T, for the fits of their segments.
 void FullPointRates(double T, double* values) {
@@ -339,26 +304,6 @@ void FullPointRates(double T, double* values) {
 }
 
 }  // namespace
-
-void NutationArguments(double T, double args[5]) {
-  double W1, W2, W3, E, P;
-  MeanLunarArguments(T, W1, W2, W3, E, P);
-  args[0] = Norm360(W1 - W2);
-  args[1] = Norm360(E - P);
-  args[2] = Norm360(W1 - W3);
-  args[3] = Norm360(W1 - E + 180.0);
-  args[4] = MeanNodeLongitude(T);
-}
-
-void SetNutationArguments(double T, double& W1, double& E) {
-  double W2, W3, P;
-  MeanLunarArguments(T, W1, W2, W3, E, P);
-  delaunayArguments(1) = Norm360(W1 - E + 180.0);
-  delaunayArguments(2) = Norm360(W1 - W3);
-  delaunayArguments(3) = Norm360(W1 - W2);
-  delaunayArguments(4) = Norm360(E - P);
-  chartConstants(kMeanNodeLongitude) = MeanNodeLongitude(T);
-}
 
 void ComputeFundamentalArguments(double T) {
   double W1, E;

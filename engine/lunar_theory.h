@@ -10,14 +10,6 @@
 namespace tavix {
 
 void ComputeFundamentalArguments(double T);
-// Of those, the ones the nutation takes: the Delaunay arguments (delaunayArguments) and the mean
-// longitude of the node (chartConstants(kMeanNodeLongitude)); W1 and E the mean longitudes of the Moon and of the
-// Earth-Moon barycentre (degrees).
-void SetNutationArguments(double T, double& W1, double& E);
-// The arguments of nutation at T in Julian centuries, as ComputeFundamentalArguments sets them
-// (degrees): the Moon's mean anomaly l, the Sun's l', the argument of latitude F, the elongation
-// D and the mean longitude of the node (chartConstants(kMeanNodeLongitude)); nothing global changes.
-void NutationArguments(double T, double args[5]);
 // Longitude (degrees, mean equinox of date), latitude (degrees) and distance (AU) of the first
 // n coordinates into auxPosition; the others stay 0.
 void SumLunarSeries(double T, int n);

@@ -10,7 +10,6 @@
 #include "engine/angles.h"
 #include "engine/constants.h"
 #include "engine/frames.h"
-#include "engine/chart.h"
 #include "engine/kepler.h"
 #include "engine/series_cache.h"
 #include "engine/series_sums.h"
@@ -355,24 +354,6 @@ void ApplyPeriodicTerms(int planet, double& a, double& L) {
   }
   a += tau * (perturbCosA(p, 9) * cosine[8] + perturbSinA(p, 9) * sine[8]);
   for (int k = 9; k <= 10; ++k) L += tau * (perturbCosL(p, k) * cosine[8 + k] + perturbSinL(p, k) * sine[8 + k]);
-}
-
-void ComputeBarycenter() {
-  ComputeChart(0, 0);
-  EvaluateVsop87(10, auxPosition, auxVelocity);
-  for (int c = 1; c <= 3; ++c) {
-    auxPosition(c) = -auxPosition(c);
-    auxVelocity(c) = -auxVelocity(c);
-  }
-  double lon, lat, r, dlon, dlat, dr;
-  VectorToPolar(auxPosition, lon, lat, r);
-  PolarRates(auxPosition, auxVelocity, dlon, dlat, dr);
-  helioVectorTable(kWorkBody, 1) = lon;
-  helioVectorTable(kWorkBody, 2) = lat;
-  helioVectorTable(kWorkBody, 3) = r;
-  helioVelocityTable(kWorkBody, 1) = dlon * kRadToDeg;
-  helioVelocityTable(kWorkBody, 2) = dlat * kRadToDeg;
-  helioVelocityTable(kWorkBody, 3) = dr;
 }
 
 void MeanElementsToWorkCells(int planet) {

@@ -1,5 +1,5 @@
-// The planetary theories: the series of "vsopm.fle" and "vsop2000.fle", the mean elements with
-// their periodic terms, and the solar-system barycentre.
+// The planetary theories: the series of "vsopm.fle" and "vsop2000.fle", and the mean elements
+// with their periodic terms.
 // Sources: VSOP87 (Bretagnon and Francou, A&A 202, 309, 1988); the mean elements and periodic
 // terms of Simon et al. (A&A 282, 663, 1994).
 #pragma once
@@ -31,8 +31,5 @@ void ApplyPeriodicTerms(int planet, double& a, double& L);
 // The mean elements of a planet at the instant, with its periodic terms, in the osculating work
 // cells.
 void MeanElementsToWorkCells(int planet);
-// The barycentre's heliocentric longitude, latitude, distance and their rates in row 97 of the
-// heliocentric vector tables.
-void ComputeBarycenter();
 
 }  // namespace tavix

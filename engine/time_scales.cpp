@@ -9,6 +9,7 @@
 #include "engine/frames.h"
 #include "engine/interpolation.h"
 #include "engine/lunar_theory.h"
+#include "engine/mean_arguments.h"
 #include "engine/orbit_series.h"
 #include "engine/planetary_series.h"
 #include "engine/state.h"

@@ -8,7 +8,7 @@
 #include "engine/chart.h"
 #include "interaction/chart_state.h"
 #include "interaction/end_of_output.h"
-#include "interaction/entry_dialogs.h"
+#include "interaction/name_dialog.h"
 #include "output/formatting.h"
 #include "output/main_window.h"
 #include "output/menu_bar.h"

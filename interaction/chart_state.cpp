@@ -5,8 +5,6 @@
 #include "engine/chart.h"
 #include "engine/state.h"
 #include "engine/body_count.h"
-#include "interaction/end_of_output.h"
-#include "interaction/entry_dialogs.h"
 #include "output/formatting.h"
 #include "output/menu_bar.h"
 #include "output/page_header.h"
@@ -107,18 +105,6 @@ void SelectHouseSystem(int command) {
       StoreRadix(false);
     }
   }
-}
-
-void EnterNewChart() {
-  if (radixDayNumber != 0) {
-    RecomputeRadix();
-    EndListing();
-    return;
-  }
-  if (!EnterDate() || !EnterTime() || !EnterLongitude() || !EnterLatitude()) return;
-  chartName = EnterName();
-  ComputeNewRadix();
-  EndListing();
 }
 
 void ComputeNewRadix() {

@@ -1,5 +1,5 @@
 // The current chart and the radix: clearing, storing and recomputing the radix, the house-system
-// menu, the "Radix" command.
+// menu.
 #pragma once
 
 namespace tavix {
@@ -16,7 +16,6 @@ void RecomputeRadix();
 // listed date carries the mark " OS"). RecomputeRadix puts the radix's own calendar back.
 void UseReformCalendar();
 void SelectHouseSystem(int command);
-void EnterNewChart();
 // Lists the current chart under the title "  RADIX" with its angles and cusps and makes it the radix.
 void ComputeNewRadix();
 

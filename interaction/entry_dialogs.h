@@ -1,4 +1,4 @@
-// The chart-entry dialogs: date, time and its kind, longitude, latitude, name; the calendar.
+// The chart-entry dialogs: date, time and its kind, longitude, latitude; the calendar.
 #pragma once
 
 #include <string>
@@ -11,9 +11,6 @@ bool EnterDate();
 bool EnterTime();
 bool EnterLongitude();
 bool EnterLatitude();
-// The name dialog: OK, Enter, Esc and the close box all accept; returns the text of its field
-// with line ends removed.
-std::string EnterName();
 void ShowCalendar();
 void ahora_Click();
 void database_Click();

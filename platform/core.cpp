@@ -1,4 +1,4 @@
-// Start and end, the control registry, the program-event queue and the event wait, and the
+// Start-up, the control registry, the program-event queue and the event wait, and the
 // translation of key presses into the program's key events.
 #include <QElapsedTimer>
 #include <QAbstractScrollArea>
@@ -11,7 +11,6 @@
 #include "common/codepage.h"
 #include "common/text_file.h"
 #include "platform/internal.h"
-#include "platform/widgets.h"
 
 namespace platform {
 namespace detail {
@@ -517,32 +516,6 @@ bool Initialise(int& argc, char** argv) {
   return true;
 }
 
-void Exit(int code) {
-  auto& s = S();
-  if (s.repeatSaved) {
-    X11SetRepeat(X11Display(), s.savedDelay, s.savedInterval);
-    s.repeatSaved = false;
-  }
-  std::string unprinted;
-  PrinterEndDoc(unprinted);
-  Log("exit " + std::to_string(code));
-  if (s.log) {
-    std::fclose(s.log);
-    s.log = nullptr;
-  }
-  if (s.app) {
-    std::vector<int> forms = s.formOrder;
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it) Control(*it).Close();
-    if (s.main) {
-      s.main->hide();
-      delete s.main;
-      s.main = nullptr;
-    }
-  }
-  std::fflush(nullptr);
-  std::exit(code);
-}
-
 std::string ExecutableDirectory() {
   QString dir;
   if (QCoreApplication::instance()) dir = QCoreApplication::applicationDirPath();
@@ -647,17 +620,6 @@ void SendKeyStroke(int virtualKey) {
   q.stroke = virtualKey;
   q.formId = S().mainId;
   S().queue.push_back(std::move(q));
-}
-
-void MousePosition(int& x, int& y) {
-  auto& s = S();
-  if (s.app && !s.scriptActive && s.surface) {
-    QPoint p = s.surface->mapFromGlobal(QCursor::pos());
-    s.mouseX = p.x();
-    s.mouseY = p.y();
-  }
-  x = s.mouseX;
-  y = s.mouseY;
 }
 
 int MouseButtons() {

@@ -1,5 +1,6 @@
 // The window classes of the layer (widgets.h), the widget behind each kind of control with the
-// events it reports, and the making of the main window, its forms and their controls.
+// events it reports, the making of the main window, its forms and their controls, the pointer's
+// place over the surface, and the closing of every window at the program's end.
 #include <algorithm>
 
 #include "common/codepage.h"
@@ -590,6 +591,43 @@ Control FindControl(const std::string& name, int index) {
 Control ActiveForm() {
   ControlRec* f = ActiveFormRec();
   return f ? Control(f->id) : Control();
+}
+
+void Exit(int code) {
+  auto& s = S();
+  if (s.repeatSaved) {
+    X11SetRepeat(X11Display(), s.savedDelay, s.savedInterval);
+    s.repeatSaved = false;
+  }
+  std::string unprinted;
+  PrinterEndDoc(unprinted);
+  Log("exit " + std::to_string(code));
+  if (s.log) {
+    std::fclose(s.log);
+    s.log = nullptr;
+  }
+  if (s.app) {
+    std::vector<int> forms = s.formOrder;
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) Control(*it).Close();
+    if (s.main) {
+      s.main->hide();
+      delete s.main;
+      s.main = nullptr;
+    }
+  }
+  std::fflush(nullptr);
+  std::exit(code);
+}
+
+void MousePosition(int& x, int& y) {
+  auto& s = S();
+  if (s.app && !s.scriptActive && s.surface) {
+    QPoint p = s.surface->mapFromGlobal(QCursor::pos());
+    s.mouseX = p.x();
+    s.mouseY = p.y();
+  }
+  x = s.mouseX;
+  y = s.mouseY;
 }
 
 int ScreenWidth() {

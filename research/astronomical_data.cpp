@@ -7,6 +7,7 @@
 #include "chart/state.h"
 #include "common/basic.h"
 #include "engine/angles.h"
+#include "engine/barycenter.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/constants.h"

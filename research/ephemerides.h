@@ -1,7 +1,5 @@
-// "Generate Ephemerides" (84): the choice of the twelve listings, the engine set up for them (every
-// body of the body list computable) and put back afterwards; and the frame the listings share:
-// the next date of a line with its page back, the precession correction to the radix's equinox,
-// the page breaks and the messages.
+// The frame that the listings of "Generate Ephemerides" share: the next date of a line with its
+// page back, the precession correction to the radix's equinox, the page breaks and the messages.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +7,8 @@
 
 namespace tavix {
 
-void GenerateEphemerides();
+// A listing starts: the window's next pass falls 50 ms from now.
+void StartListingPasses();
 
 // The date of the next line: by the step (kind 1, 3..6; kind 2 by one day), or back by about a
 // screen of lines, or to the first of the previous month for kind 2, when lastKey is "P"; done

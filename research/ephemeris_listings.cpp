@@ -7,6 +7,7 @@
 
 #include "common/basic.h"
 #include "engine/angles.h"
+#include "engine/barycenter.h"
 #include "engine/body_count.h"
 #include "engine/constants.h"
 #include "engine/apparent_place.h"

@@ -15,6 +15,7 @@
 #include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/kepler.h"
+#include "engine/orbit_points.h"
 #include "engine/orbit_series.h"
 #include "engine/stars.h"
 #include "engine/state.h"

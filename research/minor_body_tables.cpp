@@ -24,7 +24,6 @@
 #include "output/main_window.h"
 #include "output/state.h"
 #include "research/listing_texts.h"
-#include "research/orbit_dialogs.h"
 #include "research/state.h"
 #include "tables/tables.h"
 
@@ -119,6 +118,21 @@ class SkippedRecords {
 };
 
 }  // namespace
+
+std::string NearEarthClass(double a, double e) {
+  const double q = a * (1 - e);
+  if (!(q < 1.3)) return std::string();
+  if (a <= 1) return " ATEN ";
+  if (q <= 1.017) return " APOLLO ";
+  return " AMOR ";
+}
+
+void CheckNearEarthObject() {
+  const std::string word = NearEarthClass(oscSemiMajorAxis, oscEccentricity);
+  nearEarthFlag = !word.empty();
+  if (nearEarthFlag && menuCommand != kTestAccuracyCommand)
+    platform::MessageBox(word + "ASTEROID|near-earth objects are excluded|from numerical integration|", " OK ", 1);
+}
 
 void PrintElementsRow(std::string& row, int body) {
   row += ";" + Cell(positionTable(body, kApparentLongitude), 3, 2);

@@ -1,6 +1,7 @@
 // "All Named Asteroids" (47) and "All Distant Objects" (48): every orbit of "named.dat" and
 // "distant.dat" with its two-body geocentric place at the current instant on a list page, and an
-// integrated place of one object on request; the row builder and the warning they share.
+// integrated place of one object on request; the row builder and the warning they share, and the
+// near-earth classes that keep an orbit from integration.
 #pragma once
 
 #include <string>
@@ -47,6 +48,13 @@ bool IntegratedPlace(double epoch, double doubledStep = 24);
 bool IntegrateToInstant(double epoch, double target, double doubledStep, Vector3& p, Vector3& v);
 // The J2000 state p, v of body 97 turned to the ecliptic of date and reduced to its apparent place.
 void ReduceOrbitOfDate(Vector3 p, Vector3 v);
+
+// The class word of a near-earth orbit (perihelion q = a(1 - e) below 1.3 AU): " ATEN " for
+// a <= 1 AU, " APOLLO " for q <= 1.017 AU, otherwise " AMOR "; empty when q is 1.3 AU or more.
+std::string NearEarthClass(double semiMajorAxis, double eccentricity);
+// Classifies the orbit of the osculating work cells: sets nearEarthFlag and, for a near-earth
+// orbit under any command but 51, shows the class alert.
+void CheckNearEarthObject();
 
 void NamedAsteroidsTable();
 void DistantObjectsTable();

@@ -17,6 +17,7 @@
 #include "engine/constants.h"
 #include "engine/frames.h"
 #include "engine/kepler.h"
+#include "engine/orbit_points.h"
 #include "engine/lunar_theory.h"
 #include "engine/series_cache.h"
 #include "engine/stars.h"

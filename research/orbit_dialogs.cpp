@@ -212,21 +212,6 @@ bool ReadTargetDate(const std::string& text) {
   return true;
 }
 
-std::string NearEarthClass(double a, double e) {
-  const double q = a * (1 - e);
-  if (!(q < 1.3)) return std::string();
-  if (a <= 1) return " ATEN ";
-  if (q <= 1.017) return " APOLLO ";
-  return " AMOR ";
-}
-
-void CheckNearEarthObject() {
-  const std::string word = NearEarthClass(oscSemiMajorAxis, oscEccentricity);
-  nearEarthFlag = !word.empty();
-  if (nearEarthFlag && menuCommand != kTestAccuracyCommand)
-    platform::MessageBox(word + "ASTEROID|near-earth objects are excluded|from numerical integration|", " OK ", 1);
-}
-
 void FillNamedObjectsList() {
   namedFileFlag = false;
   std::vector<std::string> lines;

@@ -1,19 +1,12 @@
 // The two orbital-elements dialogs: "Input Orbital elements" (a typed or picked orbit's apparent
 // place at a target instant, by two-body motion or by integration) and the integration set-up of
-// the ephemeris by integration and of the integration test; the list of named objects of
-// "named.dat" that both offer; and the near-earth classes.
+// the ephemeris by integration and of the integration test; and the list of named objects of
+// "named.dat" that both offer.
 #pragma once
 
 #include <string>
 
 namespace tavix {
-
-// The class word of a near-earth orbit (perihelion q = a(1 - e) below 1.3 AU): " ATEN " for
-// a <= 1 AU, " APOLLO " for q <= 1.017 AU, otherwise " AMOR "; empty when q is 1.3 AU or more.
-std::string NearEarthClass(double semiMajorAxis, double eccentricity);
-// Classifies the orbit of the osculating work cells: sets nearEarthFlag and, for a near-earth
-// orbit under any command but 51, shows the class alert.
-void CheckNearEarthObject();
 
 // Fills the list of named objects from "named.dat" of the program directory (one row per record,
 // the fields in the order name;a;M;e;w;i;node;epoch;number); sets namedFileFlag to whether the

@@ -6,7 +6,7 @@
 #include "common/text_file.h"
 #include "platform/platform.h"
 #include "readers/configuration_record.h"
-#include "shell/startup.h"
+#include "shell/shutdown.h"
 #include "output/state.h"
 
 namespace tavix {

@@ -10,7 +10,7 @@
 #include "interaction/list_pages.h"
 #include "output/main_window.h"
 #include "interaction/option_dialogs.h"
-#include "shell/startup.h"
+#include "shell/shutdown.h"
 #include "output/state.h"
 #include "research/orbit_dialogs.h"
 #include "research/phenomena_search.h"

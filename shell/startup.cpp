@@ -11,6 +11,7 @@
 #include "output/main_window.h"
 #include "output/output_channels.h"
 #include "shell/menu.h"
+#include "shell/shutdown.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "tables/tables.h"
@@ -54,19 +55,6 @@ void AllocateTables() {
 bool SetKeyboardRate() {
   platform::SetKeyboardRepeat(0, 31);
   return true;
-}
-
-void Shutdown(int exitCode) {
-  EndPrinterOutput();
-  if (controls.win.Valid()) platform::ClearSurface(backColour);
-  platform::Pause(200);
-  outputChannel.Close();
-  platform::Exit(exitCode);
-}
-
-void FatalInstallationError() {
-  platform::MessageBox("INSTALLATION FILE|   READ ERROR|PROGRAM WILL END", Space(20) + "ENTER" + Space(20), 1);
-  Shutdown(1);
 }
 
 void MainLoopPass() {

@@ -1,4 +1,4 @@
-// Start-up, the main loop and the end of the program.
+// Start-up and the main loop.
 #pragma once
 
 namespace tavix {
@@ -10,11 +10,6 @@ void MainProgram();
 void PrepareProgram();
 void MainLoopPass();
 bool SetKeyboardRate();
-// Clears the window, pauses, closes every file and window and ends the program (with a non-zero
-// exit code after a fatal error).
-[[noreturn]] void Shutdown(int exitCode = 0);
-// "INSTALLATION FILE|   READ ERROR|PROGRAM WILL END", then Shutdown.
-[[noreturn]] void FatalInstallationError();
 // Sets the body-count limits and every table's start values (the allocation step of start-up).
 void AllocateTables();
 

@@ -1,0 +1,29 @@
+#include "engine/barycenter.h"
+
+#include "common/constants.h"
+#include "engine/chart.h"
+#include "engine/planetary_series.h"
+#include "engine/state.h"
+#include "engine/vectors.h"
+
+namespace tavix {
+
+void ComputeBarycenter() {
+  ComputeChart(0, 0);
+  EvaluateVsop87(10, auxPosition, auxVelocity);
+  for (int c = 1; c <= 3; ++c) {
+    auxPosition(c) = -auxPosition(c);
+    auxVelocity(c) = -auxVelocity(c);
+  }
+  double lon, lat, r, dlon, dlat, dr;
+  VectorToPolar(auxPosition, lon, lat, r);
+  PolarRates(auxPosition, auxVelocity, dlon, dlat, dr);
+  helioVectorTable(kWorkBody, 1) = lon;
+  helioVectorTable(kWorkBody, 2) = lat;
+  helioVectorTable(kWorkBody, 3) = r;
+  helioVelocityTable(kWorkBody, 1) = dlon * kRadToDeg;
+  helioVelocityTable(kWorkBody, 2) = dlat * kRadToDeg;
+  helioVelocityTable(kWorkBody, 3) = dr;
+}
+
+}  // namespace tavix

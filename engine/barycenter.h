@@ -1,0 +1,11 @@
+// The solar-system barycentre seen from the Sun at the instant: the chart's instant set up, then
+// the planetary series.
+#pragma once
+
+namespace tavix {
+
+// The barycentre's heliocentric longitude, latitude, distance and their rates in row 97 of the
+// heliocentric vector tables.
+void ComputeBarycenter();
+
+}  // namespace tavix

@@ -1,0 +1,35 @@
+#include "engine/mean_arguments.h"
+
+#include "engine/state.h"
+
+namespace tavix {
+
+namespace {
+
+double MeanNodeLongitude(double T) {
+  return Norm360(Poly4(125.04453500273333, -1934.13633, 0.0020735, 2.139e-06, -1.65e-08, T));
+}
+
+}  // namespace
+
+void NutationArguments(double T, double args[5]) {
+  double W1, W2, W3, E, P;
+  MeanLunarArguments(T, W1, W2, W3, E, P);
+  args[0] = Norm360(W1 - W2);
+  args[1] = Norm360(E - P);
+  args[2] = Norm360(W1 - W3);
+  args[3] = Norm360(W1 - E + 180.0);
+  args[4] = MeanNodeLongitude(T);
+}
+
+void SetNutationArguments(double T, double& W1, double& E) {
+  double W2, W3, P;
+  MeanLunarArguments(T, W1, W2, W3, E, P);
+  delaunayArguments(1) = Norm360(W1 - E + 180.0);
+  delaunayArguments(2) = Norm360(W1 - W3);
+  delaunayArguments(3) = Norm360(W1 - W2);
+  delaunayArguments(4) = Norm360(E - P);
+  chartConstants(kMeanNodeLongitude) = MeanNodeLongitude(T);
+}
+
+}  // namespace tavix

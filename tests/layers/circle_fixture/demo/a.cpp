@@ -1,0 +1,3 @@
+#include "demo/a.h"
+
+#include "demo/b.h"

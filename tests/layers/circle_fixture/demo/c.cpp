@@ -1,0 +1,3 @@
+#include "demo/c.h"
+
+#include "demo/a.h"
