@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/instant_profile.h"
 #include "engine/root_finder.h"
 
 namespace tavix {
@@ -61,8 +62,9 @@ RootFinderBounds TransitQuantityBounds(int component, int body1, int body2, doub
 // returns 0 without computing. Under wrapAngleFlag the result lies in -180..180. With `rate` given
 // it receives the rate of the searched quantity per day, where the engine's tables give it (the
 // transit search's geocentric coordinates of the Moon, the Sun and Mercury..Pluto), and kNoRate
-// otherwise.
-double EvaluateEventFunction(double t, int body1, int body2, int component, double target, double* rate = nullptr);
+// otherwise. Each instant computes what `profile` asks for (engine/instant_profile.h).
+double EvaluateEventFunction(double t, int body1, int body2, int component, double target, double* rate = nullptr,
+                             const InstantProfile& profile = kWholeInstant);
 
 // Half of (x modulo 60), in -15..15: a sign change at every multiple of 30 degrees (x degrees).
 double SignIngressFunction(double x);
@@ -84,8 +86,8 @@ double SignIngressFunction(double x);
 // (abortFlag, cancelFlag) ends the stepping or the refinement at once; a value returned with
 // either flag set, or lying at or past searchEndDay, is no event. dayNumber and the position
 // tables are left at the instant evaluated last, within the tolerance of the event; after the
-// polish of a transit in ecliptic longitude they hold the bodies' longitudes (and what
-// LongitudeOnlyPlaces keeps), not their equatorial and heliocentric places.
+// polish of a transit in ecliptic longitude they hold the bodies' longitudes (and what a
+// longitudes-only pass fills), not their equatorial and heliocentric places.
 double FindEventRoot(double t, int body1, int body2, int component, double step, double target);
 
 }  // namespace tavix
