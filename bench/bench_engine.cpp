@@ -3,12 +3,14 @@
 // 96 bodies; single bodies as a search asks for them, beside the Swiss Ephemeris computing the
 // same body; and the planetary series sum at each vector width the processor has. The coordinate
 // file of the centaurs stays open over the run, as over a command. The run ends with one line per
-// comparison: "compare NAME PROGRAM_US PEER_US RATIO". The program's data files are read from
-// the folder of this program.
+// comparison: "compare NAME PROGRAM_US PEER_US RATIO". Before the timings the places of the chart
+// are checked against the reference's ("check places ok|FAILED"; a failure ends the run with exit
+// code 1). The program's data files are read from the folder of this program.
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -136,8 +138,22 @@ BENCHMARK(BM_CosineSeries)
 
 }  // namespace
 
+// The places the engine computes at the instants the chart benchmarks take (every 37th), against
+// the reference's.
+void CheckPlaces() {
+  double worst = 0;
+  for (long i = 0; i < 7300; i += 37) {
+    dayNumber = Instant(i);
+    ComputeChart(2, 10);
+    worst = std::max(worst, bench::LargestPlaceDifference());
+  }
+  std::printf("places of the Moon, the Sun and Mercury..Pluto: largest difference %.3f\"\n", worst);
+  bench::Check(worst <= bench::kPlaceAccuracy, "places");
+}
+
 int main(int argc, char** argv) {
   SetUpProgram();
+  CheckPlaces();
   bench::CompareReporter reporter({{"bodies18", "BM_Engine18Bodies", "BM_SwissEphemeris18Bodies"},
                                    {"moon", "BM_EngineBody/1", "BM_SwissEphemerisBody/1"},
                                    {"mercury", "BM_EngineBody/3", "BM_SwissEphemerisBody/3"}});

@@ -2,9 +2,11 @@
 // Ephemeris doing the same work in the same run. A chart is ComputeChart(2, n) followed by
 // ComputeAngles, as the chart state computes it, with the chart listing installed as the engine's
 // client, so the zodiac texts of every reduced body and of the angles are made and counted in the
-// figure; the peer computes the same bodies with its own files and SEFLG_SPEED. The run ends with
-// one line per comparison: "compare NAME PROGRAM_US PEER_US RATIO". The program's data files are
-// read from the folder of this program.
+// figure; the peer computes the same bodies with its own files and SEFLG_SPEED. Before the timings
+// the places of the charts and of the ephemeris are checked against the reference's ("check NAME
+// ok|FAILED"; a failure ends the run with exit code 1). The run ends with one line per
+// comparison: "compare NAME PROGRAM_US PEER_US RATIO". The program's data files are read from the
+// folder of this program.
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
@@ -211,6 +213,32 @@ BENCHMARK(PeerHouses12)->Unit(benchmark::kMicrosecond)->MinTime(kChartTime);
 BENCHMARK(ProgramEphemeris100y)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PeerEphemeris100y)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The places of the charts' instants (every 37th) and of the ephemeris (every day computed as its
+// benchmark does, every 101st compared) against the reference's.
+void CheckPlaces() {
+  double worst = 0;
+  for (long i = 0; i < 7300; i += 37) {
+    dayNumber = Instant(i);
+    centaursFlag = false;
+    ComputeChart(2, 10);
+    worst = std::max(worst, bench::LargestPlaceDifference());
+  }
+  std::printf("chart places of the Moon, the Sun and Mercury..Pluto: largest difference %.3f\"\n", worst);
+  bench::Check(worst <= bench::kPlaceAccuracy, "chart_places");
+  worst = 0;
+  ReleaseSeriesSegments();
+  {
+    RepeatedEvaluation reuse;
+    for (int d = 0; d < kEphemerisDays; ++d) {
+      dayNumber = kEphemerisStart + d;
+      ComputeChart(2, 10);
+      if (d % 101 == 0) worst = std::max(worst, bench::LargestPlaceDifference());
+    }
+  }
+  std::printf("ephemeris places of the Moon, the Sun and Mercury..Pluto: largest difference %.3f\"\n", worst);
+  bench::Check(worst <= bench::kPlaceAccuracy, "ephemeris_places");
+}
+
 // Keeps each round's figure and ends the run with the comparisons of the medians.
 // The chart of 96 bodies is compared with the peer's 18 and its 78 further minor bodies.
 class ProgramReporter : public bench::CompareReporter {
@@ -241,8 +269,9 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   SetUpProgram();
+  CheckPlaces();
   ProgramReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return bench::ChecksPassed() ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <swephexp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +78,32 @@ void CompareReporter::Compare(const std::string& name, double program, double pe
   std::printf("compare %s %.3f %.3f %.3f\n", name.c_str(), program, peer, program / peer);
 }
 
+namespace {
+bool checksPassed = true;
+}  // namespace
+
+void Check(bool ok, const std::string& name) {
+  std::printf("check %s %s\n", name.c_str(), ok ? "ok" : "FAILED");
+  if (!ok) checksPassed = false;
+}
+
+bool ChecksPassed() { return checksPassed; }
+
+double LargestPlaceDifference() {
+  static const int bodies[] = {0,          SE_MOON,   SE_SUN,    SE_MERCURY, SE_VENUS, SE_MARS,
+                               SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO};
+  const double jdEt = dayNumber + 1721089.0 + chartConstants(kDeltaT);
+  double worst = 0;
+  for (int b = 1; b <= 10; ++b) {
+    double x[6];
+    char err[256];
+    swe_calc(jdEt, bodies[b], SEFLG_SWIEPH | SEFLG_NOGDEFL, x, err);
+    const double lon = std::remainder(positionTable(b, kApparentLongitude) - x[0], 360.0) * std::cos(x[1] * M_PI / 180);
+    worst = std::max({worst, std::fabs(lon), std::fabs(positionTable(b, kEclipticLatitude) - x[1])});
+  }
+  return worst * 3600;
+}
+
 int RunInterleaved(int argc, char** argv, int repetitions, void (*setUp)(), CompareReporter& reporter) {
   std::vector<char*> args = {argv[0]};
   std::string interleave = "--benchmark_enable_random_interleaving=true";
@@ -91,7 +118,7 @@ int RunInterleaved(int argc, char** argv, int repetitions, void (*setUp)(), Comp
   if (setUp) setUp();
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return checksPassed ? 0 : 1;
 }
 
 }  // namespace bench

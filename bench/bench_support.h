@@ -46,10 +46,26 @@ class CompareReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::vector<double>> samples_;
 };
 
+// A check of what a benchmark found against the reference: prints "check NAME ok" or "check NAME
+// FAILED"; after a failed one RunInterleaved returns 1, so that a faster wrong answer fails the
+// run.
+void Check(bool ok, const std::string& name);
+bool ChecksPassed();
+
+// The largest difference (arcseconds) of the apparent ecliptic places of the Moon, the Sun and
+// Mercury..Pluto that positionTable holds for the instant dayNumber from the reference's at the
+// engine's dynamical time, light deflection left out as the engine's apparent place has none: the
+// larger of the longitude's (times the cosine of the latitude) and the latitude's.
+double LargestPlaceDifference();
+// What the engine reaches for those places over 1800..2200, arcseconds: its series and the
+// outer-planets' table reproduce the reference's numerical ephemeris to 1" there.
+constexpr double kPlaceAccuracy = 1.0;
+
 // The main of a comparing benchmark: the rounds of every benchmark alternate in a random order,
 // `repetitions` of each, so that a change in the machine's load falls on the program and the peer
 // alike (flags of the command line come after these and take precedence); without terminal colour
-// codes; `setUp` runs once the flags are read; the reporter prints the comparisons.
+// codes; `setUp` runs once the flags are read; the reporter prints the comparisons. Returns 1
+// when a check failed, 0 otherwise.
 int RunInterleaved(int argc, char** argv, int repetitions, void (*setUp)(), CompareReporter& reporter);
 
 }  // namespace bench

@@ -3,11 +3,14 @@
 // files; and the cost of the digests of "vsopm.fle" and "pluton.fle" (taken at every start) and of
 // "long.fle" (at the first chart that needs it). The run ends with the line "compare startup ..."
 // and the resident memory after the first start-up, "resident_kb startup N" (before it:
-// "resident_kb before N"). The data files are read from the folder of this program.
+// "resident_kb before N"), then the check of the places the files loaded compute against the
+// reference's ("check startup_places ok|FAILED"; a failure ends the run with exit code 1). The
+// data files are read from the folder of this program.
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -16,6 +19,8 @@
 #include "bench/bench_support.h"
 
 #include "common/sha256.h"
+#include "engine/chart.h"
+#include "engine/state.h"
 #include "platform/platform.h"
 #include "shell/startup.h"
 #include "output/state.h"
@@ -116,5 +121,16 @@ int main(int argc, char** argv) {
   bench::CompareReporter reporter({{"startup", "BM_StartUp", "BM_SwissEphemerisOpensItsFiles"}});
   const int code = bench::RunInterleaved(argc, argv, 5, nullptr, reporter);
   std::printf("resident_kb before %ld\nresident_kb startup %ld\n", before, after);
-  return code;
+  // What the files loaded compute: the places of a chart on each 1 January of 1990..2010 against
+  // the reference's.
+  bench::SetUpEngine(0, 0);
+  double worst = 0;
+  for (int year = 0; year <= 20; ++year) {
+    dayNumber = 726832.5 + 365.25 * year;
+    ComputeChart(2, 10);
+    worst = std::max(worst, bench::LargestPlaceDifference());
+  }
+  std::printf("places after start-up: largest difference %.3f\"\n", worst);
+  bench::Check(worst <= bench::kPlaceAccuracy, "startup_places");
+  return code != 0 || !bench::ChecksPassed() ? 1 : 0;
 }

@@ -4,7 +4,8 @@
 // (swe_house_pos) and its horizontal coordinates (swe_azalt): the same arcs found by a secant
 // search of the RAMC, the same mundo longitudes by a secant search along the ecliptic. The
 // program's chart is the radix of 5 March 1990 at Madrid. The run prints the largest difference
-// of what both found, then one line per comparison: "compare NAME PROGRAM_US PEER_US RATIO".
+// of what both found and checks it ("check NAME ok|FAILED"; a failure ends the run with exit code
+// 1), then one line per comparison: "compare NAME PROGRAM_US PEER_US RATIO".
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
@@ -52,6 +53,13 @@ double HousePosition(double armc, double lon, double lat) {
   char err[256];
   return 30 * (swe_house_pos(armc, kLatitude, obliquity, 'P', xpin, err) - 1);
 }
+
+// How far the peer's roots may lie from the program's, degrees: its secants stop within 0.0001
+// degree of house position, which moves by at least 0.6 degree for a degree of RAMC or of
+// ecliptic longitude at Madrid (the semi-arcs of declinations within 28 degrees at latitude 40.4
+// lie within 63..117 degrees, 90 degrees of house position each); the program's own iterations
+// end far closer.
+constexpr double kSecantBound = 0.0001 / 0.6;
 
 // The root of f (a difference of positions, degrees) by secants from a, to 0.0001 degree.
 template <typename F>
@@ -173,6 +181,9 @@ void SetUp() {
   std::printf("directions %zu, largest difference of the arcs %.6f degree\n", peerDirections.size(), worstArc);
   std::printf("speculum bodies %zu, largest difference of the mundo longitudes %.6f degree\n", peerBodies.size(),
               worstMundo);
+  bench::Check(!peerDirections.empty() && peerDirections.size() == programArcs.size() && worstArc <= kSecantBound,
+               "directions100y");
+  bench::Check(peerBodies.size() == 45 && worstMundo <= kSecantBound, "speculum45");
 }
 
 }  // namespace
@@ -197,5 +208,5 @@ int main(int argc, char** argv) {
                                    {"speculum45", "ProgramSpeculum45", "PeerSpeculum45"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return bench::ChecksPassed() ? 0 : 1;
 }

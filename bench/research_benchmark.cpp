@@ -3,13 +3,20 @@
 //                      "regular planets") written to a file by the command's own listing code;
 //                      the peer computes the same positions and speeds with swe_calc_ut and
 //                      writes the same cells (short compact longitudes with the station marks).
-//   phenomena_search   the Moon's conjunctions with the Sun (and oppositions, which the search
-//                      of the aspect kind with factor 1 finds as well) over 100 years, by the
-//                      command's search loop with its default step; the peer iterates its lunar
-//                      crossing function on the Sun's longitude to the same instants.
-// What was found is compared: the cells that differ (a minute's rounding at most) and the
-// largest difference of the instants. The run ends with "compare NAME PROGRAM_US PEER_US RATIO".
-// The program's data files are read from the folder of this program.
+//   phenomena_search   the Moon's conjunctions with the Sun and oppositions (kind 11 with factor
+//                      1) over 100 years, by the command's search loop with its default step; the
+//                      peer is the reference's best method for them, Newton steps on the
+//                      elongation from swe_calc_ut with speeds, each event started from the last
+//                      at the mean synodic rate. A second line times the program against the
+//                      reference's lunar crossing function iterated on the Sun's longitude.
+//   phenomena_mars_ingresses  Mars's sign ingresses (kind 12) over the same years, the command's
+//                      loop and step; the peer takes Mars's longitude and speed from swe_calc_ut in
+//                      the same grid and refinement.
+// Each search of the program starts from no segment of the series, as the first after start-up.
+// What was found is checked against the reference: the cells of the table, the instants of the
+// events, each within the bound written beside its check; a "check NAME ok|FAILED" line each,
+// and a failed check ends the run with exit code 1. The run ends with "compare NAME PROGRAM_US
+// PEER_US RATIO". The program's data files are read from the folder of this program.
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
@@ -26,10 +33,16 @@
 #include "bench/bench_support.h"
 #include "common/basic.h"
 #include "common/text_file.h"
+#include "engine/borrowed_global.h"
+#include "engine/calendar.h"
 #include "engine/chart.h"
+#include "engine/engine_client.h"
 #include "engine/event_search.h"
+#include "engine/root_finder.h"
+#include "engine/series_cache.h"
 #include "engine/state.h"
 #include "engine/time_scales.h"
+#include "output/formatting.h"
 #include "output/state.h"
 #include "output/writer.h"
 #include "research/multi_body_listings.h"
@@ -64,8 +77,11 @@ void SetUpProgram() {
   textBoxModeFlag = true;
 }
 
+bool ranListing = false;
+
 // The daily table by the command's code, to a file as with file output.
 void ProgramEphemerisListing(benchmark::State& state) {
+  ranListing = true;
   for (auto _ : state) {
     outputChannel.Close();
     std::filesystem::remove(ProgramTable());
@@ -130,12 +146,13 @@ double DeltaT(double day) {
 
 // What was found: the program's cells against the reference's at the same dynamical time (the
 // delta-T models of the two part by minutes of time towards 2100, a minute of arc of the Moon),
-// in whole minutes within the sign; a cell may differ by the rounding of a place that lies within
-// an arcsecond of a half minute.
-void CompareTables() {
+// in whole minutes within the sign. A cell may differ only by the rounding of a place within the
+// engine's accuracy, 1" (the Moon's; the others' are better), of a half minute: by 1', with the
+// reference's place within 1" of the half minute between the two.
+bool CompareTables() {
   std::vector<std::string> ours;
   ReadTextLines(ProgramTable(), ours);
-  long cells = 0, differing = 0, worst = 0, day = 0;
+  long cells = 0, differing = 0, worst = 0, day = 0, unexplained = 0;
   for (const std::string& l : ours) {
     if (l.size() < 76 || l.compare(5, 2, "||") != 0) continue;
     const double t = kStart + static_cast<double>(day++);
@@ -151,35 +168,67 @@ void CompareTables() {
       long diff = std::labs(ma - mc);
       diff = std::min(diff, 1800 - diff);
       ++cells;
-      if (diff != 0) ++differing;
+      if (diff != 0) {
+        ++differing;
+        const double minutes = x[0] * 60;
+        const double fromHalf = std::fabs(minutes - std::floor(minutes) - 0.5) * 60;  // arcseconds
+        if (diff > 1 || fromHalf > 1.0) ++unexplained;
+      }
       worst = std::max(worst, diff);
     }
   }
-  std::printf("ephemeris_listing: %ld days, %ld cells, %ld differ from the reference's at the same dynamical time "
-              "(by at most %ld')\n",
-              day, cells, differing, worst);
+  std::printf(
+      "ephemeris_listing: %ld days, %ld cells, %ld differ from the reference's at the same dynamical time "
+      "(by at most %ld'), %ld of them not by the rounding of a place within 1\" of a half minute\n",
+      day, cells, differing, worst, unexplained);
+  return day == static_cast<long>(kEnd - kStart) && unexplained == 0;
 }
 
-std::vector<double> programEvents, peerEvents;
+std::vector<double> programEvents, peerEvents, crossingEvents, programIngresses, peerIngresses;
 
-// The command's search loop: kind 11 with factor 1, the Moon's default step of 0.75 day, the
-// position text of each event made as the command makes it.
-void ProgramPhenomenaSearch(benchmark::State& state) {
+// The command's search loop for a kind over the 100 years, with the command's default step, the
+// line of each event made as the command makes it (its instant's date and time, the position
+// text). Each round starts from no segment of the series, as the first search after start-up.
+long evaluations = 0;
+void CountEvaluation(double) { ++evaluations; }
+
+void RunCommandSearch(benchmark::State& state, int kind, int first, int second, double factor,
+                      std::vector<double>& events) {
+  // The command's progress display counts the instants evaluated.
+  const BorrowedGlobal counting(engineClient.searchInstant, &CountEvaluation);
+  evaluations = 0;
   for (auto _ : state) {
-    programEvents.clear();
+    state.PauseTiming();
+    ReleaseSeriesSegments();
+    state.ResumeTiming();
+    events.clear();
     ClearSearchState();
     menuCommand = kPhenomenaCommand;
-    searchKind = 11;
-    wrapAngleFlag = true;
-    phenomenonParameter = 1.0;
+    const PhenomenonSetup setup = PhenomenonSetupOf(kind);
+    searchKind = kind;
+    wrapAngleFlag = setup.wrap;
+    phenomenonParameter = factor;
     cancelFlag = false;
-    RunPhenomenaSearch(1, 2, 1, DefaultPhenomenonStep(1, 2), kStart, kEnd, [](double t) {
-      programEvents.push_back(t);
-      benchmark::DoNotOptimize(PhenomenonPositionText(11, 1, 2));
-    });
+    RunPhenomenaSearch(first, second, setup.component, DefaultPhenomenonStep(first, second), kStart, kEnd,
+                       [&](double t) {
+                         events.push_back(t);
+                         DayNumberToDate(dayNumber);
+                         std::string time;
+                         FormatSexagesimal(24, 0, utHours, 0, time);
+                         benchmark::DoNotOptimize(PhenomenonPositionText(kind, first, second) + time);
+                       });
     ClearSearchState();
   }
+  state.counters["evaluations_per_event"] =
+      events.empty() ? 0 : static_cast<double>(evaluations) / static_cast<double>(state.iterations() * events.size());
 }
+
+// Kind 11 with factor 1: the Moon's conjunctions with the Sun and oppositions, the Moon's default
+// step of 0.75 day.
+void ProgramPhenomenaSearch(benchmark::State& state) { RunCommandSearch(state, 11, 1, 2, 1.0, programEvents); }
+
+// Kind 12: Mars's sign ingresses, its default step of 5 days.
+void ProgramMarsIngresses(benchmark::State& state) { RunCommandSearch(state, 12, 5, 0, 0, programIngresses); }
 
 double Longitude(int ipl, double jd) {
   double x[6];
@@ -188,12 +237,55 @@ double Longitude(int ipl, double jd) {
   return x[0];
 }
 
-// The reference: from each instant, the next elongation of 0 or 180 degrees, by its lunar
-// crossing function on the Sun's longitude, repeated until the instant moves less than 1e-8 day.
-void PeerPhenomenaSearch(benchmark::State& state) {
+// The mean synodic motion of the Moon, degrees per day (a synodic month of 29.530589 days).
+constexpr double kSynodicRate = 360.0 / 29.530589;
+// A Newton step below this (days) ends the refinement: the error after a step d is at most
+// A d^2 / (2 v) + e |d|, with the elongation's acceleration A below 0.78 degree per day squared,
+// its rate v above 10.4 degrees per day and the relative error e of the reported speeds below
+// 1e-3: 1e-9 day (1e-4 s) here.
+constexpr double kNewtonSettled = 1e-6;
+
+// The Moon's elongation from the Sun (0..360) and its rate (degrees per day) at jd (UT).
+double Elongation(double jd, double& rate) {
+  double moon[6], sun[6];
   char err[256];
+  swe_calc_ut(jd, SE_MOON, SEFLG_SWIEPH | SEFLG_SPEED, moon, err);
+  swe_calc_ut(jd, SE_SUN, SEFLG_SWIEPH | SEFLG_SPEED, sun, err);
+  rate = moon[3] - sun[3];
+  return std::fmod(moon[0] - sun[0] + 720, 360);
+}
+
+// The reference's best method: Newton steps on the elongation from swe_calc_ut with speeds, each
+// event started from the last at the mean synodic rate (the first from the elongation at the
+// start), the target 0 and 180 degrees by turns.
+void PeerPhenomenaSearch(benchmark::State& state) {
   for (auto _ : state) {
     peerEvents.clear();
+    double rate;
+    const double e0 = Elongation(kStart + kJdOffset, rate);
+    double target = e0 < 180 ? 180 : 0;
+    double t = kStart + kJdOffset + std::fmod(target - e0 + 360, 360) / kSynodicRate;
+    for (;;) {
+      for (int n = 0; n < 20; ++n) {
+        const double d = WrapEventAngle(Elongation(t, rate) - target) / rate;
+        t -= d;
+        if (std::fabs(d) < kNewtonSettled) break;
+      }
+      if (t >= kEnd + kJdOffset) break;
+      if (t >= kStart + kJdOffset) peerEvents.push_back(t - kJdOffset);
+      target = target == 0 ? 180 : 0;
+      t += 180 / kSynodicRate;
+    }
+  }
+}
+
+// The second line: from each instant, the next elongation of 0 or 180 degrees by the reference's
+// lunar crossing function on the Sun's longitude, repeated until the instant moves less than 1e-8
+// day.
+void PeerCrossingSearch(benchmark::State& state) {
+  char err[256];
+  for (auto _ : state) {
+    crossingEvents.clear();
     double t = kStart + kJdOffset;
     while (t < kEnd + kJdOffset) {
       const double elongation = std::fmod(Longitude(SE_MOON, t) - Longitude(SE_SUN, t) + 720, 360);
@@ -207,44 +299,108 @@ void PeerPhenomenaSearch(benchmark::State& state) {
         if (settled) break;
       }
       if (event >= kEnd + kJdOffset) break;
-      peerEvents.push_back(event - kJdOffset);
+      crossingEvents.push_back(event - kJdOffset);
       t = event + 0.1;
     }
   }
 }
 
-// The instants found, in dynamical time by each side's own delta-T.
-void CompareEvents() {
-  double worst = 0;
-  std::size_t k = 0;
-  for (double t : programEvents) {
-    const double tt = t + DeltaT(t);
-    double nearest = 1e9;
-    for (; k < peerEvents.size(); ++k) {
-      const double p = peerEvents[k] + swe_deltat(peerEvents[k] + kJdOffset);
-      nearest = std::min(nearest, std::fabs(p - tt));
-      if (p > tt) break;
-    }
-    if (k > 0) --k;
-    worst = std::max(worst, nearest);
+// Mars's sign ingresses by the reference: its longitude and speed from swe_calc_ut in the grid and
+// refinement the program takes (the same step, the same passing over the grid points that its
+// speed bounds prove, the same Newton steps), as the reference would search them.
+void PeerMarsIngresses(benchmark::State& state) {
+  for (auto _ : state) {
+    peerIngresses.clear();
+    auto F = [](double t, double& rate) {
+      double x[6];
+      char err[256];
+      swe_calc_ut(t + kJdOffset, SE_MARS, SEFLG_SWIEPH | SEFLG_SPEED, x, err);
+      rate = 0.5 * x[3];
+      return SignIngressFunction(x[0]);
+    };
+    RootFinderBounds bounds = TransitQuantityBounds(1, 5, 0, 0.5);
+    bounds.jump = 15;
+    EventRootFinder search(F, DefaultPhenomenonStep(5), kEnd, bounds);
+    double t = kStart;
+    while (search.Next(t, t) == EventRootFinder::kEvent) peerIngresses.push_back(t);
   }
-  std::printf("phenomena_search: %zu events, the peer %zu; largest difference in dynamical time %.1f s\n",
-              programEvents.size(), peerEvents.size(), worst * 86400);
+}
+
+double ProgramTt(double t) { return t + DeltaT(t); }
+double PeerTt(double t) {
+  char err[256];
+  return t + swe_deltat_ex(t + kJdOffset, SEFLG_SWIEPH, err);
+}
+
+// Two lists of the same events in order: the same count, and each pair within `bound(i)` seconds.
+// Prints the counts and the largest difference.
+template <typename Bound>
+bool SameEvents(const char* name, const std::vector<double>& a, const std::vector<double>& b, Bound bound) {
+  double worst = 0;
+  bool within = a.size() == b.size();
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    const double seconds = std::fabs(a[i] - b[i]) * 86400;
+    worst = std::max(worst, seconds);
+    if (!(seconds <= bound(i))) within = false;
+  }
+  std::printf("%s: %zu events, the peer %zu; largest difference %.4f s\n", name, a.size(), b.size(), worst);
+  return within;
+}
+
+void CompareEvents() {
+  if (!peerEvents.empty() && !crossingEvents.empty()) {
+    // The two methods of the reference find the same instants: both settle within 1e-4 s of a
+    // root of the reference's values, which themselves step by up to 2e-7 degree of elongation
+    // between neighbouring instants (1.8e-7 at JD 2485421.88661540): a root at such a step lies
+    // anywhere within that over the elongation's rate, 10.4 degrees a day at the least, 0.0017 s.
+    bench::Check(SameEvents("phenomena_search peers (Newton, crossing function)", peerEvents, crossingEvents,
+                            [](std::size_t) { return 0.002; }),
+                 "phenomena_search_peers");
+  }
+  if (!programEvents.empty() && !peerEvents.empty()) {
+    // In dynamical time, each side by its own delta-T: the engine's places of the Moon and the Sun
+    // are good to 1" each, the elongation to 2", which the slowest elongation (10.4 degrees a
+    // day) covers in 4.6 s.
+    std::vector<double> ours, peer;
+    for (double t : programEvents) ours.push_back(ProgramTt(t));
+    for (double t : peerEvents) peer.push_back(PeerTt(t));
+    bench::Check(SameEvents("phenomena_search", ours, peer, [](std::size_t) { return 4.6; }), "phenomena_search");
+  }
+  if (!programIngresses.empty() && !peerIngresses.empty()) {
+    // Mars's place is good to 1": the time its motion takes for it at the event (the reference's
+    // speed there), and never below 2 s.
+    std::vector<double> ours, peer;
+    for (double t : programIngresses) ours.push_back(ProgramTt(t));
+    for (double t : peerIngresses) peer.push_back(PeerTt(t));
+    bench::Check(SameEvents("phenomena_mars_ingresses", ours, peer,
+                            [&](std::size_t i) {
+                              double x[6];
+                              char err[256];
+                              swe_calc(peer[i] + kJdOffset, SE_MARS, SEFLG_SWIEPH | SEFLG_SPEED, x, err);
+                              return std::max(2.0, 1.0 / 3600 / std::fabs(x[3]) * 86400);
+                            }),
+                 "phenomena_mars_ingresses");
+  }
 }
 
 BENCHMARK(ProgramEphemerisListing)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PeerEphemerisListing)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ProgramPhenomenaSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PeerPhenomenaSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PeerCrossingSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ProgramMarsIngresses)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PeerMarsIngresses)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // What was found, then the comparisons of the medians.
 class ResearchReporter : public bench::CompareReporter {
  public:
   ResearchReporter()
       : CompareReporter({{"ephemeris_listing", "ProgramEphemerisListing", "PeerEphemerisListing"},
-                         {"phenomena_search", "ProgramPhenomenaSearch", "PeerPhenomenaSearch"}}) {}
+                         {"phenomena_search", "ProgramPhenomenaSearch", "PeerPhenomenaSearch"},
+                         {"phenomena_search_crossing_peer", "ProgramPhenomenaSearch", "PeerCrossingSearch"},
+                         {"phenomena_mars_ingresses", "ProgramMarsIngresses", "PeerMarsIngresses"}}) {}
   void Finalize() override {
-    CompareTables();
+    if (ranListing) bench::Check(CompareTables(), "ephemeris_listing");
     CompareEvents();
     CompareReporter::Finalize();
   }

@@ -1,16 +1,22 @@
 // The solar returns of 100 years of one radix: the program's search (a Newton step from the
 // birthday, then steps until the change is below 1e-8 day) beside the Swiss Ephemeris finding the
-// same crossings with its own function. The run ends with the line "compare solar_returns ...".
+// same crossings with its own function. Before the timings the returns of both are checked
+// against each other ("check solar_returns ok|FAILED"; a failure ends the run with exit code 1).
+// The run ends with the line "compare solar_returns ...".
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "bench/bench_support.h"
 
 #include "engine/chart.h"
 #include "engine/state.h"
+#include "engine/time_scales.h"
 #include "platform/platform.h"
 #include "interaction/chart_state.h"
 #include "shell/startup.h"
@@ -70,6 +76,28 @@ void BM_SwissEphemerisSolarReturns100Years(benchmark::State& state) {
   }
 }
 
+// The returns of both in dynamical time, each by its own delta-T: the same hundred, each within
+// the time the Sun takes for 1" (the engine's accuracy of its place) at its slowest, 0.953 degree
+// a day: 25.2 s.
+void CheckReturns() {
+  const double target = radixTable(kSun, kApparentLongitude);
+  char err[256];
+  double jd = kRadixDay + 1721089.0 + 1, worst = 0;
+  int found = 0;
+  for (int year = 1991; year <= 2090; ++year) {
+    const double ours = RefineSolarReturn(ReturnFirstGuess(year, 1, false, target, 1), target, 1, 0);
+    dayNumber = ours;
+    SetUpInstant();
+    const double oursTt = ours + 1721089.0 + chartConstants(kDeltaT);
+    jd = swe_solcross_ut(target, jd + 1, SEFLG_SWIEPH, err);
+    const double peerTt = jd + swe_deltat_ex(jd, SEFLG_SWIEPH, err);
+    worst = std::max(worst, std::fabs(oursTt - peerTt) * 86400);
+    ++found;
+  }
+  std::printf("solar_returns: %d returns, largest difference in dynamical time %.3f s\n", found, worst);
+  bench::Check(worst <= 25.2, "solar_returns");
+}
+
 }  // namespace
 
 BENCHMARK(BM_SolarReturns100Years)->Unit(benchmark::kMillisecond);
@@ -78,6 +106,7 @@ BENCHMARK(BM_SwissEphemerisSolarReturns100Years)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (!platform::Initialise(argc, argv)) return 1;
   SetUpProgram();
+  CheckReturns();
   bench::CompareReporter reporter(
       {{"solar_returns", "BM_SolarReturns100Years", "BM_SwissEphemerisSolarReturns100Years"}});
   return bench::RunInterleaved(argc, argv, 5, nullptr, reporter);

@@ -2,11 +2,16 @@
 // computing the chart it shows (bodies 1..10, node, apogee, angles and Placidus houses) and the
 // Swiss Ephemeris computing the same chart (swe_calc_ut for the ten bodies and the mean node and
 // apogee, swe_houses for the cusps), both at a new instant at every call so that neither answers
-// from a cache of its last instant. The run ends with the line "compare chart ...".
+// from a cache of its last instant. Before the timings the chart is checked against the
+// reference's ("check NAME ok|FAILED"; a failure ends the run with exit code 1). The run ends
+// with the line "compare chart ...".
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "bench/bench_support.h"
@@ -23,6 +28,7 @@
 #include "chart/chart_angles.h"
 #include "chart/chart_listing.h"
 #include "chart/houses.h"
+#include "chart/state.h"
 
 namespace tavix {
 namespace {
@@ -59,12 +65,18 @@ void StartOnce() {
   houseMenuCommand = kPlacidusCommand;
   textBoxModeFlag = true;
   for (int b = 1; b <= 10; ++b) bodySelected.Set(b);
-  for (int b = 98; b <= kMidheavenBody; ++b) bodySelected.Set(b);
+  for (int b = kNodeBody; b <= kMidheavenBody; ++b) bodySelected.Set(b);
   chartName = "Madrid";
   dayNumber = kJd - 1721089.0;
   chartSite(kSiteLatitude) = kLatitude;
   chartSite(kSiteLongitude) = kWestLongitude;
 }
+
+// The cusps' agreement with the reference, arcseconds: the program's Placidus iteration stops
+// where two rounds differ by less than 1", and at its contraction of at most 5/6 a round the last
+// lies within 5 times that of its fixed point; the angles, from the sidereal time and the
+// obliquity alone, agree far closer.
+constexpr double kCuspAccuracy = 5.0;
 
 // Instants spread over 1990..2010, a different one at every call.
 double Instant(long i) { return kJd - 1721089.0 + (i % 7300) * 1.0007 - 3650; }
@@ -128,10 +140,35 @@ void SwissEphemerisChart(benchmark::State& state) {
 }
 BENCHMARK(SwissEphemerisChart);
 
+// The chart the wheel shows at the instants of the chart benchmarks (every 37th) against the
+// reference's: the places, and the twelve Placidus cusps with the Ascendant and the Midheaven
+// (slots 1..14) against swe_houses at the same instant.
+void CheckChart() {
+  StartOnce();
+  swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
+  double places = 0, cusps = 0;
+  for (long i = 0; i < 7300; i += 37) {
+    dayNumber = Instant(i);
+    ComputeTheChart();
+    places = std::max(places, bench::LargestPlaceDifference());
+    double c[13], ascmc[10];
+    swe_houses(dayNumber + 1721089.0, kLatitude, -kWestLongitude, 'P', c, ascmc);
+    // Slots 1..12 hold houses X, XI, XII, I..IX; 13 the Ascendant, 14 the Midheaven.
+    for (int s = 1; s <= 14; ++s) {
+      const double reference = s <= 12 ? c[(s + 8) % 12 + 1] : ascmc[s == 13 ? 0 : 1];
+      cusps = std::max(cusps, std::fabs(std::remainder(cuspTable(s) - reference, 360.0)) * 3600);
+    }
+  }
+  std::printf("wheel chart: largest difference of the places %.3f\", of the cusps and angles %.3f\"\n", places, cusps);
+  bench::Check(places <= bench::kPlaceAccuracy, "wheel_places");
+  bench::Check(cusps <= kCuspAccuracy, "wheel_cusps");
+}
+
 }  // namespace
 }  // namespace tavix
 
 int main(int argc, char** argv) {
+  tavix::CheckChart();
   bench::CompareReporter reporter({{"chart", "ComputeNatalChart", "SwissEphemerisChart"}});
   return bench::RunInterleaved(argc, argv, 5, nullptr, reporter);
 }

@@ -41,7 +41,7 @@ void ComputeAngles() {
   positionTable(kMidheavenBody, kLongitudeRate) = sunMeanMotion;
   for (int b = kWorkBody; b <= kMidheavenBody; ++b) {
     MakePositionTexts(b);
-    if (b == 98 || b == 99) continue;
+    if (b == kNodeBody || b == kApogeeBody) continue;
     positionTable(b, kEclipticLatitude) = 0;
     positionTable(b, kDeclination) = EclipticDeclination(positionTable(b, kApparentLongitude), 1);
     positionTable(b, kRightAscension) = ReduceLongitude(2, positionTable(b, kApparentLongitude), -1);

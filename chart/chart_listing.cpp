@@ -76,7 +76,7 @@ void FinishChartListing() {
 int NextShownBody(int b) {
   NextShownObject(listBodyLimit, b);
   if (b == kWorkBody) {
-    b = 98;
+    b = kNodeBody;
     NextShownObject(listBodyLimit, b);
   }
   return b;
@@ -125,7 +125,7 @@ void AddSortEntry(int body, double value) {
     std::string abbreviation;
     ConstellationOf(positionTable(k, kRightAscension), positionTable(k, kDeclination), abbreviation);
     row += abbreviation;
-    if ((body >= 1 && body <= 96) || body > kMidheavenBody) {
+    if ((body >= 1 && body <= kVesta) || body > kMidheavenBody) {
       CompleteElements(k);
       const double a = elementsTable(k, 1), e = elementsTable(k, 3);
       FormatFixed(helioPositionTable(k, 3), 3, 1, 0, t);

@@ -1,5 +1,6 @@
 // House cusps of the fifteen house systems, the cusp offsets, the house of a longitude and the
 // texts of the cusps.
+// Source: the definitions of the systems in R. W. Holden, The Elements of House Division (1977).
 #pragma once
 
 #include <cstdint>

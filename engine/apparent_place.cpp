@@ -187,7 +187,7 @@ void FinishApparentPlace(int body, double lon, double lat, double dist, double p
     helioPositionTable(body, 5) = hdr * kRadToDeg;
   }
 
-  if (chartKind >= kRadixChart && chartKind <= 7 && body != 2 && body <= 96) VisualMagnitude(body);
+  if (chartKind >= kRadixChart && chartKind <= 7 && body != 2 && body <= kVesta) VisualMagnitude(body);
   ReportBodyReduced(body);
 }
 
@@ -218,7 +218,7 @@ void VisualMagnitude(int body) {
     const double s = std::fabs(std::sin(i) * std::cos(bet) * std::sin((lam - Om) * kDeg) -
                                std::cos(i) * std::sin(bet));
     m += (1.25 * s - 2.6) * s;
-  } else if (body >= 11 && body <= 96) {
+  } else if (body >= kFirstMinorBody && body <= kVesta) {
     const double G = magnitudeParams(body, 2);
     const double th = std::tan(alpha * kDeg / 2);
     const double phi1 = std::exp(-3.33 * std::pow(th, 0.63));

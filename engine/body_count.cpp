@@ -9,10 +9,10 @@ bool BodyAvailable(int body) {
   if ((body >= 1 && body <= 9) || (body >= kWorkBody && body <= kMidheavenBody)) return decimalYear < 8000;
   if (body == 10)
     return dayNumber < 1095538.5 && PlutonTableCovers(dayNumber + chartConstants(kDeltaT));
-  if (body >= 11 && body <= 92)
+  if (body >= kFirstMinorBody && body <= kLastMinorBody)
     return -181.5 < dayNumber && dayNumber < 768218.5 && DataChannelFilePresent(5);
   const bool inRange = 621283.5 < dayNumber && dayNumber < 737283.5;
-  if (body >= 103 && body <= kLastBody) return inRange && DataChannelFilePresent(6);
+  if (body >= kFirstFurtherBody && body <= kLastBody) return inRange && DataChannelFilePresent(6);
   return inRange;
 }
 

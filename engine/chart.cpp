@@ -139,8 +139,8 @@ bool BodyState(int body, const LocalSeriesJets* jets) {
     return true;
   }
   if (body == 10) return ReadPlutonTable(10);
-  if (body >= 11 && body <= 92) return ReadLongFile(body, 1720107.5, 5, 3850);
-  if (body >= 93 && body <= 96) return BuiltinElementsState(body);
+  if (body >= kFirstMinorBody && body <= kLastMinorBody) return ReadLongFile(body, 1720107.5, 5, 3850);
+  if (body >= kCeres && body <= kVesta) return BuiltinElementsState(body);
   return false;
 }
 
@@ -197,7 +197,7 @@ void ComputeChart(int first, int last, const InstantProfile& profile) {
   ComputeBodies(2, 2, profile);
   // The bodies the chart was asked for that its instant puts beyond their data.
   for (int b = std::max(first, 2); b <= std::min(last, 106); ++b)
-    if ((b <= 3 || bodySelected.Test(b)) && b != kWorkBody && !(b >= 98 && b <= kMidheavenBody) && !BodyAvailable(b))
+    if ((b <= 3 || bodySelected.Test(b)) && b != kWorkBody && !(b >= kNodeBody && b <= kMidheavenBody) && !BodyAvailable(b))
       unavailableBodies.Set(b);
   ChooseBodyCount(last);
   listCount = 0;
@@ -238,13 +238,13 @@ void ComputeBodyAtInstant(int& body, const InstantProfile& profile) {
     // The Moon alone: its node, apogee and the other lunar points and the angles are made only
     // for a caller that reads them (bodies 98..102).
     ComputeMoon(julianCenturies, false, profile);
-  } else if (body >= 98 && body <= kMidheavenBody) {
+  } else if (body >= kNodeBody && body <= kMidheavenBody) {
     ComputeMoon(julianCenturies, true, profile);
     RunComputeAngles();
     MarkLunarAndAngles();
-  } else if (body >= 3 && body <= 96) {
+  } else if (body >= 3 && body <= kVesta) {
     ComputeBodies(body, body, profile);
-  } else if (body >= 103 && body <= kLastBody) {
+  } else if (body >= kFirstFurtherBody && body <= kLastBody) {
     if (BodyAvailable(body) && ReadAsteroidFile(body - 102, 6)) {
       ReduceToGeocentric(body, profile);
       computedBodies.Set(body);

@@ -137,11 +137,17 @@ double ForwardRate(double t, int body, const InstantProfile& profile, Quantity q
   return (q1 - q0) / kRateInterval;
 }
 
-double PhenomenonOneBody(double t, int body, int component, const InstantProfile& profile) {
+// The rate of a phenomenon's geocentric longitude where the engine reports it as that of the
+// searched value: tropical (the sidereal offset moves with the precession) and geocentric (the
+// topocentric rates leave out the observer's turn); kNoRate otherwise.
+double PhenomenonLongitudeRate(int body) { return siderealFlag || topocentricFlag ? kNoRate : ReportedRate(body, 1); }
+
+double PhenomenonOneBody(double t, int body, int component, double& rate, const InstantProfile& profile) {
   double v = helioSearchFlag ? helioPositionTable(body, component) : positionTable(body, component);
   switch (searchKind) {
     case kSignIngress:
       if (siderealFlag) v = Norm360(v + chartConstants(kDisplayOffset));
+      if (component == 1) rate = 0.5 * PhenomenonLongitudeRate(body);
       return SignIngressFunction(v);
     case kOutOfBounds:
       return std::fabs(v) - chartConstants(kTrueObliquity);
@@ -152,6 +158,7 @@ double PhenomenonOneBody(double t, int body, int component, const InstantProfile
     }
     case kUserPosition:
       if (siderealFlag) v = Norm360(v + chartConstants(kDisplayOffset));
+      if (component == 1) rate = PhenomenonLongitudeRate(body);
       return v - phenomenonParameter;
     case kStationary: {
       // The two samples may straddle 0 degrees: their difference is taken as the shorter step,
@@ -172,7 +179,8 @@ double PhenomenonOneBody(double t, int body, int component, const InstantProfile
   }
 }
 
-double PhenomenonTwoBodies(double t, int body1, int body2, int component, const InstantProfile& profile) {
+double PhenomenonTwoBodies(double t, int body1, int body2, int component, double& rate,
+                           const InstantProfile& profile) {
   if (helioSearchFlag) {
     if (searchKind == kHelioFourthHarmonic)
       return Norm360(2 * helioPositionTable(body2, component)) -
@@ -196,6 +204,8 @@ double PhenomenonTwoBodies(double t, int body1, int body2, int component, const 
     case kParallel:
       return std::fabs(p2) - std::fabs(p1);
     case kGeocentricAspects:
+      if (component == 1)
+        rate = phenomenonParameter * (PhenomenonLongitudeRate(body2) - PhenomenonLongitudeRate(body1));
       return Norm360(p2 * phenomenonParameter) - Norm360(p1 * phenomenonParameter);
     case kAngularSeparationExtremes: {
       const double s0 = AngularSeparation(body1, body2);
@@ -241,10 +251,11 @@ double EventValue(double t, int body1, int body2, int component, double target, 
   double v;
   const bool transit = menuCommand == kTransitCommand;
   if (body2 == 0 || (transit && !transitToTransitFlag)) {
-    v = transit ? TransitOneBody(body1, component, rate) : PhenomenonOneBody(t, body1, component, profile);
+    v = transit ? TransitOneBody(body1, component, rate) : PhenomenonOneBody(t, body1, component, rate, profile);
   } else {
     ComputeSecond(body2, profile);
-    v = transit ? TransitTwoBodies(body1, body2, rate) : PhenomenonTwoBodies(t, body1, body2, component, profile);
+    v = transit ? TransitTwoBodies(body1, body2, rate)
+                : PhenomenonTwoBodies(t, body1, body2, component, rate, profile);
   }
   v -= target;
   if (wrapAngleFlag) v = WrapEventAngle(v);
@@ -400,6 +411,78 @@ double MoonTransitNextChange(double t, double f, double rate) {
     T -= (change - D) / r;
   }
   return t + (T - T0) * 36525.0 - MoonLongitudeModelError(T) / kMoonSlowest;
+}
+
+// The slowest elongation of the Moon from the Sun, degrees per day: the Moon's slowest less the
+// Sun's fastest.
+constexpr double kElongationSlowest = kMoonSlowest - 1.02;
+
+// The Moon against the Sun (the aspects of the phenomena search, either body first, factor F):
+// the earliest instant at which the Moon's model of the motion (MoonLongitudeChange), less the
+// Sun's motion at its rate of the sample, brings the value F (Sun - Moon) or F (Moon - Sun) from
+// f to 0, or to the jump at 180, less the models' errors at the slowest elongation: the Moon's
+// model error and the change of the Sun's rate (kMotionBounds) over the span.
+double MoonSunNextChange(double t, double f, double rate) {
+  const double F = phenomenonParameter;
+  if (!(F > 0) || !std::isfinite(rate) || rate == 0) return kNoRate;
+  // The value turned so that it rises: below 0 it reaches 0, above it the jump.
+  const double g = rate > 0 ? f : -f;
+  const double D = (g < 0 ? -g : 180 - g) / F;
+  const double sunRate = positionTable(kSun, kLongitudeRate) * 36525.0;  // degrees per century
+  const double T0 = (t - kJ2000 + chartConstants(kDeltaT)) / 36525.0;
+  double T = T0 + D / (std::fabs(rate) / F) / 36525.0;
+  double at0 = kNoRate;
+  for (int n = 0; n < 2; ++n) {
+    double r;
+    const double change = MoonLongitudeChange(T0, T, r, &at0) - sunRate * (T - T0);
+    if (!(r - sunRate > 0)) return kNoRate;
+    T -= (change - D) / (r - sunRate);
+  }
+  const double days = (T - T0) * 36525.0;
+  const double sunError = 0.5 * kMotionBounds[2].longitude * days * days;
+  return t + days - (MoonLongitudeModelError(T) + sunError) / kElongationSlowest;
+}
+
+// What bounds the searched quantity of a kind of the phenomena search in the geocentric
+// longitude of bodies 1..10, tropical and geocentric as PhenomenonLongitudeRate reports its rate:
+// the aspects (F times the difference of the two) and the user position, both wrapped (unwrapped
+// they jump by 360 where a longitude passes 0), and the sign ingresses (half the longitude, which
+// jumps at 15). Nothing is known of the other kinds.
+RootFinderBounds PhenomenonQuantityBounds(int body1, int body2, int component) {
+  RootFinderBounds b;
+  if (helioSearchFlag || starSearchFlag || siderealFlag || topocentricFlag || component != 1) return b;
+  if (!wrapAngleFlag && searchKind != kSignIngress) return b;
+  switch (searchKind) {
+    case kGeocentricAspects:
+      if (body2 == 0 || !(phenomenonParameter > 0)) return b;
+      b = TransitQuantityBounds(1, body1, body2, phenomenonParameter);
+      if (b.acceleration >= 0 && ((body1 == 1 && body2 == 2) || (body1 == 2 && body2 == 1)))
+        b.nextChange = MoonSunNextChange;
+      return b;
+    case kSignIngress:
+      b = TransitQuantityBounds(1, body1, 0, 0.5);
+      b.jump = 15;
+      return b;
+    case kUserPosition: return TransitQuantityBounds(1, body1, 0, 1);
+    default: return b;
+  }
+}
+
+// A phenomenon's root reached by a last Newton step not evaluated at its end (engine/root_finder.h):
+// the instant set up at the root and the places of the bodies carried to it by their rates, so
+// that the event's line reads the root's instant. The step is below 1e-6 day, where the rates
+// carry the places within 1e-12 degree.
+void MovePhenomenonToRoot(double evaluated, double root, int body1, int body2) {
+  const double dt = root - evaluated;
+  dayNumber = root;
+  ComputeChart(0, 0);
+  for (int body : {body1, body2}) {
+    if (body < 1 || body > 10) continue;
+    positionTable(body, kApparentLongitude) = Norm360(positionTable(body, kApparentLongitude) + positionTable(body, kLongitudeRate) * dt);
+    positionTable(body, kEclipticLatitude) += positionTable(body, kLatitudeRate) * dt;
+    positionTable(body, kRightAscension) = Norm360(positionTable(body, kRightAscension) + positionTable(body, kRightAscensionRate) * dt);
+    positionTable(body, kDeclination) += positionTable(body, kDeclinationRate) * dt;
+  }
 }
 
 // The values' noise between neighbouring instants of the tables, degrees.
@@ -596,6 +679,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
       bounds = TransitQuantityBounds(component, body1, moving, component == 1 ? harmonicFactor : 1);
       if (!wrapAngleFlag) bounds.jump = 0;
     }
+    if (menuCommand != kTransitCommand) bounds = PhenomenonQuantityBounds(body1, body2, component);
     if (wrapAngleFlag && bounds.jump == 0 && bounds.acceleration < 0) bounds.jump = 180;
     if (menuCommand == kTransitCommand && !helioSearchFlag && !transitToTransitFlag && body1 == 1 && component == 1 &&
         wrapAngleFlag && harmonicFactor > 0 && bounds.acceleration >= 0)
@@ -613,7 +697,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   // within 3e-10 degree, and the lunar points and the angles take none of it. Its bracket's
   // estimate is where the polish starts.
   auto fastTheory = [](int body) { return body >= 2 && body <= 9; };
-  auto fastPlace = [](int body) { return body >= 2 && !(body >= 98 && body <= kMidheavenBody); };
+  auto fastPlace = [](int body) { return body >= 2 && !(body >= kNodeBody && body <= kMidheavenBody); };
   const bool moving2 = body2 != 0 && (menuCommand != kTransitCommand || transitToTransitFlag);
   const bool polish = fastModeFlag && (fastPlace(body1) || (moving2 && fastPlace(body2)));
   run.finder->SetRefinement(!polish);
@@ -653,6 +737,8 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     const double evaluated = run.finder->lastEvaluated();
     if (!polish && evaluated != root && menuCommand == kTransitCommand && !helioSearchFlag)
       MoveTransitToRoot(evaluated, root, body1, body2, component);
+    else if (!polish && evaluated != root && menuCommand != kTransitCommand)
+      MovePhenomenonToRoot(evaluated, root, body1, body2);
     if (polish) {
       ProfiledFunction full = [body1, body2, component, target](double x, double& rate, const InstantProfile& p) {
         return EvaluateEventFunction(x, body1, body2, component, target, &rate, p);

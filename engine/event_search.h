@@ -61,8 +61,10 @@ RootFinderBounds TransitQuantityBounds(int component, int body1, int body2, doub
 // at t. A body above 10 without data at t sets abortFlag; with abortFlag set the function
 // returns 0 without computing. Under wrapAngleFlag the result lies in -180..180. With `rate` given
 // it receives the rate of the searched quantity per day, where the engine's tables give it (the
-// transit search's geocentric coordinates of the Moon, the Sun and Mercury..Pluto), and kNoRate
-// otherwise. Each instant computes what `profile` asks for (engine/instant_profile.h).
+// transit search's geocentric coordinates of the Moon, the Sun and Mercury..Pluto; the phenomena
+// search's aspects, sign ingresses and user position of those bodies in tropical geocentric
+// longitude), and kNoRate otherwise. Each instant computes what `profile` asks for
+// (engine/instant_profile.h).
 double EvaluateEventFunction(double t, int body1, int body2, int component, double target, double* rate = nullptr,
                              const InstantProfile& profile = kWholeInstant);
 
@@ -75,8 +77,9 @@ double SignIngressFunction(double x);
 // (EventRootFinder, engine/root_finder.h). A call whose t is the instant the previous call of the
 // same search returned goes on after that event, on the same steps, so that it is not found again;
 // any other call starts anew at t. Where the rates and bounds of the quantity are known (the
-// transit search's geocentric quantities of the Moon, the Sun and Mercury..Pluto), the steps whose
-// sign a value already proves are not evaluated and the refinement takes Newton steps; the events
+// transit search's geocentric quantities of the Moon, the Sun and Mercury..Pluto, and the phenomena
+// search's in longitude that EvaluateEventFunction gives rates of), the steps whose sign a value
+// already proves are not evaluated and the refinement takes Newton steps; the events
 // are those of evaluating every step. A root found in the fast planetary mode (fastModeFlag), of
 // every body whose place the fast mode's theories reach (the Sun and Mercury..Neptune, and the
 // Sun's error in the geocentric places of Pluto and the minor bodies), is polished by the full
@@ -85,7 +88,8 @@ double SignIngressFunction(double x);
 // No sign change before searchEndDay sets abortFlag and returns searchEndDay. A stop request
 // (abortFlag, cancelFlag) ends the stepping or the refinement at once; a value returned with
 // either flag set, or lying at or past searchEndDay, is no event. dayNumber and the position
-// tables are left at the instant evaluated last, within the tolerance of the event; after the
+// tables are left at the instant evaluated last, within the tolerance of the event (at the event,
+// carried there by the rates, where its last Newton step was taken without evaluating); after the
 // polish of a transit in ecliptic longitude they hold the bodies' longitudes (and what a
 // longitudes-only pass fills), not their equatorial and heliocentric places.
 double FindEventRoot(double t, int body1, int body2, int component, double step, double target);

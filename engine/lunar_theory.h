@@ -1,6 +1,7 @@
 // The Moon: fundamental arguments, the truncated lunar series, the Moon's apparent place and
 // elements, and the lunar points (nodes, apogees, natural apsides, dark moons).
 // Sources: the mean arguments of ELP-2000/82 (Chapront-Touze and Chapront, A&A 124, 50, 1983);
+// the series of ELP/MPP02 (Chapront and Francou, A&A 404, 735, 2003), truncated;
 // the natural apsides by the series of Meeus, Astronomical Algorithms (1998), chapter 50.
 #pragma once
 

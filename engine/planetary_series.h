@@ -1,5 +1,7 @@
 // The planetary theories: the series of "vsopm.fle" and "vsop2000.fle", the mean elements with
 // their periodic terms, and the solar-system barycentre.
+// Sources: VSOP87 (Bretagnon and Francou, A&A 202, 309, 1988); the mean elements and periodic
+// terms of Simon et al. (A&A 282, 663, 1994).
 #pragma once
 
 #include "engine/instant_profile.h"

@@ -124,7 +124,7 @@ void SetEngineStartValues() {
   markedBodies.ClearAll();
   bodySelected.ClearAll();
   for (int b = 1; b <= kLastBody; ++b)
-    if ((b >= 1 && b <= 45) || (b >= 50 && b <= 53) || (b >= 93 && b <= 96) || b == 98 || b == 99 || b == 100 ||
+    if ((b >= 1 && b <= 45) || (b >= 50 && b <= 53) || (b >= kCeres && b <= kVesta) || b == kNodeBody || b == kApogeeBody || b == kAscendantBody ||
         b == kMidheavenBody)
       bodySelected.Set(b);
   siteData(4) = 1.162;

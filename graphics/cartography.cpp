@@ -190,7 +190,7 @@ void DrawWorldMap(const std::vector<WorldMapPoint>& points, double top, double b
 void CartographyMap() {
   int first = 0, second = 0;
   ChooseBodies("10 planets maximum (not recommended)", first, second, bodyCount, 10);
-  if (first == 0 || first >= 97 || second >= 97) {
+  if (first == 0 || first >= kWorkBody || second >= kWorkBody) {
     PrintAt("", 0);
     NewLines(1);
     cancelFlag = true;

@@ -271,10 +271,10 @@ void PrepareWheelObjects(const Array2<double, 106, 12>& table, const BodySet<106
   for (int b = 1; b <= m; ++b) {
     // Only what the chart computed: the bodies up to bodyCount, then the node, the apogee and
     // the angles as their modes allow.
-    if (b > bodyCount && b < 98) continue;
+    if (b > bodyCount && b < kNodeBody) continue;
     if (!computed.Test(b)) continue;
-    if (b == 98 && lunarNodeMode == 0) continue;
-    if (b == 99 && lunarApogeeMode == 0) continue;
+    if (b == kNodeBody && lunarNodeMode == 0) continue;
+    if (b == kApogeeBody && lunarApogeeMode == 0) continue;
     if (b == skip || !bodySelected.Test(b)) continue;
     ++n;
     listOrder(n) = n;

@@ -64,7 +64,7 @@ void RestoreChart() {
 double OrbitReach(int body) { return (1 + elementsTable(body, 3)) * elementsTable(body, 1); }
 
 // Bodies without an orbit of their own: the node, the apogee and the angles.
-bool HasNoOrbit(int body) { return body >= 98 && body <= kMidheavenBody; }
+bool HasNoOrbit(int body) { return body >= kNodeBody && body <= kMidheavenBody; }
 
 // The y of a displayed longitude (kinds 1 and 2).
 std::int32_t LongitudeY(double displayed) {
@@ -274,16 +274,16 @@ double TransitBodyScale(int kind, int body) {
   const double a = elementsTable(body, 1), e = elementsTable(body, 3);
   if (kind == 3) {
     double s;
-    if (body == 1 || body == 99)
+    if (body == 1 || body == kApogeeBody)
       s = 6;
-    else if (body == 98 || body == 100 || body == kMidheavenBody)
+    else if (body == kNodeBody || body == kAscendantBody || body == kMidheavenBody)
       s = 0;
     else
       s = 1.2 * elementsTable(body, 5) / kDeg;
     return s + chartConstants(kTrueObliquity);
   }
   if (kind == 4 || kind == 5) {
-    if (body == 1 || body == 98 || body == 99) return kMoonReach;
+    if (body == 1 || body == kNodeBody || body == kApogeeBody) return kMoonReach;
     return 1.2 * ((1 + e) * a + 1);
   }
   return 1.2 * (1 + e) * a;

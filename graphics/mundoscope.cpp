@@ -98,7 +98,7 @@ void DrawRadixInner(int last, bool jumpToNode) {
   ComputeChart(0, 0);
   int n = 0;
   for (int b = 1; b <= last; ++b) {
-    if (jumpToNode && b == bodyCount + 1) b = 98;
+    if (jumpToNode && b == bodyCount + 1) b = kNodeBody;
     if (b > last) break;
     if (!bodySelected.Test(b) || !radixComputedBodies.Test(b)) continue;
     const double m = MundanePosition(radixTable(b, kRightAscension), radixTable(b, kDeclination) + 0.000001);
@@ -407,7 +407,7 @@ void PrimaryDirectionsWheel() {
   cancelFlag = false;
   // The radix bodies of the selection that the radix did not compute.
   BodySet<106> radixMissing;
-  for (int b = 2; b <= std::max<int>(bodyCount, 10) && b <= 96; ++b)
+  for (int b = 2; b <= std::max<int>(bodyCount, 10) && b <= kVesta; ++b)
     if (bodySelected.Test(b) && !radixComputedBodies.Test(b)) radixMissing.Set(b);
   DrawOutOfRange(radixMissing);
   bool firstPass = true;
@@ -477,7 +477,7 @@ void PrimaryDirectionsWheel() {
     }
     int n = 0;
     for (int b = 1; b <= kMidheavenBody; ++b) {
-      if (b == bodyCount + 1) b = 98;
+      if (b == bodyCount + 1) b = kNodeBody;
       if (!bodySelected.Test(b) || !radixComputedBodies.Test(b)) continue;
       const auto& table = mode == 1 ? radixTable : positionTable;
       const double m = MundanePosition(table(b, 4), table(b, 5) + 0.000001);

@@ -196,7 +196,7 @@ void ChooseBodies(const std::string& title, int& first, int& last, int highestBo
     box.SetAlignment(platform::kAlignCentre);
     box.SetForeColour(0);
     box.SetBackColour(NotChosenColour(b));
-    if (b > bodyCount && highestBody != 106 && !(highestBody == 102 && b >= 98 && b <= kMidheavenBody)) box.SetEnabled(false);
+    if (b > bodyCount && highestBody != kLastBody && !(highestBody == kMidheavenBody && b >= kNodeBody && b <= kMidheavenBody)) box.SetEnabled(false);
     if (selection) {
       box.SetEnabled(true);
       if (bodySelected.Test(b)) {
@@ -207,11 +207,11 @@ void ChooseBodies(const std::string& title, int& first, int& last, int highestBo
     cajita[b] = box;
   }
   if (selection) {
-    for (int b = 54; b <= 92 && b <= bodyCount; ++b)
+    for (int b = 54; b <= kLastMinorBody && b <= bodyCount; ++b)
       if (cajita[b].Valid() && b != 64 && b != 66 && b != 67 && b != 68 && b != 75 && b != 79 && b != 80 && b != 83)
         cajita[b].SetEnabled(false);
   }
-  if (highestBody >= 97 && cajita[97].Valid()) {
+  if (highestBody >= kWorkBody && cajita[97].Valid()) {
     cajita[97].SetCaption("Aux");
     if (!cajitaChosen[97]) cajita[97].SetBackColour(NotChosenColour(97));
   }
@@ -237,7 +237,7 @@ void ChooseBodies(const std::string& title, int& first, int& last, int highestBo
       if (markedBodies.Test(b)) first = b;
     for (int b = kLastBody; b >= 1 && last == 0; --b)
       if (markedBodies.Test(b)) last = b;
-    if (first == 97 || last == 97) bodyNames(kWorkBody) = userObjectName;
+    if (first == kWorkBody || last == kWorkBody) bodyNames(kWorkBody) = userObjectName;
   } else {
     first = 0;
     last = 0;

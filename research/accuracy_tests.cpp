@@ -136,9 +136,9 @@ void CompareWithSwissEphemeris() {
   }
   degreeSign = Chr(176);
   std::int32_t ipl = sweBodyNumbers(body);
-  const bool helio = body != 1 && body != 98 && body != 99;
+  const bool helio = body != 1 && body != kNodeBody && body != kApogeeBody;
   // The chart angles have no body of the library (their entry would compare them with its Sun).
-  if (ipl == kNoSwissNumber || (body >= 100 && body <= kMidheavenBody)) {
+  if (ipl == kNoSwissNumber || (body >= kAscendantBody && body <= kMidheavenBody)) {
     ShowUnnumberedPlanet();
     CloseSwiss();
     return;

@@ -89,7 +89,7 @@ void ListDates(double start, double end, float step, int pageLines, const std::f
 // The body of a single-object listing: one chosen, not the Ascendant or the Midheaven.
 int ChooseListedObject() {
   const int body = ChooseOneBody("only 1 planet", 106);
-  if (body == 0 || body == 100 || body == kMidheavenBody) {
+  if (body == 0 || body == kAscendantBody || body == kMidheavenBody) {
     PrintWindowNote(kOutOfRange);
     doneFlag = false;
     return 0;
@@ -116,7 +116,7 @@ void ListOneObject() {
   ShowPrinterBanner();
   double correction = 0;
   AskPrecessionCorrection(correction);
-  const bool lunar = body == 1 || body == 98 || body == 99;
+  const bool lunar = body == 1 || body == kNodeBody || body == kApogeeBody;
   ListDates(
       start, end, step, LinesPerPage() + (extendedScreenFlag ? 3 : 0), [body] { return BodyAvailable(body); }, header,
       [body, correction, lunar] {
@@ -125,7 +125,7 @@ void ListOneObject() {
         PrintAt(DateText(dayNumber), 1);
         PrintAt(SexagesimalText(24, 0, utHours), 14);
         const double longitude = Norm360(positionTable(body, kApparentLongitude) + correction);
-        const std::string lon = body >= 103 ? ZodiacTextsOf(longitude).longText + "  " : Compact(longitude);
+        const std::string lon = body >= kFirstFurtherBody ? ZodiacTextsOf(longitude).longText + "  " : Compact(longitude);
         PrintAt(columnBar + " " + lon + "  " + ConstellationText(body), 22);
         if (body == 2)
           PrintAt(Fixed(positionTable(kSun, kEclipticLatitude) * 3600, 4, 1) + "\"", 42);
@@ -135,7 +135,7 @@ void ListOneObject() {
         if (lunar) {
           PrintAt(Fixed(positionTable(body, kGeocentricDistance) * kAuKm, 8, 0) + " km", 54);
           std::string motion;
-          if (body == 99)
+          if (body == kApogeeBody)
             FormatAngleDM(360, positionTable(body, kLongitudeRate), 0, 0, motion);
           else
             motion = SexagesimalText(360, 0, positionTable(body, kLongitudeRate));

@@ -58,7 +58,7 @@ bool ShowPage(const std::string& title, const Headings& headings, int first, boo
   EndRow("\r\n\r\n", 2);
   BodySet<106> leftOut;
   for (bodyIndex = first; bodyIndex <= (withPoints ? 102 : bodyCount); ++bodyIndex) {
-    if (withPoints && bodyIndex == bodyCount + 1) bodyIndex = 98;
+    if (withPoints && bodyIndex == bodyCount + 1) bodyIndex = kNodeBody;
     if (!computedBodies.Test(bodyIndex)) {
       if (!BodyAvailable(bodyIndex)) leftOut.Set(bodyIndex);
       continue;
@@ -94,7 +94,7 @@ void PositionRow(int body) {
   FormatSexagesimal(24, 1, positionTable(body, kRightAscension) / 15, 42, t);
   FormatLatitude(positionTable(body, kDeclination), 54, t);
   PrintAt(Fixed(positionTable(body, kDistancePercent), 3, 0), 61);
-  if (body == 99)
+  if (body == kApogeeBody)
     PrintAt(AngleDM(positionTable(body, kLongitudeRate)), 64);
   else
     FormatSexagesimal(360, 1, positionTable(body, kLongitudeRate), 65, t);

@@ -98,7 +98,7 @@ void ListOneBodyByDate(const std::string& title, bool (*accepted)(int), std::str
 // the osculating orbit.
 void OrbitPointCells(int body) {
   const bool moon = body == 1;
-  if (body != 98) ComputeListedBody(body);
+  if (body != kNodeBody) ComputeListedBody(body);
   CompleteElements(body);
   PrintAt(CompactZodiacText(Norm360(elementsTable(body, 4) / kDeg + 180)), 15);
   PrintAt(columnBar, 22);
@@ -304,7 +304,7 @@ void ListPlanetPair() {
   bool done = false, pageStart = true;
   auto longitudeCell = [](int body, int column) {
     // The four bodies of "asteroid.fle" in the short form, three columns further on.
-    if (body >= 103) {
+    if (body >= kFirstFurtherBody) {
       PrintAt(CompactZodiacText(positionTable(body, kApparentLongitude)), column + 3);
       return;
     }

@@ -165,9 +165,9 @@ PhenomenonSetup PhenomenonSetupOf(int kind) {
 
 bool PhenomenonRefuses(int kind, int first, int second) {
   if (kind == 20) return first == 0;
-  if (first == 0 || first == 97 || second == 97) return true;
+  if (first == 0 || first == kWorkBody || second == kWorkBody) return true;
   auto either = [&](int b) { return first == b || second == b; };
-  if (HelioKind(kind) && ((first >= 97 && first <= 102) || (second >= 97 && second <= 102))) return true;
+  if (HelioKind(kind) && ((first >= kWorkBody && first <= kMidheavenBody) || (second >= kWorkBody && second <= kMidheavenBody))) return true;
   switch (kind) {
     case 1:
     case 3:
@@ -177,7 +177,7 @@ bool PhenomenonRefuses(int kind, int first, int second) {
     case 4:
       return second == 0 || either(1);
     case 9:
-      return first == 99;
+      return first == kApogeeBody;
     case 11:
     case 14:
     case 18:
@@ -192,11 +192,11 @@ bool PhenomenonRefuses(int kind, int first, int second) {
 }
 
 double DefaultPhenomenonStep(int body) {
-  if (body == 99) return 0.5;
+  if (body == kApogeeBody) return 0.5;
   // The three angles run their daily circuit: the Vertex like the Ascendant and the Midheaven.
-  if (body >= 100 && body <= kMidheavenBody) return 0.01;
+  if (body >= kAscendantBody && body <= kMidheavenBody) return 0.01;
   if (body == 1) return 0.75;
-  if ((body >= 2 && body <= 5) || body == 98 || (body >= 93 && body <= 96) || (body >= 103 && body <= kLastBody)) return 5;
+  if ((body >= 2 && body <= 5) || body == kNodeBody || (body >= kCeres && body <= kVesta) || (body >= kFirstFurtherBody && body <= kLastBody)) return 5;
   if (body == 6 || body == 7) return 20;
   return 40;
 }

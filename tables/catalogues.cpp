@@ -43,7 +43,7 @@ void LoadMinorPlanetElements() {
   if (RestorePointItems(DataBlock::MinorPlanets) == 0) return;
   RestoreData(DataBlock::MinorPlanets);
   int k = 0;
-  for (int body = 93; body <= 96; ++body)
+  for (int body = kCeres; body <= kVesta; ++body)
     for (int record = 1; record <= 1461; ++record) {
       const double e = ReadDataDouble();
       const double i = ReadDataDouble();

@@ -17,13 +17,13 @@ void ReadBodyConstants() {
     const double r = ReadDataDouble();
     gravityFactor(b) = (1 / r + 1) * kGauss;
   }
-  for (int b = 11; b <= kLastBody; ++b) gravityFactor(b) = kGauss;
+  for (int b = kFirstMinorBody; b <= kLastBody; ++b) gravityFactor(b) = kGauss;
 
   for (int b = 1; b <= 10; ++b) {
     glyphCodes(b) = ReadDataInt32();
     for (int c = 1; c <= 3; ++c) magnitudeParams(b, c) = ReadDataDouble();
   }
-  for (int b = 11; b <= 96; ++b) {
+  for (int b = kFirstMinorBody; b <= kVesta; ++b) {
     glyphCodes(b) = ReadDataInt32();
     magnitudeParams(b, 1) = ReadDataDouble();
     magnitudeParams(b, 2) = 0.15;
@@ -34,7 +34,7 @@ void ReadBodyConstants() {
   magnitudeParams(94, 2) = 0.11;
   magnitudeParams(95, 2) = 0.32;
   magnitudeParams(96, 2) = 0.32;
-  for (int b = 98; b <= kMidheavenBody; ++b) glyphCodes(b) = ReadDataInt32();
+  for (int b = kNodeBody; b <= kMidheavenBody; ++b) glyphCodes(b) = ReadDataInt32();
 }
 
 void ReadSeriesIndexes() {
@@ -104,7 +104,7 @@ void ReadDataTables() {
     sweBodyNumbers(b) = ReadDataInt32();
     if (b <= kMidheavenBody) bodyGlyphs(b) = Chr(glyphCodes(b));
     // Minor bodies are given to the ephemeris by catalogue number + 10000.
-    if (b >= 11 && (b < 98 || b > kMidheavenBody)) sweBodyNumbers(b) += 10000;
+    if (b >= kFirstMinorBody && (b < kNodeBody || b > kMidheavenBody)) sweBodyNumbers(b) += 10000;
   }
 
   for (int r = 1; r <= 7; ++r) {

@@ -92,13 +92,13 @@ void ListDegreeSymbols() {
   PrintPageHeader("   SABIANS");
   ComputeAngles();
   BodySet<106> leftOut;
-  for (int b = NextShownBody(1); b <= 99 && !cancelFlag; b = NextShownBody(b + 1)) {
+  for (int b = NextShownBody(1); b <= kApogeeBody && !cancelFlag; b = NextShownBody(b + 1)) {
     if (!computedBodies.Test(b)) {
       leftOut.Set(b);
       continue;
     }
     PrintDegree(UCase(bodyNames(b)), positionTable(b, kApparentLongitude), " ");
-    if (b == 98 && !cancelFlag) PrintDegree("SOUTH N  ", positionTable(b, kApparentLongitude) + 180, " ");
+    if (b == kNodeBody && !cancelFlag) PrintDegree("SOUTH N  ", positionTable(b, kApparentLongitude) + 180, " ");
   }
   if (!cancelFlag)
     for (int slot = 13; slot <= 16 && !cancelFlag; ++slot) PrintDegree(UCase(houseLabels(slot)), cuspTable(slot), "");

@@ -48,7 +48,7 @@ const char* const kKeyTexts[] = {"", "1 degree = 1 year", "Naibod arc", "birth r
 
 // The points that take part: the ten planets, the node, the Ascendant and the Midheaven.
 const int kOuterSet[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 98, 100, 102};
-bool SpecialPoint(int b) { return b == 98 || b == 100 || b == kMidheavenBody; }
+bool SpecialPoint(int b) { return b == kNodeBody || b == kAscendantBody || b == kMidheavenBody; }
 
 struct Point {
   bool usable = false;

@@ -42,8 +42,8 @@ std::string Field(double x, int width, int decimals) {
 // bodyCount and below the node have none); above 102 when the walk is over.
 int NextShown(int b) {
   NextShownObject(bodyCount, b);
-  if (b > bodyCount && b < 98) {
-    b = 98;
+  if (b > bodyCount && b < kNodeBody) {
+    b = kNodeBody;
     NextShownObject(bodyCount, b);
   }
   return b;

@@ -33,10 +33,10 @@ BodySet<106> EnterSortAllRows() {
     if (b == kWorkBody) continue;
     if (computedBodies.Test(b))
       AddSortEntry(b, positionTable(b, kApparentLongitude));
-    else if (b <= 96)
+    else if (b <= kVesta)
       leftOut.Set(b, !BodyAvailable(b));
   }
-  for (int b = 103; b <= kLastBody; ++b) {
+  for (int b = kFirstFurtherBody; b <= kLastBody; ++b) {
     if (BodyAvailable(b)) {
       int body = b;
       ComputeBody(body);

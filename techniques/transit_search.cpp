@@ -121,11 +121,11 @@ double TransitHarmonic(int kind) {
 }
 
 double DefaultTransitStep(int body) {
-  if (body == 99) return 1.0 / 3.0;
+  if (body == kApogeeBody) return 1.0 / 3.0;
   // The Vertex runs its daily circuit like the other angles.
-  if (body >= 100 && body <= kMidheavenBody) return 0.01;
+  if (body >= kAscendantBody && body <= kMidheavenBody) return 0.01;
   if (body == 1) return 0.6;
-  if ((body >= 2 && body <= 5) || body == 98 || (body >= 93 && body <= 96) || (body >= 103 && body <= kLastBody)) return 3;
+  if ((body >= 2 && body <= 5) || body == kNodeBody || (body >= kCeres && body <= kVesta) || (body >= kFirstFurtherBody && body <= kLastBody)) return 3;
   if (body == 6 || body == 7) return 10;
   return 20;
 }

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "engine/apparent_place.h"
-#include "engine/chart.h"
 #include "engine/borrowed_global.h"
+#include "engine/chart.h"
+#include "engine/engine_client.h"
 #include "engine/event_search.h"
 #include "engine/lunar_theory.h"
 #include "engine/root_finder.h"
@@ -325,9 +326,10 @@ namespace {
 // start + k h and at the end, with the full theory, each sign change halved until the half-width
 // is below 1e-10 day on the side where the function is not positive, the search going on from
 // the grid point after it. Returns the roots.
-std::vector<double> PlainEvents(double start, double end, int body, int component, double h, double target) {
+std::vector<double> PlainEvents(double start, double end, int body, int component, double h, double target,
+                                int second = 0) {
   std::vector<double> roots;
-  auto F = [&](double x) { return EvaluateEventFunction(x, body, 0, component, target); };
+  auto F = [&](double x) { return EvaluateEventFunction(x, body, second, component, target); };
   double t = start, f0 = F(t);
   while (t < end && !abortFlag) {
     const double next = std::min(t + h, end);
@@ -369,6 +371,11 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
     int command, kind, body, component;
     bool wrap, fast;
     double step, target, days, tolerance;
+    int second = 0;
+    double factor = 0;
+    // Whether the bounds pass over the grid points: 10 evaluations an event at most, where the
+    // halving of one bracket of plain stepping alone takes some 33.
+    bool passesOver = false;
   };
   const Case cases[] = {
       {"Moon over 123.4 degrees", 24, 1, 1, 1, true, true, 0.6, 123.4, 3650, 3e-10},
@@ -376,8 +383,20 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
       {"Mercury over 15 degrees", 24, 1, 3, 1, true, true, 3, 15.0, 5000, 3e-10},
       {"Mercury's stations", 0, kStationary, 3, 1, false, false, 3, 0, 1500, 5e-6},
       {"Moon's declination 10 degrees", 24, 6, 1, 5, false, true, 0.6, 10.0, 300, 3e-10},
-      {"Moon's sign ingresses", 0, kSignIngress, 1, 1, false, false, 0.6, 0, 200, 3e-10},
+      {"Moon's sign ingresses", 0, kSignIngress, 1, 1, false, false, 0.6, 0, 200, 3e-10, 0, 0, true},
+      {"Mars's sign ingresses", 0, kSignIngress, 5, 1, true, false, 5, 0, 3000, 3e-10, 0, 0, true},
+      {"Moon at 194.06 degrees and opposite", 0, kUserPosition, 1, 1, true, false, 0.75, 0, 300, 3e-10, 0, 194.06,
+       true},
+      {"Moon/Sun conjunctions and oppositions", 0, kGeocentricAspects, 1, 1, true, false, 0.75, 0, 600, 3e-10, 2, 1,
+       true},
+      {"Sun/Moon squares", 0, kGeocentricAspects, 2, 1, true, false, 0.75, 0, 300, 3e-10, 1, 2, true},
+      // At six times their elongation the two move by up to 65 degrees a step: no grid point is
+      // passed over, the refinement takes Newton steps.
+      {"Venus/Mars sextiles and trines", 0, kGeocentricAspects, 4, 1, true, false, 5, 0, 3000, 3e-10, 5, 6},
   };
+  // The instants evaluated, as the command's progress display sees them.
+  static int evaluations = 0;
+  const BorrowedGlobal counting(engineClient.searchInstant, [](double) { ++evaluations; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const double start = DayOf(2021, 3, 1), end = start + c.days;
@@ -386,23 +405,35 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
       menuCommand = c.command;
       searchKind = c.kind;
       wrapAngleFlag = c.wrap;
+      phenomenonParameter = c.factor;
       harmonicFactor = 1;
       fastModeFlag = false;
       searchEndDay = end;
       abortFlag = false;
     };
     setUp();
-    const std::vector<double> expected = PlainEvents(start, end, c.body, c.component, c.step, c.target);
+    evaluations = 0;
+    const std::vector<double> expected = PlainEvents(start, end, c.body, c.component, c.step, c.target, c.second);
+    const int plainEvaluations = evaluations;
     ASSERT_GT(expected.size(), 4u);
     setUp();
+    evaluations = 0;
     std::size_t k = 0;
     for (double t = start;; ++k) {
       fastModeFlag = c.fast;
-      t = FindEventRoot(t, c.body, 0, c.component, c.step, c.target);
+      t = FindEventRoot(t, c.body, c.second, c.component, c.step, c.target);
       if (abortFlag || t >= end) break;
       ASSERT_LT(k, expected.size()) << "an event more at " << t;
       EXPECT_NEAR(t, expected[k], c.tolerance) << "event " << k;
       EXPECT_NEAR(dayNumber, expected[k], c.tolerance) << "event " << k;
+      // The places a phenomenon in longitude lists are those of its instant.
+      if (c.command == 0 && (c.kind == kGeocentricAspects || c.kind == kSignIngress || c.kind == kUserPosition)) {
+        const double at = dayNumber, first = positionTable(c.body, kApparentLongitude), second = positionTable(c.second, kApparentLongitude);
+        double rate;
+        EvaluateEventFunction(at, c.body, c.second, c.component, c.target, &rate);
+        EXPECT_NEAR(AngleDiff(first, positionTable(c.body, kApparentLongitude)), 0, 1e-9) << "event " << k;
+        if (c.second != 0) EXPECT_NEAR(AngleDiff(second, positionTable(c.second, kApparentLongitude)), 0, 1e-9) << "event " << k;
+      }
       // The places a transit lists are those of its instant: the searched coordinate on the
       // target (or its opposite) within the coordinate's motion over the tolerance.
       if (c.command == 24) {
@@ -433,6 +464,9 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
       }
     }
     EXPECT_EQ(k, expected.size());
+    std::printf("[ report ] %-40s %zu events, %d evaluations, plain stepping %d\n", c.name, k, evaluations,
+                plainEvaluations);
+    if (c.passesOver) EXPECT_LE(evaluations, 10 * static_cast<int>(k));
   }
   fastModeFlag = false;
   menuCommand = 0;

@@ -51,7 +51,7 @@ class SyntheticLongFile : public ::testing::Test {
   }
   void WriteFile(long integers) {
     std::vector<std::int32_t> data(11550L * 83, 0);
-    for (int body = 11; body <= 92; ++body) {
+    for (int body = kFirstMinorBody; body <= kLastMinorBody; ++body) {
       const double unit = (body == 34 || body == 59 || body == 61) ? 1e-6 : 1e-7;
       for (int r = 0; r < kRecords; ++r) {
         const long at = 11550L * (body - 10) + 3L * r;

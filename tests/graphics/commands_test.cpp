@@ -240,14 +240,14 @@ TEST_F(GraphicCommands, EachPassAndPanelStartsOnAClearedScreen) {
 TEST_F(GraphicCommands, SkyViewsDrawOnlyComputedBodies) {
   // The rows above bodyCount hold no positions: no body of them appears in any view.
   for (int b = 1; b <= kMidheavenBody; ++b) bodySelected.Set(b);
-  for (int b = 11; b <= 45; ++b) {
+  for (int b = kFirstMinorBody; b <= 45; ++b) {
     positionTable(b, kRightAscension) = 0.5;
     positionTable(b, kDeclination) = 0.5;
   }
   for (int command : {55, 56}) {
     Recording rec;
     Run(command);
-    for (int b = 11; b <= 45; ++b) EXPECT_TRUE(rec.Texts(bodyNames(b)).empty()) << command << " " << bodyNames(b);
+    for (int b = kFirstMinorBody; b <= 45; ++b) EXPECT_TRUE(rec.Texts(bodyNames(b)).empty()) << command << " " << bodyNames(b);
     int planets = 0;
     for (int b = 1; b <= 10; ++b) planets += !rec.Texts(bodyNames(b)).empty();
     EXPECT_GT(planets, 0) << command;

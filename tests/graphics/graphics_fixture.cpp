@@ -108,7 +108,7 @@ void MakeRadix(double jdUt, double latitude, double westLongitude) {
   textBoxModeFlag = true;
   bodySelected.ClearAll();
   for (int b = 1; b <= 10; ++b) bodySelected.Set(b);
-  for (int b = 98; b <= kMidheavenBody; ++b) bodySelected.Set(b);
+  for (int b = kNodeBody; b <= kMidheavenBody; ++b) bodySelected.Set(b);
   chartName = "Test chart";
   dayNumber = DayNumberOfJd(jdUt);
   chartSite(kSiteLatitude) = latitude;

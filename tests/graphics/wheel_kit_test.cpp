@@ -226,7 +226,7 @@ TEST_F(WheelKit, OnlyBodiesTheChartComputedAreObjects) {
   Array2<double, 106, 12> table = positionTable;
   for (int b = 46; b <= kWorkBody; ++b) table(b, 1) = 0;
   BodySet<106> computed = computedBodies;
-  for (int b = 11; b <= 45; ++b) computed.Set(b);
+  for (int b = kFirstMinorBody; b <= 45; ++b) computed.Set(b);
   std::int32_t n = 0;
   PrepareWheelObjects(table, computed, n);
   // Bodies 1..45, the node, the apogee and the Vertex (the Midheaven and Ascendant are cusps).

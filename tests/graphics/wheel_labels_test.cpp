@@ -75,7 +75,7 @@ class WheelLabels : public ::testing::Test {
     namedOnlyFlag = bodyCount == 45;
     bodySelected.ClearAll();
     for (int b = 1; b <= count; ++b) bodySelected.Set(b);
-    for (int b = 98; b <= kMidheavenBody; ++b) bodySelected.Set(b);
+    for (int b = kNodeBody; b <= kMidheavenBody; ++b) bodySelected.Set(b);
     MoveCurrentChart(kMadridJd);
     StoreRadix();
     MoveCurrentChart(kTransitJd);
@@ -198,7 +198,7 @@ TEST_F(WheelLabels, NoLabelMeetsAnotherAndEveryDotStandsAtItsTrueAngle) {
     // The true wheel angles of every body and point the wheel may draw.
     std::vector<double> trueAngles;
     for (int b = 1; b <= kMidheavenBody; ++b)
-      if (bodySelected.Test(b) && (b <= bodyCount || b >= 98)) trueAngles.push_back(WheelAngle(table(b, 1)));
+      if (bodySelected.Test(b) && (b <= bodyCount || b >= kNodeBody)) trueAngles.push_back(WheelAngle(table(b, 1)));
     std::int32_t n = 0;
     PrepareWheelObjects(table, c.wheel == Wheel::Inner ? radixComputedBodies : computedBodies, n);
     // The layout the drawing takes, and the labels it draws.

@@ -37,7 +37,7 @@ int Ipl(int body) {
   static const int planets[] = {0, SE_MOON, SE_SUN, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER, SE_SATURN,
                                 SE_URANUS, SE_NEPTUNE, SE_PLUTO};
   if (body >= 1 && body <= 10) return planets[body];
-  if (body >= 93 && body <= 96) return SE_CERES + body - 93;
+  if (body >= kCeres && body <= kVesta) return SE_CERES + body - 93;
   return -1;
 }
 

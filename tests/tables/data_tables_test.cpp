@@ -194,7 +194,7 @@ TEST_F(DataTables, GravityGlyphsAndMagnitudes) {
   EXPECT_EQ(glyphCodes(kMidheavenBody), 232);
   for (int b = 54; b <= 60; ++b) EXPECT_EQ(glyphCodes(b), 63) << b;
   int questionMarks = 0;
-  for (int b = 11; b <= 92; ++b) questionMarks += glyphCodes(b) == 63;
+  for (int b = kFirstMinorBody; b <= kLastMinorBody; ++b) questionMarks += glyphCodes(b) == 63;
   EXPECT_EQ(questionMarks, 30);
   EXPECT_EQ(bodyGlyphs(kVertexBody), "V");
   EXPECT_EQ(bodyGlyphs(kMoon), Chr(161));
@@ -211,7 +211,7 @@ TEST_F(DataTables, GravityGlyphsAndMagnitudes) {
   EXPECT_DOUBLE_EQ(magnitudeParams(11, 2), 0.15);
   EXPECT_DOUBLE_EQ(magnitudeParams(92, 3), 0.1);
   const double slopes[] = {0.12, 0.11, 0.32, 0.32};
-  for (int b = 93; b <= 96; ++b) EXPECT_DOUBLE_EQ(magnitudeParams(b, 2), slopes[b - 93]);
+  for (int b = kCeres; b <= kVesta; ++b) EXPECT_DOUBLE_EQ(magnitudeParams(b, 2), slopes[b - 93]);
   EXPECT_DOUBLE_EQ(magnitudeParams(96, 1), 3.20);
   for (int i = 1; i <= 43; ++i) EXPECT_EQ(unusedByteRun(i), 0);
 }

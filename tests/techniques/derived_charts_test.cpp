@@ -325,7 +325,7 @@ TEST_F(SortAll, FieldsByKindOfBody) {
     const std::vector<std::string> f = Fields(b);
     std::string constellation;
     ConstellationOf(positionTable(b, kRightAscension), positionTable(b, kDeclination), constellation);
-    if (b >= 98 && b <= kMidheavenBody) {
+    if (b >= kNodeBody && b <= kMidheavenBody) {
       // Node, apogee and angles: position, latitude, declination and constellation only.
       ASSERT_GE(f.size(), 4u) << bodyNames(b);
       EXPECT_EQ(f.back(), constellation) << bodyNames(b);

@@ -171,8 +171,8 @@ TEST_F(Progressions, OnlyTheMoonHasTheTwelveDegreeWindow) {
         SCOPED_TRACE(std::to_string(b) + " aspect " + std::to_string(a.aspect) + " past " + std::to_string(past));
         AspectChart(3);
         bodySelected.ClearAll();
-        if (b <= 96) bodySelected.Set(b);
-        lunarNodeMode = b == 98 ? 1 : 0;
+        if (b <= kVesta) bodySelected.Set(b);
+        lunarNodeMode = b == kNodeBody ? 1 : 0;
         radixTable(b, kApparentLongitude) = 200;
         positionTable(b, kApparentLongitude) = 200 + a.angle + past;
         positionTable(b, kLongitudeRate) = 3;

@@ -253,7 +253,7 @@ class Weighting : public ::testing::Test {
     for (int b = 1; b <= kLastBody; ++b)
       for (int c = 1; c <= 12; ++c) positionTable(b, c) = 0;
     for (int b = 1; b <= 10; ++b) computedBodies.Set(b);
-    for (int b = 98; b <= kMidheavenBody; ++b) computedBodies.Set(b);
+    for (int b = kNodeBody; b <= kMidheavenBody; ++b) computedBodies.Set(b);
     for (int b = 1; b <= kLastBody; ++b) motionCodeTable(b) = 3;
     for (int k = 1; k <= 7; ++k) dignityWords(k, 2).clear();
     cuspTable(kCuspI) = 0;
