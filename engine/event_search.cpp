@@ -231,6 +231,10 @@ double StarLongitude(int star, const InstantProfile& profile) {
   return lon;
 }
 
+// The event function tells the transit search from the phenomena search by the running command;
+// the root finder follows it.
+bool TransitSearchRuns() { return menuCommand == kTransitCommand; }
+
 // The event function's value and the rate of the searched quantity (kNoRate where unknown).
 double EventValue(double t, int body1, int body2, int component, double target, double& rate,
                   const InstantProfile& profile) {
@@ -243,13 +247,13 @@ double EventValue(double t, int body1, int body2, int component, double target, 
   if (abortFlag) return 0;
   ReportSearchInstant(t);
   if (starSearchFlag) return SignIngressFunction(StarLongitude(body1, profile));
-  if (searchKind == kStationaryBarycenter && menuCommand != kTransitCommand) {
+  const bool transit = TransitSearchRuns();
+  if (searchKind == kStationaryBarycenter && !transit) {
     ComputeBarycenter(profile);
     return helioVelocityTable(kWorkBody, 1);
   }
   ComputeOne(body1, profile);
   double v;
-  const bool transit = menuCommand == kTransitCommand;
   if (body2 == 0 || (transit && !transitToTransitFlag)) {
     v = transit ? TransitOneBody(body1, component, rate) : PhenomenonOneBody(t, body1, component, rate, profile);
   } else {
@@ -659,6 +663,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   // The same bodies at many instants, mostly far apart: the series are reused where enough of
   // them come back to a segment to pay for its fit.
   RepeatedEvaluation reuse(kScattered);
+  const bool transit = TransitSearchRuns();
   const bool resume = run.Continues(t, body1, body2, component, h, target);
   if (!resume) {
     ForgetLunarRows();
@@ -674,14 +679,14 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     // The bounds that let the stepping pass over proven grid points: the transit search's
     // geocentric quantities of the Moon, the Sun and the planets.
     RootFinderBounds bounds;
-    if (menuCommand == kTransitCommand && !helioSearchFlag && !topocentricFlag) {
+    if (transit && !helioSearchFlag && !topocentricFlag) {
       const int moving = transitToTransitFlag ? body2 : 0;
       bounds = TransitQuantityBounds(component, body1, moving, component == 1 ? harmonicFactor : 1);
       if (!wrapAngleFlag) bounds.jump = 0;
     }
-    if (menuCommand != kTransitCommand) bounds = PhenomenonQuantityBounds(body1, body2, component);
+    if (!transit) bounds = PhenomenonQuantityBounds(body1, body2, component);
     if (wrapAngleFlag && bounds.jump == 0 && bounds.acceleration < 0) bounds.jump = 180;
-    if (menuCommand == kTransitCommand && !helioSearchFlag && !transitToTransitFlag && body1 == 1 && component == 1 &&
+    if (transit && !helioSearchFlag && !transitToTransitFlag && body1 == 1 && component == 1 &&
         wrapAngleFlag && harmonicFactor > 0 && bounds.acceleration >= 0)
       bounds.nextChange = MoonTransitNextChange;
     EventRootFinder::Function F = [body1, body2, component, target](double x, double& rate) {
@@ -698,10 +703,10 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   // estimate is where the polish starts.
   auto fastTheory = [](int body) { return body >= 2 && body <= 9; };
   auto fastPlace = [](int body) { return body >= 2 && !(body >= kNodeBody && body <= kMidheavenBody); };
-  const bool moving2 = body2 != 0 && (menuCommand != kTransitCommand || transitToTransitFlag);
+  const bool moving2 = body2 != 0 && (!transit || transitToTransitFlag);
   const bool polish = fastModeFlag && (fastPlace(body1) || (moving2 && fastPlace(body2)));
   run.finder->SetRefinement(!polish);
-  const bool longitudeTransit = menuCommand == kTransitCommand && component == 1 && !helioSearchFlag &&
+  const bool longitudeTransit = transit && component == 1 && !helioSearchFlag &&
                                 !starSearchFlag && searchKind != kTransitDeclination &&
                                 searchKind != kTransitRightAscension && searchKind != kTransitHelio;
   // The Sun's own place is read only where the Sun is one of the searched bodies.
@@ -735,9 +740,9 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     run.finderRoot = root;
     double found = root;
     const double evaluated = run.finder->lastEvaluated();
-    if (!polish && evaluated != root && menuCommand == kTransitCommand && !helioSearchFlag)
+    if (!polish && evaluated != root && transit && !helioSearchFlag)
       MoveTransitToRoot(evaluated, root, body1, body2, component);
-    else if (!polish && evaluated != root && menuCommand != kTransitCommand)
+    else if (!polish && evaluated != root && !transit)
       MovePhenomenonToRoot(evaluated, root, body1, body2);
     if (polish) {
       ProfiledFunction full = [body1, body2, component, target](double x, double& rate, const InstantProfile& p) {
