@@ -30,6 +30,7 @@
 #include "chart/chart_listing.h"
 #include "chart/houses.h"
 #include "chart/state.h"
+#include "tests/chart/house_chart.h"
 
 namespace {
 
@@ -136,17 +137,9 @@ const int kSharedCommands[] = {68, 69, 70, 71, 73, 74, 75, 76, 77, 78, 79, 80};
 const char kSharedSystems[] = {'P', 'C', 'R', 'B', 'Y', 'K', 'T', 'O', 'M', 'X', 'H', 'E'};
 constexpr double kObliquity = 23.4376, kLatitude = 48.2, kRamc = 123.4;
 
+// The sphere of the house tests' charts (tests/chart), outside any command.
 void SetUpHouseChart() {
-  chartConstants(kSinObliquity) = std::sin(kObliquity * kDeg);
-  chartConstants(kCosObliquity) = std::cos(kObliquity * kDeg);
-  chartConstants(kTrueObliquity) = kObliquity;
-  chartConstants(kDisplayOffset) = 0;
-  obliquityTable(1, 1) = chartConstants(kSinObliquity);
-  obliquityTable(1, 2) = chartConstants(kCosObliquity);
-  chartSite(kSiteLatitude) = kLatitude;
-  chartSite(kSiteLongitude) = -16.4;
-  chartSite(kSiteSinLatitude) = std::sin(kLatitude * kDeg);
-  chartSite(kSiteCosLatitude) = std::cos(kLatitude * kDeg);
+  tavix::test::SetChart(kLatitude, kRamc, -16.4, kObliquity);
   menuCommand = 0;
 }
 void ProgramHouses12(benchmark::State& state) {

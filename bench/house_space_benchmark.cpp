@@ -29,6 +29,7 @@
 #include "chart/mundane_positions.h"
 #include "techniques/primary_directions.h"
 #include "techniques/mundane_listing.h"
+#include "tests/support/chart_setup.h"
 
 namespace {
 
@@ -145,13 +146,7 @@ void SetUp() {
   for (int b = 1; b <= kLastBody; ++b) bodySelected.Set(b);
   houseMenuCommand = 68;
   dayNumber = kRadixJd - 1721089;
-  int count = 45;
-  ComputeChart(2, count);
-  ChooseBodyCount(count);
-  ComputeAngles();
-  ComputeHouseCusps();
-  StoreRadix();
-  chartClearedFlag = false;
+  tavix::support::StoreComputedRadix(45);
   radixRamc = ramc;
   obliquity = chartConstants(kTrueObliquity);
   // The program's directions once, for the peer's work and the comparison.

@@ -1,11 +1,20 @@
-// The fifteen house systems for one chart (48.2 N, RAMC 123.4), beside swe_houses_armc for the
-// twelve systems it shares, on the same sphere.
+// The fifteen house systems for one chart (48.2 N, RAMC 123.4), beside swe_houses_armc_ex2 for
+// the twelve systems it shares, on the same sphere. Each shared system is timed as the program
+// casts a chart, the angles and then the cusps, beside the reference computing its cusps and
+// angles in one call (without speeds). Before it exits the benchmark compares the program's
+// cusps and angles with the reference's around the circle of RAMC and fails past the bounds
+// written beside the check.
 
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/bench_support.h"
 
@@ -26,7 +35,7 @@ const char* const kNames[] = {"Placidus", "Campanus",   "Regiomontanus", "Alchab
                               "APC",      "Koch",       "Topocentric",   "Porphyry",    "Morin",
                               "Meridian", "Horizontal", "Equal House",   "Zodiacal",    "Geodetic"};
 
-void SetUpChart(int command) {
+void SetUpChart(int command, double ramcDegrees) {
   const double deg = M_PI / 180;
   chartConstants(kSinObliquity) = std::sin(kObliquity * deg);
   chartConstants(kCosObliquity) = std::cos(kObliquity * deg);
@@ -37,7 +46,7 @@ void SetUpChart(int command) {
   chartSite(kSiteLongitude) = -16.4;
   chartSite(kSiteSinLatitude) = std::sin(kLatitude * deg);
   chartSite(kSiteCosLatitude) = std::cos(kLatitude * deg);
-  ramc = kRamc;
+  ramc = ramcDegrees;
   houseMenuCommand = command;
   menuCommand = 0;
 }
@@ -45,7 +54,7 @@ void SetUpChart(int command) {
 // The cusps and mid-house points of one system from the angles of the chart.
 void HouseCusps(benchmark::State& state) {
   const int command = static_cast<int>(state.range(0));
-  SetUpChart(command);
+  SetUpChart(command, kRamc);
   ComputeAngles();
   for (auto _ : state) {
     ComputeHouseCusps();
@@ -55,9 +64,9 @@ void HouseCusps(benchmark::State& state) {
 }
 BENCHMARK(HouseCusps)->DenseRange(68, 82);
 
-// The angles alone (with their zodiac texts), which every computation of cusps follows.
+// The angles alone, which every computation of cusps follows.
 void Angles(benchmark::State& state) {
-  SetUpChart(68);
+  SetUpChart(68, kRamc);
   for (auto _ : state) {
     ComputeAngles();
     benchmark::DoNotOptimize(cuspTable.data());
@@ -65,17 +74,31 @@ void Angles(benchmark::State& state) {
 }
 BENCHMARK(Angles);
 
-// swe_houses_armc computes angles and cusps together.
-void SweHousesArmc(benchmark::State& state) {
+// A chart's houses as the program casts them: the angles, then the cusps of the system.
+void AnglesAndCusps(benchmark::State& state) {
+  const int command = static_cast<int>(state.range(0));
+  SetUpChart(command, kRamc);
+  for (auto _ : state) {
+    ComputeAngles();
+    ComputeHouseCusps();
+    benchmark::DoNotOptimize(cuspTable.data());
+  }
+  state.SetLabel(kNames[command - 68]);
+}
+BENCHMARK(AnglesAndCusps)->DenseRange(68, 80);
+
+// swe_houses_armc_ex2 computes angles and cusps together.
+void SweHousesArmcEx2(benchmark::State& state) {
   const char system = static_cast<char>(state.range(0));
   double cusps[13], ascmc[10];
+  char error[AS_MAXCH];
   for (auto _ : state) {
-    swe_houses_armc(kRamc, kLatitude, kObliquity, system, cusps, ascmc);
+    swe_houses_armc_ex2(kRamc, kLatitude, kObliquity, system, cusps, ascmc, nullptr, nullptr, error);
     benchmark::DoNotOptimize(cusps);
   }
   state.SetLabel(swe_house_name(system));
 }
-BENCHMARK(SweHousesArmc)
+BENCHMARK(SweHousesArmcEx2)
     ->Arg('P')
     ->Arg('C')
     ->Arg('R')
@@ -89,13 +112,7 @@ BENCHMARK(SweHousesArmc)
     ->Arg('H')
     ->Arg('E');
 
-}  // namespace
-}  // namespace tavix
-
-// The systems both compute: the program's angles and cusps beside swe_houses_armc, which
-// computes both together.
-namespace {
-
+// The systems both compute.
 struct SharedSystem {
   const char* name;
   int command;
@@ -106,20 +123,88 @@ constexpr SharedSystem kShared[] = {{"placidus", 68, 'P'},    {"campanus", 69, '
                                     {"topocentric", 75, 'T'}, {"porphyry", 76, 'O'},   {"morin", 77, 'M'},
                                     {"meridian", 78, 'X'},    {"horizontal", 79, 'H'}, {"equal", 80, 'E'}};
 
+// Placidus stops iterating when two rounds differ by less than 1/3600 degree; at 48.2 degrees
+// the iteration contracts by at most 2 * tan(eps) * tan(phi) / 3 = 0.33 a round, so a cusp lies
+// within 0.33 / 0.67 / 3600 degree of right ascension of its limit, 1.09 times that in longitude:
+// 0.00015 degree. The bound is the house tests' 0.001 degree.
+constexpr double kIteratedBound = 0.001;
+// The other systems and the angles are closed formulas on both sides; the reduction between right
+// ascension and longitude is a series whose first omitted term is below 1e-7 degree.
+constexpr double kClosedFormBound = 1e-6;
+
+double Separation(double a, double b) {
+  const double d = std::fmod(std::fabs(a - b), 360.0);
+  return d > 180 ? 360 - d : d;
+}
+
+// The twelve cusps, the Ascendant, the Midheaven and the Vertex of every shared system against
+// the reference's, at RAMC 123.4 and every 15 degrees; prints the largest difference of each
+// system and returns false when one exceeds its bound.
+bool CuspsAgreeWithTheReference() {
+  bool agree = true;
+  for (const SharedSystem& s : kShared) {
+    const double bound = s.system == 'P' ? kIteratedBound : kClosedFormBound;
+    double largest = 0;
+    for (int k = 0; k <= 24; ++k) {
+      const double r = k == 24 ? kRamc : 15.0 * k + 0.25;
+      SetUpChart(s.command, r);
+      ComputeAngles();
+      ComputeHouseCusps();
+      double cusps[13], ascmc[10];
+      char error[AS_MAXCH];
+      swe_houses_armc_ex2(r, kLatitude, kObliquity, s.system, cusps, ascmc, nullptr, nullptr, error);
+      for (int h = 1; h <= 12; ++h) {
+        const double d = Separation(cuspTable((h + 2) % 12 + 1), cusps[h]);
+        if (d > largest) largest = d;
+      }
+      for (const auto& [slot, index] : {std::pair{13, 0}, std::pair{14, 1}, std::pair{15, 3}}) {
+        const double d = Separation(cuspTable(slot), ascmc[index]);
+        if (d > largest) largest = d;
+      }
+    }
+    const bool within = largest <= bound;
+    std::printf("found houses_%s largest difference %.3g degree (bound %.3g)%s\n", s.name, largest, bound,
+                within ? "" : " EXCEEDED");
+    agree = agree && within;
+  }
+  return agree;
+}
+
+// The comparisons take the processor time of each round (both sides run on one thread), so that
+// other work on a shared core does not fall on one side's rounds more than on the other's.
 class HousesReporter : public bench::CompareReporter {
  public:
   HousesReporter() : CompareReporter({}) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    CompareReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate || r.time_unit != benchmark::kNanosecond) continue;
+      cpuNs_[r.run_name.function_name + "/" + r.run_name.args].push_back(r.GetAdjustedCPUTime());
+    }
+  }
   void Finalize() override {
     CompareReporter::Finalize();
     for (const SharedSystem& s : kShared)
-      Compare(std::string("houses_") + s.name, Median("HouseCusps/" + std::to_string(s.command)) + Median("Angles"),
-              Median("SweHousesArmc/" + std::to_string(static_cast<int>(s.system))));
+      Compare(std::string("houses_") + s.name, CpuMedian("AnglesAndCusps/" + std::to_string(s.command)) / 1000,
+              CpuMedian("SweHousesArmcEx2/" + std::to_string(static_cast<int>(s.system))) / 1000);
   }
+
+ private:
+  double CpuMedian(const std::string& name) {
+    std::vector<double>& v = cpuNs_[name];
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+  std::map<std::string, std::vector<double>> cpuNs_;
 };
 
 }  // namespace
+}  // namespace tavix
 
 int main(int argc, char** argv) {
-  HousesReporter reporter;
-  return bench::RunInterleaved(argc, argv, 5, nullptr, reporter);
+  tavix::HousesReporter reporter;
+  const int code = bench::RunInterleaved(argc, argv, 5, nullptr, reporter);
+  if (!tavix::CuspsAgreeWithTheReference()) return 1;
+  return code;
 }

@@ -33,27 +33,15 @@ using namespace tavix;
 constexpr double kRadixDay = 2447955.5 + (9 + 5 / 60.0 + 30 / 3600.0) / 24 - 1721089.0;
 
 void SetUpProgram() {
-  programDirectory = platform::ExecutableDirectory();
-  if (programDirectory.empty() || programDirectory.back() != '/') programDirectory += "/";
+  // The program's tables as start-up makes them, then the engine's set-up of every benchmark.
   AllocateTables();
-  ReadDataTables();
-  bench::LoadDataFilesOrExit();
-  deltaTFlag = true;
-  gregorianFlag = true;
-  chartClearedFlag = true;
-  timeKind = kUniversalTime;
-  lunarNodeMode = 1;
-  lunarApogeeMode = 1;
+  bench::SetUpEngine(40.4167, 3.7);
   centaursFlag = false;
-  chartSite(kSiteLatitude) = 40.4167;
-  chartSite(kSiteLongitude) = 3.7;
   dayNumber = kRadixDay;
-  chartKind = kOtherChart;
   ComputeChart(2, 10);
   ComputeAngles();
   StoreRadix();
   chartClearedFlag = false;
-  swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
 }
 
 void BM_SolarReturns100Years(benchmark::State& state) {

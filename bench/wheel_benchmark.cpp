@@ -29,6 +29,7 @@
 #include "chart/chart_listing.h"
 #include "chart/houses.h"
 #include "chart/state.h"
+#include "tests/support/chart_setup.h"
 
 namespace tavix {
 namespace {
@@ -55,21 +56,8 @@ void StartOnce() {
   bench::LoadDataFilesOrExit();
   windowCaption = "tavix";
   CreateMainControls();
-  deltaTFlag = true;
-  lunarNodeMode = 1;
-  lunarApogeeMode = 1;
-  gregorianFlag = true;
-  timeKind = kUniversalTime;
-  harmonicFactor = 1;
-  bodyCount = 10;
-  houseMenuCommand = kPlacidusCommand;
-  textBoxModeFlag = true;
-  for (int b = 1; b <= 10; ++b) bodySelected.Set(b);
-  for (int b = kNodeBody; b <= kMidheavenBody; ++b) bodySelected.Set(b);
+  support::SetNatalChartOptions(kJd, kLatitude, kWestLongitude);
   chartName = "Madrid";
-  dayNumber = kJd - 1721089.0;
-  chartSite(kSiteLatitude) = kLatitude;
-  chartSite(kSiteLongitude) = kWestLongitude;
 }
 
 // The cusps' agreement with the reference, arcseconds: the program's Placidus iteration stops
@@ -108,13 +96,7 @@ void DrawNatalWheel(benchmark::State& state) {
   menuCommand = kNatalChartCommand;
   graphicFlag = true;
   for (auto _ : state) {
-    OpenChartScreen();
-    std::int32_t n = 0;
-    PrepareWheelObjects(positionTable, computedBodies, n);
-    DrawWheelRings();
-    DrawObjectGlyphs(n);
-    DrawZodiacBand();
-    DrawWheelHeader("RADIX");
+    support::DrawNatalWheelWithoutPause();
     benchmark::DoNotOptimize(platform::PixelAt(centreX, centreY));
   }
 }

@@ -1,5 +1,6 @@
 #include "chart/houses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "tables/tables.h"
 #include "chart/chart_angles.h"
 #include "chart/state.h"
+#include "chart/vector_math.h"
 
 namespace tavix {
 
@@ -49,9 +51,11 @@ std::uint32_t polarAlertSystems = 0;
 // Degrees into 0..360 like Norm360 (a negative whole turn gives 360), by the exact remainder, so
 // that sign boundaries and opposite points stay exact.
 double Reduce360(double x) {
-  // Where the remainder is x itself or x - 360, both exact, it is taken without the division.
+  // Where the remainder is x itself, x - 360 or x + 360 (x above -360, whose remainder is -0 and
+  // gives 360), it is taken without the division.
   if (x >= 0 && x < 360.0) return x;
   if (x >= 360.0 && x < 720.0) return x - 360.0;
+  if (x < 0 && x > -360.0) return x + 360.0;
   double r = std::fmod(x, 360.0);
   if (x < 0) r += 360.0;
   return r;
@@ -220,22 +224,64 @@ void ComputeHouseCusps() {
   }
 }
 
+namespace {
+
+// The Placidus points of a chart outside the polar circle: the start right ascensions, their
+// factors and slots, in the order the system computes them.
+constexpr int kPlacidusPoints = 10;
+constexpr double kPlacidusStarts[kPlacidusPoints] = {30, 60, 120, 150, 15, 45, 75, 105, 135, 165};
+constexpr double kPlacidusFactors[kPlacidusPoints] = {1, 2, 2, 1, 0.5, 1.5, 2.5, 2.5, 1.5, 0.5};
+constexpr int kPlacidusSlots[kPlacidusPoints] = {2, 3, 5, 6, 17, 18, 19, 20, 21, 22};
+
+// One round of PlacidusCusp's iteration from x.
+double PlacidusRound(double base, double x, double f) {
+  const double ad = ArcSinDegrees(std::sin(x * kDeg) * placidusTanProduct);
+  return base + f * ad / 3;
+}
+
+}  // namespace
+
 void PlacidusCusps() {
   cuspLoopIndex = 2;
   placidusTanProduct = chartConstants(kSinObliquity) / chartConstants(kCosObliquity) * tanLatitude;
   if (!polarLatitudeFlag) {
-    PlacidusCusp(ramc + 30, 1);
-    PlacidusCusp(ramc + 60, 2);
-    ++cuspLoopIndex;
-    PlacidusCusp(ramc + 120, 2);
-    PlacidusCusp(ramc + 150, 1);
-    cuspLoopIndex = 17;
-    PlacidusCusp(ramc + 15, 0.5);
-    PlacidusCusp(ramc + 45, 1.5);
-    PlacidusCusp(ramc + 75, 2.5);
-    PlacidusCusp(ramc + 105, 2.5);
-    PlacidusCusp(ramc + 135, 1.5);
-    PlacidusCusp(ramc + 165, 0.5);
+    // The points iterate independently, each as PlacidusCusp does, round by round side by side:
+    // the rounds of different points overlap in the processor where one point's rounds wait on
+    // each other.
+    double base[kPlacidusPoints], x[kPlacidusPoints], next[kPlacidusPoints];
+    bool done[kPlacidusPoints];
+    for (int p = 0; p < kPlacidusPoints; ++p) {
+      base[p] = x[p] = next[p] = ramc + kPlacidusStarts[p];
+      done[p] = false;
+    }
+    int open = kPlacidusPoints;
+    for (int round = 0; round < kPlacidusRounds && open > 0; ++round) {
+      // The points still open, their sines and arcsines four at a time.
+      int point[kPlacidusPoints + 3];
+      double argument[kPlacidusPoints + 3] = {}, value[kPlacidusPoints + 3];
+      int n = 0;
+      for (int p = 0; p < kPlacidusPoints; ++p)
+        if (!done[p]) {
+          point[n] = p;
+          argument[n++] = x[p] * kDeg;
+        }
+      for (int b = 0; b < n; b += 4) SinFour(argument + b, value + b);
+      for (int k = 0; k < n; ++k) argument[k] = std::clamp(value[k] * placidusTanProduct, -1.0, 1.0);
+      for (int b = 0; b < n; b += 4) AsinFour(argument + b, value + b);
+      for (int k = 0; k < n; ++k) {
+        const int p = point[k];
+        const double ad = value[k] / kDeg;
+        next[p] = base[p] + kPlacidusFactors[p] * ad / 3;
+        if (std::fabs(x[p] - next[p]) < kPlacidusStep) {
+          done[p] = true;
+          --open;
+        } else {
+          x[p] = next[p];
+        }
+      }
+    }
+    for (int p = 0; p < kPlacidusPoints; ++p) cuspTable(kPlacidusSlots[p]) = Reduce360(RaToLongitude(next[p]));
+    cuspLoopIndex = 23;
     return;
   }
 
@@ -273,8 +319,7 @@ void PlacidusCusp(double x, double f) {
   const double base = x;
   double next = x;
   for (int round = 0; round < kPlacidusRounds; ++round) {
-    const double ad = ArcSinDegrees(std::sin(x * kDeg) * placidusTanProduct);
-    next = base + f * ad / 3;
+    next = PlacidusRound(base, x, f);
     if (std::fabs(x - next) < kPlacidusStep) break;
     x = next;
   }
@@ -307,15 +352,24 @@ void PlacidusCuspPolar(double h, double f) {
   ++cuspLoopIndex;
 }
 
-double CircleOfPositionLongitude(double ramcOfCircle, double t, double h) {
+namespace {
+
+// CircleOfPositionLongitude with the sine of h given: 1 / (cos e / tan u - sin e t sin h / sin u)
+// taken as sin u / (cos e cos u - sin e t sin h), from one sine and cosine of u.
+double CircleLongitude(double ramcOfCircle, double t, double h, double sinH) {
   const double u = polarAmbiguityFlag ? Norm2Pi(ramcOfCircle * kDeg + M_PI - h) - 1e-12
                                       : Norm2Pi(ramcOfCircle * kDeg + h) - 1e-12;
-  double lambda =
-      std::atan(1 / (chartConstants(kCosObliquity) / std::tan(u) - chartConstants(kSinObliquity) * t * std::sin(h) / std::sin(u))) /
-      kDeg;
+  const double sinU = std::sin(u), cosU = std::cos(u);
+  double lambda = std::atan(sinU / (chartConstants(kCosObliquity) * cosU - chartConstants(kSinObliquity) * t * sinH)) / kDeg;
   if (lambda < 0) lambda += 180;
   if (u > M_PI) lambda += 180;
   return Reduce360(lambda);
+}
+
+}  // namespace
+
+double CircleOfPositionLongitude(double ramcOfCircle, double t, double h) {
+  return CircleLongitude(ramcOfCircle, t, h, std::sin(h));
 }
 
 void KochCusps() {
@@ -323,11 +377,20 @@ void KochCusps() {
   bool below;
   SemiArcs(cuspTable(kMidheavenSlot), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
   const double s = semiArc / 3;
+  int slot[10], n = 0;
+  double ramcs[10], poles[10], longitude[10];
   for (int i = 1; i <= 6; ++i) {
     const double r = ramc - semiArc + (i - 1) * s;
-    if (i != 1 && i != 4) cuspTable(i) = AscendantOnPole(r, tanLatitude);
-    cuspTable(16 + i) = AscendantOnPole(r + s / 2, tanLatitude);
+    if (i != 1 && i != 4) {
+      slot[n] = i;
+      ramcs[n++] = r;
+    }
+    slot[n] = 16 + i;
+    ramcs[n++] = r + s / 2;
   }
+  for (int j = 0; j < n; ++j) poles[j] = tanLatitude;
+  AscendantsOnPoles(ramcs, poles, n, longitude);
+  for (int j = 0; j < n; ++j) cuspTable(slot[j]) = longitude[j];
 }
 
 void TopocentricCusps() {
@@ -336,38 +399,107 @@ void TopocentricCusps() {
     const double tanE = chartConstants(kSinObliquity) / chartConstants(kCosObliquity);
     p = 1 / (3 * tanE * tanE * tanLatitude);
   }
-  cuspTable(kCuspXI) = AscendantOnPole(ramc - 60, p);
-  cuspTable(kCuspXII) = AscendantOnPole(ramc - 30, 2 * p);
-  cuspTable(kCuspII) = AscendantOnPole(ramc + 30, 2 * p);
-  cuspTable(kCuspIII) = AscendantOnPole(ramc + 60, p);
-  if (polarLatitudeFlag) cuspTable(kCuspI) = AscendantOnPole(ramc, 3 * p);
+  int slot[11] = {2, 3, 5, 6};
+  double ramcs[11] = {ramc - 60, ramc - 30, ramc + 30, ramc + 60}, poles[11] = {p, 2 * p, 2 * p, p}, longitude[11];
+  int n = 4;
+  if (polarLatitudeFlag) {
+    slot[n] = 4;
+    ramcs[n] = ramc;
+    poles[n++] = 3 * p;
+  }
   static constexpr double kPoleParts[7] = {0, 0.5, 1.5, 2.5, 2.5, 1.5, 0.5};
-  for (int i = 1; i <= 6; ++i)
-    cuspTable(16 + i) = AscendantOnPole(ramc - 75 + 30 * (i - 1), kPoleParts[i] * p);
+  for (int i = 1; i <= 6; ++i) {
+    slot[n] = 16 + i;
+    ramcs[n] = ramc - 75 + 30 * (i - 1);
+    poles[n++] = kPoleParts[i] * p;
+  }
+  AscendantsOnPoles(ramcs, poles, n, longitude);
+  for (int j = 0; j < n; ++j) cuspTable(slot[j]) = longitude[j];
 }
 
 namespace {
 
-// Campanus, Regiomontanus and Horizontal: the house circle at angle(k) from the meridian for the
-// cusp at k degrees (slots 1 and 4 left alone) and at k + 15 for the mid-house point.
-template <typename Angle>
-void CircleCusps(double ramcOfCircle, double pole, Angle angle) {
-  for (int k = 0; k <= 150; k += 30) {
-    const int i = k / 30;
-    if (k != 0 && k != 90) cuspTable(i + 1) = CircleOfPositionLongitude(ramcOfCircle, pole, angle(k));
-    cuspTable(i + 17) = CircleOfPositionLongitude(ramcOfCircle, pole, angle(k + 15));
+// CircleLongitude of n points (n at most 12), four at a time.
+void CircleLongitudes(double ramcOfCircle, double t, const double h[], const double sinH[], int n, double out[]) {
+  const double se = chartConstants(kSinObliquity), ce = chartConstants(kCosObliquity);
+  for (int b = 0; b < n; b += 4) {
+    const int m = std::min(4, n - b);
+    double u[4] = {0, 0, 0, 0}, sinU[4], cosU[4], q[4] = {0, 0, 0, 0}, lambda[4];
+    for (int i = 0; i < m; ++i)
+      u[i] = polarAmbiguityFlag ? Norm2Pi(ramcOfCircle * kDeg + M_PI - h[b + i]) - 1e-12
+                                : Norm2Pi(ramcOfCircle * kDeg + h[b + i]) - 1e-12;
+    SinCosFour(u, sinU, cosU);
+    for (int i = 0; i < m; ++i) q[i] = sinU[i] / (ce * cosU[i] - se * t * sinH[b + i]);
+    AtanFour(q, lambda);
+    for (int i = 0; i < m; ++i) {
+      double l = lambda[i] / kDeg;
+      if (l < 0) l += 180;
+      if (u[i] > M_PI) l += 180;
+      out[b + i] = Reduce360(l);
+    }
   }
+}
+
+// Campanus, Regiomontanus and Horizontal: the house circle at angle(k) from the meridian for the
+// cusp at k degrees (slots 1 and 4 left alone) and at k + 15 for the mid-house point; angles
+// gives the angles (radians) and their sines for n values of k.
+template <typename Angles>
+void CircleCusps(double ramcOfCircle, double pole, Angles angles) {
+  int slot[12], k[12], n = 0;
+  for (int c = 0; c <= 150; c += 30) {
+    const int i = c / 30;
+    if (c != 0 && c != 90) {
+      slot[n] = i + 1;
+      k[n++] = c;
+    }
+    slot[n] = i + 17;
+    k[n++] = c + 15;
+  }
+  double h[12], sinH[12], longitude[12];
+  angles(k, n, h, sinH);
+  CircleLongitudes(ramcOfCircle, pole, h, sinH, n, longitude);
+  for (int j = 0; j < n; ++j) cuspTable(slot[j]) = longitude[j];
+}
+
+// The sine and the tangent of the angles k = 0, 15, .., 165 degrees, by index k / 15.
+struct StepTrig {
+  double sine[12], tangent[12];
+  StepTrig() {
+    for (int i = 0; i < 12; ++i) {
+      sine[i] = std::sin(15 * i * kDeg);
+      tangent[i] = std::tan(15 * i * kDeg);
+    }
+  }
+};
+const StepTrig& StepAngles() {
+  static const StepTrig trig;
+  return trig;
+}
+
+// The angles arctan(c tan k) and their sines c tan k / sqrt(1 + (c tan k)^2), the sign of the
+// tangent kept, for n values of k.
+void ProjectedAngles(double c, const int k[], int n, double h[], double sinH[]) {
+  double z[12] = {};
+  for (int j = 0; j < n; ++j) z[j] = c * StepAngles().tangent[k[j] / 15];
+  for (int b = 0; b < n; b += 4) AtanFour(z + b, h + b);
+  for (int j = 0; j < n; ++j) sinH[j] = z[j] / std::sqrt(1 + z[j] * z[j]);
 }
 
 }  // namespace
 
 void CampanusCusps() {
   const double cosPhi = chartSite(kSiteCosLatitude);
-  CircleCusps(ramc, tanLatitude, [cosPhi](double k) { return std::atan(cosPhi * std::tan(k * kDeg)); });
+  CircleCusps(ramc, tanLatitude,
+              [cosPhi](const int k[], int n, double h[], double sinH[]) { ProjectedAngles(cosPhi, k, n, h, sinH); });
 }
 
 void RegiomontanusCusps() {
-  CircleCusps(ramc, tanLatitude, [](double k) { return k * kDeg; });
+  CircleCusps(ramc, tanLatitude, [](const int k[], int n, double h[], double sinH[]) {
+    for (int j = 0; j < n; ++j) {
+      h[j] = k[j] * kDeg;
+      sinH[j] = StepAngles().sine[k[j] / 15];
+    }
+  });
 }
 
 void HorizontalCusps() {
@@ -377,7 +509,7 @@ void HorizontalCusps() {
   // ratio, not their size, fixes the circles there.
   const double sinPhi = tanLatitude * chartSite(kSiteCosLatitude);
   CircleCusps(ramc + 180, 1 / tanLatitude,
-              [sinPhi](double k) { return std::atan(sinPhi * std::tan(k * kDeg)); });
+              [sinPhi](const int k[], int n, double h[], double sinH[]) { ProjectedAngles(sinPhi, k, n, h, sinH); });
   cuspTable(kCuspI) = Reduce360(cuspTable(kVertexSlot) + 180);
 }
 

@@ -109,8 +109,7 @@ double KochPosition(double h, double dsa, double tanPhi) {
   const double g = dsa - 90;
   const double mp = std::asin(tanE * tanPhi * sinRamc) / kDeg;
   const double S = mp + 90;
-  double x = 360 - h;
-  if (x > 180) x -= 360;
+  const double x = SignedAngleUpper(360 - h);
   if (x >= 0) return Circle(90 * ((x - g + mp) / S - 1));
   return Circle(90 * ((x + 180 + g + mp) / S + 1));
 }

@@ -3,6 +3,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 namespace tavix {
 
 namespace {
@@ -53,14 +58,71 @@ void Compress(std::uint32_t h[8], const unsigned char* block) {
   h[7] += k;
 }
 
-}  // namespace
+void CompressBlocks(std::uint32_t h[8], const unsigned char* p, std::size_t blocks) {
+  for (std::size_t i = 0; i < blocks; ++i) Compress(h, p + 64 * i);
+}
 
-std::string Sha256Hex(const void* bytes, std::size_t length) {
+#if defined(__x86_64__)
+
+// The same compression by the processor's SHA instructions: the state is kept as the halves
+// ABEF and CDGH that they work on, four rounds take two instructions, and the message schedule
+// two more.
+__attribute__((target("sha,sse4.1,ssse3"))) void CompressBlocksByInstructions(std::uint32_t h[8],
+                                                                               const unsigned char* p,
+                                                                               std::size_t blocks) {
+  const __m128i byteOrder = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+  __m128i dcba = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h)), 0xB1);
+  __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 4)), 0x1B);
+  __m128i abef = _mm_alignr_epi8(dcba, efgh, 8);
+  __m128i cdgh = _mm_blend_epi16(efgh, dcba, 0xF0);
+  for (std::size_t b = 0; b < blocks; ++b, p += 64) {
+    const __m128i abefSaved = abef, cdghSaved = cdgh;
+    __m128i w[16];
+    for (int i = 0; i < 16; ++i) {
+      if (i < 4) {
+        w[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)), byteOrder);
+      } else {
+        const __m128i t = _mm_add_epi32(_mm_sha256msg1_epu32(w[i - 4], w[i - 3]), _mm_alignr_epi8(w[i - 1], w[i - 2], 4));
+        w[i] = _mm_sha256msg2_epu32(t, w[i - 1]);
+      }
+      __m128i m = _mm_add_epi32(w[i], _mm_loadu_si128(reinterpret_cast<const __m128i*>(kRound + 4 * i)));
+      cdgh = _mm_sha256rnds2_epu32(cdgh, abef, m);
+      m = _mm_shuffle_epi32(m, 0x0E);
+      abef = _mm_sha256rnds2_epu32(abef, cdgh, m);
+    }
+    abef = _mm_add_epi32(abef, abefSaved);
+    cdgh = _mm_add_epi32(cdgh, cdghSaved);
+  }
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(h), _mm_blend_epi16(feba, dchg, 0xF0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(h + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+bool ProcessorHasShaInstructions() {
+  unsigned a, b, c, d;
+  if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+  const bool ssse3 = c & (1u << 9), sse41 = c & (1u << 19);
+  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+  return ssse3 && sse41 && (b & (1u << 29));
+}
+
+#else
+
+bool ProcessorHasShaInstructions() { return false; }
+void CompressBlocksByInstructions(std::uint32_t h[8], const unsigned char* p, std::size_t blocks) {
+  CompressBlocks(h, p, blocks);
+}
+
+#endif
+
+std::string Digest(const void* bytes, std::size_t length, bool instructions) {
   std::uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                         0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+  const auto compress = instructions ? CompressBlocksByInstructions : CompressBlocks;
   const auto* p = static_cast<const unsigned char*>(bytes);
   std::size_t whole = length - length % 64;
-  for (std::size_t i = 0; i < whole; i += 64) Compress(h, p + i);
+  compress(h, p, whole / 64);
   // The padding: a 1 bit, zeros, and the length in bits as a 64-bit big-endian number.
   unsigned char tail[128] = {};
   const std::size_t rest = length - whole;
@@ -69,12 +131,25 @@ std::string Sha256Hex(const void* bytes, std::size_t length) {
   const std::size_t tailLength = rest < 56 ? 64 : 128;
   const std::uint64_t bits = static_cast<std::uint64_t>(length) * 8;
   for (int i = 0; i < 8; ++i) tail[tailLength - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
-  for (std::size_t i = 0; i < tailLength; i += 64) Compress(h, tail + i);
+  compress(h, tail, tailLength / 64);
   static const char digits[] = "0123456789abcdef";
   std::string hex(64, '0');
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j) hex[8 * i + j] = digits[(h[i] >> (28 - 4 * j)) & 0xF];
   return hex;
 }
+
+}  // namespace
+
+bool Sha256ByInstructions() {
+  static const bool available = ProcessorHasShaInstructions();
+  return available;
+}
+
+std::string Sha256Hex(const void* bytes, std::size_t length) {
+  return Digest(bytes, length, Sha256ByInstructions());
+}
+
+std::string Sha256HexPortable(const void* bytes, std::size_t length) { return Digest(bytes, length, false); }
 
 }  // namespace tavix

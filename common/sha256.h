@@ -7,7 +7,12 @@
 
 namespace tavix {
 
+// By the processor's SHA instructions where it has them, else by the portable code.
 std::string Sha256Hex(const void* bytes, std::size_t length);
+// By the portable code alone.
+std::string Sha256HexPortable(const void* bytes, std::size_t length);
+// Whether Sha256Hex takes the processor's SHA instructions on this machine.
+bool Sha256ByInstructions();
 inline std::string Sha256Hex(const std::string& bytes) { return Sha256Hex(bytes.data(), bytes.size()); }
 
 }  // namespace tavix

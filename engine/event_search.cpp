@@ -52,7 +52,7 @@ void TransitEquatorial(int body, double& ra, double& dec) {
 }
 
 // The displayed longitude of a body multiplied by the harmonic factor, 0..360.
-double HarmonicLongitude(double longitude) {
+double DisplayedLongitudeTimesHarmonic(double longitude) {
   return Norm360(Norm360(longitude + chartConstants(kDisplayOffset)) * harmonicFactor);
 }
 
@@ -112,16 +112,17 @@ double TransitTwoBodies(int body1, int body2, double& rate) {
       return Norm360(ra2 - ra1);
     }
     case kTransitHelio: {
-      const double a1 = HarmonicLongitude(helioPositionTable(body1, 1));
+      const double a1 = DisplayedLongitudeTimesHarmonic(helioPositionTable(body1, 1));
       transitCoordinate = a1;
       rate = kNoRate;
-      return Norm360(HarmonicLongitude(helioPositionTable(body2, 1)) - a1);
+      return Norm360(DisplayedLongitudeTimesHarmonic(helioPositionTable(body2, 1)) - a1);
     }
     default: {
-      const double a1 = HarmonicLongitude(positionTable(body1, kApparentLongitude));
+      const double a1 = DisplayedLongitudeTimesHarmonic(positionTable(body1, kApparentLongitude));
       transitCoordinate = a1;
       rate = harmonicFactor * (ReportedRate(body2, 1) - ReportedRate(body1, 1));
-      return Norm360(HarmonicLongitude(positionTable(body2, kApparentLongitude)) - a1);
+      return Norm360(DisplayedLongitudeTimesHarmonic(positionTable(body2, kApparentLongitude)) -
+                     a1);
     }
   }
 }

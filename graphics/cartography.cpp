@@ -148,8 +148,7 @@ double MapLineLongitude(double L) {
 }
 
 std::string MapReadoutText(int x, int y) {
-  double lambda = x / scaleX - 180;
-  if (lambda >= 180) lambda -= 360;
+  const double lambda = SignedAngle(x / scaleX - 180);
   const double phi = -90 - (y - screenHeight) / scaleY;
   std::string latitude, longitude;
   FormatLatitude(phi, 0, latitude);

@@ -252,7 +252,8 @@ bool EnterPlotRange(double& start, double& end, float& step) {
   }
 }
 
-bool AvailableAt(double day, int first, int second) {
+// Whether the data of the pair cover the day: the chart is computed there and left so.
+bool AvailableAfterComputingChart(double day, int first, int second) {
   dayNumber = day;
   ComputeChart(0, 0);
   return BodyAvailable(first) && (second == 0 || BodyAvailable(second));
@@ -338,7 +339,8 @@ void GraphicTransitsPlot() {
     ResetPlotState();
     return;
   }
-  if (!AvailableAt(start, first, second) || !AvailableAt(end, first, second)) {
+  if (!AvailableAfterComputingChart(start, first, second) ||
+      !AvailableAfterComputingChart(end, first, second)) {
     ShowOutOfRange();
     WaitEndOfOutput();
     RestoreChart();

@@ -6,6 +6,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/body_sets.h"
+#include "engine/borrowed_global.h"
 #include "engine/chart.h"
 #include "engine/constants.h"
 #include "engine/state.h"
@@ -76,120 +77,121 @@ double OktotoposWheelAngle(double longitude, const Array1<double, 12>& P) {
 }
 
 void OktotoposWheel() {
-  const bool keptUnequal = unequalFlag;
-  unequalFlag = false;
-  ComputeAngles();
-  Array1<double, 12> P;
-  OktotoposPoints(P);
-  Array1<std::string, 12> T;
-  for (int i = 1; i <= 12; ++i) {
-    std::int32_t sign;
-    std::string longText;
-    // FormatZodiac adds the zodiac display offset itself, as it does for the body labels.
-    FormatZodiac(0, P(i), 0, sign, longText, T(i));
-  }
-  lastAnswer = platform::MessageBox("| WHITE BACKGROUND?", "white|        black       ", 2);
-  if (lastAnswer == 1) whiteBackgroundFlag = true;
-  OpenChartScreen();
-  platform::SetTextOpaque(true);
-  platform::SetDrawMode(platform::kCopyPenMode);
-  RingDisc(90, kGreen, 5);
-  RingDisc(86, kWhite, whiteBackgroundFlag ? 8 : 38);
-  platform::SetDrawStyle(2);
-  platform::SetDrawWidth(1);
-  platform::SetDrawColour(kPurple);
-  platform::SetTextBackColour(kGreen);
-  for (int i = 1; i <= 8; ++i) SpokeTo(45.0 * i + 22.5, 86);
-  DrawZodiacBand();
-  platform::SetDrawMode(platform::kCopyPenMode);
-  platform::SetTextOpaque(true);
-  platform::SetDrawStyle(2);
-  platform::SetDrawWidth(1);
-  const std::int32_t textColour = whiteBackgroundFlag ? kBlack : kCyan;
-  const std::int32_t textBack = whiteBackgroundFlag ? kWhite : backColour;
-  for (int i : {1, 4, 7, 10}) {
-    const double angle = 360 - Norm360(30.0 * (i - 1));
-    platform::SetDrawColour(kYellow);
-    SpokeTo(angle, 52);
-    const std::string text = Trim(cuspTexts(i));
-    const int len = static_cast<int>(text.size());
-    int dx = 0, dy = 0;
-    if (i == 1) dx = -20, dy = -7;
-    if (i == 4) dx = -(7 * len / 2), dy = 6;
-    if (i == 7) dx = -24, dy = -7;
-    if (i == 10) dx = -(7 * len / 2), dy = -15;
+  // Equal sectors while the wheel is drawn; the chart's own setting again for the wait.
+  {
+    const BorrowedGlobal equalSectors(unequalFlag, false);
+    ComputeAngles();
+    Array1<double, 12> P;
+    OktotoposPoints(P);
+    Array1<std::string, 12> T;
+    for (int i = 1; i <= 12; ++i) {
+      std::int32_t sign;
+      std::string longText;
+      // FormatZodiac adds the zodiac display offset itself, as it does for the body labels.
+      FormatZodiac(0, P(i), 0, sign, longText, T(i));
+    }
+    lastAnswer = platform::MessageBox("| WHITE BACKGROUND?", "white|        black       ", 2);
+    if (lastAnswer == 1) whiteBackgroundFlag = true;
+    OpenChartScreen();
+    platform::SetTextOpaque(true);
+    platform::SetDrawMode(platform::kCopyPenMode);
+    RingDisc(90, kGreen, 5);
+    RingDisc(86, kWhite, whiteBackgroundFlag ? 8 : 38);
+    platform::SetDrawStyle(2);
+    platform::SetDrawWidth(1);
+    platform::SetDrawColour(kPurple);
+    platform::SetTextBackColour(kGreen);
+    for (int i = 1; i <= 8; ++i) SpokeTo(45.0 * i + 22.5, 86);
+    DrawZodiacBand();
+    platform::SetDrawMode(platform::kCopyPenMode);
+    platform::SetTextOpaque(true);
+    platform::SetDrawStyle(2);
+    platform::SetDrawWidth(1);
+    const std::int32_t textColour = whiteBackgroundFlag ? kBlack : kCyan;
+    const std::int32_t textBack = whiteBackgroundFlag ? kWhite : backColour;
+    for (int i : {1, 4, 7, 10}) {
+      const double angle = 360 - Norm360(30.0 * (i - 1));
+      platform::SetDrawColour(kYellow);
+      SpokeTo(angle, 52);
+      const std::string text = Trim(cuspTexts(i));
+      const int len = static_cast<int>(text.size());
+      int dx = 0, dy = 0;
+      if (i == 1) dx = -20, dy = -7;
+      if (i == 4) dx = -(7 * len / 2), dy = 6;
+      if (i == 7) dx = -24, dy = -7;
+      if (i == 10) dx = -(7 * len / 2), dy = -15;
+      platform::SetDrawColour(textColour);
+      platform::SetTextBackColour(textBack);
+      TextAt(angle, 52, dx, dy, text);
+    }
+    for (int i = 9; i <= 12; ++i) {
+      const double angle = Norm360(405 - 90.0 * (i - 9));
+      platform::SetDrawColour(kYellow);
+      SpokeTo(angle, 50);
+      platform::SetDrawColour(textColour);
+      TextAt(angle, 50, -16, 0, T(i));
+    }
+    static constexpr int kMoveX[9] = {0, -24, -14, -8, -10, -14, -16, -14, -12};
+    static constexpr int kMoveY[9] = {0, 6, -4, -4, -10, -10, -4, -4, 6};
     platform::SetDrawColour(textColour);
-    platform::SetTextBackColour(textBack);
-    TextAt(angle, 52, dx, dy, text);
+    for (int i = 1; i <= 8; ++i)
+      TextAt(427.5 - Norm360(45.0 * (i - 1)), 92, kMoveX[i], kMoveY[i], T(i));
+    platform::SetDrawStyle(0);
+    // Bodies 1..10, as far as the chart computed them.
+    std::int32_t n = 0;
+    for (int b = 1; b <= 10 && b <= bodyCount; ++b) {
+      if (!bodySelected.Test(b) || !computedBodies.Test(b)) continue;
+      ++n;
+      listOrder(n) = n;
+      listKeys(n) =
+          RoundToInt(10000 * OktotoposWheelAngle(positionTable(b, kApparentLongitude), P));
+      listLines(100 + n) = bodyGlyphs(b) + bodyZodiacTexts(b);
+    }
+    SortWheelObjects(n, 100);
+    DrawObjectGlyphs(n);
+    DrawWheelHeader("OKTOTOPOS");
   }
-  for (int i = 9; i <= 12; ++i) {
-    const double angle = Norm360(405 - 90.0 * (i - 9));
-    platform::SetDrawColour(kYellow);
-    SpokeTo(angle, 50);
-    platform::SetDrawColour(textColour);
-    TextAt(angle, 50, -16, 0, T(i));
-  }
-  static constexpr int kMoveX[9] = {0, -24, -14, -8, -10, -14, -16, -14, -12};
-  static constexpr int kMoveY[9] = {0, 6, -4, -4, -10, -10, -4, -4, 6};
-  platform::SetDrawColour(textColour);
-  for (int i = 1; i <= 8; ++i) TextAt(427.5 - Norm360(45.0 * (i - 1)), 92, kMoveX[i], kMoveY[i], T(i));
-  platform::SetDrawStyle(0);
-  // Bodies 1..10, as far as the chart computed them.
-  std::int32_t n = 0;
-  for (int b = 1; b <= 10 && b <= bodyCount; ++b) {
-    if (!bodySelected.Test(b) || !computedBodies.Test(b)) continue;
-    ++n;
-    listOrder(n) = n;
-    listKeys(n) = RoundToInt(10000 * OktotoposWheelAngle(positionTable(b, kApparentLongitude), P));
-    listLines(100 + n) = bodyGlyphs(b) + bodyZodiacTexts(b);
-  }
-  SortWheelObjects(n, 100);
-  DrawObjectGlyphs(n);
-  DrawWheelHeader("OKTOTOPOS");
-  unequalFlag = keptUnequal;
   CloseChartScreen();
 }
 
 void HeliocentricWheel() {
-  const std::string keptTitle = scratchText;
-  scratchText = "Heliocentric";
-  const std::int32_t keptHouses = houseMenuCommand;
-  const bool keptUnequal = unequalFlag;
-  unequalFlag = true;
-  const bool changed = houseMenuCommand != kZodiacalCommand;
-  if (changed) {
-    houseMenuCommand = kZodiacalCommand;
-    ComputeAngles();
-    ComputeHouseCusps();
-    FormatCusps(0);
+  // The title until after the wait: the bitmap offered there is named after this view.
+  const BorrowedGlobal title(scratchText, "Heliocentric");
+  {
+    const std::int32_t keptHouses = houseMenuCommand;
+    const BorrowedGlobal unequalSectors(unequalFlag, true);
+    const bool changed = houseMenuCommand != kZodiacalCommand;
+    if (changed) {
+      houseMenuCommand = kZodiacalCommand;
+      ComputeAngles();
+      ComputeHouseCusps();
+      FormatCusps(0);
+    }
+    OpenChartScreen();
+    std::int32_t n = 0;
+    for (int b = 2; b <= bodyCount; ++b) {
+      // Only the bodies the chart computed: the heliocentric rows of the others are not this chart's.
+      if (!bodySelected.Test(b) || !computedBodies.Test(b)) continue;
+      // The Sun's row stands for the Earth, seen from the Sun.
+      const double lambda = Norm360(helioPositionTable(b, 1) + (b == 2 ? 180 : 0));
+      ++n;
+      listOrder(n) = n;
+      listKeys(n) = RoundToInt(10000 * (360 - Norm360(lambda + chartConstants(kDisplayOffset))));
+      listLines(360 + n) = bodyGlyphs(b) + ZodiacTextsOf(lambda).compact + "  ";
+    }
+    SortWheelObjects(n, 360);
+    DrawWheelRings();
+    DrawObjectGlyphs(n);
+    DrawZodiacBand();
+    DrawWheelHeader("HELIO");
+    if (changed) {
+      houseMenuCommand = keptHouses;
+      ComputeAngles();
+      ComputeHouseCusps();
+      FormatCusps(0);
+    }
   }
-  OpenChartScreen();
-  std::int32_t n = 0;
-  for (int b = 2; b <= bodyCount; ++b) {
-    // Only the bodies the chart computed: the heliocentric rows of the others are not this chart's.
-    if (!bodySelected.Test(b) || !computedBodies.Test(b)) continue;
-    // The Sun's row stands for the Earth, seen from the Sun.
-    const double lambda = Norm360(helioPositionTable(b, 1) + (b == 2 ? 180 : 0));
-    ++n;
-    listOrder(n) = n;
-    listKeys(n) = RoundToInt(10000 * (360 - Norm360(lambda + chartConstants(kDisplayOffset))));
-    listLines(360 + n) = bodyGlyphs(b) + ZodiacTextsOf(lambda).compact + "  ";
-  }
-  SortWheelObjects(n, 360);
-  DrawWheelRings();
-  DrawObjectGlyphs(n);
-  DrawZodiacBand();
-  DrawWheelHeader("HELIO");
-  if (changed) {
-    houseMenuCommand = keptHouses;
-    ComputeAngles();
-    ComputeHouseCusps();
-    FormatCusps(0);
-  }
-  unequalFlag = keptUnequal;
   CloseChartScreen();
-  // After the wait: the bitmap offered there is named after this view.
-  scratchText = keptTitle;
 }
 
 }  // namespace tavix

@@ -10,6 +10,7 @@
 #include "common/text_file.h"
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
+#include "engine/borrowed_global.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/constants.h"
@@ -182,10 +183,11 @@ bool IntegratedPlace(double epoch, double doubledStep) {
 
 
 void DistantOrbitToElements(const DistantDatRecord& r, bool atEpoch, double& epoch) {
-  const double saved = dayNumber;
-  DateToDayNumber(r.epochDay, r.epochMonth, r.epochYear);
-  epoch = dayNumber;
-  dayNumber = saved;
+  {
+    const BorrowedGlobal instant(dayNumber);
+    DateToDayNumber(r.epochDay, r.epochMonth, r.epochYear);
+    epoch = dayNumber;
+  }
   oscSemiMajorAxis = r.semiMajorAxis;
   oscEccentricity = r.eccentricity;
   oscInclination = r.inclination * kDeg;

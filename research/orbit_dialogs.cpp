@@ -125,27 +125,6 @@ void InputToWorkCells() {
   oscNode = inputNode * kDeg;
 }
 
-// The checks of a request on the work cells (mean anomaly and argument of perihelion in their
-// cells): a > 0, 0 <= M <= 2 pi, 0 <= i <= pi, 0 <= node <= 2 pi, an epoch inside the window of
-// the planetary theory, and an elliptic orbit (0 <= e < 1, for which Kepler's equation has a
-// solution).
-bool ElementsValid(double epoch) {
-  const double twoPi = 2 * M_PI;
-  return oscSemiMajorAxis > 0 && oscMeanLongitude >= 0 && oscMeanLongitude <= twoPi && oscInclination >= 0 &&
-         oscInclination <= M_PI && oscNode >= 0 && oscNode <= twoPi && InFastModeWindow(epoch) &&
-         EllipticOrbit(oscSemiMajorAxis, oscEccentricity);
-}
-
-// The target date of a fixed-column field "dd mm yyyy": a month 1..12, a day within the month's
-// length (day 0 reads as the last day of the month before), a year 600..3400. The day number of
-// 0h is left in dayNumber.
-bool ReadTargetDate(const std::string& text) {
-  int day = 0, month = 0, year = 0;
-  if (!ReadDateField(text, false, !gregorianFlag, day, month, year) || year < 600 || year > 3400) return false;
-  DateToDayNumber(day, month, year);
-  return true;
-}
-
 void SetListButtonsEnabled(bool on) {
   for (Control& c : listButtons) c.SetEnabled(on);
 }
@@ -211,6 +190,27 @@ void ShowOutputs(Control out[4], bool j2000) {
 }
 
 }  // namespace
+
+// The checks of a request on the work cells (mean anomaly and argument of perihelion in their
+// cells): a > 0, 0 <= M <= 2 pi, 0 <= i <= pi, 0 <= node <= 2 pi, an epoch inside the window of
+// the planetary theory, and an elliptic orbit (0 <= e < 1, for which Kepler's equation has a
+// solution).
+bool ElementsValid(double epoch) {
+  const double twoPi = 2 * M_PI;
+  return oscSemiMajorAxis > 0 && oscMeanLongitude >= 0 && oscMeanLongitude <= twoPi && oscInclination >= 0 &&
+         oscInclination <= M_PI && oscNode >= 0 && oscNode <= twoPi && InFastModeWindow(epoch) &&
+         EllipticOrbit(oscSemiMajorAxis, oscEccentricity);
+}
+
+// The target date of a fixed-column field "dd mm yyyy": a month 1..12, a day within the month's
+// length (day 0 reads as the last day of the month before), a year 600..3400. The day number of
+// 0h is left in dayNumber.
+bool ReadTargetDate(const std::string& text) {
+  int day = 0, month = 0, year = 0;
+  if (!ReadDateField(text, false, !gregorianFlag, day, month, year) || year < 600 || year > 3400) return false;
+  DateToDayNumber(day, month, year);
+  return true;
+}
 
 std::string NearEarthClass(double a, double e) {
   const double q = a * (1 - e);

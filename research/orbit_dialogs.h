@@ -20,6 +20,14 @@ void CheckNearEarthObject();
 // file was found. Lines that hold no elliptic orbit are left out.
 void FillNamedObjectsList();
 
+// The checks of a request on the work cells (mean anomaly and argument of perihelion in their
+// cells): a > 0, 0 <= M <= 2 pi, 0 <= i <= pi, 0 <= node <= 2 pi, an epoch (DayNumber) inside the
+// window of the planetary theory, and an elliptic orbit.
+bool ElementsValid(double epoch);
+// The target date of a fixed-column field "dd mm yyyy", the year 600..3400; the day number of its
+// 0h is left in dayNumber.
+bool ReadTargetDate(const std::string& text);
+
 // Command 86.
 void InputOrbitalElements();
 // The orbit and range of an integration: epoch (DayNumber of the elements' epoch), ending

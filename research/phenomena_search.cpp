@@ -66,14 +66,11 @@ Control userBox;
 
 bool HelioKind(int kind) { return kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 17; }
 
-// Whether the data of a body cover day number x (the instant set up for the test).
-bool AvailableAt(int body, double x) {
-  const double saved = dayNumber;
-  dayNumber = x;
+// Whether the data of a body cover day number x, the instant set up on a borrowed day number.
+bool AvailableAtBorrowedDay(int body, double x) {
+  const BorrowedGlobal day(dayNumber, x);
   SetUpInstant();
-  const bool available = BodyAvailable(body);
-  dayNumber = saved;
-  return available;
+  return BodyAvailable(body);
 }
 
 std::string Short(double longitude) { return CompactZodiacText(longitude); }
@@ -294,7 +291,8 @@ bool RunPhenomenaSearch(int first, int second, int component, double step, doubl
   if (!abortFlag || cancelFlag || starSearchFlag) return false;
   // A stop at the end of the range or by the user is no end of the data.
   const double at = dayNumber;
-  return (first > 10 && !AvailableAt(first, at)) || (second > 10 && !AvailableAt(second, at));
+  return (first > 10 && !AvailableAtBorrowedDay(first, at)) ||
+         (second > 10 && !AvailableAtBorrowedDay(second, at));
 }
 
 void srch11_Click() {

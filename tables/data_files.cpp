@@ -19,10 +19,13 @@ constexpr std::size_t kLargestDigestsFile = 64 * 1024;
 
 }  // namespace
 
-DataFileStatus ReadDataFile(const std::string& path, std::size_t maxBytes, bool exactBytes,
-                            std::vector<unsigned char>& bytes) {
-  bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+namespace {
+
+// Opens the regular file at `path` and checks its size against `maxBytes` (exactly, with
+// `exactBytes`); the size in `size`, the descriptor in `fd` when Good.
+DataFileStatus OpenDataFile(const std::string& path, std::size_t maxBytes, bool exactBytes, int& fd,
+                            std::size_t& size) {
+  fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? DataFileStatus::Missing : DataFileStatus::Unreadable;
   struct stat st;
   if (::fstat(fd, &st) != 0) {
@@ -33,25 +36,54 @@ DataFileStatus ReadDataFile(const std::string& path, std::size_t maxBytes, bool 
     ::close(fd);
     return DataFileStatus::NotRegular;
   }
-  const auto size = static_cast<unsigned long long>(st.st_size);
-  if (st.st_size < 0 || size > maxBytes || (exactBytes && size != maxBytes)) {
+  const auto bytes = static_cast<unsigned long long>(st.st_size);
+  if (st.st_size < 0 || bytes > maxBytes || (exactBytes && bytes != maxBytes)) {
     ::close(fd);
     return DataFileStatus::WrongSize;
   }
-  bytes.resize(static_cast<std::size_t>(size));
+  size = static_cast<std::size_t>(bytes);
+  return DataFileStatus::Good;
+}
+
+// Reads `size` bytes of the open file into dest and closes it.
+DataFileStatus ReadOpenFile(int fd, unsigned char* dest, std::size_t size) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+  while (done < size) {
+    const ssize_t got = ::pread(fd, dest + done, size - done, static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       ::close(fd);
-      bytes.clear();
       return DataFileStatus::Unreadable;
     }
     done += static_cast<std::size_t>(got);
   }
   ::close(fd);
   return DataFileStatus::Good;
+}
+
+}  // namespace
+
+DataFileStatus ReadDataFile(const std::string& path, std::size_t maxBytes, bool exactBytes,
+                            std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  int fd;
+  std::size_t size;
+  const DataFileStatus status = OpenDataFile(path, maxBytes, exactBytes, fd, size);
+  if (status != DataFileStatus::Good) return status;
+  bytes.resize(size);
+  if (ReadOpenFile(fd, bytes.data(), size) != DataFileStatus::Good) {
+    bytes.clear();
+    return DataFileStatus::Unreadable;
+  }
+  return DataFileStatus::Good;
+}
+
+DataFileStatus ReadDataFileInto(const std::string& path, unsigned char* dest, std::size_t bytes) {
+  int fd;
+  std::size_t size;
+  const DataFileStatus status = OpenDataFile(path, bytes, true, fd, size);
+  if (status != DataFileStatus::Good) return status;
+  return ReadOpenFile(fd, dest, size);
 }
 
 std::string DigestOf(const std::string& digestsText, const std::string& name) {
@@ -83,6 +115,13 @@ bool MatchesBuiltDigest(const std::string& directory, const std::string& name, c
                         std::size_t length) {
   const std::string digest = BuiltDigest(directory, name);
   return !digest.empty() && digest == Sha256Hex(bytes, length);
+}
+
+DataFileStatus ReadBuiltDataFileInto(const std::string& directory, const std::string& name, unsigned char* dest,
+                                     std::size_t bytes) {
+  const DataFileStatus status = ReadDataFileInto(directory + name, dest, bytes);
+  if (status != DataFileStatus::Good) return status;
+  return MatchesBuiltDigest(directory, name, dest, bytes) ? DataFileStatus::Good : DataFileStatus::Damaged;
 }
 
 DataFileStatus ReadBuiltDataFile(const std::string& directory, const std::string& name, std::size_t maxBytes,

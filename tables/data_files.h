@@ -26,6 +26,10 @@ inline constexpr const char* kDigestsFileName = "digests.txt";
 // `exactBytes`, exactly `maxBytes`); the status says why not otherwise.
 DataFileStatus ReadDataFile(const std::string& path, std::size_t maxBytes, bool exactBytes, std::vector<unsigned char>& bytes);
 
+// Reads the regular file at `path`, which must hold exactly `bytes` bytes, into dest; on any status
+// but Good dest may hold part of the file.
+DataFileStatus ReadDataFileInto(const std::string& path, unsigned char* dest, std::size_t bytes);
+
 // The digest (64 lower-case hexadecimal digits) that the digests text gives for the file name,
 // "" when it gives none. Lines that are not "<64 hex digits>  <name>" are passed over.
 std::string DigestOf(const std::string& digestsText, const std::string& name);
@@ -43,5 +47,8 @@ bool MatchesBuiltDigest(const std::string& directory, const std::string& name, c
 // ReadDataFile of directory + name, then the digest check: Damaged when the bytes do not match.
 DataFileStatus ReadBuiltDataFile(const std::string& directory, const std::string& name, std::size_t maxBytes,
                                  bool exactBytes, std::vector<unsigned char>& bytes);
+// ReadDataFileInto of directory + name, then the digest check of what it read.
+DataFileStatus ReadBuiltDataFileInto(const std::string& directory, const std::string& name, unsigned char* dest,
+                                     std::size_t bytes);
 
 }  // namespace tavix

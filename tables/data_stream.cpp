@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -29,12 +30,13 @@ const std::vector<std::uint32_t>& ItemStarts() {
   static const std::vector<std::uint32_t> starts = [] {
     std::vector<std::uint32_t> v;
     v.reserve(dataStreamBlockStart[dataBlockCount] + dataStreamClosingItems);
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < dataStreamSize; ++i)
-      if (dataStreamBytes[i] == '\0') {
-        v.push_back(static_cast<std::uint32_t>(begin));
-        begin = i + 1;
-      }
+    const char* const end = dataStreamBytes + dataStreamSize;
+    for (const char* begin = dataStreamBytes; begin < end;) {
+      const auto* zero = static_cast<const char*>(std::memchr(begin, '\0', static_cast<std::size_t>(end - begin)));
+      if (!zero) break;
+      v.push_back(static_cast<std::uint32_t>(begin - dataStreamBytes));
+      begin = zero + 1;
+    }
     return v;
   }();
   return starts;
@@ -64,37 +66,39 @@ T ItemNumber(std::string_view s) {
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  std::string text;
+  // The mantissa is taken in place; only an exponent is copied, with E for D.
+  const std::size_t mantissa = i;
   bool digits = false;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-    text += s[i++];
+    ++i;
     digits = true;
   }
   if (i < s.size() && s[i] == '.') {
-    text += s[i++];
+    ++i;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-      text += s[i++];
+      ++i;
       digits = true;
     }
   }
   if (!digits) return T(0);
+  std::string_view number = s.substr(mantissa, i - mantissa);
+  std::string text;
   bool smallExponent = false;
   if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
     std::size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent += s[j++];
-    bool exponentDigits = false;
-    while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
-      exponent += s[j++];
-      exponentDigits = true;
-    }
-    if (exponentDigits) {
-      text += exponent;
-      smallExponent = exponent[1] == '-';
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    const std::size_t exponentDigitsStart = j;
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+    if (j > exponentDigitsStart) {
+      text.assign(number);
+      text += 'e';
+      text.append(s.substr(i + 1, j - i - 1));
+      number = text;
+      smallExponent = s[i + 1] == '-';
     }
   }
   T value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
   if (result.ec == std::errc::result_out_of_range)
     value = smallExponent ? T(0) : std::numeric_limits<T>::infinity();
   else if (result.ec != std::errc())

@@ -21,17 +21,17 @@ namespace {
 template <typename T, int N>
 DataFileStatus LoadWholeFile(const std::string& name, bool built, Array1<T, N>& table, bool holdsData = true) {
   constexpr std::size_t bytes = sizeof(T) * N;
-  std::vector<unsigned char> data;
-  const DataFileStatus status = built ? ReadBuiltDataFile(programDirectory, name, bytes, true, data)
-                                      : ReadDataFile(programDirectory + name, bytes, true, data);
-  char* dest = reinterpret_cast<char*>(table.data() + 1);
+  // Read straight into the table, whose pages the data fills anyway.
+  auto* dest = reinterpret_cast<unsigned char*>(table.data() + 1);
+  const DataFileStatus status = built ? ReadBuiltDataFileInto(programDirectory, name, dest, bytes)
+                                      : ReadDataFileInto(programDirectory + name, dest, bytes);
   if (status != DataFileStatus::Good) {
     // A table that holds no data is zero already (static storage): clearing it again would
-    // only make its pages resident.
-    if (holdsData) std::memset(dest, 0, bytes);
+    // only make its pages resident. A failed read may have written part of it.
+    if (holdsData || status == DataFileStatus::Unreadable || status == DataFileStatus::Damaged)
+      std::memset(dest, 0, bytes);
     return status;
   }
-  std::memcpy(dest, data.data(), bytes);
   if constexpr (std::endian::native == std::endian::big) {
     for (int i = 1; i <= N; ++i) {
       auto* p = reinterpret_cast<unsigned char*>(&table(i));

@@ -7,6 +7,7 @@
 
 #include "common/basic.h"
 #include "engine/angles.h"
+#include "engine/borrowed_global.h"
 #include "engine/chart.h"
 #include "engine/constants.h"
 #include "engine/lunar_theory.h"
@@ -135,13 +136,13 @@ void ListProgressedLunarReturn(int s) {
       PrintAt(hour, 14);
     }
     const double theta = Norm360(ramc0 + s * dA);
-    const double moonDay = dayNumber;
-    dayNumber = r0 + s * dA / siderealRate / 360;
-    ComputeChart(0, 0);
-    Vector3 moon, moonRate;
-    MoonState(julianCenturies, 3, moon, moonRate);
-    PrintAt(CompactZodiacText(moon(1) + chartConstants(kNutationInLongitude)), 19);
-    dayNumber = moonDay;
+    {
+      const BorrowedGlobal moonInstant(dayNumber, r0 + s * dA / siderealRate / 360);
+      ComputeChart(0, 0);
+      Vector3 moon, moonRate;
+      MoonState(julianCenturies, 3, moon, moonRate);
+      PrintAt(CompactZodiacText(moon(1) + chartConstants(kNutationInLongitude)), 19);
+    }
     PrintAt(CompactZodiacText(MidheavenOfRamc(theta)), 27);
     PrintAt(CompactZodiacText(AscendantOfRamc(theta)), 34);
     FormatFixed(theta, 3, 2, 41, text);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/basic.h"
+#include "engine/angles.h"
 #include "engine/apparent_place.h"
 #include "engine/chart.h"
 #include "engine/frames.h"
@@ -83,10 +84,7 @@ std::vector<bool> ParanCoincidences(int count, double orbHours) {
   const int q = static_cast<int>(real.size());
   if (q < 2) return marked;
   const auto apart = [](int a, int b) {
-    double d = std::fmod((listKeys(b) - listKeys(a)) / 10000.0, 360.0);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return std::fabs(SiderealArcToClockHours(d));
+    return std::fabs(SiderealArcToClockHours(SignedAngle((listKeys(b) - listKeys(a)) / 10000.0)));
   };
   for (int p = 0; p < q; ++p) {
     const int e = real[p], before = real[(p + q - 1) % q], after = real[(p + 1) % q];

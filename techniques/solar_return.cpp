@@ -78,10 +78,8 @@ double SolarReturnStep(double t, double target, int sidereal, int n) {
 }
 
 bool SunDataReach(double day) {
-  const double saved = dayNumber;
-  const bool reached = ComputeSun(day);
-  dayNumber = saved;
-  return reached;
+  const BorrowedGlobal instant(dayNumber);
+  return ComputeSun(day);
 }
 
 double RefineSolarReturn(double firstGuess, double target, int sidereal, int n) {

@@ -40,8 +40,8 @@ std::string Name(int body) { return bodyNames(body); }
 
 bool FastModeKind(int kind) { return kind != kTransitHighPrecision && kind != kTransitUserLongitude; }
 
-// Whether the data of a body cover day number x (the instant set up for the test).
-bool AvailableAt(int body, double x) {
+// Whether the data of a body cover day number x; dayNumber is left at x, set up.
+bool AvailableAfterMovingTo(int body, double x) {
   dayNumber = x;
   SetUpInstant();
   return BodyAvailable(body);
@@ -51,7 +51,7 @@ bool AvailableAt(int body, double x) {
 double DataEdge(int body, double inside, double outside) {
   for (int n = 0; n < 80 && std::fabs(outside - inside) > 0.001; ++n) {
     const double m = 0.5 * (inside + outside);
-    if (AvailableAt(body, m))
+    if (AvailableAfterMovingTo(body, m))
       inside = m;
     else
       outside = m;
@@ -166,13 +166,13 @@ namespace {
 // The range narrowed to the instants where the body has data; the instants tried are borrowed.
 bool NarrowToBodyData(int body, double& s, double& e) {
   const BorrowedGlobal instant(dayNumber);
-  const bool first = AvailableAt(body, s), last = AvailableAt(body, e);
+  const bool first = AvailableAfterMovingTo(body, s), last = AvailableAfterMovingTo(body, e);
   // An instant with data: an end of the range, or one inside it when the data lie wholly within.
   double inside = first ? s : e;
   bool any = first || last;
   for (int k = 1; k < 64 && !any; ++k) {
     inside = s + (e - s) * k / 64.0;
-    any = AvailableAt(body, inside);
+    any = AvailableAfterMovingTo(body, inside);
   }
   if (any) {
     const double from = first ? s : DataEdge(body, inside, s);

@@ -132,7 +132,9 @@ PlanetaryHour HourAt(const Place& p, double jdUt) {
 TEST(PlanetaryHours, RulersFollowTheSunrisesAndSunsetsOfRiseTrans) {
   int compared = 0, afterMidnight = 0;
   for (const Place& p : kPlaces)
-    for (double day : {2460310.5, 2460312.5, 2460400.5, 2460480.5, 2447955.5, 2451545.5}) {
+    // Dates with the equation of time below zero and above (1 November 2023, 15 May 2024), where
+    // the lower culmination of the Sun falls before the local mean midnight.
+    for (double day : {2460310.5, 2460312.5, 2460400.5, 2460480.5, 2447955.5, 2451545.5, 2460249.5, 2460445.5}) {
       // From the local midnight that begins the civil date: its sunrise, sunset and the next
       // sunrise.
       const double midnight = day - p.eastLongitude / 360;

@@ -6,7 +6,8 @@
 # The log lines expected are those given and those of the file beside the script with the ending
 # ".expected" in place of ".script", one a line (blank lines and lines starting with "#" skipped).
 # A log line must appear as a whole line; "!text" must not appear anywhere; "~regex" must match a
-# whole line.
+# whole line; "@file text": a line of the file (one the script wrote in the work folder) holds
+# the text.
 set -u
 template=$1 work=$2 script=$3 expected=$4
 shift 4
@@ -33,6 +34,9 @@ fi
 for line in "$@"; do
   if [ "${line:0:1}" = "!" ]; then
     if grep -qF -- "${line:1}" script.log; then echo "unexpected log line: ${line:1}"; status=1; fi
+  elif [ "${line:0:1}" = "@" ]; then
+    file=${line:1} file=${file%% *} text=${line#* }
+    if ! grep -qF -- "$text" "$file" 2>/dev/null; then echo "no line of $file holds: $text"; status=1; fi
   elif [ "${line:0:1}" = "~" ]; then
     if ! grep -qxE -- "${line:1}" script.log; then echo "no log line matches: ${line:1}"; status=1; fi
   else

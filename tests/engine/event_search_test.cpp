@@ -542,6 +542,37 @@ TEST_F(EventSearch, TopocentricMoonTransitsAreThoseOfPlainBisection) {
   menuCommand = 0;
 }
 
+// The Moon over a point, geocentric, under the fast mode: the model of its motion takes the search
+// from one instant to the earliest at which the value can reach its target, less the model's
+// error bound at the Moon's slowest (0.39 degree, 0.034 day in these centuries). Each event takes
+// the evaluation where the step lands, short of the event by up to that margin, one after it and
+// the polish's: three and a fraction on average; a margin ten times the bound takes a half more.
+TEST_F(EventSearch, TheMoonsTransitsTakeAFewEvaluationsEach) {
+  for (double year : {1950.0, 2021.0, 2100.0}) {
+    SCOPED_TRACE(year);
+    const double start = DayOf(static_cast<int>(year), 3, 1), end = start + 730;
+    ClearSearchState();
+    menuCommand = 24;
+    searchKind = 1;
+    wrapAngleFlag = true;
+    harmonicFactor = 1;
+    searchEndDay = end;
+    abortFlag = false;
+    engine_test::RecordingClient client;
+    std::size_t events = 0;
+    for (double t = start;; ++events) {
+      fastModeFlag = true;
+      t = FindEventRoot(t, 1, 0, 1, 0.6, 123.4);
+      if (abortFlag || t >= end) break;
+    }
+    fastModeFlag = false;
+    const auto moon = std::count(client.reduced.begin(), client.reduced.end(), 1);
+    ASSERT_GT(events, 50u);
+    EXPECT_LE(static_cast<double>(moon), 3.5 * static_cast<double>(events));
+  }
+  menuCommand = 0;
+}
+
 // The model of the Moon's motion that guesses its events stays within its own bound of the
 // engine's apparent longitude, over spans up to 16 days, from 500 BC to AD 3000; and the bound is
 // below a step of the Moon's search (0.6 day at the slowest 11.76 degrees a day).

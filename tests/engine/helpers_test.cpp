@@ -259,6 +259,35 @@ TEST(SeriesSums, EveryVectorWidthGivesTheSums) {
     SumSineCosineRows(amplitude, zero, sine, cosine, radianRates, rows, s, d);
     EXPECT_NEAR(s, static_cast<double>(sum), 1e-14);
     EXPECT_NEAR(d, static_cast<double>(derivative), 1e-14 * 8e3);
+    // The rows moved on by half a day at their rates a day (up to 1.4 radians) with accelerations
+    // of their own: the sine and cosine of angle + (rate + acceleration dT / 2) dT, within two
+    // roundings of the moved angle (below 8 radians, 8.9e-16 each) and the polynomials' 4.5e-16;
+    // the rates moved on by acceleration dT. The count of rows is no multiple of a vector.
+    const double dT = 0.5;
+    double dayRate[rows], acceleration[rows], movedSine[rows], movedCosine[rows], movedRate[rows];
+    for (int r = 0; r < rows; ++r) {
+      dayRate[r] = radianRates[r] / 36525;
+      acceleration[r] = (r % 3 - 1) * 0.04 + r * 1e-3;
+    }
+    MovedSinCosArray(radians, dayRate, acceleration, dT, rows, movedSine, movedCosine, movedRate);
+    for (int r = 0; r < rows; ++r) {
+      const long double x = static_cast<long double>(radians[r]) +
+                            (static_cast<long double>(dayRate[r]) + acceleration[r] * dT / 2.0L) * dT;
+      EXPECT_NEAR(movedSine[r], static_cast<double>(sinl(x)), 2.5e-15) << r;
+      EXPECT_NEAR(movedCosine[r], static_cast<double>(cosl(x)), 2.5e-15) << r;
+      EXPECT_NEAR(movedRate[r], dayRate[r] + acceleration[r] * dT, 1e-15) << r;
+    }
+    // Turned on by a hair's breadth, x = rate dT below 1e-4: the sine and cosine of the angle
+    // plus x, within the series' 1e-22 and the rounding of the products (a few 1e-16).
+    const double hair = 5e-5;
+    double turnedSine[rows], turnedCosine[rows];
+    TurnSinCosArray(sine, cosine, dayRate, hair, rows, turnedSine, turnedCosine);
+    for (int r = 0; r < rows; ++r) {
+      const long double x = static_cast<long double>(dayRate[r]) * hair;
+      const long double so = sine[r] * cosl(x) + cosine[r] * sinl(x), co = cosine[r] * cosl(x) - sine[r] * sinl(x);
+      EXPECT_NEAR(turnedSine[r], static_cast<double>(so), 1e-15) << r;
+      EXPECT_NEAR(turnedCosine[r], static_cast<double>(co), 1e-15) << r;
+    }
   }
   LimitSeriesLanes(SeriesLanes::Eight);
 }

@@ -260,57 +260,64 @@ TEST_F(SeriesReuse, MoonUnderASearchFromItsSegments) {
 // 0.9 day, then 2, 5 and 20 days, 39.9, 120 and 199.9 days from the first, then 205 days from it
 // and a step on.
 TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
-  for (double day : {-500000.5, 712224.75, 729000.3, 900000.1}) {
-    SCOPED_TRACE(day);
-    const double offsets[] = {0,    0.6,  0.2471, 0.2471 + 3e-7, 0.2471 + 3e-7 - 2e-12, 0.9,  2.9,  7.9,
-                              27.9, 28.5, 39.9,   120.0,         199.9,                205.0, 205.6};
-    const bool full[] = {true,  false, false, false, false, false, false, false,
-                         false, false, false, false, false, true,  false};
-    std::vector<std::array<Vector3, 2>> single;
-    for (double o : offsets) {
-      Vector3 p, v;
-      MoonState((day + o - 730456.0) / 36525.0, 3, p, v);
-      single.push_back({p, v});
-    }
-    Vector3 after, afterRate;
-    MoonState((day + 28.6 - 730456.0) / 36525.0, 3, after, afterRate);
-    ReleaseSeriesSegments();
-    {
-      RepeatedEvaluation reuse(kScattered);
-      const double phase = 481266.0 * std::max(std::fabs((day - 730456.0) / 36525.0), 1.0);
-      const double bound = 1e-12 + 2 * 0.11 * (std::nextafter(phase, 2 * phase) - phase) * kDeg;
-      for (std::size_t i = 0; i < std::size(offsets); ++i) {
-        SCOPED_TRACE(offsets[i]);
+  // The rows moved and turned on at every vector width: a processor takes only its widest.
+  for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
+    if (!SeriesLanesAvailable(lanes)) continue;
+    SCOPED_TRACE(testing::Message() << "lanes " << static_cast<int>(lanes));
+    LimitSeriesLanes(lanes);
+    for (double day : {-500000.5, 712224.75, 729000.3, 900000.1}) {
+      SCOPED_TRACE(day);
+      const double offsets[] = {0,    0.6,  0.2471, 0.2471 + 3e-7, 0.2471 + 3e-7 - 2e-12, 0.9,  2.9,  7.9,
+                                27.9, 28.5, 39.9,   120.0,         199.9,                205.0, 205.6};
+      const bool full[] = {true,  false, false, false, false, false, false, false,
+                           false, false, false, false, false, true,  false};
+      std::vector<std::array<Vector3, 2>> single;
+      for (double o : offsets) {
         Vector3 p, v;
-        MoonState((day + offsets[i] - 730456.0) / 36525.0, 3, p, v);
-        const Vector3 &P = single[i][0], &V = single[i][1];
-        if (full[i]) {
-          for (int c = 1; c <= 3; ++c) {
-            EXPECT_EQ(p(c), P(c));
-            EXPECT_EQ(v(c), V(c));
+        MoonState((day + o - 730456.0) / 36525.0, 3, p, v);
+        single.push_back({p, v});
+      }
+      Vector3 after, afterRate;
+      MoonState((day + 28.6 - 730456.0) / 36525.0, 3, after, afterRate);
+      ReleaseSeriesSegments();
+      {
+        RepeatedEvaluation reuse(kScattered);
+        const double phase = 481266.0 * std::max(std::fabs((day - 730456.0) / 36525.0), 1.0);
+        const double bound = 1e-12 + 2 * 0.11 * (std::nextafter(phase, 2 * phase) - phase) * kDeg;
+        for (std::size_t i = 0; i < std::size(offsets); ++i) {
+          SCOPED_TRACE(offsets[i]);
+          Vector3 p, v;
+          MoonState((day + offsets[i] - 730456.0) / 36525.0, 3, p, v);
+          const Vector3 &P = single[i][0], &V = single[i][1];
+          if (full[i]) {
+            for (int c = 1; c <= 3; ++c) {
+              EXPECT_EQ(p(c), P(c));
+              EXPECT_EQ(v(c), V(c));
+            }
+            continue;
           }
-          continue;
+          EXPECT_LT(std::fabs(engine_test::AngleDiff(p(1), P(1))) * kDeg, bound);
+          EXPECT_LT(std::fabs(p(2) - P(2)) * kDeg, bound);
+          EXPECT_LT(std::fabs(p(3) - P(3)), bound);
+          EXPECT_LT(std::fabs(v(1) - V(1)) * kDeg, bound);
+          EXPECT_LT(std::fabs(v(2) - V(2)) * kDeg, bound);
+          EXPECT_LT(std::fabs(v(3) - V(3)), bound);
+          // Not the full series bit for bit: these rows came from the ones before.
+          EXPECT_TRUE(p(1) != P(1) || p(2) != P(2) || p(3) != P(3));
         }
-        EXPECT_LT(std::fabs(engine_test::AngleDiff(p(1), P(1))) * kDeg, bound);
-        EXPECT_LT(std::fabs(p(2) - P(2)) * kDeg, bound);
-        EXPECT_LT(std::fabs(p(3) - P(3)), bound);
-        EXPECT_LT(std::fabs(v(1) - V(1)) * kDeg, bound);
-        EXPECT_LT(std::fabs(v(2) - V(2)) * kDeg, bound);
-        EXPECT_LT(std::fabs(v(3) - V(3)), bound);
-        // Not the full series bit for bit: these rows came from the ones before.
-        EXPECT_TRUE(p(1) != P(1) || p(2) != P(2) || p(3) != P(3));
+      }
+      // After the root finder, within a day of its rows, and under an ephemeris's steps.
+      Vector3 p, v;
+      MoonState((day + 28.6 - 730456.0) / 36525.0, 3, p, v);
+      for (int c = 1; c <= 3; ++c) EXPECT_EQ(p(c), after(c));
+      RepeatedEvaluation steps;
+      for (std::size_t i : {0, 1, 2, 3}) {
+        MoonState((day + offsets[i] - 730456.0) / 36525.0, 3, p, v);
+        for (int c = 1; c <= 3; ++c) EXPECT_EQ(p(c), single[i][0](c)) << "step " << i;
       }
     }
-    // After the root finder, within a day of its rows, and under an ephemeris's steps.
-    Vector3 p, v;
-    MoonState((day + 28.6 - 730456.0) / 36525.0, 3, p, v);
-    for (int c = 1; c <= 3; ++c) EXPECT_EQ(p(c), after(c));
-    RepeatedEvaluation steps;
-    for (std::size_t i : {0, 1, 2, 3}) {
-      MoonState((day + offsets[i] - 730456.0) / 36525.0, 3, p, v);
-      for (int c = 1; c <= 3; ++c) EXPECT_EQ(p(c), single[i][0](c)) << "step " << i;
-    }
   }
+  LimitSeriesLanes(SeriesLanes::Eight);
 }
 
 // With LocalSeriesJets (the polish of a root) the series of the instants near the first come

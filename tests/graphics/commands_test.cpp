@@ -29,11 +29,6 @@ namespace {
 
 using Op = platform::DrawCall::Op;
 
-constexpr double kMadridJd = 2447955.878819;
-const std::string kWheelQuestion =
-    "alert \"\" buttons \"transit chart, single wheel| transit angles, double-wheel |radix angles, double-wheel\" "
-    "default 2";
-
 struct Snapshot {
   std::int32_t bodyCount, houseMenuCommand, houseSystem, skyViewOffsetY;
   bool unequal, flags[6];
@@ -71,14 +66,7 @@ struct Snapshot {
 class GraphicCommands : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { StartProgram(); }
-  void SetUp() override { MakeRadix(kMadridJd, 40.4167, 3.7); }
-  // As DispatchMenu runs a graphic command.
-  static void Run(int command) {
-    menuCommand = command;
-    graphicFlag = true;
-    cancelFlag = false;
-    RunTechnique(command);
-  }
+  void SetUp() override { MakeMadridRadix(); }
 };
 
 TEST_F(GraphicCommands, EachCommandLeavesTheStateAsItFoundIt) {
@@ -98,12 +86,12 @@ TEST_F(GraphicCommands, EachCommandLeavesTheStateAsItFoundIt) {
     centaursFlag = o.centaurs;
     namedOnlyFlag = o.named;
     bodyCount = o.centaurs ? (o.named ? 45 : 96) : 10;
-    MoveCurrentChart(kMadridJd);  // the chart of these options is the radix again
+    MoveCurrentChart(kMadridRadixJd);  // the chart of these options is the radix again
     for (int command : {52, 53, 54, 55, 56}) {
       SCOPED_TRACE(std::string(o.what) + ", command " + std::to_string(command));
       const Snapshot before = Snapshot::Take();
       Recording rec;
-      Run(command);
+      RunGraphicCommand(command);
       Snapshot::Take().ExpectSame(before);
       EXPECT_FALSE(rec.Calls().empty());
       whiteBackgroundFlag = false;
@@ -116,13 +104,13 @@ TEST_F(GraphicCommands, EachCommandLeavesTheStateAsItFoundIt) {
 // gives each back where it was.
 TEST_F(GraphicCommands, DoubleWheelOfASiderealChartKeepsBothOffsets) {
   siderealFlag = true;
-  MoveCurrentChart(kMadridJd);
+  MoveCurrentChart(kMadridRadixJd);
   StoreRadix(false);
-  MoveCurrentChart(kMadridJd + 30 * 365.25);
+  MoveCurrentChart(kMadridRadixJd + 30 * 365.25);
   const double transit = chartConstants(kDisplayOffset), radix = radixZodiacOffset;
   ASSERT_GT(std::fabs(AngleDiff(transit, radix)), 0.3);
   Recording rec;
-  Run(52);
+  RunGraphicCommand(52);
   EXPECT_EQ(chartConstants(kDisplayOffset), transit);
   EXPECT_EQ(radixZodiacOffset, radix);
   EXPECT_FALSE(rec.Calls().empty());
@@ -135,7 +123,7 @@ TEST_F(GraphicCommands, NoQuestionWithoutATransit) {
   for (bool cleared : {false, true}) {
     chartClearedFlag = cleared;
     Recording rec;
-    Run(52);
+    RunGraphicCommand(52);
     EXPECT_EQ(rec.Texts("RADIX").size(), 1u) << cleared;
     EXPECT_EQ(rec.Texts(bodyGlyphs(kSun)).size(), 1u) << cleared;
   }
@@ -154,11 +142,11 @@ TEST_F(GraphicCommands, SecondWheelOfACentaurChartDrawsTheSameBodies) {
   centaursFlag = true;
   bodyCount = 96;
   for (int b = 1; b <= kMidheavenBody; ++b) bodySelected.Set(b);
-  MoveCurrentChart(kMadridJd);
+  MoveCurrentChart(kMadridRadixJd);
   HandleFunctionKey(0x41);  // F7
   EXPECT_EQ(bodyCount, 96);
   Recording rec;
-  Run(52);
+  RunGraphicCommand(52);
   EXPECT_EQ(bodyCount, 96);
   EXPECT_EQ(rec.Texts(bodyGlyphs(kCeres)).size(), 1u);  // Ceres is on the second wheel
 }
@@ -167,7 +155,7 @@ TEST_F(GraphicCommands, OktotoposTextsAddTheZodiacOffsetOnce) {
   // A sidereal display offset: the sector points' texts read as the body labels do.
   chartConstants(kDisplayOffset) = 335.25;
   Recording rec;
-  Run(53);
+  RunGraphicCommand(53);
   ComputeAngles();
   Array1<double, 12> P;
   OktotoposPoints(P);
@@ -195,7 +183,7 @@ TEST_F(GraphicCommands, OktotoposTextsAddTheZodiacOffsetOnce) {
 // rounding on the ring, more than 250 pixels out, is under 0.3 degree.
 TEST_F(GraphicCommands, OktotoposSectorTextsStandAtTheirAngles) {
   Recording rec;
-  Run(53);
+  RunGraphicCommand(53);
   // The wheel's centre, stretch and ring 90 from its outer disc.
   int cx = 0, cy = 0;
   double stretch = 0, ring90 = 0;
@@ -229,10 +217,10 @@ TEST_F(GraphicCommands, OktotoposSectorTextsStandAtTheirAngles) {
 TEST_F(GraphicCommands, EachPassAndPanelStartsOnAClearedScreen) {
   Recording rec;
   // The screen opens cleared and black (two clears), then each later strip or panel is cleared.
-  Run(55);  // the default field of 90 degrees: four strips
+  RunGraphicCommand(55);  // the default field of 90 degrees: four strips
   EXPECT_EQ(rec.Of(Op::Clear).size(), 2u + 3u);
   rec.Clear();
-  Run(56);  // four panels; the zenith view fills the screen itself
+  RunGraphicCommand(56);  // four panels; the zenith view fills the screen itself
   EXPECT_EQ(rec.Of(Op::Clear).size(), 2u + 3u);
   EXPECT_EQ(tavix::skyViewOffsetY, 0);
 }
@@ -246,7 +234,7 @@ TEST_F(GraphicCommands, SkyViewsDrawOnlyComputedBodies) {
   }
   for (int command : {55, 56}) {
     Recording rec;
-    Run(command);
+    RunGraphicCommand(command);
     for (int b = kFirstMinorBody; b <= 45; ++b) EXPECT_TRUE(rec.Texts(bodyNames(b)).empty()) << command << " " << bodyNames(b);
     int planets = 0;
     for (int b = 1; b <= 10; ++b) planets += !rec.Texts(bodyNames(b)).empty();
@@ -256,7 +244,7 @@ TEST_F(GraphicCommands, SkyViewsDrawOnlyComputedBodies) {
 
 TEST_F(GraphicCommands, HorizonPanelsReadAsTheyAreDrawn) {
   Recording rec;
-  Run(56);
+  RunGraphicCommand(56);
   // The legend names the azimuths left to right as seen from inside: south, west, north for
   // the first panel, and so on round the horizon.
   const char* strips[] = {"S___WEST___N ", "W___NORTH___E", "N___EAST___S ", "E___SOUTH___W"};
@@ -300,7 +288,7 @@ TEST_F(GraphicCommands, HorizonPanelsBothDrawTheSouthWest) {
   positionTable(kMercury, kRightAscension) = Norm360(ramc - H / kDeg);
   positionTable(kMercury, kDeclination) = dec / kDeg;
   Recording rec;
-  Run(56);
+  RunGraphicCommand(56);
   // The panels follow one another after a clear of the screen; the zenith view after its fill.
   int panel = -1;
   int drawn[5] = {};
@@ -317,7 +305,7 @@ TEST_F(GraphicCommands, HorizonPanelsBothDrawTheSouthWest) {
 
 TEST_F(GraphicCommands, OnlyObjectsAboveSixtyFourDegreesReachTheZenith) {
   Recording rec;
-  Run(56);
+  RunGraphicCommand(56);
   // The zenith view follows the blue fill; every marker drawn after it is within the zenith
   // distance 26 degrees.
   const auto& calls = rec.Calls();

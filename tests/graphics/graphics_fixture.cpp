@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "shell/startup.h"
 #include "output/state.h"
 #include "tables/tables.h"
+#include "tests/support/chart_setup.h"
 #include "chart/chart_angles.h"
 #include "chart/houses.h"
 
@@ -43,8 +45,13 @@ void StartProgram() {
   started = true;
   const std::string base =
       (std::filesystem::temp_directory_path() / ("tavix_graphics_test_" + std::to_string(::getpid()))).string();
-  const std::string scriptPath = base + ".script";
+  static const std::string scriptPath = base + ".script";
   logPath = base + ".log";
+  // The script and its log go when the test program ends.
+  std::atexit([] {
+    std::remove(scriptPath.c_str());
+    std::remove(logPath.c_str());
+  });
   {
     std::ofstream script(scriptPath);
     if (const char* first = std::getenv("TAVIX_TEST_ACTIONS")) {
@@ -85,34 +92,8 @@ int LogCount(const std::string& line) {
 }
 
 void MakeRadix(double jdUt, double latitude, double westLongitude) {
-  deltaTFlag = true;
-  geometricFlag = false;
-  topocentricFlag = false;
-  siderealFlag = false;
-  precessedFlag = false;
-  centaursFlag = false;
-  namedOnlyFlag = false;
-  centaurGlyphsFlag = false;
-  unequalFlag = false;
-  whiteBackgroundFlag = false;
-  lunarNodeMode = 1;
-  lunarApogeeMode = 1;
-  gregorianFlag = true;
-  timeKind = kUniversalTime;
-  harmonicFactor = 1;
-  maxBodyCount = 96;
-  bodyCount = 10;
-  listBodyLimit = 11;
-  houseMenuCommand = kPlacidusCommand;
-  cancelFlag = false;
-  textBoxModeFlag = true;
-  bodySelected.ClearAll();
-  for (int b = 1; b <= 10; ++b) bodySelected.Set(b);
-  for (int b = kNodeBody; b <= kMidheavenBody; ++b) bodySelected.Set(b);
+  support::SetNatalChartOptions(jdUt, latitude, westLongitude);
   chartName = "Test chart";
-  dayNumber = DayNumberOfJd(jdUt);
-  chartSite(kSiteLatitude) = latitude;
-  chartSite(kSiteLongitude) = westLongitude;
   ComputeCurrentChart();
   StoreRadix();
   chartClearedFlag = false;
@@ -123,8 +104,10 @@ void MoveCurrentChart(double jdUt) {
   ComputeCurrentChart();
 }
 
+void MakeMadridRadix() { MakeRadix(kMadridRadixJd, kMadridLatitude, kMadridWestLongitude); }
+
 void MadridChart::SetUp() {
-  MakeRadix(kMadridRadixJd, 40.4167, 3.7);
+  MakeMadridRadix();
   textBoxModeFlag = false;
   menuCommand = 0;
   harmonicFactor = 1;
@@ -135,6 +118,13 @@ void RunCommand(int command) {
   graphicFlag = (command >= 52 && command <= 61) || command == 42;
   cancelFlag = false;
   harmonicFactor = 1;
+  RunTechnique(command);
+}
+
+void RunGraphicCommand(int command) {
+  menuCommand = command;
+  graphicFlag = true;
+  cancelFlag = false;
   RunTechnique(command);
 }
 

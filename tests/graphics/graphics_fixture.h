@@ -30,6 +30,14 @@ void MoveCurrentChart(double jdUt);
 
 // The radix of 5 March 1990, 9h05m30s UT at Madrid (40.4167 north, 3.7 west), Julian Day.
 inline constexpr double kMadridRadixJd = 2447955.878819;
+inline constexpr double kMadridLatitude = 40.4167, kMadridWestLongitude = 3.7;
+// The Madrid radix made the current chart and the radix (MakeRadix).
+void MakeMadridRadix();
+// The natal wheel's question when the current chart is a transit of the radix, as the script
+// log writes it.
+inline const std::string kWheelQuestion =
+    "alert \"\" buttons \"transit chart, single wheel| transit angles, double-wheel |"
+    "radix angles, double-wheel\" default 2";
 // Tests of whole commands: the program started once, and before each test the Madrid radix the
 // current chart, with its listings drawn on the window.
 class MadridChart : public ::testing::Test {
@@ -40,6 +48,8 @@ class MadridChart : public ::testing::Test {
 // Runs a command by its number as the menu runs it once the radix question is answered: the
 // command and its graphic flag set, no cancel, harmonic 1.
 void RunCommand(int command);
+// Runs a graphic command as the menu runs it: the command and the graphic flag set, no cancel.
+void RunGraphicCommand(int command);
 
 // Records every drawing call while it lives.
 class Recording {

@@ -33,7 +33,6 @@ namespace tavix::graphics_test {
 namespace {
 
 using Op = platform::DrawCall::Op;
-constexpr double kMadridJd = kMadridRadixJd;
 constexpr std::int32_t kLineOrange = 0x99ccff;
 const std::string kInputAlert =
     "alert \" your input is wrong!|  please try again...\" buttons \"                      retry                      "
@@ -156,7 +155,7 @@ TEST_F(Maps, AstroCartographyLinesOfJupiter) {
   EXPECT_EQ(rec.Texts("Ju-M").size(), 1u);
   EXPECT_EQ(rec.Texts("Ju-I").size(), 1u);
   const double ra = positionTable(kJupiter, kRightAscension), dec = positionTable(kJupiter, kDeclination);
-  const double jd = kMadridJd;
+  const double jd = kMadridRadixJd;
   // A point of the MC line has hour angle 0: the local apparent sidereal time there is the
   // body's right ascension (IC line: 180).
   const double x = lines.verticals[0].x1, xIC = lines.verticals[1].x1;
@@ -297,6 +296,32 @@ std::vector<platform::DrawCall> Segments(const Recording& rec, std::int32_t colo
   return out;
 }
 
+// The pointer's read-out of a plot of kind 3..6 at the pixel (x, y), with the plot's state as
+// it was drawn: the value of the text (AU, or km below 0.01 AU, or the degrees of a declination).
+double ReadoutValue(int kind, int x, int y, double start, double end, double scale) {
+  const std::int32_t keptWidth = screenWidth, keptHeight = screenHeight;
+  screenWidth = plot.width;
+  screenHeight = plot.height;
+  transitPlotKind = kind;
+  transitPlotStart = start;
+  transitPlotEnd = end;
+  transitPlotHeight = plot.height - 32;
+  transitPlotScale = scale;
+  const std::string text = TransitReadoutText(x, y);
+  transitPlotKind = 0;
+  transitPlotScale = 0;
+  screenWidth = keptWidth;
+  screenHeight = keptHeight;
+  if (kind == 3) {
+    // Degrees, the degree sign and minutes.
+    std::size_t digits = text.find_first_of("0123456789");
+    digits = text.find_first_not_of("0123456789", digits);
+    return std::stod(text) + std::stod(text.substr(digits + 1)) / 60;
+  }
+  if (text.find("AU") != std::string::npos) return std::stod(text);
+  return std::stod(text) / kAuKm;
+}
+
 double SweValue(double dayNumber, int body, int flags, int index) {
   double x[6];
   char err[256] = {};
@@ -311,7 +336,7 @@ constexpr double kStart2000 = 2451544.5 - 1721089.0;  // 1 January 2000
 TEST_F(Maps, LongitudesOfJupiterAndSaturnWithTheReadOut) {
   // A sidereal chart: the curve and the read-out show the displayed longitude, offset once.
   siderealFlag = true;
-  MoveCurrentChart(kMadridJd);
+  MoveCurrentChart(kMadridRadixJd);
   const double offset = chartConstants(kDisplayOffset);
   Recording rec;
   RunCommand(61);
@@ -359,6 +384,63 @@ TEST_F(Maps, LongitudesOfJupiterAndSaturnWithTheReadOut) {
   EXPECT_EQ(transitPlotScale, 0);
 }
 
+TEST_F(Maps, DeclinationsOfVenusAndMarsOnOneScale) {
+  // Kind 3 for Venus and Mars from 1990 to 1993: the absolute declinations (the Swiss
+  // Ephemeris's, true equator of date) drifted by 0.005566 degree a year from the radix, times the
+  // cosine of the declination, on the scale of the larger of the two: 1.2 times Venus's
+  // inclination (swe_get_orbital_elements) plus the obliquity at the start.
+  Recording rec;
+  RunCommand(61);
+  ReadPlot(rec);
+  const int height = plot.height - 32;
+  const auto venus = Segments(rec, 0xffff00), mars = Segments(rec, 0x40ffff);
+  ASSERT_GT(venus.size(), 100u);
+  ASSERT_GT(mars.size(), 100u);
+  char err[256] = "";
+  double elements[50], eps[6];
+  const double startJd = kStart1990 + 1721089.0;
+  swe_calc_ut(startJd, SE_ECL_NUT, 0, eps, err);
+  swe_get_orbital_elements(startJd + chartConstants(kDeltaT), SE_VENUS, SEFLG_SWIEPH, elements, err);
+  // The inclination to the J2000 ecliptic and to that of date differ by 1e-4 degree.
+  const double scale = 1.2 * elements[2] + eps[0];
+  const double perPixel = -scale / height, top = height * scale / height;
+  auto value = [&](int sweBody) {
+    return [=](double d) {
+      const double dec = SweValue(d, sweBody, SEFLG_EQUATORIAL, 1);
+      return std::fabs(dec + std::cos(dec * kDeg) * (d - radixDayNumber) * 0.005566 / 365.25) - top;
+    };
+  };
+  // As CheckCurve, with the motion of the declination itself: at its crossing of the equator the
+  // absolute value turns sharply, where a difference across the turn sees no motion.
+  const double halfDay = 0.5 * (kStart1993 - kStart1990) / plot.width;
+  for (const auto& [segments, sweBody] : {std::pair{venus, SE_VENUS}, std::pair{mars, SE_MARS}}) {
+    const auto reference = value(sweBody);
+    int n = 0;
+    for (const auto& c : segments)
+      for (auto [x, y] : {std::pair{c.x1, c.y1}, std::pair{c.x2, c.y2}}) {
+        const double d = DayOfX(x, kStart1990, kStart1993);
+        const double rate =
+            std::fabs(SweValue(d + 1, sweBody, SEFLG_EQUATORIAL, 1) - SweValue(d - 1, sweBody, SEFLG_EQUATORIAL, 1)) / 2;
+        EXPECT_NEAR(y * perPixel, reference(d), 0.5 * std::fabs(perPixel) + rate * halfDay + 1e-4)
+            << "day " << d << " y " << y;
+        ++n;
+      }
+    EXPECT_GT(n, 200) << sweBody;
+  }
+  // The read-out at drawn points of Venus's curve: within half a pixel, the motion over half a
+  // pixel of time and the printed minute.
+  const auto reference = value(SE_VENUS);
+  for (std::size_t i = 0; i < venus.size(); i += venus.size() / 7) {
+    const auto& c = venus[i];
+    const double d = DayOfX(c.x2, kStart1990, kStart1993);
+    const double rate =
+        std::fabs(SweValue(d + 1, SE_VENUS, SEFLG_EQUATORIAL, 1) - SweValue(d - 1, SE_VENUS, SEFLG_EQUATORIAL, 1)) / 2;
+    EXPECT_NEAR(ReadoutValue(3, c.x2, c.y2, kStart1990, kStart1993, scale), reference(d) + top,
+                0.5 * scale / height + rate * halfDay + 1.0 / 60)
+        << "day " << d;
+  }
+}
+
 TEST_F(Maps, GeocentricDistancesOnOneScale) {
   // Jupiter and Ceres: the larger scale (Jupiter's) holds for both, so both curves stay inside.
   Recording rec;
@@ -389,6 +471,18 @@ TEST_F(Maps, GeocentricDistancesOnOneScale) {
   // y perPixel = value - top: turned round, (height - y) scale / height = value.
   EXPECT_GT(CheckCurve(jupiter, kStart1990, kStart2000, perPixel, value(SE_JUPITER)), 200);
   EXPECT_GT(CheckCurve(ceres, kStart1990, kStart2000, perPixel, value(SE_CERES)), 200);
+  // The read-out at drawn points of Jupiter's curve: its distance that day, within half a pixel
+  // of the scale, the motion over half a pixel of time and the printed 0.0001 AU.
+  const double halfDay = 0.5 * (kStart2000 - kStart1990) / plot.width;
+  for (std::size_t i = 0; i < jupiter.size(); i += jupiter.size() / 7) {
+    const auto& c = jupiter[i];
+    const double d = DayOfX(c.x2, kStart1990, kStart2000);
+    const double reference = SweValue(d, SE_JUPITER, 0, 2);
+    const double rate = std::fabs(SweValue(d + 1, SE_JUPITER, 0, 2) - SweValue(d - 1, SE_JUPITER, 0, 2)) / 2;
+    EXPECT_NEAR(ReadoutValue(4, c.x2, c.y2, kStart1990, kStart2000, scale), reference,
+                0.5 * scale / height + rate * halfDay + 0.5e-4)
+        << "day " << d;
+  }
 }
 
 TEST_F(Maps, HeliocentricDistanceAndSemiMajorAxis) {
@@ -396,7 +490,7 @@ TEST_F(Maps, HeliocentricDistanceAndSemiMajorAxis) {
   // from the Sun against swe_get_orbital_elements; one process runs both (TAVIX_TEST_ACTIONS).
   for (int kind : {5, 6}) {
     SCOPED_TRACE(kind);
-    MoveCurrentChart(kMadridJd);
+    MoveCurrentChart(kMadridRadixJd);
     dayNumber = kStart1990;
     fastModeFlag = InFastModeWindow(dayNumber);
     int c = 93;
@@ -405,7 +499,7 @@ TEST_F(Maps, HeliocentricDistanceAndSemiMajorAxis) {
     fastModeFlag = false;
     const double a = elementsTable(kCeres, 1), e = elementsTable(kCeres, 3);
     const double scale = kind == 5 ? 1.2 * ((1 + e) * a + 1) : 1.2 * (1 + e) * a;
-    MoveCurrentChart(kMadridJd);
+    MoveCurrentChart(kMadridRadixJd);
     Recording rec;
     RunCommand(61);
     ReadPlot(rec);
@@ -422,6 +516,28 @@ TEST_F(Maps, HeliocentricDistanceAndSemiMajorAxis) {
       int bars = 0;
       for (const auto& l : rec.Of(Op::Line)) bars += l.colour == 0x505050 && l.x1 == l.x2 && l.style == 6;
       EXPECT_GT(bars, 100);
+      // Each from the aphelion distance a (1 + e) down to the perihelion distance a (1 - e) of the
+      // osculating orbit of its day (swe_get_orbital_elements), within half a pixel and 1e-3 of a
+      // for the elements from the tables' state.
+      for (const auto& l : rec.Of(Op::Line)) {
+        if (l.colour != 0x505050 || l.x1 != l.x2 || l.style != 6) continue;
+        const double d = DayOfX(l.x1, kStart1990, kStart2000);
+        double el[50];
+        char err[256] = {};
+        swe_get_orbital_elements(d + 1721089.0 + chartConstants(kDeltaT), SE_CERES, SEFLG_SWIEPH, el, err);
+        EXPECT_NEAR(l.y1 * perPixel, el[0] * (1 + el[1]) - top, 0.5 * std::fabs(perPixel) + 1e-3 * a) << d;
+        EXPECT_NEAR(l.y2 * perPixel, el[0] * (1 - el[1]) - top, 0.5 * std::fabs(perPixel) + 1e-3 * a) << d;
+      }
+      // The radix's lines at the heliocentric distances of Mercury, Venus and Mars at the radix
+      // (SEFLG_HELCTR), within half a pixel.
+      for (int body : {SE_MERCURY, SE_VENUS, SE_MARS}) {
+        const double distance = SweValue(kMadridJd - 1721089.0, body, SEFLG_HELCTR | SEFLG_TRUEPOS, 2);
+        double best = 1e9;
+        for (const auto& l : rec.Of(Op::Line))
+          if (l.colour == 0x336699 && l.x1 == 0 && l.x2 == plot.width)
+            best = std::min(best, std::fabs(l.y1 * perPixel - (distance - top)));
+        EXPECT_LT(best, 0.5 * std::fabs(perPixel) + 1e-5) << body;
+      }
     } else {
       // The osculating semi-major axis (mass of Ceres negligible: 1e-3 of a for the state the
       // tables give, see Sort All).
@@ -455,6 +571,89 @@ TEST_F(Maps, HeliocentricDistanceAndSemiMajorAxis) {
   }
 }
 
+TEST_F(Maps, TheMoonsDistanceInKilometres) {
+  // Kind 4 for the Moon over 1990: its scale is the Moon's largest distance; the curve against
+  // the reference's distances, and the read-out at drawn points in kilometres (below 0.01 AU),
+  // within half a pixel, the motion over half a pixel of time and the printed kilometre.
+  Recording rec;
+  RunCommand(61);
+  ReadPlot(rec);
+  const int height = plot.height - 32;
+  const auto moon = Segments(rec, 0xffff00);
+  ASSERT_GT(moon.size(), 100u);
+  const double scale = 0.003086257676270861, perPixel = -scale / height, top = height * scale / height;
+  const double end = kStart1990 + 365;
+  EXPECT_GT(CheckCurve(moon, kStart1990, end, perPixel, [&](double d) { return SweValue(d, SE_MOON, 0, 2) - top; }),
+            200);
+  const double halfDay = 0.5 * (end - kStart1990) / plot.width;
+  int shown = 0;
+  for (std::size_t i = 0; i < moon.size(); i += moon.size() / 7) {
+    const auto& c = moon[i];
+    const double d = DayOfX(c.x2, kStart1990, end);
+    const std::int32_t keptWidth = screenWidth, keptHeight = screenHeight;
+    screenWidth = plot.width;
+    screenHeight = plot.height;
+    transitPlotKind = 4;
+    transitPlotStart = kStart1990;
+    transitPlotEnd = end;
+    transitPlotHeight = height;
+    transitPlotScale = scale;
+    const std::string text = TransitReadoutText(c.x2, c.y2);
+    transitPlotKind = 0;
+    transitPlotScale = 0;
+    screenWidth = keptWidth;
+    screenHeight = keptHeight;
+    ASSERT_NE(text.find("Km - "), std::string::npos) << text;
+    const double rate = std::fabs(SweValue(d + 1, SE_MOON, 0, 2) - SweValue(d - 1, SE_MOON, 0, 2)) / 2;
+    EXPECT_NEAR(std::stod(text) / kAuKm, SweValue(d, SE_MOON, 0, 2),
+                0.5 * scale / height + rate * halfDay + 0.5 / kAuKm)
+        << text;
+    ++shown;
+  }
+  EXPECT_GT(shown, 5);
+}
+
+TEST_F(Maps, SemiMajorAxisWithTheDistanceFromAPlanet) {
+  // Kind 6 for Ceres and Jupiter: Ceres's semi-major axis, and its distance from Jupiter (the
+  // length of the difference of their heliocentric places, SEFLG_HELCTR), on the scale of
+  // Ceres's 1.2 (1 + e) a plus Jupiter's reach (1 + e) a, within half a pixel and the motion
+  // over half a pixel of time.
+  dayNumber = kStart1990;
+  fastModeFlag = InFastModeWindow(dayNumber);
+  for (int b : {93, 6}) {
+    int body = b;
+    ComputeBody(body);
+    CompleteElements(b);
+  }
+  fastModeFlag = false;
+  const double scale = 1.2 * (1 + elementsTable(kCeres, 3)) * elementsTable(kCeres, 1) +
+                       (1 + elementsTable(kJupiter, 3)) * elementsTable(kJupiter, 1);
+  MoveCurrentChart(kMadridJd);
+  Recording rec;
+  RunCommand(61);
+  ReadPlot(rec);
+  const int height = plot.height - 32;
+  const double perPixel = -scale / height, top = height * scale / height;
+  EXPECT_EQ(rec.Texts("DISTANCE FROM JUPITER").size(), 1u);
+  const auto apart = [](double d) {
+    double c[6], j[6];
+    char err[256] = {};
+    swe_calc_ut(d + 1721089.0, SE_CERES, SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_XYZ, c, err);
+    swe_calc_ut(d + 1721089.0, SE_JUPITER, SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_XYZ, j, err);
+    return std::hypot(c[0] - j[0], c[1] - j[1], c[2] - j[2]);
+  };
+  const double halfDay = 0.5 * (kStart2000 - kStart1990) / plot.width;
+  int pixels = 0;
+  for (const auto& p : rec.Of(Op::Pixel)) {
+    if (p.colour != 0x40ffff) continue;
+    const double d = DayOfX(p.x1, kStart1990, kStart2000);
+    const double rate = std::fabs(apart(d + 1) - apart(d - 1)) / 2;
+    EXPECT_NEAR(p.y1 * perPixel, apart(d) - top, 0.5 * std::fabs(perPixel) + rate * halfDay + 1e-4) << d;
+    ++pixels;
+  }
+  EXPECT_GT(pixels, 100);
+}
+
 TEST_F(Maps, EmptyRangeAndBodiesWithoutAnOrbitRefused) {
   // Kind 6 for the node: the input alert and the choice again; then a range whose start is its
   // end: the input alert and the range again; then cancelled. Nothing is plotted.
@@ -463,7 +662,7 @@ TEST_F(Maps, EmptyRangeAndBodiesWithoutAnOrbitRefused) {
   EXPECT_EQ(LogCount(kInputAlert), 2);
   EXPECT_TRUE(rec.Of(Op::Clear).empty());
   EXPECT_EQ(transitPlotKind, 0);
-  EXPECT_NEAR(dayNumber, kMadridJd - 1721089.0, 1e-6);  // the radix is the chart again
+  EXPECT_NEAR(dayNumber, kMadridRadixJd - 1721089.0, 1e-6);  // the radix is the chart again
 }
 
 }  // namespace

@@ -26,8 +26,6 @@ namespace tavix::graphics_test {
 namespace {
 
 using Op = platform::DrawCall::Op;
-constexpr double kMadridJd = 2447955.878819;
-constexpr double kLatitude = 40.4167, kWestLongitude = 3.7;
 
 struct Wheel {
   int cx = 0, cy = 0;
@@ -101,7 +99,7 @@ std::vector<double> InnerDots(const std::vector<platform::DrawCall>& calls, cons
 double HouseAngle(double armc, double lon, double lat, double obliquity, char system = 'P') {
   double xpin[2] = {lon, lat};
   char err[256] = "";
-  const double h = swe_house_pos(armc, kLatitude, obliquity, system, xpin, err);
+  const double h = swe_house_pos(armc, kMadridLatitude, obliquity, system, xpin, err);
   return 360 - 30 * (h - 1);
 }
 
@@ -118,13 +116,7 @@ class MundaneWheels : public ::testing::Test {
     StartProgram();
     swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
   }
-  void SetUp() override { MakeRadix(kMadridJd, kLatitude, kWestLongitude); }
-  static void Run(int command) {
-    menuCommand = command;
-    graphicFlag = true;
-    cancelFlag = false;
-    RunTechnique(command);
-  }
+  void SetUp() override { MakeMadridRadix(); }
 };
 
 TEST_F(MundaneWheels, MundoscopeDotsAtTheHousePositions) {
@@ -132,7 +124,7 @@ TEST_F(MundaneWheels, MundoscopeDotsAtTheHousePositions) {
   for (int b = 1; b <= 10; ++b)
     expected.push_back(HouseAngle(ramc, positionTable(b, kApparentLongitude), positionTable(b, kEclipticLatitude), chartConstants(kTrueObliquity)));
   Recording rec;
-  Run(58);
+  RunGraphicCommand(58);
   ExpectDots(DotsOf(rec.Calls()), expected);
   EXPECT_EQ(unequalFlag, false);
 }
@@ -140,13 +132,14 @@ TEST_F(MundaneWheels, MundoscopeDotsAtTheHousePositions) {
 TEST_F(MundaneWheels, AzimuthDotsAroundTheCentreMovedLeft) {
   std::vector<double> expected;
   for (int b = 1; b <= 10; ++b) {
-    double geopos[3] = {-kWestLongitude, kLatitude, 0}, xin[3] = {positionTable(b, kRightAscension), positionTable(b, kDeclination), 1}, xaz[3];
-    swe_azalt(kMadridJd, SE_EQU2HOR, geopos, 0, 10, xin, xaz);
+    double geopos[3] = {-kMadridWestLongitude, kMadridLatitude, 0},
+           xin[3] = {positionTable(b, kRightAscension), positionTable(b, kDeclination), 1}, xaz[3];
+    swe_azalt(kMadridRadixJd, SE_EQU2HOR, geopos, 0, 10, xin, xaz);
     // The azimuth from the south through the west; north up, west to the left.
     expected.push_back(std::fmod(xaz[0] - 90 + 360, 360.0));
   }
   Recording rec;
-  Run(58);
+  RunGraphicCommand(58);
   const Wheel w = DotsOf(rec.Calls());
   ExpectDots(w, expected);
   // The wheel stands 54 pixels left of the middle of the chart screen (the white paper that
@@ -194,7 +187,7 @@ TEST_F(MundaneWheels, TransitsInTheRadixHousesAllPrecessed) {
   // is placed in the radix houses.
   precessedFlag = true;
   const double radixRamc = ramc;
-  MoveCurrentChart(kMadridJd + 110 * 365.25);
+  MoveCurrentChart(kMadridRadixJd + 110 * 365.25);
   const double transitDay = dayNumber;
   std::vector<double> expected;
   for (int b = 1; b <= 10; ++b) {
@@ -205,7 +198,7 @@ TEST_F(MundaneWheels, TransitsInTheRadixHousesAllPrecessed) {
     expected.push_back(HouseAngle(radixRamc, lon, lat, radixChartConstants(kTrueObliquity)));
   }
   Recording rec;
-  Run(58);
+  RunGraphicCommand(58);
   ExpectDots(DotsOf(rec.Calls()), expected);
   precessedFlag = false;
 }
@@ -220,7 +213,7 @@ void MoveElsewhere(double jdUt) {
 
 TEST_F(MundaneWheels, TransitsElsewhereInTheRadixHouses) {
   const double radixRamc = ramc;
-  MoveElsewhere(kMadridJd + 20 * 365.25);
+  MoveElsewhere(kMadridRadixJd + 20 * 365.25);
   const double transitRamc = ramc;
   std::vector<double> outer, inner;
   for (int b = 1; b <= 10; ++b) {
@@ -230,7 +223,7 @@ TEST_F(MundaneWheels, TransitsElsewhereInTheRadixHouses) {
     inner.push_back(HouseAngle(radixRamc, radixTable(b, kApparentLongitude), radixTable(b, kEclipticLatitude), radixChartConstants(kTrueObliquity)));
   }
   Recording rec;
-  Run(58);
+  RunGraphicCommand(58);
   const Wheel w = DotsOf(rec.Calls());
   ExpectDots(w, outer);
   Wheel innerWheel = w;
@@ -246,7 +239,7 @@ TEST_F(MundaneWheels, DirectionsOfTheRadixAtItsOwnPlace) {
   // As DirectionsAtTheDirectedRamc, with the current chart elsewhere: the radix's RAMC turned
   // by the thirty years, at the radix's latitude, inner wheel and outer.
   const double radixRamc = ramc;
-  MoveElsewhere(kMadridJd + 5 * 365.25);
+  MoveElsewhere(kMadridRadixJd + 5 * 365.25);
   const double keptRamc = ramc;
   const double years = (2458913.5 - 1721089 - radixDayNumber) / 365.25;
   std::vector<double> directed, radix;
@@ -256,7 +249,7 @@ TEST_F(MundaneWheels, DirectionsOfTheRadixAtItsOwnPlace) {
     if (b <= 10) radix.push_back(HouseAngle(radixRamc, radixTable(b, kApparentLongitude), radixTable(b, kEclipticLatitude), radixChartConstants(kTrueObliquity)));
   }
   Recording rec;
-  Run(59);
+  RunGraphicCommand(59);
   const std::size_t from = LastWipe(rec.Calls());
   ASSERT_GT(from, 0u);
   ExpectDots(DotsOf(rec.Calls(), from), directed);
@@ -284,7 +277,7 @@ TEST_F(MundaneWheels, DirectionsAtTheDirectedRamc) {
     expected.push_back(
         HouseAngle(swe_degnorm(radixRamc + years), radixTable(b, kApparentLongitude), radixTable(b, kEclipticLatitude), chartConstants(kTrueObliquity)));
   Recording rec;
-  Run(59);
+  RunGraphicCommand(59);
   // The last pass: the dots drawn after the last wipe of the outer wheel.
   const std::size_t from = LastWipe(rec.Calls());
   ASSERT_GT(from, 0u);
@@ -311,12 +304,51 @@ TEST_F(MundaneWheels, DirectionsAtTheDirectedRamc) {
   EXPECT_EQ(unequalFlag, false);
 }
 
+TEST_F(MundaneWheels, ProgressionsAtTheProgressedInstant) {
+  // Key 1, progressions, the calendar at 5 March 2020: thirty years make an arc of as many
+  // degrees, and the progressed chart is that of the instant whose sidereal time lies the arc
+  // past the radix's (about two hours later), at the radix's place: its bodies in its houses.
+  const double radixRamc = ramc;
+  const double years = (2458913.5 - 1721089 - radixDayNumber) / 365.25;
+  const double radixJd = radixDayNumber + 1721089;
+  const auto armc = [](double jd) { return swe_degnorm(swe_sidtime(jd) * 15 - kWestLongitude); };
+  ASSERT_NEAR(AngleDiff(armc(radixJd), radixRamc), 0, 1e-4);
+  // The instant by the sidereal time of the library: 360.9856 degrees a day, refined twice.
+  double jd = radixJd + years / 360.9856;
+  for (int k = 0; k < 2; ++k) jd -= AngleDiff(armc(jd), armc(radixJd) + years) / 360.9856;
+  double eps[6];
+  char err[256] = "";
+  swe_calc_ut(jd, SE_ECL_NUT, 0, eps, err);
+  const int sweBodies[] = {SE_MOON, SE_SUN, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER, SE_SATURN, SE_URANUS,
+                           SE_NEPTUNE, SE_PLUTO};
+  std::vector<double> expected;
+  for (int b : sweBodies) {
+    double x[6];
+    swe_calc_ut(jd, b, SEFLG_SWIEPH, x, err);
+    expected.push_back(HouseAngle(armc(jd), x[0], x[1], eps[0]));
+  }
+  Recording rec;
+  Run(59);
+  const std::size_t from = LastWipe(rec.Calls());
+  ASSERT_GT(from, 0u);
+  // Each of the ten bodies has a dot within a pixel and a half (the Moon moves 0.3 degree in 36
+  // minutes: an instant that far off is seen).
+  const Wheel w = DotsOf(rec.Calls(), from);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    double best = 360;
+    for (double a : w.dots) best = std::min(best, std::fabs(AngleDiff(a, expected[i])));
+    EXPECT_LT(best, 0.3) << "body " << i + 1;
+  }
+  EXPECT_EQ(chartName, "PRIMARY PRG");
+  EXPECT_NEAR(ramc, radixRamc, 1e-9);
+}
+
 TEST_F(MundaneWheels, KeyThreeReadsTheRadixSun) {
   // A transit in June on screen, key 3, progressions: the first pass and a second one at the
   // same date draw the same outer wheel, both from the radix Sun's rate in right ascension.
   MoveCurrentChart(2453542.0);
   Recording rec;
-  Run(59);
+  RunGraphicCommand(59);
   std::vector<std::size_t> wipes;
   for (std::size_t i = 0; i < rec.Calls().size(); ++i)
     if (IsWipe(rec.Calls()[i]) && (wipes.empty() || i > wipes.back() + 400)) wipes.push_back(i);
@@ -408,7 +440,7 @@ TEST_F(MundaneWheels, DirectionsWheelStandsClearOfItsDialog) {
     ReadClientGeometry();
     MakeRadix(swe_julday(2031, 9, 2, 15 + 20 / 60.0, SE_GREG_CAL), 41 + 53 / 60.0, 87 + 38 / 60.0);
     Recording rec;
-    Run(59);
+    RunGraphicCommand(59);
     std::vector<ScreenRect> controls;
     for (const char* name : {"rotate", "cmdOK", "cmdQuit", "optCon", "optDir"}) {
       const platform::Control c = platform::FindControl(name);

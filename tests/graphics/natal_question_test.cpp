@@ -22,11 +22,6 @@ namespace {
 
 using Op = platform::DrawCall::Op;
 
-constexpr double kMadridJd = 2447955.878819;
-const std::string kWheelQuestion =
-    "alert \"\" buttons \"transit chart, single wheel| transit angles, double-wheel |radix angles, double-wheel\" "
-    "default 2";
-
 struct Drawn {
   Recording rec;
   int cx = 0, cy = 0;
@@ -37,8 +32,8 @@ struct Drawn {
 // A year and a quarter after the radix, the same place: the wheel with the script's answer.
 void DrawTransitWheel(Drawn& d) {
   StartProgram();
-  MakeRadix(kMadridJd, 40.4167, 3.7);
-  MoveCurrentChart(kMadridJd + 456.3);
+  MakeMadridRadix();
+  MoveCurrentChart(kMadridRadixJd + 456.3);
   d.transitCuspI = Trim(cuspTexts(1));
   d.radixCuspI = Trim(radixCuspTexts(1));
   ASSERT_NE(d.transitCuspI, d.radixCuspI);
@@ -116,7 +111,7 @@ TEST(NatalQuestion, ClosingTheQuestionDrawsNothing) {
 
 TEST(ConstellationsField, ClosingTheQuestionShowsTheEmptyScreen) {
   StartProgram();
-  MakeRadix(kMadridJd, 40.4167, 3.7);
+  MakeMadridRadix();
   Recording rec;
   menuCommand = kConstellationsCommand;
   graphicFlag = true;

@@ -31,7 +31,6 @@ namespace {
 
 using Op = platform::DrawCall::Op;
 constexpr double kArcsec = 1.0 / 3600.0;
-constexpr double kMadridJd = 2447955.878819;
 
 TEST(Oktotopos, SectorPointsAreTheCampanusCuspsAtTheirAngles) {
   StartProgram();
@@ -74,7 +73,7 @@ TEST(Oktotopos, SectorPointsAreTheCampanusCuspsAtTheirAngles) {
 
 TEST(Oktotopos, BodiesAreSpreadBetweenTheirSectorBoundaries) {
   StartProgram();
-  MakeRadix(kMadridJd, 40.4167, 3.7);
+  MakeMadridRadix();
   ComputeAngles();
   Array1<double, 12> P;
   OktotoposPoints(P);
@@ -89,8 +88,8 @@ TEST(Oktotopos, BodiesAreSpreadBetweenTheirSectorBoundaries) {
 
 TEST(HeliocentricWheel, EarthAndPlanetsStandAtTheirHeliocentricLongitudes) {
   StartProgram();
-  MakeRadix(kMadridJd, 40.4167, 3.7);
-  const double jdEt = kMadridJd + chartConstants(kDeltaT);
+  MakeMadridRadix();
+  const double jdEt = kMadridRadixJd + chartConstants(kDeltaT);
   const int bodies[] = {2, 3, 4, 5, 6, 7, 8, 9, 10};
   const int swe[] = {SE_EARTH, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO};
   char path[] = TAVIX_SWE_EPHE_DIR;

@@ -17,6 +17,7 @@
 #include "tables/tables.h"
 #include "chart/houses.h"
 #include "chart/state.h"
+#include "tests/support/chart_setup.h"
 
 namespace tavix::graphics_test {
 namespace {
@@ -24,7 +25,6 @@ namespace {
 using Op = platform::DrawCall::Op;
 
 // 5 March 1990, 9h05m30s UT, Madrid (40 25 N, 3 42 W).
-constexpr double kMadridJd = 2447955.878819;
 
 constexpr int SlotOfHouse(int h) { return (h + 2) % 12 + 1; }
 
@@ -32,7 +32,7 @@ class WheelKit : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { StartProgram(); }
   void SetUp() override {
-    MakeRadix(kMadridJd, 40.4167, 3.7);
+    MakeMadridRadix();
     menuCommand = kNatalChartCommand;
     graphicFlag = true;
     ReadClientGeometry();
@@ -253,17 +253,6 @@ TEST_F(WheelKit, CuspTextsStandAtTheirSectors) {
   EXPECT_GT(rec.Texts(Trim(cuspTexts(7)))[0].x1, centreX + RingRadius(86) * scaleX);
 }
 
-// A wheel drawn as the natal chart draws it, without the pause.
-void DrawWheel() {
-  OpenChartScreen();
-  std::int32_t n = 0;
-  PrepareWheelObjects(positionTable, computedBodies, n);
-  DrawWheelRings();
-  DrawObjectGlyphs(n);
-  DrawZodiacBand();
-  DrawWheelHeader("RADIX");
-}
-
 // The pixel at a wheel angle on ring k.
 std::int32_t PixelOnRing(double angle, double k) {
   std::int32_t x, y;
@@ -278,7 +267,7 @@ TEST_F(WheelKit, ColoursAtKnownPlaces) {
   for (bool white : {false, true}) {
     SCOPED_TRACE(white ? "white paper" : "dark paper");
     whiteBackgroundFlag = white;
-    DrawWheel();
+    support::DrawNatalWheelWithoutPause();
     // The zodiac band: Aries and the other odd signs plain, Taurus and every second sign shaded.
     // On dark paper the shading is merged into the yellow band.
     for (int s = 1; s <= 12; ++s)

@@ -29,8 +29,7 @@ namespace {
 using Op = platform::DrawCall::Op;
 
 // 5 March 1990, 9h05m30s UT, Madrid (40 25 N, 3 42 W); the transits eight years on.
-constexpr double kMadridJd = 2447955.878819;
-constexpr double kTransitJd = kMadridJd + 2922.25;
+constexpr double kTransitJd = kMadridRadixJd + 2922.25;
 
 enum class Places { Chart, Bunched, Strewn };
 enum class Wheel { Single, Outer, Inner };
@@ -69,14 +68,14 @@ class WheelLabels : public ::testing::Test {
   // A radix of bodies 1..count (with CENTAURS above 10), the node, the apogee and the angles, and
   // the transits of the same place as the current chart.
   static void MakeCharts(int count) {
-    MakeRadix(kMadridJd, 40.4167, 3.7);
+    MakeMadridRadix();
     centaursFlag = count > 10;
     bodyCount = count > 45 ? 96 : count > 10 ? 45 : 10;
     namedOnlyFlag = bodyCount == 45;
     bodySelected.ClearAll();
     for (int b = 1; b <= count; ++b) bodySelected.Set(b);
     for (int b = kNodeBody; b <= kMidheavenBody; ++b) bodySelected.Set(b);
-    MoveCurrentChart(kMadridJd);
+    MoveCurrentChart(kMadridRadixJd);
     StoreRadix();
     MoveCurrentChart(kTransitJd);
   }

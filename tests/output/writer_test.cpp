@@ -1,8 +1,10 @@
 #include "output/writer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "common/basic.h"
 #include "common/text_file.h"
@@ -94,7 +96,8 @@ TEST_F(Writer, ColumnsSignsAndBufferLength) {
 }
 
 TEST_F(Writer, FileOutputCarriesTheChartNameAndConvertedText) {
-  std::string path = ::testing::TempDir() + "/writer_output.txt";
+  // A name of this run's own: two runs on one machine never share the file.
+  std::string path = ::testing::TempDir() + "/writer_output_" + std::to_string(::getpid()) + ".txt";
   std::remove(path.c_str());
   redirectFlag = true;
   outputFilePath = path;
@@ -112,6 +115,7 @@ TEST_F(Writer, FileOutputCarriesTheChartNameAndConvertedText) {
   EXPECT_EQ(lines[2], "");
   EXPECT_EQ(lines[3], "    12\xb0" "30");  // the degree sign of the file is the ANSI one
   EXPECT_EQ(textBuffer, "");                // redirected text does not collect
+  std::remove(path.c_str());
 }
 
 TEST_F(Writer, LinesPerPage) {

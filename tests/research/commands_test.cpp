@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,10 @@ namespace {
 using research_test::Reduce;
 
 const std::string kWork = ::testing::TempDir() + "/tavix_research_commands_" + std::to_string(getpid());
+// The folder goes when the test program ends.
+const struct RemoveWork {
+  ~RemoveWork() { std::filesystem::remove_all(kWork); }
+} removeWork;
 
 // The chart every session starts from: 5 March 1990, 9h05m30s UT, Madrid.
 const char* const kRadix =
@@ -579,6 +585,97 @@ TEST_F(Commands, StarTablesListOnlyTheBodiesComputed) {
                                                "Jupiter", "Saturn", "Uranus",  "Neptune"};
     EXPECT_EQ(bodies, expected) << file;
   }
+}
+
+// The numbers of a sexagesimal field ("10h05m34s8", "-21°09'41"", "5:07:00") as one value; the
+// digit after the "s" of a right ascension is its tenth of a second.
+double FieldValue(const std::string& t) {
+  std::vector<double> n;
+  std::string digits;
+  for (char c : t + " ") {
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      digits += c;
+    } else if (!digits.empty()) {
+      n.push_back(std::stod(digits));
+      digits.clear();
+    }
+  }
+  double v = 0;
+  for (std::size_t i = 0; i < n.size() && i < 3; ++i) v += n[i] / std::pow(60.0, static_cast<double>(i));
+  if (n.size() > 3) v += n[3] / 36000;
+  return t.find('-') != std::string::npos ? -v : v;
+}
+
+// The rows of the star tables for a chart of 1 January 2000 12h UT at Greenwich against the
+// Swiss Ephemeris: at the limit "1" (stars to magnitude 1.5) Regulus (1.35) is listed and Castor
+// (1.58) not; Regulus's right ascension in hours to its printed tenth of a second and the
+// topocentric diurnal aberration (0.3"); the rows of the Sun and the Moon, geocentric, their
+// longitude to the printed hundredth of a degree and their latitude and declination to the
+// printed minute (and the engine's 4.55" for the Moon).
+TEST_F(Commands, StarTablesRowsAgreeWithTheReference) {
+  const std::string script =
+      "key Enter\nmenu 16\ntype 01 01 2000\nkey Enter\ntype 12 00 00\nkey Enter\ntype 000w0000\nkey Enter\n"
+      "type 51n3000\nkey Enter\ntype Greenwich\nkey Enter\nkey Enter\n"
+      "menu 44\nanswer 1\ntext stars.txt\nkey Enter\nmenu 49\ntext deep.txt\nkey Enter\nquit\n";
+  const e2e::Session r = Session("tables_2000", script);
+  ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
+  const double jd = 2451545.0;
+  char err[256] = "";
+  const auto reference = [&](int body, int flags) {
+    std::array<double, 6> x{};
+    EXPECT_GE(swe_calc_ut(jd, body, SEFLG_SWIEPH | flags, x.data(), err), 0) << err;
+    return x;
+  };
+  bool regulus = false, castor = false;
+  int bodies = 0;
+  for (const std::string& l : e2e::Lines(r.dir + "/stars.txt")) {
+    const std::vector<std::string> f = Fields(l);
+    if (f.size() < 9) continue;
+    if (l.find("Castor") != std::string::npos) castor = true;
+    if (l.find("Regulus") != std::string::npos) {
+      regulus = true;
+      char name[64] = "Regulus";
+      double x[6];
+      ASSERT_GE(swe_fixstar2_ut(name, jd, SEFLG_SWIEPH | SEFLG_EQUATORIAL, x, err), 0) << err;
+      EXPECT_NEAR(FieldValue(f[1]) * 3600, x[0] / 15 * 3600, 0.05 + 0.3 / 15 + 0.01) << l;
+    }
+    for (const auto& [name, body] : {std::pair{"Sun ", SE_SUN}, std::pair{"Moon ", SE_MOON}}) {
+      if (l.rfind(name, 0) != 0) continue;
+      ++bodies;
+      const auto ecl = reference(body, 0), eq = reference(body, SEFLG_EQUATORIAL);
+      const double lunar = body == SE_MOON ? 4.55 / 3600 : 1.0 / 3600;
+      EXPECT_NEAR(std::stod(f[3]), ecl[0], 0.005 + lunar) << l;
+      EXPECT_NEAR(FieldValue(f[1]) * 15, eq[0], 0.05 / 3600 * 15 + lunar / std::cos(eq[1] * M_PI / 180)) << l;
+      EXPECT_NEAR(FieldValue(f[2]), eq[1], 0.5 / 3600 + lunar) << l;
+    }
+  }
+  EXPECT_TRUE(regulus);
+  EXPECT_FALSE(castor);
+  EXPECT_EQ(bodies, 2);
+  // The deep-space table's rows of the bodies: longitude, then latitude and declination ("0n00",
+  // "22s17") to the minute.
+  bodies = 0;
+  for (const std::string& l : e2e::Lines(r.dir + "/deep.txt")) {
+    const std::vector<std::string> f = Fields(l);
+    for (const auto& [name, body] : {std::pair{"Sun ", SE_SUN}, std::pair{"Moon ", SE_MOON}}) {
+      if (l.rfind(name, 0) != 0 || f.size() < 6) continue;
+      ++bodies;
+      const auto ecl = reference(body, 0), eq = reference(body, SEFLG_EQUATORIAL);
+      const double lunar = body == SE_MOON ? 4.55 / 3600 : 1.0 / 3600;
+      const auto trim = [](const std::string& t) {
+        const std::size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+        return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+      };
+      const auto place = [](const std::string& t) {
+        const double v = std::stod(t.substr(0, t.size() - 3)) + std::stod(t.substr(t.size() - 2)) / 60;
+        return t.find('s') != std::string::npos ? -v : v;
+      };
+      EXPECT_NEAR(std::stod(f[1]), ecl[0], 0.005 + lunar) << l;
+      EXPECT_NEAR(place(trim(f[4])), ecl[1], 0.5 / 60 + lunar) << l;
+      EXPECT_NEAR(place(trim(f[5])), eq[1], 0.5 / 60 + lunar) << l;
+    }
+  }
+  EXPECT_EQ(bodies, 2);
 }
 
 // The orbital-elements input reads its target date in the calendar of the reform whatever the

@@ -181,7 +181,16 @@ TEST_F(Conversion, ResultLongitudesStayWithinTheirSigns) {
                {359.99,
                 "29"
                 "\xf8"
-                "59'24\"0 Pis"}};
+                "59'24\"0 Pis"},
+               // Just below the round-up band of the twentieth of a second: still in their sign.
+               {29.9999,
+                "29"
+                "\xf8"
+                "59'59\"6 Ari"},
+               {59.99998,
+                "29"
+                "\xf8"
+                "59'59\"9 Tau"}};
   for (const auto& c : cases) EXPECT_EQ(FirstResultText(c.x, false), c.text) << c.x;
   EXPECT_EQ(SecondResultText(-0.5), "-0" + deg + "30'00\"0");
 }

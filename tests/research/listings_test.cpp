@@ -7,7 +7,9 @@
 #include <swephexp.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -25,6 +27,10 @@ namespace {
 using research_test::Reduce;
 
 const std::string kWork = ::testing::TempDir() + "/tavix_listings_" + std::to_string(getpid());
+// The folder goes when the test program ends.
+const struct RemoveWork {
+  ~RemoveWork() { std::filesystem::remove_all(kWork); }
+} removeWork;
 
 // 1" of the engine, the seconds by which its delta-T beyond the tables' last year and the
 // reference's differ (the Moon moves 0.55" a second), and the rounding of a cell to whole
@@ -404,6 +410,20 @@ TEST_F(Listings, PrecessionPoints) {
     const double longitude = std::atof(gc.substr(0, 3).c_str()) + std::atof(gc.substr(4, 2).c_str()) / 60 +
                              std::atof(gc.substr(7, 2).c_str()) / 3600;
     EXPECT_NEAR(Reduce(longitude - star[0], 360) * 3600, 0, 1.5) << Field(line, 1, 11) << " '" << gc << "'";
+    // "ddd:mm:ss" the ascending node of the galactic equator on the ecliptic of date, 90 degrees
+    // past the galactic pole's longitude: the IAU pole (J2000) on the J2000 ecliptic, moved on by
+    // the general precession and the nutation; within a minute for the pole's annual aberration
+    // (20") and the ecliptic's own motion over the decades (0.47" a year times tan 30 degrees).
+    double pole[3] = {192.85948, 27.12825, 1}, ecliptic[3];
+    swe_cotrans(pole, ecliptic, 23.4392911);
+    double nut[6];
+    ASSERT_GE(swe_calc_ut(jd, SE_ECL_NUT, 0, nut, err), 0) << err;
+    const double T = (jd + swe_deltat(jd) - 2451545.0) / 36525;
+    const double precession = (5028.796195 + 1.1054348 * T) * T / 3600;
+    const std::string gn = Field(line, 64, 9);
+    const double node = std::atof(gn.substr(0, 3).c_str()) + std::atof(gn.substr(4, 2).c_str()) / 60 +
+                        std::atof(gn.substr(7, 2).c_str()) / 3600;
+    EXPECT_NEAR(Reduce(node - (ecliptic[0] + 90 + precession + nut[2]), 360) * 60, 0, 1) << Field(line, 1, 11) << " '" << gn << "'";
     EXPECT_EQ(Field(line, 34, 3), "Psc");
   }
   EXPECT_EQ(rows, 5);
@@ -463,6 +483,21 @@ double ReadColons(const std::string& text) {
   return sign * (std::fabs(std::atof(t.substr(0, c1).c_str())) + std::atof(t.substr(c1 + 1, 2).c_str()) / 60 +
                  std::atof(t.substr(c2 + 1, 2).c_str()) / 3600);
 }
+// "ddd°mm'ss"" (a sign before the degrees when negative) in degrees.
+double ReadDegrees(const std::string& text) {
+  double value = 0, unit = 1;
+  std::string digits;
+  for (char c : text + " ") {
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      digits += c;
+    } else if (!digits.empty()) {
+      value += std::atof(digits.c_str()) * unit;
+      unit /= 60;
+      digits.clear();
+    }
+  }
+  return text.find('-') != std::string::npos ? -value : value;
+}
 // "ddnmm" / "ddsmm" in degrees.
 double ReadLatitude(const std::string& text) {
   const std::size_t at = text.find_first_of("ns");
@@ -490,6 +525,68 @@ TEST_F(Listings, OneObjectTheMoon) {
   EXPECT_EQ(rows, 7);
 }
 
+// The general precession in longitude from J2000 at T Julian centuries (TT), arcseconds (IAU 2006,
+// Capitaine et al. 2003).
+double GeneralPrecession(double T) { return (5028.796195 + (1.1054348 + 0.00007964 * T) * T) * T; }
+
+// The correction of the listings referred to the equinox of the radix (the sample's chart of 16
+// July 1945 11h29m45s UT) at a listing's first day: less the general precession from the radix to
+// that day and its nutation, plus the radix's nutation (some 66 minutes in 2024).
+double RadixEquinoxCorrection(double firstJd) {
+  const double radixJd = 2431652.978993;
+  const auto nutation = [](double jd) { return Calc(SE_ECL_NUT, jd).x[2]; };
+  const auto centuries = [](double jd) { return (jd + swe_deltat(jd) - 2451545.0) / 36525; };
+  return -(GeneralPrecession(centuries(firstJd)) - GeneralPrecession(centuries(radixJd))) / 3600 - nutation(firstJd) +
+         nutation(radixJd);
+}
+
+// The sample's second chart as the radix, file output on, the listing and its answer to the
+// question of the correction ("yes").
+e2e::Session RunListingOnTheRadix(const std::string& name, const std::string& listing) {
+  const std::string script = "key Enter\nmenu 10\nselect 2\nkey Enter\nmenu 63\nkey Enter\nanswer 1\n" + listing +
+                             "answer 1\nkey Enter\nquit\n";
+  return e2e::RunSession(TAVIX_E2E_PROGRAM, kWork + "/" + name, script);
+}
+
+// The daily table and the one-object listing referred to the equinox of the radix: each longitude
+// with the correction of the first day (it changes by 4" over the month; the precession models
+// differ by less than a second), the cells to the minute or the second; the daily motion of a
+// planet and the Sun's latitude in seconds of arc as the reference has them (the one-object
+// listing's motion to 2", the latitude to its printed tenth and the theory's 0.1").
+TEST_F(Listings, ListingsReferredToTheRadixEquinox) {
+  const double correction = RadixEquinoxCorrection(JulianDay(2024, 1, 1));
+  ASSERT_LT(correction, -1.0);
+  e2e::Session s = RunListingOnTheRadix("radix_daily", "menu 84\nanswer 2\nanswer 1\n" + Range(1, 1, 2024, 31, 1, 2024, "1"));
+  ASSERT_EQ(s.code, 0);
+  int rows = 0;
+  for (const std::string& line : OutputLines(s)) {
+    if (line.size() < 76 || line.compare(5, 2, "||") != 0) continue;
+    const int day = std::atoi(line.substr(1, 2).c_str());
+    const double jd = JulianDay(2024, 1, day);
+    ++rows;
+    for (int b = 1; b <= 10; ++b)
+      ExpectShortCell(line.substr(7 * b, 6), std::fmod(Calc(kPlanets[b], jd).x[0] + correction + 360, 360),
+                      kMinuteCell + 1.0 / 3600, std::to_string(day) + " body " + std::to_string(b));
+  }
+  EXPECT_EQ(rows, 31);
+  for (const auto& [cajita, body] : {std::pair{5, SE_MARS}, std::pair{2, SE_SUN}}) {
+    s = RunListingOnTheRadix("radix_one_" + std::to_string(cajita), "menu 84\nanswer 1\nclick cajita(" +
+                                 std::to_string(cajita) + ")\nclick cmdOK\n" + Range(1, 1, 2024, 1, 2, 2024, "5"));
+    ASSERT_EQ(s.code, 0);
+    rows = ForEachDatedLine(s, 1, [&](const std::string& line, double jd) {
+      const std::string where = Field(line, 1, 11);
+      const Reference r = Calc(body, jd);
+      ExpectSecondsCell(Field(line, 24, 11), std::fmod(r.x[0] + correction + 360, 360), 3.5 / 3600, where);
+      if (body == SE_SUN) {
+        EXPECT_NEAR(std::atof(Field(line, 42, 7).c_str()), r.x[1] * 3600, 0.05 + 0.1) << where;
+      } else {
+        EXPECT_NEAR(ReadColons(Field(line, 66, 10)), r.x[3], 2.0 / 3600) << where;
+      }
+    });
+    EXPECT_EQ(rows, 7) << cajita;
+  }
+}
+
 // The solar-system barycentre seen from the Sun against the reference's Sun about the barycentre
 // (SEFLG_BARYCTR), turned round: the program's barycentre from its series is good to about
 // 1e-5 AU, at the 0.003..0.009 AU of these years a few minutes of arc of its direction.
@@ -504,6 +601,9 @@ TEST_F(Listings, Barycentre) {
     // The height above the Sun's surface, from the distance shown to 8 decimals (0.75 km) and
     // rounded to a kilometre.
     EXPECT_NEAR(std::atof(Field(line, 74, 10).c_str()), distance * 149597870.691 - 695660, 1.25) << line;
+    // The latitude, seen from the Sun the opposite of the Sun's from the barycentre, within the
+    // same angle of the barycentre's error and the printed second.
+    EXPECT_NEAR(ReadDegrees(Field(line, 43, 11)), -r.x[1], 1.5e-5 / r.x[2] * 180 / M_PI + 0.5 / 3600) << line;
   });
   EXPECT_EQ(rows, 11);
 }

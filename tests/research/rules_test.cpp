@@ -61,6 +61,38 @@ TEST(ResearchRules, StationMarks) {
   EXPECT_EQ(StationCell("12Ar34", -1, 1, -1, 1, 9, 2), "12Rx34");  // the second, retrograde
 }
 
+// The orbit dialogs' checks at their bounds: the inclination up to a half turn, the other angles
+// up to a turn, the target year 600..3400 (the span of the integration's planetary theory).
+TEST(ResearchRules, OrbitElementsAndTargetDateBounds) {
+  engine_test::ResetEngineState();
+  const double epoch = 730456.0;  // J2000
+  const struct {
+    double a, L, e, i, node;
+    bool valid;
+  } orbits[] = {
+      {2.77, 1.0, 0.08, 0.2, 1.4, true},        {2.77, 1.0, 0.08, M_PI, 1.4, true},
+      {2.77, 1.0, 0.08, M_PI + 1e-9, 1.4, false}, {2.77, 1.0, 0.08, -1e-9, 1.4, false},
+      {2.77, 2 * M_PI, 0.08, 0.2, 2 * M_PI, true}, {2.77, 2 * M_PI + 1e-9, 0.08, 0.2, 1.4, false},
+      {2.77, 1.0, 0.08, 0.2, 2 * M_PI + 1e-9, false}, {0, 1.0, 0.08, 0.2, 1.4, false},
+      {2.77, 1.0, 1.0, 0.2, 1.4, false},
+  };
+  for (const auto& o : orbits) {
+    oscSemiMajorAxis = o.a;
+    oscMeanLongitude = o.L;
+    oscEccentricity = o.e;
+    oscInclination = o.i;
+    oscNode = o.node;
+    EXPECT_EQ(ElementsValid(epoch), o.valid) << o.a << " " << o.L << " " << o.e << " " << o.i << " " << o.node;
+  }
+  gregorianFlag = true;
+  const struct {
+    const char* text;
+    bool valid;
+  } dates[] = {{"01 01 0600", true}, {"31 12 0599", false}, {"15 06 3001", true},
+               {"31 12 3400", true}, {"01 01 3401", false}, {"01 13 2000", false}};
+  for (const auto& d : dates) EXPECT_EQ(ReadTargetDate(d.text), d.valid) << d.text;
+}
+
 class ListingDates : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -202,6 +234,33 @@ TEST(AccuracyFit, DifferencesRangesAndSteps) {
   EXPECT_EQ(AccuracyIntegrationStep(true, 0.34), 0.6);
   // Below 0.05 AU twice q to one decimal would be a step of 0.
   EXPECT_EQ(AccuracyIntegrationStep(true, 0.04), 0.2);
+}
+
+// Four dates a century apart and a quadratic plus 0.1 times the cubic orthogonal polynomial of
+// four equally spaced points (-1, 3, -3, 1), which no quadratic takes up: the fit is the
+// quadratic, the residual sum of squares 20 x 0.01 over n - 3 = 1 degree of freedom, and the
+// determination 1 - SSR / SST of the values about their mean.
+TEST(AccuracyFit, ResidualVarianceOverTheDegreesOfFreedom) {
+  const double p3[4] = {-1, 3, -3, 1};
+  std::vector<double> days, values;
+  double mean = 0;
+  for (int i = 0; i < 4; ++i) {
+    const double T = i - 1.0;
+    days.push_back(730456.0 + 36525 * T);
+    values.push_back(1.5 * T * T - 2.25 * T + 0.75 + 0.1 * p3[i]);
+    mean += values.back() / 4;
+  }
+  double sst = 0;
+  for (double v : values) sst += (v - mean) * (v - mean);
+  QuadraticFit fit;
+  ASSERT_TRUE(FitQuadratic(days, values, fit));
+  EXPECT_NEAR(fit.c2, 1.5, 1e-9);
+  EXPECT_NEAR(fit.c1, -2.25, 1e-9);
+  EXPECT_NEAR(fit.c0, 0.75, 1e-9);
+  EXPECT_NEAR(fit.variance, 0.2, 1e-12);
+  EXPECT_NEAR(fit.determination, 1 - 0.2 / sst, 1e-12);
+  FitPolynomial(4, days, values);
+  EXPECT_EQ(fitTexts(6), "   0.20");
 }
 
 }  // namespace

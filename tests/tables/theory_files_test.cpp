@@ -120,6 +120,32 @@ TEST(TheoryFiles, DamagedRequiredFilesAreFoundByTheirDigests) {
   }
 }
 
+// The files are read straight into their tables: a file whose digest does not match leaves none
+// of its bytes there, also over a table that held the data of an earlier load.
+TEST(TheoryFiles, ADamagedFileLeavesNoneOfItsBytesInItsTable) {
+  const auto nonZero = [](const auto& table) {
+    std::size_t n = 0;
+    for (std::size_t i = 1; i < table.size(); ++i) n += table.data()[i] != 0;
+    return n;
+  };
+  for (const char* name : {"vsopm.fle", "pluton.fle"}) {
+    SCOPED_TRACE(name);
+    TempFolder folder;
+    tables_test::WriteRequiredTheoryFiles(folder);
+    programDirectory = folder.Directory();
+    ASSERT_TRUE(LoadTheoryFilesAndTables());
+    ASSERT_GT(nonZero(vsop87Coefficients), 0u);
+    ASSERT_GT(nonZero(plutonTable), 0u);
+    {
+      std::fstream io(folder.Path() / name, std::ios::in | std::ios::out | std::ios::binary);
+      io.seekp(4000);
+      io.put('\x7f');
+    }
+    EXPECT_FALSE(LoadTheoryFilesAndTables());
+    EXPECT_EQ(std::string(name) == "vsopm.fle" ? nonZero(vsop87Coefficients) : nonZero(plutonTable), 0u);
+  }
+}
+
 // The pages of a block of memory that are resident (wholly inside the block; mincore).
 std::size_t ResidentPages(const void* start, std::size_t bytes) {
   const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));

@@ -14,6 +14,7 @@
 #include "common/basic.h"
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
+#include "engine/body_count.h"
 #include "engine/chart.h"
 #include "engine/constants.h"
 #include "engine/kepler.h"
@@ -271,6 +272,13 @@ TEST_F(SortAll, OnlyComputedBodiesInOrderOfTheirDegree) {
   }
   for (int b = 1; b <= kMidheavenBody; ++b)
     if (b != kWorkBody) EXPECT_EQ(seen.Test(b), computedBodies.Test(b)) << bodyNames(b);
+  // The four bodies of "asteroid.fle" (103..106), each listed where its data cover the chart.
+  int fromFile = 0;
+  for (int b = kFirstFurtherBody; b <= kLastBody; ++b) {
+    EXPECT_EQ(seen.Test(b), BodyAvailable(b)) << b;
+    fromFile += seen.Test(b);
+  }
+  EXPECT_EQ(fromFile, 4);
   for (int i = 2; i <= listCount; ++i) EXPECT_LE(listKeys(i - 1), listKeys(i));
   // A chart that did not compute Ceres lists no Ceres row at 0 Aries.
   computedBodies.Clear(93);

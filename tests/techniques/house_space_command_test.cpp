@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -99,6 +100,42 @@ TEST(Midpoints, PicturesPairsAndTheSequencePages) {
     for (const std::string& l : Lines(ReadFile(r.folder + "/page" + std::to_string(p) + ".txt")))
       if (std::regex_match(l, pair)) ++pairs;
   EXPECT_EQ(pairs, 78);
+  // Each row's columns: midpoint M, sum, the arc d from the lower longitude l to the higher h,
+  // Dexter 2h - l = M + 3d/2 and Sinister 2l - h = M - 3d/2 (mod 360). Printed to the minute:
+  // the identities hold within the printed minute of each of the three values, 3.5 minutes.
+  const std::regex place("([ 0-9][0-9]),([0-9][0-9]) (Ari|Tau|Gem|Can|Leo|Vir|Lib|Sco|Sag|Cap|Aqu|Pis)");
+  const std::string signs = "AriTauGemCanLeoVirLibScoSagCapAquPis";
+  const auto places = [&](const std::string& l) {
+    std::vector<double> out;
+    for (std::sregex_iterator it(l.begin(), l.end(), place), end; it != end; ++it)
+      out.push_back(30.0 * (signs.find((*it)[3].str()) / 3) + std::stoi((*it)[1].str()) + std::stoi((*it)[2].str()) / 60.0);
+    return out;
+  };
+  const auto apart = [](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); };
+  int checked = 0;
+  for (int p = 1; p <= 12; ++p)
+    for (const std::string& l : Lines(ReadFile(r.folder + "/page" + std::to_string(p) + ".txt"))) {
+      if (!std::regex_match(l, pair)) continue;
+      const std::vector<double> v = places(l);
+      ASSERT_EQ(v.size(), 5u) << l;
+      EXPECT_LT(apart(v[3], v[0] + 1.5 * v[2]), 3.5 / 60) << l;
+      EXPECT_LT(apart(v[4], v[0] - 1.5 * v[2]), 3.5 / 60) << l;
+      ++checked;
+      if (l.rfind("    Moo/Sun ", 0) != 0) continue;
+      // The Sun (higher) and the Moon of the radix by the Swiss Ephemeris: Dexter and Sinister
+      // within the printed minute and the program's truncated lunar series (4.55" from the
+      // reference, the engine's tests), twice over in 2l - h, and a second for the Sun.
+      double moon[6], sun[6];
+      char err[256] = "";
+      swe_set_ephe_path(const_cast<char*>(TAVIX_SWE_EPHE_DIR));
+      swe_calc_ut(kRadixJd, SE_MOON, SEFLG_SWIEPH, moon, err);
+      swe_calc_ut(kRadixJd, SE_SUN, SEFLG_SWIEPH, sun, err);
+      const double h = std::max(moon[0], sun[0]), low = std::min(moon[0], sun[0]);
+      const double lunar = 4.55 / 3600, solar = 1.0 / 3600;
+      EXPECT_LT(apart(v[3], 2 * h - low), 1.0 / 60 + lunar + 2 * solar) << l;
+      EXPECT_LT(apart(v[4], 2 * low - h), 1.0 / 60 + 2 * lunar + solar) << l;
+    }
+  EXPECT_EQ(checked, 78);
 
   // The sequence: 13 entries and 156 midpoints, three columns a page; the last page holds only
   // what is left, and no page follows it.

@@ -26,9 +26,11 @@
 #include "chart/state.h"
 #include "techniques/pair_listing.h"
 #include "techniques/midpoints.h"
+#include "techniques/mundane_listing.h"
 #include "techniques/paranatellonta.h"
 #include "techniques/mundane_listing.h"
 #include "techniques/primary_directions.h"
+#include "tests/support/chart_setup.h"
 #include "tests/support/engine_test_support.h"
 
 namespace {
@@ -52,13 +54,7 @@ class HouseSpace : public ::testing::Test {
     bodyCount = centaurs ? 96 : 10;
     inZodiacoFlag = false;
     engine_test::SetInstant(engine_test::DayNumberOfJd(kRadixJd), latitude, kRadixWestLongitude);
-    int count = bodyCount;
-    ComputeChart(2, count);
-    ChooseBodyCount(count);
-    ComputeAngles();
-    ComputeHouseCusps();
-    StoreRadix();
-    chartClearedFlag = false;
+    tavix::support::StoreComputedRadix(bodyCount);
   }
 };
 
@@ -196,6 +192,11 @@ TEST_F(HouseSpace, MidpointSequenceHoldsEveryPairTwice) {
   // Ten bodies, the node, the apogee and three angles: 15 entries and 2 x 105 midpoints.
   EXPECT_EQ(n, 15 + 2 * 105);
   for (int e = 2; e <= n; ++e) EXPECT_LE(listKeys(e - 1), listKeys(e));
+  // Every entry a zodiacal position, 0 up to 360 degrees: the points opposite the midpoints too.
+  for (int e = 1; e <= n; ++e) {
+    EXPECT_GE(listKeys(e), 0) << listLines(listOrder(e));
+    EXPECT_LT(listKeys(e), 3600000) << listLines(listOrder(e));
+  }
   int pairs = 0;
   for (int e = 1; e <= n; ++e) {
     if (listLines(listOrder(e)).size() < 7) continue;
@@ -313,6 +314,47 @@ TEST_F(HouseSpace, ZodiacalDirectionsComeFromTheObliqueAscensions) {
   EXPECT_LT(direct, count);
 }
 
+// The speculum's oblique ascensions and poles (its second page): the Ascendant rises at OA =
+// RAMC + 90 under the pole of the latitude, the Descendant sets at OD = RAMC + 270 under it too,
+// the Midheaven has no ascensional difference and pole 0; each body's OA/OD is that of its own
+// pole by the definition above. The chart's angles agree with swe_houses_armc; their right
+// ascensions come from the ecliptic by the sphere's formulas.
+TEST_F(HouseSpace, SpeculumObliqueAscensionsOfTheAnglesAndTheBodies) {
+  const double eps = chartConstants(kTrueObliquity);
+  double cusps[13], ascmc[10];
+  ASSERT_EQ(swe_houses_armc(ramc, kRadixLatitude, eps, 'P', cusps, ascmc), OK);
+  EXPECT_NEAR(AngleDiff(positionTable(kAscendantBody, kApparentLongitude), ascmc[0]), 0, 1e-6);
+  EXPECT_NEAR(AngleDiff(positionTable(kMidheavenBody, kApparentLongitude), ascmc[1]), 0, 1e-6);
+  const auto equatorial = [&](double lon, double& ra, double& dec) {
+    const double l = lon * kDeg, e = eps * kDeg;
+    ra = swe_degnorm(std::atan2(std::sin(l) * std::cos(e), std::cos(l)) / kDeg);
+    dec = std::asin(std::sin(l) * std::sin(e)) / kDeg;
+  };
+  // The Ascendant and the Midheaven as the listing takes them, with the chart's own right
+  // ascensions and declinations; the Descendant opposite the Ascendant.
+  double raDescendant, decDescendant;
+  equatorial(positionTable(kAscendantBody, kApparentLongitude) + 180, raDescendant, decDescendant);
+  const struct {
+    const char* name;
+    double ra, dec, ascension, pole;
+  } angles[] = {{"Ascendant", positionTable(kAscendantBody, kRightAscension), positionTable(kAscendantBody, kDeclination), ramc + 90, kRadixLatitude},
+                {"Descendant", raDescendant, decDescendant, ramc + 270, kRadixLatitude},
+                {"Midheaven", positionTable(kMidheavenBody, kRightAscension), positionTable(kMidheavenBody, kDeclination), ramc, 0}};
+  for (const auto& a : angles) {
+    const double ra = a.ra, dec = a.dec;
+    SpeculumRow(ra, dec, 103);
+    // The angles to 1e-7 degree; the pole from a proportion of arcs 1 or 0 to the rounding of
+    // MD / SA (1e-9).
+    EXPECT_NEAR(AngleDiff(ra + speculumTable(kFirstFurtherBody, 4), a.ascension), 0, 1e-6) << a.name;
+    EXPECT_NEAR(speculumTable(kFirstFurtherBody, 5), a.pole, 1e-6) << a.name;
+  }
+  for (int b = 1; b <= 10; ++b) {
+    SpeculumRow(positionTable(b, kRightAscension), positionTable(b, kDeclination), b);
+    EXPECT_NEAR(AngleDiff(positionTable(b, kRightAscension) + speculumTable(b, 4), ObliqueAscension(b, b, 0)), 0, 1e-9)
+        << bodyNames(b);
+  }
+}
+
 TEST_F(HouseSpace, InZodiacoAPointThatNeverSetsLiesOnNoPole) {
   // The radix at 66 north: the Moon (declination above the colatitude) never sets. Its own pole,
   // that of its directions as the promissor in zodiaco, does not exist, and the oblique ascension
@@ -411,6 +453,39 @@ TEST_F(HouseSpace, TheKeysOfTheListingAndOfTheWheelAgree) {
     }
   // Key 1: an arc of 30 degrees, 30 years.
   EXPECT_EQ(DirectionYears(30, kOneDegreeOneYear), 30);
+}
+
+// Each key's years against a value of its own: key 1 the arc itself; key 2 the Naibod rate of
+// the Sun's mean motion, 0.98561228188 degree a day at J2000 (its change by 1990 is 5e-10); key 3
+// the radix Sun's daily motion in right ascension, and key 4 the days the Sun takes to advance
+// by the arc in right ascension, both by the Swiss Ephemeris.
+TEST_F(HouseSpace, TheKeysGiveTheYearsOfTheirRates) {
+  const double jd = kRadixJd;
+  char err[256] = "";
+  double sun[6];
+  ASSERT_GE(swe_calc_ut(jd, SE_SUN, SEFLG_SWIEPH | SEFLG_EQUATORIAL | SEFLG_SPEED, sun, err), 0) << err;
+  const auto raAt = [&](double t) {
+    double x[6];
+    swe_calc_ut(t, SE_SUN, SEFLG_SWIEPH | SEFLG_EQUATORIAL, x, err);
+    return x[0];
+  };
+  for (double arc : {0.5, 12.25, 30.0, 61.0}) {
+    SCOPED_TRACE(arc);
+    EXPECT_EQ(DirectionYears(arc, kOneDegreeOneYear), arc);
+    EXPECT_NEAR(DirectionYears(arc, kNaibod), arc / 0.98561228188, arc * 1e-9);
+    // The program's rate is the geometric Sun's in the frame of the instant; the reference's
+    // apparent rate adds the precession of the equinox in right ascension (up to 5e-5 degree a
+    // day at the Sun's declinations) and the nutation's: 1e-4 of the rate, and of the years.
+    const double birthRate = DirectionYears(arc, kBirthRateInRa);
+    EXPECT_NEAR(birthRate, arc / sun[3], 1e-4 * birthRate);
+    // The day the reference Sun's right ascension has moved on by the arc (Newton steps on its
+    // rate). The key's Sun is Keplerian: it leaves out the perturbations by the Moon and the
+    // planets (under 0.01 degree) and the change of the nutation (0.005 degree), 0.015 day of
+    // the Sun's motion.
+    double t = jd + arc;
+    for (int k = 0; k < 6; ++k) t -= AngleDiff(raAt(t), sun[0] + arc) / sun[3];
+    EXPECT_NEAR(DirectionYears(arc, kSolarArcInRa), t - jd, 0.015);
+  }
 }
 
 TEST_F(HouseSpace, ParanCoincidencesAreNeighboursOnTheCircle) {

@@ -385,6 +385,67 @@ TEST_F(Weighting, TenPlanetsWithin120DegreesGiveTheBorderingPlanetsWing) {
     if (b != 2) EXPECT_EQ(listLines(b), "") << bodyNames(b);
 }
 
+// The labels of a body's reason text in alphabetical order, blank-separated.
+std::string SortedLabels(int b) {
+  std::vector<std::string> labels;
+  std::stringstream in(listLines(b));
+  for (std::string l; in >> l;) labels.push_back(l);
+  std::sort(labels.begin(), labels.end());
+  std::string out;
+  for (const std::string& l : labels) out += (out.empty() ? "" : " ") + l;
+  return out;
+}
+
+TEST_F(Weighting, TheShapeOfTheChartByTheEmptyArcs) {
+  // Hand-built charts (Moon, Sun, Mercury .. Pluto) and the labels the rules of the empty arcs
+  // give each planet, worked out by hand from the arcs between neighbours in longitude.
+  const struct {
+    const char* name;
+    std::vector<double> longitudes;
+    std::map<int, std::string> labels;  // the planets not named get none
+  } cases[] = {
+      // Jupiter alone at 180, 116 degrees past Pluto and 180 before the Moon: "hand"; the arc
+      // behind it makes Jupiter "lead" and Pluto "rec", the one before it the Moon "lead" and
+      // Jupiter "rec"; the Sun 8 degrees past the Moon gives it "orie".
+      {"isolated",
+       {0, 8, 16, 24, 32, 180, 40, 48, 56, 64},
+       {{1, "lead orie"}, {6, "hand lead rec"}, {10, "rec"}}},
+      // Saturn a degree past Jupiter, 143 empty degrees back to Pluto: Jupiter "lead", Pluto
+      // "rec", and Saturn, less than 2 degrees before the leader, "l/wing"; the 160 degrees from
+      // the Moon on to Saturn make the Moon "lead" and Saturn "rec".
+      {"leader and wing",
+       {0, 8, 16, 24, 32, 199, 200, 40, 48, 56},
+       {{1, "lead orie"}, {6, "lead"}, {7, "l/wing rec"}, {10, "rec"}}},
+      // Exactly 100 degrees from Jupiter back to Pluto: no leader; 196 from the Moon on to
+      // Jupiter: both "wing"; Jupiter has more than 80 on both sides.
+      {"exactly 100",
+       {0, 8, 16, 24, 32, 164, 40, 48, 56, 64},
+       {{1, "orie wing"}, {6, "hand wing"}}},
+      // The Sun 90 degrees past the Moon and 90 before Mercury: "hand" and no "orie"; the Moon
+      // between arcs of 90 and 152 "hand" too, and "lead" with Pluto "rec".
+      {"Sun alone",
+       {0, 90, 180, 184, 188, 192, 196, 200, 204, 208},
+       {{1, "hand lead"}, {2, "hand"}, {10, "rec"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Place(c.longitudes);
+    ClearWeights();
+    ChartShapeScores();
+    for (int b = 1; b <= 10; ++b) {
+      const auto it = c.labels.find(b);
+      const std::string expected = it == c.labels.end() ? "" : it->second;
+      EXPECT_EQ(SortedLabels(b), expected) << bodyNames(b);
+      // The points of the labels: wing, lead, rec and l/wing 100, hand 200, orie 90.
+      int points = 0;
+      std::stringstream in(expected);
+      for (std::string l; in >> l;) points += l == "hand" ? 200 : l == "orie" ? 90 : 100;
+      EXPECT_EQ(bodyWeights(b), points) << bodyNames(b);
+    }
+  }
+}
+
 TEST_F(Weighting, CriteriaOfTheTable) {
   Place(
       {At(7, 2), At(1, 10.3), At(1, 11.1), At(5, 10), At(10, 3), At(8, 0), At(12, 2), At(9, 29), At(3, 17), At(6, 7)});
@@ -427,6 +488,46 @@ TEST_F(Weighting, CriteriaOfTheTable) {
     labelled += points.at(l);
   }
   EXPECT_EQ(bodyWeights(kMercury), labelled + 37 + 9);
+}
+
+TEST_F(Weighting, TheBoundsOfTheCriteria) {
+  // Each planet just inside or just outside a bound of the table: Jupiter 172 degrees from the
+  // Ascendant (no "5°Des", which starts past 175) and Saturn 176 (it has it); Mars 0.7 degree
+  // from the Moon's declination ("pMoon" below 1); Venus 90 degrees from the node (its fourth
+  // harmonic on the node's: "Node"); Mercury 115 degrees from the Sun ("triS" from 114 to 126),
+  // Neptune 113 (none).
+  Place({At(12, 0), At(4, 10), At(8, 5), At(3, 3.3), At(9, 20), At(6, 22), At(6, 26), At(11, 0), At(8, 3), At(3, 20)});
+  positionTable(kMoon, kDeclination) = 10;
+  positionTable(kMars, kDeclination) = -10.7;
+  ClearWeights();
+  WeightCriteria();
+  const std::string deg = Chr(248);
+  auto has = [](int b, const std::string& label) {
+    return (listLines(b) + " ").find(" " + label + " ") != std::string::npos;
+  };
+  EXPECT_FALSE(has(6, "5" + deg + "Des")) << listLines(6);
+  EXPECT_TRUE(has(7, "5" + deg + "Des")) << listLines(7);
+  EXPECT_TRUE(has(5, "pMoon")) << listLines(5);
+  EXPECT_TRUE(has(4, "Node")) << listLines(4);
+  EXPECT_TRUE(has(3, "triS")) << listLines(3);
+  EXPECT_FALSE(has(9, "triS")) << listLines(9);
+  // Mars alone in the third house, the others in IV..IX: the hemisphere of the six houses X..III
+  // holds Mars only.
+  SetUp();
+  Place({At(4, 5), At(4, 15), At(5, 5), At(5, 15), At(3, 15), At(6, 5), At(7, 5), At(8, 5), At(9, 5), At(9, 15)});
+  ClearWeights();
+  WeightCriteria();
+  ChartShapeScores();
+  EXPECT_TRUE(has(5, "HEM")) << listLines(5);
+  // Three chains of dispositors end at Jupiter in Sagittarius (its own, the Sun's and Mercury's
+  // there), every other planet in a sign it rules in both passes or through one that does: no
+  // "disp", which takes four or more.
+  SetUp();
+  Place({At(4, 10), At(9, 2), At(9, 4), At(2, 10), At(1, 10), At(9, 10), At(10, 10), At(11, 10), At(7, 20), At(8, 10)});
+  Rulerships();
+  EXPECT_EQ(traditional[6], "");
+  EXPECT_EQ(modern[6], "");
+  EXPECT_FALSE(has(6, "disp")) << listLines(6);
 }
 
 // --- Elements and qualities

@@ -1,0 +1,73 @@
+// The four-lane functions against the scalar ones of the C library, lane by lane, within the 4
+// units in the last place that the vector functions promise, on arguments that differ from lane
+// to lane so that a lane taken for another shows.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chart/vector_math.h"
+
+namespace tavix {
+namespace {
+
+// 4 units in the last place of the larger of the two values.
+bool WithinFourUlp(double a, double b) {
+  if (a == b) return true;
+  const double scale = std::max(std::fabs(a), std::fabs(b));
+  return std::fabs(a - b) <= 4 * scale * 2.220446049250313e-16;
+}
+
+struct OneArgument {
+  const char* name;
+  void (*four)(const double*, double*);
+  double (*scalar)(double);
+  double low, high;
+};
+
+TEST(VectorMath, EachLaneAsTheScalarFunction) {
+  const OneArgument cases[] = {
+      {"sin", SinFour, [](double x) { return std::sin(x); }, -7, 7},
+      {"asin", AsinFour, [](double x) { return std::asin(x); }, -1, 1},
+      {"atan", AtanFour, [](double x) { return std::atan(x); }, -50, 50},
+  };
+  for (const OneArgument& c : cases) {
+    SCOPED_TRACE(c.name);
+    int misses = 0;
+    for (int i = 0; i < 2000; ++i) {
+      double x[4], out[4];
+      for (int lane = 0; lane < 4; ++lane) x[lane] = c.low + (c.high - c.low) * ((i * 4 + lane) % 7919) / 7918.0;
+      c.four(x, out);
+      for (int lane = 0; lane < 4; ++lane)
+        if (!WithinFourUlp(out[lane], c.scalar(x[lane])) && misses++ < 5)
+          ADD_FAILURE() << "x " << x[lane] << " lane " << lane << ": " << out[lane] << " vs " << c.scalar(x[lane]);
+    }
+  }
+  for (int i = 0; i < 2000; ++i) {
+    double x[4], s[4], co[4];
+    for (int lane = 0; lane < 4; ++lane) x[lane] = -7 + 14 * ((i * 4 + lane) % 7919) / 7918.0;
+    SinCosFour(x, s, co);
+    for (int lane = 0; lane < 4; ++lane) {
+      ASSERT_TRUE(WithinFourUlp(s[lane], std::sin(x[lane]))) << "sin " << x[lane];
+      ASSERT_TRUE(WithinFourUlp(co[lane], std::cos(x[lane]))) << "cos " << x[lane];
+    }
+  }
+  // Every quadrant of the full-circle arctangent, and its axes.
+  for (int i = 0; i < 2000; ++i) {
+    double y[4], x[4], out[4];
+    for (int lane = 0; lane < 4; ++lane) {
+      const double a = 0.001 * (i * 4 + lane) * 3.7;
+      y[lane] = i % 50 == 0 ? 0.0 : std::sin(a) * (1 + lane);
+      x[lane] = i % 70 == 0 ? 0.0 : std::cos(a) * (2 - lane * 0.3);
+    }
+    Atan2Four(y, x, out);
+    for (int lane = 0; lane < 4; ++lane)
+      ASSERT_TRUE(WithinFourUlp(out[lane], std::atan2(y[lane], x[lane]))) << y[lane] << ", " << x[lane];
+  }
+}
+
+}  // namespace
+}  // namespace tavix
