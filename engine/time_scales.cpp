@@ -162,10 +162,14 @@ void SetUpInstant(const InstantProfile& profile) {
     ComputeFundamentalArguments(T);
   }
   ComputeNutation(profile.shortNutation);
-  if (fastGrid)
+  if (fastGrid) {
     BuildObliquities();
-  else
+    for (Array2<double, 3, 3>* m : {&eclipticPrecessionMatrix, &nutationMatrix, &equatorialPrecessionMatrix})
+      for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) LeaveUnfilled((*m)(i, j));
+  } else {
     BuildEpochMatrices();
+  }
 
   // The Sun's apparent longitude and the equation of time: for the solar times and the techniques.
   if (!fastLongitudes) {

@@ -144,6 +144,7 @@ TEST_F(Chart, CellsAPassLeavesOutAreUnfilled) {
   const Cell sunMeanPlace = []() -> double& { return apparentSunLongitude; };
   const Cell ayanamsa = []() -> double& { return chartConstants(kSiderealOffset); };
   const Cell nutation = []() -> double& { return chartConstants(kNutationInLongitude); };
+  const Cell nutationRotation = []() -> double& { return nutationMatrix(1, 2); };
   const struct {
     const char* name;
     const InstantProfile& profile;
@@ -152,8 +153,9 @@ TEST_F(Chart, CellsAPassLeavesOutAreUnfilled) {
       {"longitudes only", longitudes, {marsRa, marsDeclinationRate, marsHelio, sunRa}, {marsLongitude, marsRate, sunLongitude}},
       {"without the Sun's place", sunless, {marsRa, marsHelio, sunLongitude, sunRa}, {marsLongitude, marsRate}},
       {"the longitudes' instant", longitudeInstant, {theRamc, siderealTime, equationOfTime, sunMeanPlace, ayanamsa},
-       {nutation, marsLongitude, marsRa}},
-      {"the fast grid's instant", fastInstant, {theRamc, siderealTime, equationOfTime, sunMeanPlace, ayanamsa}, {}},
+       {nutation, nutationRotation, marsLongitude, marsRa}},
+      {"the fast grid's instant", fastInstant,
+       {theRamc, siderealTime, equationOfTime, sunMeanPlace, ayanamsa, nutationRotation}, {}},
       {"the whole instant", kWholeInstant, {}, {theRamc, siderealTime, equationOfTime, sunMeanPlace, ayanamsa, marsRa}},
   };
   constexpr double kEarlier = 729000.3, kLater = 729311.8;
