@@ -26,12 +26,22 @@ constexpr int kLightTimeIterations = 50;
 double earthPerihelion = 0;
 double earthAphelion = 0;
 
-// The LongitudeOnlyPlaces living, and those of them that leave the Sun's place out.
-int longitudeOnlyScopes = 0, sunlessScopes = 0;
+// The cells of a body's row that a longitudes-only pass does not fill.
+void LeaveUnfilledEquatorial(int body) {
+  for (int k : {kRightAscension, kDeclination, kRightAscensionRate, kDeclinationRate, kDistanceRate})
+    LeaveUnfilled(positionTable(body, k));
+  for (int k = 1; k <= 5; ++k) LeaveUnfilled(helioPositionTable(body, k));
+}
+
+// The Sun's place, where a pass reduces it no further than the Earth's state.
+void LeaveUnfilledRow(int body) {
+  for (int k = kApparentLongitude; k <= kLatitudeRate; ++k) LeaveUnfilled(positionTable(body, k));
+  for (int k = 1; k <= 5; ++k) LeaveUnfilled(helioPositionTable(body, k));
+}
 
 }  // namespace
 
-void ReduceToGeocentric(int body) {
+void ReduceToGeocentric(int body, const InstantProfile& profile) {
   for (int c = 1; c <= 3; ++c) {
     helioVectorTable(body, c) = workPosition(c);
     helioVelocityTable(body, c) = workVelocity(c);
@@ -44,7 +54,10 @@ void ReduceToGeocentric(int body) {
       orbitVectorTable(4, c) = p(c);
       orbitVectorTable(3, c) = v(c);
     }
-    if (sunlessScopes > 0) return;
+    if (profile.longitudesOnly && !profile.sunPlace) {
+      LeaveUnfilledRow(body);
+      return;
+    }
   } else {
     for (int c = 1; c <= 3; ++c) {
       workPosition(c) += helioVectorTable(kSun, c);
@@ -58,7 +71,7 @@ void ReduceToGeocentric(int body) {
   int code = (h > 0 ? 1 : (h < 0 ? -1 : 0)) + 2;
   if (std::fabs(h) < 0.0001) code += 1;
   motionCodeTable(body) = code;
-  FinishApparentPlace(body, lon, lat, dist, percent);
+  FinishApparentPlace(body, lon, lat, dist, percent, profile);
 }
 
 void CorrectLightTime(int body, double& lon, double& lat, double& dist) {
@@ -118,16 +131,8 @@ double DistancePercent(int body, double d) {
   return 100.0 - (d - minimum) / (maximum - minimum) * 100.0;
 }
 
-LongitudeOnlyPlaces::LongitudeOnlyPlaces(bool sunPlace) : sunPlace_(sunPlace) {
-  ++longitudeOnlyScopes;
-  if (!sunPlace_) ++sunlessScopes;
-}
-LongitudeOnlyPlaces::~LongitudeOnlyPlaces() {
-  --longitudeOnlyScopes;
-  if (!sunPlace_) --sunlessScopes;
-}
-
-void FinishApparentPlace(int body, double lon, double lat, double dist, double percent) {
+void FinishApparentPlace(int body, double lon, double lat, double dist, double percent,
+                         const InstantProfile& profile) {
   double dlon, dlat, dr;
   PolarRates(workPosition, workVelocity, dlon, dlat, dr);
   RotateByObliquity(2, workPosition);
@@ -151,7 +156,8 @@ void FinishApparentPlace(int body, double lon, double lat, double dist, double p
   positionTable(body, kLongitudeRate) = dlon * kRadToDeg;
   positionTable(body, kLatitudeRate) = dlat * kRadToDeg;
   if (body < kWorkBody && dist != 0) positionTable(body, kSemiDiameter) = magnitudeParams(body, 3) / dist / 3600.0;
-  if (longitudeOnlyScopes > 0) {
+  if (profile.longitudesOnly) {
+    LeaveUnfilledEquatorial(body);
     ReportBodyReduced(body);
     return;
   }

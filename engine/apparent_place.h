@@ -8,29 +8,17 @@
 
 #include <string>
 
+#include "engine/instant_profile.h"
+
 namespace tavix {
 
-void ReduceToGeocentric(int body);
+void ReduceToGeocentric(int body, const InstantProfile& profile = kWholeInstant);
 void CorrectLightTime(int body, double& longitude, double& latitude, double& distance);
 // 100 at the least possible distance from the Earth, 0 at the largest; a negative body selects
 // the heliocentric range of its own orbit.
 double DistancePercent(int body, double distance);
 void FinishApparentPlace(int body, double longitude, double latitude, double distance,
-                         double percent);
-// While one lives, FinishApparentPlace leaves out the right ascension and declination with their
-// rates and the heliocentric polar place (their cells keep what they held), and the Sun, unless
-// `sunPlace`, is reduced no further than the Earth's state that the other bodies take: for the
-// grid of a search in ecliptic longitude whose roots the full theory polishes.
-class LongitudeOnlyPlaces {
- public:
-  explicit LongitudeOnlyPlaces(bool sunPlace);
-  ~LongitudeOnlyPlaces();
-  LongitudeOnlyPlaces(const LongitudeOnlyPlaces&) = delete;
-  LongitudeOnlyPlaces& operator=(const LongitudeOnlyPlaces&) = delete;
-
- private:
-  bool sunPlace_;
-};
+                         double percent, const InstantProfile& profile = kWholeInstant);
 void VisualMagnitude(int body);
 // Sorts the entries of the result list by ascending key, the codes alongside.
 void SortResultList();

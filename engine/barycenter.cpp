@@ -8,9 +8,9 @@
 
 namespace tavix {
 
-void ComputeBarycenter() {
-  ComputeChart(0, 0);
-  EvaluateVsop87(10, auxPosition, auxVelocity);
+void ComputeBarycenter(const InstantProfile& profile) {
+  ComputeChart(0, 0, profile);
+  EvaluateVsop87(10, auxPosition, auxVelocity, profile.jets);
   for (int c = 1; c <= 3; ++c) {
     auxPosition(c) = -auxPosition(c);
     auxVelocity(c) = -auxVelocity(c);

@@ -2,10 +2,12 @@
 // the planetary series.
 #pragma once
 
+#include "engine/instant_profile.h"
+
 namespace tavix {
 
 // The barycentre's heliocentric longitude, latitude, distance and their rates in row 97 of the
 // heliocentric vector tables.
-void ComputeBarycenter();
+void ComputeBarycenter(const InstantProfile& profile = kWholeInstant);
 
 }  // namespace tavix

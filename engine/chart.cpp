@@ -119,23 +119,23 @@ bool UserOrbitState() {
 }
 
 // The heliocentric state of one body by its theory; FALSE when it has no position.
-bool BodyState(int body) {
+bool BodyState(int body, const LocalSeriesJets* jets) {
   if (body == -97) return UserOrbitState();
   if (body >= 2 && body <= 9 && fastModeFlag) return FastModeState(body);
   if (body >= 2 && body <= 5) {
     if (vsop2000Flag && vsop2000Loaded)
-      EvaluateVsop2000(body, workPosition, workVelocity);
+      EvaluateVsop2000(body, workPosition, workVelocity, jets);
     else
-      EvaluateVsop87(body, workPosition, workVelocity);
+      EvaluateVsop87(body, workPosition, workVelocity, jets);
     return true;
   }
   if (body >= 6 && body <= 9) {
     if (dayNumber <= 1095538.5 && PlutonTableCovers(dayNumber + chartConstants(kDeltaT)))
       return ReadPlutonTable(body);
     if (vsop2000Flag && vsop2000Loaded)
-      EvaluateVsop2000(body, workPosition, workVelocity);
+      EvaluateVsop2000(body, workPosition, workVelocity, jets);
     else
-      EvaluateVsop87(body, workPosition, workVelocity);
+      EvaluateVsop87(body, workPosition, workVelocity, jets);
     return true;
   }
   if (body == 10) return ReadPlutonTable(10);
@@ -176,11 +176,14 @@ std::string BodyRunsText(const BodySet<106>& bodies) {
   return text;
 }
 
-void ComputeChart(int first, int last) {
-  SetUpInstant();
-  if (!FastLongitudeInstantsLive()) {
+void ComputeChart(int first, int last, const InstantProfile& profile) {
+  SetUpInstant(profile);
+  if (profile.instant == InstantSetUp::kFull) {
     ComputeSiderealTime(dayNumber);
     ComputeObserverPosition();
+  } else {
+    LeaveUnfilled(ramc);
+    LeaveUnfilled(chartConstants(kSiderealTimeAt0h));
   }
   if (timeKind >= kApparentSolarTime && timeKind <= kSunsetTime) ApplySolarTimeKind();
   unavailableBodies.ClearAll();
@@ -191,7 +194,7 @@ void ComputeChart(int first, int last) {
   ClearDeferredElements();
   // The Sun first, counted as computed only when its data reach the instant.
   computedBodies.ClearAll();
-  ComputeBodies(2, 2);
+  ComputeBodies(2, 2, profile);
   // The bodies the chart was asked for that its instant puts beyond their data.
   for (int b = std::max(first, 2); b <= std::min(last, 106); ++b)
     if ((b <= 3 || bodySelected.Test(b)) && b != kWorkBody && !(b >= kNodeBody && b <= kMidheavenBody) && !BodyAvailable(b))
@@ -199,20 +202,20 @@ void ComputeChart(int first, int last) {
   ChooseBodyCount(last);
   listCount = 0;
   if (chartKind != kSunSearchChart) {
-    ComputeMoon(julianCenturies);
+    ComputeMoon(julianCenturies, true, profile);
     MarkLunarAndAngles();
   }
-  ComputeBodies(first == 2 ? 3 : first, last);
+  ComputeBodies(first == 2 ? 3 : first, last, profile);
 }
 
-void ComputeBodies(int first, int last) {
+void ComputeBodies(int first, int last, const InstantProfile& profile) {
   if (first == 2 && last == 2) PrecessionBetweenEpochs(kJ2000, dayNumber);
   for (bodyIndex = first; bodyIndex <= last; ++bodyIndex) {
     const int body = bodyIndex;
-    const bool computed = BodyAvailable(body) && BodyState(body);
+    const bool computed = BodyAvailable(body) && BodyState(body, profile.jets);
     if (body == -97) bodyIndex = kWorkBody;
     if (computed) {
-      ReduceToGeocentric(bodyIndex);
+      ReduceToGeocentric(bodyIndex, profile);
       computedBodies.Set(bodyIndex);
     } else if (body == bodyCount && chartKind >= kRadixChart && chartKind <= 7 && body != 2) {
       // The last body of a listed chart has no position: the listing still closes the chart.
@@ -221,25 +224,29 @@ void ComputeBodies(int first, int last) {
   }
 }
 
-void ComputeBody(int& body) {
+void ComputeBody(int& body, const InstantProfile& profile) {
   if (menuCommand != kSortAllCommand && menuCommand != kEphemeridesCommand) {
-    ComputeChart(0, 0);
-    ComputeBodies(2, 2);
+    ComputeChart(0, 0, profile);
+    ComputeBodies(2, 2, profile);
   }
+  ComputeBodyAtInstant(body, profile);
+}
+
+void ComputeBodyAtInstant(int& body, const InstantProfile& profile) {
   if (body == 2) return;
   if (body == 1) {
     // The Moon alone: its node, apogee and the other lunar points and the angles are made only
     // for a caller that reads them (bodies 98..102).
-    ComputeMoon(julianCenturies, false);
+    ComputeMoon(julianCenturies, false, profile);
   } else if (body >= kNodeBody && body <= kMidheavenBody) {
-    ComputeMoon(julianCenturies);
+    ComputeMoon(julianCenturies, true, profile);
     RunComputeAngles();
     MarkLunarAndAngles();
   } else if (body >= 3 && body <= kVesta) {
-    ComputeBodies(body, body);
+    ComputeBodies(body, body, profile);
   } else if (body >= kFirstFurtherBody && body <= kLastBody) {
     if (BodyAvailable(body) && ReadAsteroidFile(body - 102, 6)) {
-      ReduceToGeocentric(body);
+      ReduceToGeocentric(body, profile);
       computedBodies.Set(body);
     }
   } else if (body == kWorkBody) {
@@ -258,7 +265,7 @@ void ComputeBody(int& body) {
     elementsTable(kWorkBody, 4) = Norm360(inputPerihelionArgument + inputNode) * kDeg;
     elementsTable(kWorkBody, 5) = inputInclination * kDeg;
     elementsTable(kWorkBody, 6) = inputNode * kDeg;
-    ComputeBodies(-97, -97);
+    ComputeBodies(-97, -97, profile);
   }
 }
 

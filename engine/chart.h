@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/arrays.h"
+#include "engine/instant_profile.h"
 
 namespace tavix {
 
@@ -23,10 +24,14 @@ extern BodySet<106> radixComputedBodies;
 std::string BodyRunsText(const BodySet<106>& bodies);
 
 // (2, bodyCount) a whole chart; (0, 0) the instant only; (2, 2) the Sun and the Moon. Sets
-// unavailableBodies.
-void ComputeChart(int first, int last);
-void ComputeBodies(int first, int last);
-void ComputeBody(int& body);
+// unavailableBodies. Each computes what `profile` asks for (engine/instant_profile.h).
+void ComputeChart(int first, int last, const InstantProfile& profile = kWholeInstant);
+void ComputeBodies(int first, int last, const InstantProfile& profile = kWholeInstant);
+// One body at dayNumber; sets up the instant and the Sun first unless the running command is
+// Sort All or Generate Ephemerides, whose own loops do that.
+void ComputeBody(int& body, const InstantProfile& profile = kWholeInstant);
+// One body at the instant and with the Sun that the caller has set up already.
+void ComputeBodyAtInstant(int& body, const InstantProfile& profile = kWholeInstant);
 // TRUE opens "long.fle" as channel 5 and "asteroid.fle" as channel 6; FALSE closes both.
 void OpenEphemerisChannels(bool open);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
+#include <functional>
 
 #include "engine/angles.h"
 #include "engine/apparent_place.h"
@@ -39,14 +39,10 @@ namespace {
 // The forward-difference interval of the rate kinds: 1/24000 day (3.6 s).
 constexpr double kRateInterval = 1.0 / 24000.0;
 
-void ComputeOne(int body) { ComputeBody(body); }
+void ComputeOne(int body, const InstantProfile& profile) { ComputeBody(body, profile); }
 
 // A second body at the instant already set up by the first.
-void ComputeSecond(int body) {
-  // Under Sort All, ComputeBody leaves the instant and the Sun as they are.
-  const BorrowedGlobal command(menuCommand, kSortAllCommand);
-  ComputeBody(body);
-}
+void ComputeSecond(int body, const InstantProfile& profile) { ComputeBodyAtInstant(body, profile); }
 
 // Right ascension and declination of a body, precessed to the radix equinox under PRECESSED or
 // SIDEREAL (degrees).
@@ -134,10 +130,10 @@ double TransitTwoBodies(int body1, int body2, double& rate) {
 
 // Rate of a quantity by the forward difference over kRateInterval, per day.
 template <typename Quantity>
-double ForwardRate(double t, int body, Quantity quantity) {
+double ForwardRate(double t, int body, const InstantProfile& profile, Quantity quantity) {
   const double q0 = quantity();
   dayNumber = t + kRateInterval;
-  ComputeOne(body);
+  ComputeOne(body, profile);
   const double q1 = quantity();
   dayNumber = t;
   return (q1 - q0) / kRateInterval;
@@ -148,7 +144,7 @@ double ForwardRate(double t, int body, Quantity quantity) {
 // topocentric rates leave out the observer's turn); kNoRate otherwise.
 double PhenomenonLongitudeRate(int body) { return siderealFlag || topocentricFlag ? kNoRate : ReportedRate(body, 1); }
 
-double PhenomenonOneBody(double t, int body, int component, double& rate) {
+double PhenomenonOneBody(double t, int body, int component, double& rate, const InstantProfile& profile) {
   double v = helioSearchFlag ? helioPositionTable(body, component) : positionTable(body, component);
   switch (searchKind) {
     case kSignIngress:
@@ -171,21 +167,22 @@ double PhenomenonOneBody(double t, int body, int component, double& rate) {
       // so a crossing of 0 Aries is no station.
       const double l0 = positionTable(body, kApparentLongitude);
       dayNumber = t + kRateInterval;
-      ComputeOne(body);
+      ComputeOne(body, profile);
       const double step = SignedAngle(positionTable(body, kApparentLongitude), l0);
       dayNumber = t;
       return step / kRateInterval;
     }
     case kApogeePerigee:
-      return ForwardRate(t, body, [body] { return positionTable(body, kGeocentricDistance); });
+      return ForwardRate(t, body, profile, [body] { return positionTable(body, kGeocentricDistance); });
     case kPerihelia:
-      return ForwardRate(t, body, [body] { return helioPositionTable(body, 3); });
+      return ForwardRate(t, body, profile, [body] { return helioPositionTable(body, 3); });
     default:
       return v;
   }
 }
 
-double PhenomenonTwoBodies(double t, int body1, int body2, int component, double& rate) {
+double PhenomenonTwoBodies(double t, int body1, int body2, int component, double& rate,
+                           const InstantProfile& profile) {
   if (helioSearchFlag) {
     if (searchKind == kHelioFourthHarmonic)
       return Norm360(2 * helioPositionTable(body2, component)) -
@@ -215,8 +212,8 @@ double PhenomenonTwoBodies(double t, int body1, int body2, int component, double
     case kAngularSeparationExtremes: {
       const double s0 = AngularSeparation(body1, body2);
       dayNumber = t + kRateInterval;
-      ComputeOne(body1);
-      ComputeSecond(body2);
+      ComputeOne(body1, profile);
+      ComputeSecond(body2, profile);
       const double s1 = AngularSeparation(body1, body2);
       dayNumber = t;
       return (s1 - s0) / kRateInterval;
@@ -226,9 +223,9 @@ double PhenomenonTwoBodies(double t, int body1, int body2, int component, double
   }
 }
 
-double StarLongitude(int star) {
-  ComputeChart(0, 0);
-  ComputeBodies(2, 2);
+double StarLongitude(int star, const InstantProfile& profile) {
+  ComputeChart(0, 0, profile);
+  ComputeBodies(2, 2, profile);
   double lon, lat;
   StarEclipticPlace(star, lon, lat);
   if (siderealFlag) lon = Norm360(lon + chartConstants(kDisplayOffset));
@@ -236,8 +233,13 @@ double StarLongitude(int star) {
   return lon;
 }
 
+// The event function tells the transit search from the phenomena search by the running command;
+// the root finder follows it.
+bool TransitSearchRuns() { return menuCommand == kTransitCommand; }
+
 // The event function's value and the rate of the searched quantity (kNoRate where unknown).
-double EventValue(double t, int body1, int body2, int component, double target, double& rate) {
+double EventValue(double t, int body1, int body2, int component, double target, double& rate,
+                  const InstantProfile& profile) {
   rate = kNoRate;
   dayNumber = t;
   if (!starSearchFlag) {
@@ -246,19 +248,20 @@ double EventValue(double t, int body1, int body2, int component, double target, 
   }
   if (abortFlag) return 0;
   ReportSearchInstant(t);
-  if (starSearchFlag) return SignIngressFunction(StarLongitude(body1));
-  if (searchKind == kStationaryBarycenter && menuCommand != kTransitCommand) {
-    ComputeBarycenter();
+  if (starSearchFlag) return SignIngressFunction(StarLongitude(body1, profile));
+  const bool transit = TransitSearchRuns();
+  if (searchKind == kStationaryBarycenter && !transit) {
+    ComputeBarycenter(profile);
     return helioVelocityTable(kWorkBody, 1);
   }
-  ComputeOne(body1);
+  ComputeOne(body1, profile);
   double v;
-  const bool transit = menuCommand == kTransitCommand;
   if (body2 == 0 || (transit && !transitToTransitFlag)) {
-    v = transit ? TransitOneBody(body1, component, rate) : PhenomenonOneBody(t, body1, component, rate);
+    v = transit ? TransitOneBody(body1, component, rate) : PhenomenonOneBody(t, body1, component, rate, profile);
   } else {
-    ComputeSecond(body2);
-    v = transit ? TransitTwoBodies(body1, body2, rate) : PhenomenonTwoBodies(t, body1, body2, component, rate);
+    ComputeSecond(body2, profile);
+    v = transit ? TransitTwoBodies(body1, body2, rate)
+                : PhenomenonTwoBodies(t, body1, body2, component, rate, profile);
   }
   v -= target;
   if (wrapAngleFlag) v = WrapEventAngle(v);
@@ -364,9 +367,10 @@ double SignIngressFunction(double x) {
   return y;
 }
 
-double EvaluateEventFunction(double t, int body1, int body2, int component, double target, double* rate) {
+double EvaluateEventFunction(double t, int body1, int body2, int component, double target, double* rate,
+                             const InstantProfile& profile) {
   double r = kNoRate;
-  const double v = EventValue(t, body1, body2, component, target, r);
+  const double v = EventValue(t, body1, body2, component, target, r, profile);
   if (rate) *rate = r;
   return v;
 }
@@ -382,6 +386,7 @@ struct SearchRun {
   double start = 0;       // the instant the run started at
   double returned = 0;    // the event FindEventRoot returned last
   double finderRoot = 0;  // the root the finder gave for it (before the full theory's polish)
+  InstantProfile grid;    // what the instants of the finder's steps compute
 
   bool Continues(double t, int b1, int b2, int c, double h, double x) const {
     return finder && t == returned && b1 == body1 && b2 == body2 && c == component && h == step && x == target &&
@@ -539,6 +544,9 @@ bool PolishStepProven(const PolishBounds& b, double d, double rate, double chord
   return 2 * (e * step + 0.5 * b.acceleration * step * step) / speed <= 0.5 * kRootTolerance;
 }
 
+// The event function at an instant, computing what a profile asks for.
+using ProfiledFunction = std::function<double(double, double&, const InstantProfile&)>;
+
 // The grid bracket of a root that the fast mode found: its two grid points, where the fast
 // mode's values have opposite signs, and the instants the polish may evaluate (the search's).
 struct FastBracket {
@@ -555,22 +563,21 @@ struct FastBracket {
 // has moved the root past the end whose sign the full theory changed, and the sign change beyond
 // that end within one step h, by brackets widening from 0.05 day, is refined. FALSE when the full
 // theory has none there.
-// With `carry` (a geocentric transit in longitude at instants of universal time), the instants
-// set up only what the full theory's longitudes take (FastLongitudeInstants), and the polish ends
+// Each instant computes what `profile` asks for, with the series from their expansion near the
+// first. With `carry` (a geocentric transit in longitude at instants of universal time), the
+// instants set up only what the full theory's longitudes take, and the polish ends
 // by `carry` (evaluated, root, bias): the root's instant set up in full, the places of the
 // instant evaluated last carried to it by their rates and the bias. Where `bounds` prove the last
 // Newton step, its end is the root without an evaluation there.
-bool PolishWithFullTheory(const EventRootFinder::Function& F, double x0, const FastBracket& bracket, double h,
-                          double jump, const PolishBounds& bounds,
+bool PolishWithFullTheory(const ProfiledFunction& F, InstantProfile profile, double x0, const FastBracket& bracket,
+                          double h, double jump, const PolishBounds& bounds,
                           const std::function<void(double, double, double)>& carry, double& root) {
   const BorrowedGlobal fullTheory(fastModeFlag, false);
   // The steps stay near x0: the series come from their expansion at the first instant.
   const LocalSeriesJets jets;
-  const EventRootFinder::Function evaluate = [&](double t, double& r) {
-    if (!carry) return F(t, r);
-    const FastLongitudeInstants longitudes(true);
-    return F(t, r);
-  };
+  profile.jets = &jets;
+  if (carry) profile.instant = InstantSetUp::kLongitudes;
+  const EventRootFinder::Function evaluate = [&](double t, double& r) { return F(t, r, profile); };
   auto ended = [&](double evaluatedLast, double end, double bias) {
     root = end;
     if (carry) carry(evaluatedLast, end, bias);
@@ -658,6 +665,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   // The same bodies at many instants, mostly far apart: the series are reused where enough of
   // them come back to a segment to pay for its fit.
   RepeatedEvaluation reuse(kScattered);
+  const bool transit = TransitSearchRuns();
   const bool resume = run.Continues(t, body1, body2, component, h, target);
   if (!resume) {
     ForgetLunarRows();
@@ -673,18 +681,18 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     // The bounds that let the stepping pass over proven grid points: the transit search's
     // geocentric quantities of the Moon, the Sun and the planets.
     RootFinderBounds bounds;
-    if (menuCommand == kTransitCommand && !helioSearchFlag && !topocentricFlag) {
+    if (transit && !helioSearchFlag && !topocentricFlag) {
       const int moving = transitToTransitFlag ? body2 : 0;
       bounds = TransitQuantityBounds(component, body1, moving, component == 1 ? harmonicFactor : 1);
       if (!wrapAngleFlag) bounds.jump = 0;
     }
-    if (menuCommand != kTransitCommand) bounds = PhenomenonQuantityBounds(body1, body2, component);
+    if (!transit) bounds = PhenomenonQuantityBounds(body1, body2, component);
     if (wrapAngleFlag && bounds.jump == 0 && bounds.acceleration < 0) bounds.jump = 180;
-    if (menuCommand == kTransitCommand && !helioSearchFlag && !transitToTransitFlag && body1 == 1 && component == 1 &&
+    if (transit && !helioSearchFlag && !transitToTransitFlag && body1 == 1 && component == 1 &&
         wrapAngleFlag && harmonicFactor > 0 && bounds.acceleration >= 0)
       bounds.nextChange = MoonTransitNextChange;
     EventRootFinder::Function F = [body1, body2, component, target](double x, double& rate) {
-      return EvaluateEventFunction(x, body1, body2, component, target, &rate);
+      return EvaluateEventFunction(x, body1, body2, component, target, &rate, run.grid);
     };
     run.finder = std::make_unique<EventRootFinder>(F, h, searchEndDay, bounds, StopRequested);
   }
@@ -697,33 +705,30 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   // estimate is where the polish starts.
   auto fastTheory = [](int body) { return body >= 2 && body <= 9; };
   auto fastPlace = [](int body) { return body >= 2 && !(body >= kNodeBody && body <= kMidheavenBody); };
-  const bool moving2 = body2 != 0 && (menuCommand != kTransitCommand || transitToTransitFlag);
+  const bool moving2 = body2 != 0 && (!transit || transitToTransitFlag);
   const bool polish = fastModeFlag && (fastPlace(body1) || (moving2 && fastPlace(body2)));
   run.finder->SetRefinement(!polish);
-  const bool longitudeTransit = menuCommand == kTransitCommand && component == 1 && !helioSearchFlag &&
+  const bool longitudeTransit = transit && component == 1 && !helioSearchFlag &&
                                 !starSearchFlag && searchKind != kTransitDeclination &&
                                 searchKind != kTransitRightAscension && searchKind != kTransitHelio;
   // The Sun's own place is read only where the Sun is one of the searched bodies.
   const bool sunPlace = body1 == 2 || (moving2 && body2 == 2);
   // Only bodies of the fast mode, geocentric, at instants of universal time (the solar times take
-  // the sidereal time): their instants need no more than FastLongitudeInstants make.
+  // the sidereal time): their instants need no more than the fast mode's longitudes.
   const bool fastOnly =
       fastTheory(body1) && (!moving2 || fastTheory(body2)) && !topocentricFlag && (timeKind < kApparentSolarTime || timeKind > kSunsetTime);
   for (;;) {
     double root = from;
     EventRootFinder::Result result;
-    {
-      // The grid of a polished search only brackets the roots: the largest terms of the nutation
-      // serve it (their error, 0.06", is a fraction of the fast mode's), and a transit in
-      // longitude reads the bodies' longitudes and their rates alone.
-      std::optional<ShortNutationSeries> shortNutation;
-      std::optional<LongitudeOnlyPlaces> longitudeOnly;
-      std::optional<FastLongitudeInstants> fastInstants;
-      if (polish) shortNutation.emplace();
-      if (polish && longitudeTransit) longitudeOnly.emplace(sunPlace);
-      if (polish && longitudeTransit && fastOnly) fastInstants.emplace();
-      result = run.finder->Next(from, root);
-    }
+    // The grid of a polished search only brackets the roots: the largest terms of the nutation
+    // serve it (their error, 0.06", is a fraction of the fast mode's), and a transit in longitude
+    // reads the bodies' longitudes and their rates alone.
+    run.grid = InstantProfile{};
+    run.grid.shortNutation = polish;
+    run.grid.longitudesOnly = polish && longitudeTransit;
+    run.grid.sunPlace = sunPlace;
+    if (polish && longitudeTransit && fastOnly) run.grid.instant = InstantSetUp::kFastLongitudes;
+    result = run.finder->Next(from, root);
     if (result == EventRootFinder::kEnd) {
       // Past the end of the range (or pass): the range is done.
       abortFlag = true;
@@ -737,13 +742,13 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     run.finderRoot = root;
     double found = root;
     const double evaluated = run.finder->lastEvaluated();
-    if (!polish && evaluated != root && menuCommand == kTransitCommand && !helioSearchFlag)
+    if (!polish && evaluated != root && transit && !helioSearchFlag)
       MoveTransitToRoot(evaluated, root, body1, body2, component);
-    else if (!polish && evaluated != root && menuCommand != kTransitCommand)
+    else if (!polish && evaluated != root && !transit)
       MovePhenomenonToRoot(evaluated, root, body1, body2);
     if (polish) {
-      EventRootFinder::Function full = [body1, body2, component, target](double x, double& rate) {
-        return EvaluateEventFunction(x, body1, body2, component, target, &rate);
+      ProfiledFunction full = [body1, body2, component, target](double x, double& rate, const InstantProfile& p) {
+        return EvaluateEventFunction(x, body1, body2, component, target, &rate, p);
       };
       // A transit in longitude reads the bodies' longitudes alone in the polish too: its hit takes
       // them from the instant evaluated last, the root. A geocentric one over a fixed point at
@@ -768,12 +773,10 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
       bracket.endValue = run.finder->bracketEndValue();
       bracket.earliest = std::min(resume ? run.returned : run.start, bracket.start);
       bracket.latest = std::max(searchEndDay, bracket.end);
-      bool polished;
-      {
-        std::optional<LongitudeOnlyPlaces> longitudeOnly;
-        if (longitudeTransit) longitudeOnly.emplace(sunPlace);
-        polished = PolishWithFullTheory(full, root, bracket, h, jump, bounds, carry, found);
-      }
+      InstantProfile polishProfile;
+      polishProfile.longitudesOnly = longitudeTransit;
+      polishProfile.sunPlace = sunPlace;
+      const bool polished = PolishWithFullTheory(full, polishProfile, root, bracket, h, jump, bounds, carry, found);
       // No event by the full theory near this one, or the event returned last again (two roots
       // of the fast mode where the full theory has one): on to the next.
       if (StopRequested()) {

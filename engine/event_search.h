@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/instant_profile.h"
 #include "engine/root_finder.h"
 
 namespace tavix {
@@ -62,8 +63,10 @@ RootFinderBounds TransitQuantityBounds(int component, int body1, int body2, doub
 // it receives the rate of the searched quantity per day, where the engine's tables give it (the
 // transit search's geocentric coordinates of the Moon, the Sun and Mercury..Pluto; the phenomena
 // search's aspects, sign ingresses and user position of those bodies in tropical geocentric
-// longitude), and kNoRate otherwise.
-double EvaluateEventFunction(double t, int body1, int body2, int component, double target, double* rate = nullptr);
+// longitude), and kNoRate otherwise. Each instant computes what `profile` asks for
+// (engine/instant_profile.h).
+double EvaluateEventFunction(double t, int body1, int body2, int component, double target, double* rate = nullptr,
+                             const InstantProfile& profile = kWholeInstant);
 
 // Half of (x modulo 60), in -15..15: a sign change at every multiple of 30 degrees (x degrees).
 double SignIngressFunction(double x);
@@ -87,8 +90,8 @@ double SignIngressFunction(double x);
 // either flag set, or lying at or past searchEndDay, is no event. dayNumber and the position
 // tables are left at the instant evaluated last, within the tolerance of the event (at the event,
 // carried there by the rates, where its last Newton step was taken without evaluating); after the
-// polish of a transit in ecliptic longitude they hold the bodies' longitudes (and what
-// LongitudeOnlyPlaces keeps), not their equatorial and heliocentric places.
+// polish of a transit in ecliptic longitude they hold the bodies' longitudes (and what a
+// longitudes-only pass fills), not their equatorial and heliocentric places.
 double FindEventRoot(double t, int body1, int body2, int component, double step, double target);
 
 }  // namespace tavix

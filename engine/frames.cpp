@@ -41,17 +41,16 @@ void ApparentEclipticOfDirection(Vector3& v, double& lon, double& lat) {
 
 namespace {
 
-int shortNutationScopes = 0;
 constexpr int kNutationTerms = decltype(nutationTerms)::upper1;
 
-// The terms a ShortNutationSeries keeps: 0.005" (50000 units of 1e-7") or more in either sum.
+// The terms the short series keeps: 0.005" (50000 units of 1e-7") or more in either sum.
 constexpr int kShortNutationSize = 50000;
 bool ShortNutationTerm(int i) {
   return std::abs(nutationTerms(i, 6)) + std::abs(nutationTerms(i, 8)) >= kShortNutationSize ||
          std::abs(nutationTerms(i, 9)) + std::abs(nutationTerms(i, 11)) >= kShortNutationSize;
 }
 
-// The terms by column (all of them, or those a ShortNutationSeries keeps), made again when the
+// The terms by column (all of them, or those the short series keeps), made again when the
 // tables are loaded again.
 struct NutationColumns {
   bool made = false;
@@ -106,7 +105,7 @@ void FullNutation(double T, double* values) {
 
 }  // namespace
 
-void ComputeNutation() {
+void ComputeNutation(bool shortSeries) {
   if (siderealFlag) {
     chartConstants(kNutationInLongitude) = 0;
     chartConstants(kNutationInObliquity) = 0;
@@ -114,9 +113,9 @@ void ComputeNutation() {
   }
   const double T = julianCenturies;
   double values[2];
-  // A ShortNutationSeries sums its terms at once: cheaper than finding a segment, and its
-  // instants count towards no segment's fit.
-  const bool all = shortNutationScopes <= 0;
+  // The short series is summed at once: cheaper than finding a segment, and its instants count
+  // towards no segment's fit.
+  const bool all = !shortSeries;
   if (!all || !TimeQuantityFromSegments(kNutation, T, &FullNutation, 2, values)) {
     const double args[5] = {delaunayArguments(3), delaunayArguments(4), delaunayArguments(2),
                             delaunayArguments(1), chartConstants(kMeanNodeLongitude)};
@@ -126,8 +125,6 @@ void ComputeNutation() {
   chartConstants(kNutationInObliquity) = values[1];
 }
 
-ShortNutationSeries::ShortNutationSeries() { ++shortNutationScopes; }
-ShortNutationSeries::~ShortNutationSeries() { --shortNutationScopes; }
 
 void ShortNutationError(double T, double& dpsi, double& deps) {
   dpsi = deps = 0;

@@ -9,20 +9,12 @@ namespace tavix {
 
 using Matrix3 = Array2<double, 3, 3>;
 
-// Nutation in longitude and obliquity of the instant into chartConstants 4 and 5.
-void ComputeNutation();
-
-// While one lives, ComputeNutation sums only the terms of 0.005" or more (18 of the 77), for the
-// grid of a search whose roots the full series polishes: the terms left out add up to 0.06" in
-// longitude and 0.02" in obliquity (ShortNutationError), far below the fast mode's own errors.
-class ShortNutationSeries {
- public:
-  ShortNutationSeries();
-  ~ShortNutationSeries();
-  ShortNutationSeries(const ShortNutationSeries&) = delete;
-  ShortNutationSeries& operator=(const ShortNutationSeries&) = delete;
-};
-// The sums of the sizes of the terms a ShortNutationSeries leaves out at T, in longitude and
+// Nutation in longitude and obliquity of the instant into chartConstants 4 and 5; with
+// `shortSeries` only the terms of 0.005" or more (18 of the 77), for the grid of a search whose
+// roots the full series polishes: the terms left out add up to 0.06" in longitude and 0.02" in
+// obliquity (ShortNutationError), far below the fast mode's own errors.
+void ComputeNutation(bool shortSeries = false);
+// The sums of the sizes of the terms the short series leaves out at T, in longitude and
 // obliquity (degrees).
 void ShortNutationError(double T, double& dpsi, double& deps);
 // Obliquities, the precession and nutation matrices and the precession side results.

@@ -482,7 +482,7 @@ void MoonState(double T, int n, Vector3& position, Vector3& velocity) {
   velocity(3) = n >= 3 ? rate[3] / kAuKm / 36525.0 : 0;
 }
 
-void ComputeMoon(double T, bool points) {
+void ComputeMoon(double T, bool points, const InstantProfile& profile) {
   if (!vsop2000Flag || !vsop2000Loaded) {
     Vector3 pos, vel;
     MoonState(T, 3, pos, vel);
@@ -496,7 +496,7 @@ void ComputeMoon(double T, bool points) {
     oscSemiMajorAxis *= kLunarUnit;
     elementsTable(kMoon, 1) = oscSemiMajorAxis;
   } else {
-    EvaluateVsop2000(1, workPosition, workVelocity);
+    EvaluateVsop2000(1, workPosition, workVelocity, profile.jets);
   }
   for (int c = 1; c <= 3; ++c) {
     helioVectorTable(kMoon, c) = workPosition(c) - helioVectorTable(kSun, c);
@@ -506,7 +506,7 @@ void ComputeMoon(double T, bool points) {
   CorrectLightTime(1, lon, lat, dist);
   const double a = elementsTable(kMoon, 1), e = elementsTable(kMoon, 3);
   const double percent = (a > 0 && e > 0) ? ((1 + e) * a - dist) * 100.0 / (2 * a * e) : 0.0;
-  FinishApparentPlace(1, lon, lat, dist, percent);
+  FinishApparentPlace(1, lon, lat, dist, percent, profile);
   if (!topocentricFlag) {
     Vector3 v = workPosition;
     for (int c = 1; c <= 3; ++c) v(c) -= chartSite(c);

@@ -5,6 +5,7 @@
 // the natural apsides by the series of Meeus, Astronomical Algorithms (1998), chapter 50.
 #pragma once
 
+#include "engine/instant_profile.h"
 #include "engine/vectors.h"
 
 namespace tavix {
@@ -31,7 +32,7 @@ double MoonLongitudeModelError(double T);
 void ForgetLunarRows();
 // The Moon's apparent place at T into positionTable row 1 (and its elements and physical data),
 // then, with `points`, its node, apogee and the other lunar points (ComputeLunarPoints).
-void ComputeMoon(double T, bool points = true);
+void ComputeMoon(double T, bool points = true, const InstantProfile& profile = kWholeInstant);
 // The lunar points of the instant; the topocentric ones (lunarPoints 4, 5, 12, 13, 14) wait for
 // CompleteLunarPoints.
 void ComputeLunarPoints();

@@ -20,8 +20,8 @@ namespace tavix {
 
 namespace {
 
-// The Taylor expansions of each body's series about the instant at which they were made, while a
-// LocalSeriesJets lives: for coordinate c and power j (slots 2..) the coefficients of the sum in
+// The Taylor expansions of each body's series about the instant at which they were made, for the
+// pass that names a LocalSeriesJets: for coordinate c and power j (slots 2..) the coefficients of the sum in
 // the powers of (t - t0), and the radius within which the remainder of the position stays below
 // kJetError.
 struct SeriesJet {
@@ -31,7 +31,6 @@ struct SeriesJet {
   double coefficients[4][12][kJetOrder + 1] = {};
 };
 SeriesJet seriesJets[2][11];
-int jetScopes = 0;
 // AU: a hundredth of the segments' error.
 constexpr double kJetError = 1e-15;
 
@@ -244,12 +243,13 @@ void FromJet(const SeriesJet& jet, double t, Vector3& position, Vector3& velocit
   }
 }
 
-// The series of a body at t from its expansion under a LocalSeriesJets, made at t where none
-// covers t; FALSE without one.
+// The series of a body at t from its expansion among `jets`, made at t where none covers t;
+// FALSE without jets.
 template <int N, int Slots>
-bool SeriesFromJet(int theory, const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index,
-                   int body, int lastSlot, double t, Vector3& position, Vector3& velocity) {
-  if (jetScopes == 0 || body < 1 || body > 10) return false;
+bool SeriesFromJet(const LocalSeriesJets* jets, int theory, const Array1<double, N>& coefficients,
+                   const Array3<std::int32_t, 10, 3, Slots>& index, int body, int lastSlot, double t,
+                   Vector3& position, Vector3& velocity) {
+  if (jets == nullptr || body < 1 || body > 10) return false;
   SeriesJet& jet = seriesJets[theory][body];
   if (!jet.valid || jet.lastSlot != lastSlot || !(std::fabs(t - jet.t0) <= jet.radius))
     MakeJet(theory, coefficients, index, body, lastSlot, t, jet);
@@ -276,15 +276,14 @@ SeriesTerms TermsOf(const Array1<double, N>& coefficients,
 }  // namespace
 
 LocalSeriesJets::LocalSeriesJets() {
-  if (jetScopes++ == 0)
-    for (auto& theory : seriesJets)
-      for (SeriesJet& jet : theory) jet.valid = false;
+  for (auto& theory : seriesJets)
+    for (SeriesJet& jet : theory) jet.valid = false;
 }
-LocalSeriesJets::~LocalSeriesJets() { --jetScopes; }
+LocalSeriesJets::~LocalSeriesJets() = default;
 
-void EvaluateVsop87(int body, Vector3& p, Vector3& v) {
+void EvaluateVsop87(int body, Vector3& p, Vector3& v, const LocalSeriesJets* jets) {
   const double tau = julianCenturies / 10.0;
-  if (!SeriesFromJet(0, vsop87Coefficients, vsop87Index, body, 7, tau, p, v) &&
+  if (!SeriesFromJet(jets, 0, vsop87Coefficients, vsop87Index, body, 7, tau, p, v) &&
       (!SeriesReuseActive() ||
        !SeriesFromSegments(0, body, tau, TermsOf(vsop87Coefficients, vsop87Index, body, 7), p, v)))
     SumSeries(0, vsop87Coefficients, vsop87Index, body, 7, tau, millenniumPowers, p, v);
@@ -299,9 +298,9 @@ void EvaluateVsop87(int body, Vector3& p, Vector3& v) {
   ApplyFrameMatrix(8, 1, v);
 }
 
-void EvaluateVsop2000(int body, Vector3& p, Vector3& v) {
+void EvaluateVsop2000(int body, Vector3& p, Vector3& v, const LocalSeriesJets* jets) {
   const double years = 100.0 * julianCenturies;
-  if (!SeriesFromJet(1, vsop2000Coefficients, vsop2000Index, body, 11, years, p, v) &&
+  if (!SeriesFromJet(jets, 1, vsop2000Coefficients, vsop2000Index, body, 11, years, p, v) &&
       (!SeriesReuseActive() ||
        !SeriesFromSegments(1, body, years, TermsOf(vsop2000Coefficients, vsop2000Index, body, 11), p, v)))
     SumSeries(1, vsop2000Coefficients, vsop2000Index, body, 11, years, yearPowers, p, v);

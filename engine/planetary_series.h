@@ -4,19 +4,24 @@
 // terms of Simon et al. (A&A 282, 663, 1994).
 #pragma once
 
+#include "engine/instant_profile.h"
 #include "engine/vectors.h"
 
 namespace tavix {
 
+class LocalSeriesJets;
+
 // Heliocentric state of body 2..10 in the ecliptic and mean equinox of date (body 2: the
-// geocentric Sun); bodies 2..9 also store their osculating elements.
-void EvaluateVsop87(int body, Vector3& position, Vector3& velocity);
+// geocentric Sun); bodies 2..9 also store their osculating elements. With `jets`, from their
+// expansion (LocalSeriesJets).
+void EvaluateVsop87(int body, Vector3& position, Vector3& velocity, const LocalSeriesJets* jets = nullptr);
 // The same from "vsop2000.fle", body 1..9 (1 the Moon).
-void EvaluateVsop2000(int body, Vector3& position, Vector3& velocity);
-// While one lives, the series of a body at an instant near the one where they were summed last
-// come from their Taylor expansion there (to the fourth power of the time, within the radius
-// where the remainder of the position stays below 1e-15 AU): for the few instants of a root's
-// refinement. Instants farther away sum the series and expand them anew.
+void EvaluateVsop2000(int body, Vector3& position, Vector3& velocity, const LocalSeriesJets* jets = nullptr);
+// The Taylor expansions of the series, made anew when one is made: where a pass names them, the
+// series of a body at an instant near the one where they were summed last come from their
+// expansion there (to the fourth power of the time, within the radius where the remainder of the
+// position stays below 1e-15 AU), for the few instants of a root's refinement. Instants farther
+// away sum the series and expand them anew.
 class LocalSeriesJets {
  public:
   LocalSeriesJets();

@@ -84,7 +84,6 @@ double DeltaTSeconds(double y) {
 }
 
 namespace {
-int fastLongitudeScopes = 0, fastGridScopes = 0;
 // The calendar's decimal year at J2000.0 (noon of 1 January 2000) and the mean Gregorian year.
 constexpr double kYearAtJ2000 = 2000.0 + 1.5 / 366.0;
 constexpr double kGregorianYear = 365.2425;
@@ -133,18 +132,9 @@ void SetUpAyanamsa() {
 
 }  // namespace
 
-FastLongitudeInstants::FastLongitudeInstants(bool fullTheory) : fullTheory_(fullTheory) {
-  ++fastLongitudeScopes;
-  if (!fullTheory_) ++fastGridScopes;
-}
-FastLongitudeInstants::~FastLongitudeInstants() {
-  --fastLongitudeScopes;
-  if (!fullTheory_) --fastGridScopes;
-}
-bool FastLongitudeInstantsLive() { return fastLongitudeScopes > 0; }
-
-void SetUpInstant() {
-  const bool fastLongitudes = fastLongitudeScopes > 0, fastGrid = fastGridScopes > 0;
+void SetUpInstant(const InstantProfile& profile) {
+  const bool fastLongitudes = profile.instant != InstantSetUp::kFull;
+  const bool fastGrid = profile.instant == InstantSetUp::kFastLongitudes;
   // The grid's instants take the year of delta-T from the day count alone, without the calendar
   // date and hour: within the fast mode's years that moves delta-T by 0.11 s at most (a day or two
   // of the calendar's year, the Julian calendar's drift of up to four days), and within days of
@@ -172,11 +162,15 @@ void SetUpInstant() {
   } else {
     ComputeFundamentalArguments(T);
   }
-  ComputeNutation();
-  if (fastGrid)
+  ComputeNutation(profile.shortNutation);
+  if (fastGrid) {
     BuildObliquities();
-  else
+    for (Array2<double, 3, 3>* m : {&eclipticPrecessionMatrix, &nutationMatrix, &equatorialPrecessionMatrix})
+      for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) LeaveUnfilled((*m)(i, j));
+  } else {
     BuildEpochMatrices();
+  }
 
   // The Sun's apparent longitude and the equation of time: for the solar times and the techniques.
   if (!fastLongitudes) {
@@ -184,6 +178,9 @@ void SetUpInstant() {
     apparentSunLongitude = Norm360(chartConstants(kSunMeanLongitude) + E - kLightTime + chartConstants(kNutationInLongitude));
     const double alpha = ReduceLongitude(2, apparentSunLongitude, -1);
     chartConstants(kEquationOfTime) = ((apparentSunLongitude - E) - alpha) / 15.0;
+  } else {
+    LeaveUnfilled(apparentSunLongitude);
+    LeaveUnfilled(chartConstants(kEquationOfTime));
   }
 
   sunMeanMotion = 0.98561228188 - 4.6549e-09 * T + 3.308e-12 * T * T;
@@ -192,7 +189,10 @@ void SetUpInstant() {
   sunLongitudeRate = 0.985647358 + 1.66e-08 * T + 1.644e-12 * T * T - 7.16e-13 * T * T * T;
   tropicalMonth = 27.32158224 + 1.50645e-07 * T - 3.1609e-09 * T * T + 3.48e-12 * T * T * T;
 
-  if (!fastLongitudes || siderealFlag) SetUpAyanamsa();
+  if (!fastLongitudes || siderealFlag)
+    SetUpAyanamsa();
+  else
+    LeaveUnfilled(chartConstants(kSiderealOffset));
 
   chartConstants(kDisplayOffset) = 0;
   if ((chartKind == kSolarReturnChart || chartKind == kComparisonChart || chartKind == kSunSearchChart || chartKind == kProgressedChart) && precessedFlag &&

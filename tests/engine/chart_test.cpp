@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <set>
 #include <string>
 
 #include "common/basic.h"
 #include "engine/chart.h"
 #include "engine/engine_client.h"
+#include "engine/instant_profile.h"
 #include "engine/state.h"
 #include "tables/tables.h"
 #include "tests/support/engine_test_support.h"
@@ -113,6 +116,93 @@ TEST_F(Chart, ApparentSunLiesTheAberrationBehindTheGeometricOne) {
   ComputeChart(2, 2);
   EXPECT_NEAR((positionTable(kSun, kApparentLongitude) - apparent) * 3600, 20.5, 0.6);
   geometricFlag = false;
+}
+
+// A pass that asks for less leaves the other cells unfilled: NaN in a Debug build, so that a read
+// of them fails, and in a Release build the values of the instant computed before. The cells it
+// fills are those of a whole pass at its instant, bit for bit.
+TEST_F(Chart, CellsAPassLeavesOutAreUnfilled) {
+  InstantProfile longitudes;
+  longitudes.longitudesOnly = true;
+  InstantProfile sunless = longitudes;
+  sunless.sunPlace = false;
+  InstantProfile longitudeInstant;
+  longitudeInstant.instant = InstantSetUp::kLongitudes;
+  InstantProfile fastInstant;
+  fastInstant.instant = InstantSetUp::kFastLongitudes;
+  using Cell = std::function<double&()>;
+  const Cell marsRa = []() -> double& { return positionTable(kMars, kRightAscension); };
+  const Cell marsDeclinationRate = []() -> double& { return positionTable(kMars, kDeclinationRate); };
+  const Cell marsHelio = []() -> double& { return helioPositionTable(kMars, 1); };
+  const Cell sunLongitude = []() -> double& { return positionTable(kSun, kApparentLongitude); };
+  const Cell sunRa = []() -> double& { return positionTable(kSun, kRightAscension); };
+  const Cell marsLongitude = []() -> double& { return positionTable(kMars, kApparentLongitude); };
+  const Cell marsRate = []() -> double& { return positionTable(kMars, kLongitudeRate); };
+  const Cell theRamc = []() -> double& { return ramc; };
+  const Cell siderealTime = []() -> double& { return chartConstants(kSiderealTimeAt0h); };
+  const Cell equationOfTime = []() -> double& { return chartConstants(kEquationOfTime); };
+  const Cell sunMeanPlace = []() -> double& { return apparentSunLongitude; };
+  const Cell ayanamsa = []() -> double& { return chartConstants(kSiderealOffset); };
+  const Cell nutation = []() -> double& { return chartConstants(kNutationInLongitude); };
+  const Cell nutationRotation = []() -> double& { return nutationMatrix(1, 2); };
+  const struct {
+    const char* name;
+    const InstantProfile& profile;
+    std::vector<Cell> unfilled, filled;
+  } cases[] = {
+      {"longitudes only", longitudes, {marsRa, marsDeclinationRate, marsHelio, sunRa}, {marsLongitude, marsRate, sunLongitude}},
+      {"without the Sun's place", sunless, {marsRa, marsHelio, sunLongitude, sunRa}, {marsLongitude, marsRate}},
+      {"the longitudes' instant", longitudeInstant, {theRamc, siderealTime, equationOfTime, sunMeanPlace, ayanamsa},
+       {nutation, nutationRotation, marsLongitude, marsRa}},
+      {"the fast grid's instant", fastInstant,
+       {theRamc, siderealTime, equationOfTime, sunMeanPlace, ayanamsa, nutationRotation}, {}},
+      {"the whole instant", kWholeInstant, {}, {theRamc, siderealTime, equationOfTime, sunMeanPlace, ayanamsa, marsRa}},
+  };
+  constexpr double kEarlier = 729000.3, kLater = 729311.8;
+  auto compute = [](double day, const InstantProfile& profile) {
+    dayNumber = day;
+    int mars = kMars;
+    ComputeBody(mars, profile);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    compute(kLater, kWholeInstant);
+    std::vector<double> whole;
+    for (const Cell& cell : c.filled) whole.push_back(cell());
+    compute(kEarlier, kWholeInstant);
+    std::vector<double> earlier;
+    for (const Cell& cell : c.unfilled) earlier.push_back(cell());
+    compute(kLater, c.profile);
+    for (std::size_t k = 0; k < c.filled.size(); ++k) EXPECT_EQ(c.filled[k](), whole[k]) << "filled cell " << k;
+    for (std::size_t k = 0; k < c.unfilled.size(); ++k) {
+#ifdef NDEBUG
+      EXPECT_EQ(c.unfilled[k](), earlier[k]) << "unfilled cell " << k;
+#else
+      EXPECT_TRUE(std::isnan(c.unfilled[k]())) << "unfilled cell " << k << " holds " << c.unfilled[k]();
+#endif
+    }
+  }
+}
+
+// A second body at the instant that the first set up: its place is that of the first's instant
+// although dayNumber has moved on, and the command number is left as it was.
+TEST_F(Chart, SecondBodyAtTheInstantSetUpBefore) {
+  int mercury = kMercury, mars = kMars;
+  dayNumber = 729000.3;
+  ComputeBody(mercury);
+  const double alone = positionTable(kMercury, kApparentLongitude);
+  dayNumber = 729311.8;
+  ComputeBody(mars);
+  menuCommand = 24;
+  dayNumber = 729000.3;
+  ComputeBodyAtInstant(mercury);
+  EXPECT_NE(positionTable(kMercury, kApparentLongitude), alone);
+  dayNumber = 729311.8;
+  ComputeBodyAtInstant(mercury);
+  const double atMars = positionTable(kMercury, kApparentLongitude);
+  ComputeBody(mercury);
+  EXPECT_EQ(positionTable(kMercury, kApparentLongitude), atMars);
+  menuCommand = 0;
 }
 
 }  // namespace

@@ -472,8 +472,7 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
   menuCommand = 0;
 }
 
-// The polish's first instants set up only what the full theory's longitudes take
-// (FastLongitudeInstants for the full theory): the longitudes and rates of the Sun..Neptune, the
+// The polish's first instants set up only what the full theory's longitudes take: the longitudes and rates of the Sun..Neptune, the
 // bodies a polish refines, are those of instants set up in full, bit for bit, over the fast
 // mode's years, each instant set up after another (the cells it leaves out hold that other
 // instant's values).
@@ -487,16 +486,19 @@ TEST_F(EventSearch, ThePolishsLongitudeInstantsGiveTheFullTheorysLongitudes) {
   auto instant = [](int i) { return 219105.3 + i * 3409.37; };
   for (int body = 2; body <= 9; ++body) {
     SCOPED_TRACE(body);
-    const LongitudeOnlyPlaces longitudes(body == 2);
+    InstantProfile longitudes;
+    longitudes.longitudesOnly = true;
+    longitudes.sunPlace = body == 2;
     std::vector<double> value(kInstants), rate(kInstants), longitude(kInstants);
     for (int i = 0; i < kInstants; ++i) {
-      value[i] = EvaluateEventFunction(instant(i), body, 0, 1, 17.5, &rate[i]);
+      value[i] = EvaluateEventFunction(instant(i), body, 0, 1, 17.5, &rate[i], longitudes);
       longitude[i] = positionTable(body, kApparentLongitude);
     }
-    const FastLongitudeInstants fullTheory(true);
+    InstantProfile fullTheory = longitudes;
+    fullTheory.instant = InstantSetUp::kLongitudes;
     for (int i = kInstants - 1; i >= 0; --i) {
       double r;
-      EXPECT_EQ(EvaluateEventFunction(instant(i), body, 0, 1, 17.5, &r), value[i]) << i;
+      EXPECT_EQ(EvaluateEventFunction(instant(i), body, 0, 1, 17.5, &r, fullTheory), value[i]) << i;
       EXPECT_EQ(r, rate[i]) << i;
       EXPECT_EQ(positionTable(body, kApparentLongitude), longitude[i]) << i;
     }

@@ -49,10 +49,10 @@ std::vector<double> Instants() {
   return days;
 }
 
-void Vsop87At(double day, int body, Vector3& p, Vector3& v) {
+void Vsop87At(double day, int body, Vector3& p, Vector3& v, const LocalSeriesJets* jets = nullptr) {
   dayNumber = day;
   SetUpInstant();
-  EvaluateVsop87(body, p, v);
+  EvaluateVsop87(body, p, v, jets);
 }
 
 // Each segment, fitted to the slow terms, with the fast terms summed at the instant, stays within
@@ -320,7 +320,7 @@ TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
   LimitSeriesLanes(SeriesLanes::Eight);
 }
 
-// Under a LocalSeriesJets (the polish of a root) the series of the instants near the first come
+// With LocalSeriesJets (the polish of a root) the series of the instants near the first come
 // from its Taylor expansion: within the full series' own rounding of the phases (1e-12 AU and AU
 // per day within five centuries of J2000, as above) at the distances of a polish's steps, and no
 // longer the full series bit for bit; after it, the full series bit for bit again. The
@@ -340,7 +340,7 @@ TEST_F(SeriesReuse, SeriesNearAnInstantFromItsExpansion) {
         const LocalSeriesJets jets;
         for (int k = 0; k < 5; ++k) {
           Vector3 p, v;
-          Vsop87At(day + steps[k], body, p, v);
+          Vsop87At(day + steps[k], body, p, v, &jets);
           for (int c = 1; c <= 3; ++c) {
             EXPECT_NEAR(p(c), full[k][0](c), 1e-12) << "step " << steps[k];
             EXPECT_NEAR(v(c), full[k][1](c), 1e-12) << "step " << steps[k];
@@ -471,18 +471,19 @@ TEST_F(SeriesReuse, NutationAndPointRatesFromTheirSegments) {
 // within 1e-12 radian.
 TEST_F(SeriesReuse, ShortNutationWithinItsBoundAndOutOfTheSegments) {
   const std::vector<double> days = CenturiesAndARun();
-  auto at = [](double day) {
+  InstantProfile grid;
+  grid.shortNutation = true;
+  auto at = [](double day, const InstantProfile& profile = kWholeInstant) {
     dayNumber = day;
-    ComputeChart(0, 0);
+    ComputeChart(0, 0, profile);
     return std::array<double, 2>{chartConstants(kNutationInLongitude), chartConstants(kNutationInObliquity)};
   };
   std::vector<std::array<double, 2>> full;
   for (double d : days) full.push_back(at(d));
   double worstShort[2] = {}, largestBound[2] = {};
   {
-    const ShortNutationSeries grid;
     for (std::size_t i = 0; i < days.size(); ++i) {
-      const std::array<double, 2> now = at(days[i]);
+      const std::array<double, 2> now = at(days[i], grid);
       double bound[2];
       ShortNutationError(julianCenturies, bound[0], bound[1]);
       for (int q = 0; q < 2; ++q) {
@@ -502,10 +503,7 @@ TEST_F(SeriesReuse, ShortNutationWithinItsBoundAndOutOfTheSegments) {
 
   ReleaseSeriesSegments();
   RepeatedEvaluation reuse(kSearch);
-  {
-    const ShortNutationSeries grid;
-    for (double d : days) at(d);
-  }
+  for (double d : days) at(d, grid);
   double worst[2] = {};
   for (std::size_t i = 0; i < days.size(); ++i) {
     const std::array<double, 2> now = at(days[i]);

@@ -117,10 +117,9 @@ TEST_F(TimeAndFrames, FastInstantsTakeDeltaTWithinATenthOfASecond) {
   for (double day = 218760.3; day < 1242160.5; day += 7.37) {
     engine_test::SetInstant(day);
     const double calendar = chartConstants(kDeltaT) * 86400, year = decimalYear;
-    {
-      const FastLongitudeInstants fast;
-      engine_test::SetInstant(day);
-    }
+    InstantProfile fastGrid;
+    fastGrid.instant = InstantSetUp::kFastLongitudes;
+    ComputeChart(0, 0, fastGrid);
     const double fast = chartConstants(kDeltaT) * 86400;
     if (std::fabs(year - 1622) < 0.05) {
       EXPECT_LT(std::fabs(fast - calendar), 22.1) << day;

@@ -1,0 +1,53 @@
+// What one pass of the per-instant driver computes. Every command takes the whole instant and
+// every cell of each body's row; a search passes less for the grid that brackets its roots and
+// for the polish that refines them. The cells a pass leaves out hold NaN in Debug builds, so that
+// a read of them shows in the tests; in Release builds they keep what they held.
+#pragma once
+
+#include <limits>
+
+namespace tavix {
+
+class LocalSeriesJets;
+
+// How much of the instant SetUpInstant and ComputeChart set up.
+enum class InstantSetUp {
+  kFull,
+  // What the full theory's geocentric longitudes take: the calendar's year and the precession and
+  // nutation matrices; not the lunar arguments beyond the nutation's, the Sun's mean apparent
+  // longitude and the equation of time, the ayanamsa unless the zodiac is sidereal, the sidereal
+  // time and the observer.
+  kLongitudes,
+  // What the fast mode's geocentric longitudes take: as kLongitudes, with delta-T's year from the
+  // day count alone and the obliquities without the precession and nutation matrices.
+  kFastLongitudes
+};
+
+struct InstantProfile {
+  InstantSetUp instant = InstantSetUp::kFull;
+  // The nutation's terms of 0.005" or more only (18 of the 77): within 0.06" in longitude and
+  // 0.02" in obliquity (ShortNutationError).
+  bool shortNutation = false;
+  // FinishApparentPlace fills the ecliptic longitude, latitude, distance, their rates, the distance
+  // percentage and the semi-diameter; not the right ascension and declination with their rates
+  // nor the heliocentric polar place.
+  bool longitudesOnly = false;
+  // With longitudesOnly and FALSE: the Sun is reduced no further than the Earth's state that the
+  // other bodies take.
+  bool sunPlace = true;
+  // The planetary series from their Taylor expansion near the instant summed last, while these
+  // jets live (the few instants of a root's refinement).
+  const LocalSeriesJets* jets = nullptr;
+};
+
+// The profile of every command: everything.
+inline constexpr InstantProfile kWholeInstant{};
+
+// A cell that this pass does not fill.
+inline void LeaveUnfilled([[maybe_unused]] double& cell) {
+#ifndef NDEBUG
+  cell = std::numeric_limits<double>::quiet_NaN();
+#endif
+}
+
+}  // namespace tavix
