@@ -479,71 +479,136 @@ __attribute__((target("avx512f"), always_inline)) inline bool InRange_mm512(cons
   return _mm512_cmp_pd_mask(magnitude, _mm512_set1_pd(kReductionLimit), _CMP_LE_OQ) == 0xff;
 }
 
-// The same steps as SinCosLanes on 256- and 512-bit registers, with fused multiply-adds in the
-// reduction and the polynomials.
-#define TAVIX_SIN_COS(V, P, TARGET)                                                               \
-  __attribute__((target(TARGET), always_inline)) inline void SinCos##P(const V& x, V& sn, V& cs) { \
-    const V shifted = P##_fmadd_pd(x, P##_set1_pd(kTwoOverPi), P##_set1_pd(kRoundingShift));     \
-    const V n = P##_sub_pd(shifted, P##_set1_pd(kRoundingShift));                                \
-    V r = P##_fnmadd_pd(n, P##_set1_pd(kHalfPi1), x);                                            \
-    r = P##_fnmadd_pd(n, P##_set1_pd(kHalfPi2), r);                                              \
-    r = P##_fnmadd_pd(n, P##_set1_pd(kHalfPi3), r);                                              \
-    const V z = P##_mul_pd(r, r);                                                                \
-    V sp = P##_fmadd_pd(z, P##_set1_pd(1.58969099521155010221e-10),                              \
-                        P##_set1_pd(-2.50507602534068634195e-08));                               \
-    sp = P##_fmadd_pd(z, sp, P##_set1_pd(2.75573137070700676789e-06));                           \
-    sp = P##_fmadd_pd(z, sp, P##_set1_pd(-1.98412698298579493134e-04));                          \
-    sp = P##_fmadd_pd(z, sp, P##_set1_pd(8.33333333332248946124e-03));                           \
-    sp = P##_fmadd_pd(z, sp, P##_set1_pd(-1.66666666666666324348e-01));                          \
-    const V sine = P##_fmadd_pd(P##_mul_pd(z, r), sp, r);                                        \
-    V cp = P##_fmadd_pd(z, P##_set1_pd(-1.13596475577881948265e-11),                             \
-                        P##_set1_pd(2.08757232129817482790e-09));                                \
-    cp = P##_fmadd_pd(z, cp, P##_set1_pd(-2.75573143513906633035e-07));                          \
-    cp = P##_fmadd_pd(z, cp, P##_set1_pd(2.48015872894767294178e-05));                           \
-    cp = P##_fmadd_pd(z, cp, P##_set1_pd(-1.38888888888741095749e-03));                          \
-    cp = P##_fmadd_pd(z, cp, P##_set1_pd(4.16666666666666019037e-02));                           \
-    cp = P##_mul_pd(z, cp);                                                                      \
-    const V one = P##_set1_pd(1.0);                                                              \
-    const V half = P##_mul_pd(z, P##_set1_pd(0.5));                                              \
-    const V w = P##_sub_pd(one, half);                                                           \
-    const V cosine =                                                                             \
-        P##_add_pd(w, P##_fmadd_pd(z, cp, P##_sub_pd(P##_sub_pd(one, w), half)));                \
-    Quadrant##P(shifted, sine, cosine, sn, cs);                                                  \
-    if (__builtin_expect(!InRange##P(x), 0)) {                                                   \
-      constexpr int kLanes = sizeof(V) / sizeof(double);                                         \
-      double xs[kLanes], ss[kLanes], cc[kLanes];                                                 \
-      P##_storeu_pd(xs, x);                                                                      \
-      P##_storeu_pd(ss, sn);                                                                     \
-      P##_storeu_pd(cc, cs);                                                                     \
-      for (int i = 0; i < kLanes; ++i)                                                           \
-        if (!(std::fabs(xs[i]) <= kReductionLimit)) {                                            \
-          ss[i] = std::sin(xs[i]);                                                               \
-          cc[i] = std::cos(xs[i]);                                                               \
-        }                                                                                        \
-      sn = P##_loadu_pd(ss);                                                                     \
-      cs = P##_loadu_pd(cc);                                                                     \
-    }                                                                                            \
+// The operations of 256- and 512-bit registers that the wide sums use, each compiled for its
+// register's target. They write through a reference rather than return a register, since a
+// vector returned into a caller of another target would change the calling convention.
+struct Wide4 {
+  using V = __m256d;
+  static constexpr int kLanes = 4;
+#define TAVIX_WIDE __attribute__((target("avx2,fma"))) static inline
+  TAVIX_WIDE void Set(V& y, double a) { y = _mm256_set1_pd(a); }
+  TAVIX_WIDE void Add(V& y, const V& a, const V& b) { y = _mm256_add_pd(a, b); }
+  TAVIX_WIDE void Sub(V& y, const V& a, const V& b) { y = _mm256_sub_pd(a, b); }
+  TAVIX_WIDE void Mul(V& y, const V& a, const V& b) { y = _mm256_mul_pd(a, b); }
+  // a * b + c and c - a * b, each rounded once.
+  TAVIX_WIDE void Fmadd(V& y, const V& a, const V& b, const V& c) { y = _mm256_fmadd_pd(a, b, c); }
+  TAVIX_WIDE void Fnmadd(V& y, const V& a, const V& b, const V& c) { y = _mm256_fnmadd_pd(a, b, c); }
+  TAVIX_WIDE void Load(V& y, const double* p) { y = _mm256_loadu_pd(p); }
+  TAVIX_WIDE void Store(double* p, const V& a) { _mm256_storeu_pd(p, a); }
+  // Keeps a rounded product from being fused into the sum that follows.
+  TAVIX_WIDE void Rounded(V& y) { asm("" : "+v"(y)); }
+  TAVIX_WIDE void Quadrant(const V& shifted, const V& sine, const V& cosine, V& sn, V& cs) {
+    Quadrant_mm256(shifted, sine, cosine, sn, cs);
   }
+  TAVIX_WIDE bool InRange(const V& x) { return InRange_mm256(x); }
+#undef TAVIX_WIDE
+};
 
-TAVIX_SIN_COS(__m256d, _mm256, "avx2,fma")
-TAVIX_SIN_COS(__m512d, _mm512, "avx512f")
-#undef TAVIX_SIN_COS
+struct Wide8 {
+  using V = __m512d;
+  static constexpr int kLanes = 8;
+#define TAVIX_WIDE __attribute__((target("avx512f"))) static inline
+  TAVIX_WIDE void Set(V& y, double a) { y = _mm512_set1_pd(a); }
+  TAVIX_WIDE void Add(V& y, const V& a, const V& b) { y = _mm512_add_pd(a, b); }
+  TAVIX_WIDE void Sub(V& y, const V& a, const V& b) { y = _mm512_sub_pd(a, b); }
+  TAVIX_WIDE void Mul(V& y, const V& a, const V& b) { y = _mm512_mul_pd(a, b); }
+  TAVIX_WIDE void Fmadd(V& y, const V& a, const V& b, const V& c) { y = _mm512_fmadd_pd(a, b, c); }
+  TAVIX_WIDE void Fnmadd(V& y, const V& a, const V& b, const V& c) { y = _mm512_fnmadd_pd(a, b, c); }
+  TAVIX_WIDE void Load(V& y, const double* p) { y = _mm512_loadu_pd(p); }
+  TAVIX_WIDE void Store(double* p, const V& a) { _mm512_storeu_pd(p, a); }
+  TAVIX_WIDE void Rounded(V& y) { asm("" : "+v"(y)); }
+  TAVIX_WIDE void Quadrant(const V& shifted, const V& sine, const V& cosine, V& sn, V& cs) {
+    Quadrant_mm512(shifted, sine, cosine, sn, cs);
+  }
+  TAVIX_WIDE bool InRange(const V& x) { return InRange_mm512(x); }
+#undef TAVIX_WIDE
+};
+
+// The same steps as SinCosLanes on wide registers, with fused multiply-adds in the reduction and
+// the polynomials. Called only from functions of the registers' target, into which it and the
+// operations inline.
+template <class O>
+inline __attribute__((always_inline)) void SinCosWide(const typename O::V& x, typename O::V& sn,
+                                                      typename O::V& cs) {
+  using V = typename O::V;
+  // c + z * p for a coefficient c.
+  const auto step = [](V& p, const V& z, double c) __attribute__((always_inline)) {
+    V k;
+    O::Set(k, c);
+    O::Fmadd(p, z, p, k);
+  };
+  V k1, k2, shifted, n, r;
+  O::Set(k1, kTwoOverPi);
+  O::Set(k2, kRoundingShift);
+  O::Fmadd(shifted, x, k1, k2);
+  O::Sub(n, shifted, k2);
+  O::Set(k1, kHalfPi1);
+  O::Fnmadd(r, n, k1, x);
+  O::Set(k1, kHalfPi2);
+  O::Fnmadd(r, n, k1, r);
+  O::Set(k1, kHalfPi3);
+  O::Fnmadd(r, n, k1, r);
+  V z, zr, sp, sine, cp, cosine;
+  O::Mul(z, r, r);
+  O::Set(sp, 1.58969099521155010221e-10);
+  step(sp, z, -2.50507602534068634195e-08);
+  step(sp, z, 2.75573137070700676789e-06);
+  step(sp, z, -1.98412698298579493134e-04);
+  step(sp, z, 8.33333333332248946124e-03);
+  step(sp, z, -1.66666666666666324348e-01);
+  O::Mul(zr, z, r);
+  O::Fmadd(sine, zr, sp, r);
+  O::Set(cp, -1.13596475577881948265e-11);
+  step(cp, z, 2.08757232129817482790e-09);
+  step(cp, z, -2.75573143513906633035e-07);
+  step(cp, z, 2.48015872894767294178e-05);
+  step(cp, z, -1.38888888888741095749e-03);
+  step(cp, z, 4.16666666666666019037e-02);
+  O::Mul(cp, z, cp);
+  // cosine = w + (z * cp + ((1 - w) - z / 2)) with w = 1 - z / 2, the rounding of w recovered.
+  V one, half, w, tail;
+  O::Set(one, 1.0);
+  O::Set(k1, 0.5);
+  O::Mul(half, z, k1);
+  O::Sub(w, one, half);
+  O::Sub(tail, one, w);
+  O::Sub(tail, tail, half);
+  O::Fmadd(tail, z, cp, tail);
+  O::Add(cosine, w, tail);
+  O::Quadrant(shifted, sine, cosine, sn, cs);
+  if (__builtin_expect(!O::InRange(x), 0)) {
+    double xs[O::kLanes], ss[O::kLanes], cc[O::kLanes];
+    O::Store(xs, x);
+    O::Store(ss, sn);
+    O::Store(cc, cs);
+    for (int i = 0; i < O::kLanes; ++i)
+      if (!(std::fabs(xs[i]) <= kReductionLimit)) {
+        ss[i] = std::sin(xs[i]);
+        cc[i] = std::cos(xs[i]);
+      }
+    O::Load(sn, ss);
+    O::Load(cs, cc);
+  }
+}
 
 // The terms A cos(B + C t) added to s and their derivatives to d. The phase B + C t is rounded
 // twice, as term by term.
-#define TAVIX_SERIES_TERMS(V, P, TARGET)                                                          \
-  __attribute__((target(TARGET), always_inline)) inline void AddTerms##P(                       \
-      const V& A, const V& B, const V& C, const V& t, V& s, V& d) {                              \
-    V ct = P##_mul_pd(C, t);                                                                     \
-    asm("" : "+v"(ct)); /* keeps the product rounded before the sum */                           \
-    V sn, cs;                                                                                    \
-    SinCos##P(P##_add_pd(B, ct), sn, cs);                                                        \
-    s = P##_fmadd_pd(A, cs, s);                                                                  \
-    d = P##_fnmadd_pd(P##_mul_pd(A, C), sn, d);                                                  \
-  }
-TAVIX_SERIES_TERMS(__m256d, _mm256, "avx2,fma")
-TAVIX_SERIES_TERMS(__m512d, _mm512, "avx512f")
-#undef TAVIX_SERIES_TERMS
+template <class O>
+inline __attribute__((always_inline)) void AddTermsWide(const typename O::V& A,
+                                                        const typename O::V& B,
+                                                        const typename O::V& C,
+                                                        const typename O::V& t, typename O::V& s,
+                                                        typename O::V& d) {
+  using V = typename O::V;
+  V ct, phase, sn, cs, ac;
+  O::Mul(ct, C, t);
+  O::Rounded(ct);
+  O::Add(phase, B, ct);
+  SinCosWide<O>(phase, sn, cs);
+  O::Fmadd(s, A, cs, s);
+  O::Mul(ac, A, C);
+  O::Fnmadd(d, ac, sn, d);
+}
 
 // The lanes of a vector sum added in lane order, so that every width rounds as before.
 template <int W>
@@ -578,12 +643,12 @@ __attribute__((target("avx2,fma"))) void CosineSeries4(const double* term, int c
     const __m256d A = _mm256_set_pd(term[9], term[6], term[3], term[0]);
     const __m256d B = _mm256_set_pd(term[10], term[7], term[4], term[1]);
     const __m256d C = _mm256_set_pd(term[11], term[8], term[5], term[2]);
-    AddTerms_mm256(A, B, C, tv, s, d);
+    AddTermsWide<Wide4>(A, B, C, tv, s, d);
   }
   if (k < count) {
     double a[4], b[4], c[4];
     LastTerms<4>(term, count - k, a, b, c);
-    AddTerms_mm256(_mm256_loadu_pd(a), _mm256_loadu_pd(b), _mm256_loadu_pd(c), tv, s, d);
+    AddTermsWide<Wide4>(_mm256_loadu_pd(a), _mm256_loadu_pd(b), _mm256_loadu_pd(c), tv, s, d);
   }
   double sv[4], dv[4];
   _mm256_storeu_pd(sv, s);
@@ -610,12 +675,12 @@ __attribute__((target("avx512f"))) void CosineSeries8(const double* term, int co
     const __m512d A = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, a01, v1), a2, v2);
     const __m512d B = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, b01, v1), b2, v2);
     const __m512d C = _mm512_permutex2var_pd(_mm512_permutex2var_pd(v0, c01, v1), c2, v2);
-    AddTerms_mm512(A, B, C, tv, s, d);
+    AddTermsWide<Wide8>(A, B, C, tv, s, d);
   }
   if (k < count) {
     double a[8], b[8], c[8];
     LastTerms<8>(term, count - k, a, b, c);
-    AddTerms_mm512(_mm512_loadu_pd(a), _mm512_loadu_pd(b), _mm512_loadu_pd(c), tv, s, d);
+    AddTermsWide<Wide8>(_mm512_loadu_pd(a), _mm512_loadu_pd(b), _mm512_loadu_pd(c), tv, s, d);
   }
   double sv[8], dv[8];
   _mm512_storeu_pd(sv, s);
@@ -631,7 +696,7 @@ __attribute__((target("avx2,fma"))) void CosineColumns4(const double* A, const d
   __m256d s = _mm256_setzero_pd(), d = _mm256_setzero_pd();
   int k = 0;
   for (; k + 4 <= count; k += 4)
-    AddTerms_mm256(_mm256_loadu_pd(A + k), _mm256_loadu_pd(B + k), _mm256_loadu_pd(C + k), tv, s,
+    AddTermsWide<Wide4>(_mm256_loadu_pd(A + k), _mm256_loadu_pd(B + k), _mm256_loadu_pd(C + k), tv, s,
                    d);
   if (k < count) {
     double a[4] = {}, b[4] = {}, c[4] = {};
@@ -640,7 +705,7 @@ __attribute__((target("avx2,fma"))) void CosineColumns4(const double* A, const d
       b[i] = B[k + i];
       c[i] = C[k + i];
     }
-    AddTerms_mm256(_mm256_loadu_pd(a), _mm256_loadu_pd(b), _mm256_loadu_pd(c), tv, s, d);
+    AddTermsWide<Wide4>(_mm256_loadu_pd(a), _mm256_loadu_pd(b), _mm256_loadu_pd(c), tv, s, d);
   }
   double sv[4], dv[4];
   _mm256_storeu_pd(sv, s);
@@ -655,7 +720,7 @@ __attribute__((target("avx512f"))) void CosineColumns8(const double* A, const do
   __m512d s = _mm512_setzero_pd(), d = _mm512_setzero_pd();
   int k = 0;
   for (; k + 8 <= count; k += 8)
-    AddTerms_mm512(_mm512_loadu_pd(A + k), _mm512_loadu_pd(B + k), _mm512_loadu_pd(C + k), tv, s,
+    AddTermsWide<Wide8>(_mm512_loadu_pd(A + k), _mm512_loadu_pd(B + k), _mm512_loadu_pd(C + k), tv, s,
                    d);
   if (k < count) {
     double a[8] = {}, b[8] = {}, c[8] = {};
@@ -664,7 +729,7 @@ __attribute__((target("avx512f"))) void CosineColumns8(const double* A, const do
       b[i] = B[k + i];
       c[i] = C[k + i];
     }
-    AddTerms_mm512(_mm512_loadu_pd(a), _mm512_loadu_pd(b), _mm512_loadu_pd(c), tv, s, d);
+    AddTermsWide<Wide8>(_mm512_loadu_pd(a), _mm512_loadu_pd(b), _mm512_loadu_pd(c), tv, s, d);
   }
   double sv[8], dv[8];
   _mm512_storeu_pd(sv, s);
@@ -731,7 +796,7 @@ __attribute__((target("avx2,fma"))) inline void SharedRowSinCos4(const double* B
     } else {
       x = _mm256_fmadd_pd(_mm256_loadu_pd(C + k), tv, _mm256_loadu_pd(B + k));
     }
-    SinCos_mm256(x, sn, cs);
+    SinCosWide<Wide4>(x, sn, cs);
     _mm256_storeu_pd(sine + k, sn);
     _mm256_storeu_pd(cosine + k, cs);
   }
@@ -770,7 +835,7 @@ __attribute__((target("avx2,fma"))) void MovedSinCosRows4(const double* angle, c
     const __m256d r = _mm256_loadu_pd(rate + k), g = _mm256_loadu_pd(acceleration + k);
     const __m256d x = _mm256_fmadd_pd(_mm256_fmadd_pd(g, halfStep, r), step, _mm256_loadu_pd(angle + k));
     __m256d sn, cs;
-    SinCos_mm256(x, sn, cs);
+    SinCosWide<Wide4>(x, sn, cs);
     _mm256_storeu_pd(sine + k, sn);
     _mm256_storeu_pd(cosine + k, cs);
     _mm256_storeu_pd(movedRate + k, _mm256_fmadd_pd(g, step, r));
@@ -803,7 +868,7 @@ __attribute__((target("avx2,fma"))) void SinCosRows4(const double* x, int count,
   int k = 0;
   for (; k + 4 <= count; k += 4) {
     __m256d sn, cs;
-    SinCos_mm256(_mm256_loadu_pd(x + k), sn, cs);
+    SinCosWide<Wide4>(_mm256_loadu_pd(x + k), sn, cs);
     _mm256_storeu_pd(sine + k, sn);
     _mm256_storeu_pd(cosine + k, cs);
   }
