@@ -485,43 +485,81 @@ __attribute__((target("avx512f"), always_inline)) inline bool InRange_mm512(cons
 struct Wide4 {
   using V = __m256d;
   static constexpr int kLanes = 4;
-#define TAVIX_WIDE __attribute__((target("avx2,fma"))) static inline
-  TAVIX_WIDE void Set(V& y, double a) { y = _mm256_set1_pd(a); }
-  TAVIX_WIDE void Add(V& y, const V& a, const V& b) { y = _mm256_add_pd(a, b); }
-  TAVIX_WIDE void Sub(V& y, const V& a, const V& b) { y = _mm256_sub_pd(a, b); }
-  TAVIX_WIDE void Mul(V& y, const V& a, const V& b) { y = _mm256_mul_pd(a, b); }
+  __attribute__((target("avx2,fma"))) static inline void Set(V& y, double a) {
+    y = _mm256_set1_pd(a);
+  }
+  __attribute__((target("avx2,fma"))) static inline void Add(V& y, const V& a, const V& b) {
+    y = _mm256_add_pd(a, b);
+  }
+  __attribute__((target("avx2,fma"))) static inline void Sub(V& y, const V& a, const V& b) {
+    y = _mm256_sub_pd(a, b);
+  }
+  __attribute__((target("avx2,fma"))) static inline void Mul(V& y, const V& a, const V& b) {
+    y = _mm256_mul_pd(a, b);
+  }
   // a * b + c and c - a * b, each rounded once.
-  TAVIX_WIDE void Fmadd(V& y, const V& a, const V& b, const V& c) { y = _mm256_fmadd_pd(a, b, c); }
-  TAVIX_WIDE void Fnmadd(V& y, const V& a, const V& b, const V& c) { y = _mm256_fnmadd_pd(a, b, c); }
-  TAVIX_WIDE void Load(V& y, const double* p) { y = _mm256_loadu_pd(p); }
-  TAVIX_WIDE void Store(double* p, const V& a) { _mm256_storeu_pd(p, a); }
+  __attribute__((target("avx2,fma"))) static inline void Fmadd(V& y, const V& a, const V& b,
+                                                               const V& c) {
+    y = _mm256_fmadd_pd(a, b, c);
+  }
+  __attribute__((target("avx2,fma"))) static inline void Fnmadd(V& y, const V& a, const V& b,
+                                                                const V& c) {
+    y = _mm256_fnmadd_pd(a, b, c);
+  }
+  __attribute__((target("avx2,fma"))) static inline void Load(V& y, const double* p) {
+    y = _mm256_loadu_pd(p);
+  }
+  __attribute__((target("avx2,fma"))) static inline void Store(double* p, const V& a) {
+    _mm256_storeu_pd(p, a);
+  }
   // Keeps a rounded product from being fused into the sum that follows.
-  TAVIX_WIDE void Rounded(V& y) { asm("" : "+v"(y)); }
-  TAVIX_WIDE void Quadrant(const V& shifted, const V& sine, const V& cosine, V& sn, V& cs) {
+  __attribute__((target("avx2,fma"))) static inline void Rounded(V& y) { asm("" : "+v"(y)); }
+  __attribute__((target("avx2,fma"))) static inline void Quadrant(const V& shifted, const V& sine,
+                                                                  const V& cosine, V& sn, V& cs) {
     Quadrant_mm256(shifted, sine, cosine, sn, cs);
   }
-  TAVIX_WIDE bool InRange(const V& x) { return InRange_mm256(x); }
-#undef TAVIX_WIDE
+  __attribute__((target("avx2,fma"))) static inline bool InRange(const V& x) {
+    return InRange_mm256(x);
+  }
 };
 
 struct Wide8 {
   using V = __m512d;
   static constexpr int kLanes = 8;
-#define TAVIX_WIDE __attribute__((target("avx512f"))) static inline
-  TAVIX_WIDE void Set(V& y, double a) { y = _mm512_set1_pd(a); }
-  TAVIX_WIDE void Add(V& y, const V& a, const V& b) { y = _mm512_add_pd(a, b); }
-  TAVIX_WIDE void Sub(V& y, const V& a, const V& b) { y = _mm512_sub_pd(a, b); }
-  TAVIX_WIDE void Mul(V& y, const V& a, const V& b) { y = _mm512_mul_pd(a, b); }
-  TAVIX_WIDE void Fmadd(V& y, const V& a, const V& b, const V& c) { y = _mm512_fmadd_pd(a, b, c); }
-  TAVIX_WIDE void Fnmadd(V& y, const V& a, const V& b, const V& c) { y = _mm512_fnmadd_pd(a, b, c); }
-  TAVIX_WIDE void Load(V& y, const double* p) { y = _mm512_loadu_pd(p); }
-  TAVIX_WIDE void Store(double* p, const V& a) { _mm512_storeu_pd(p, a); }
-  TAVIX_WIDE void Rounded(V& y) { asm("" : "+v"(y)); }
-  TAVIX_WIDE void Quadrant(const V& shifted, const V& sine, const V& cosine, V& sn, V& cs) {
+  __attribute__((target("avx512f"))) static inline void Set(V& y, double a) {
+    y = _mm512_set1_pd(a);
+  }
+  __attribute__((target("avx512f"))) static inline void Add(V& y, const V& a, const V& b) {
+    y = _mm512_add_pd(a, b);
+  }
+  __attribute__((target("avx512f"))) static inline void Sub(V& y, const V& a, const V& b) {
+    y = _mm512_sub_pd(a, b);
+  }
+  __attribute__((target("avx512f"))) static inline void Mul(V& y, const V& a, const V& b) {
+    y = _mm512_mul_pd(a, b);
+  }
+  __attribute__((target("avx512f"))) static inline void Fmadd(V& y, const V& a, const V& b,
+                                                              const V& c) {
+    y = _mm512_fmadd_pd(a, b, c);
+  }
+  __attribute__((target("avx512f"))) static inline void Fnmadd(V& y, const V& a, const V& b,
+                                                               const V& c) {
+    y = _mm512_fnmadd_pd(a, b, c);
+  }
+  __attribute__((target("avx512f"))) static inline void Load(V& y, const double* p) {
+    y = _mm512_loadu_pd(p);
+  }
+  __attribute__((target("avx512f"))) static inline void Store(double* p, const V& a) {
+    _mm512_storeu_pd(p, a);
+  }
+  __attribute__((target("avx512f"))) static inline void Rounded(V& y) { asm("" : "+v"(y)); }
+  __attribute__((target("avx512f"))) static inline void Quadrant(const V& shifted, const V& sine,
+                                                                 const V& cosine, V& sn, V& cs) {
     Quadrant_mm512(shifted, sine, cosine, sn, cs);
   }
-  TAVIX_WIDE bool InRange(const V& x) { return InRange_mm512(x); }
-#undef TAVIX_WIDE
+  __attribute__((target("avx512f"))) static inline bool InRange(const V& x) {
+    return InRange_mm512(x);
+  }
 };
 
 // The same steps as SinCosLanes on wide registers, with fused multiply-adds in the reduction and
@@ -532,7 +570,7 @@ inline __attribute__((always_inline)) void SinCosWide(const typename O::V& x, ty
                                                       typename O::V& cs) {
   using V = typename O::V;
   // c + z * p for a coefficient c.
-  const auto step = [](V& p, const V& z, double c) __attribute__((always_inline)) {
+  const auto step = [](V & p, const V& z, double c) __attribute__((always_inline)) {
     V k;
     O::Set(k, c);
     O::Fmadd(p, z, p, k);
@@ -696,8 +734,8 @@ __attribute__((target("avx2,fma"))) void CosineColumns4(const double* A, const d
   __m256d s = _mm256_setzero_pd(), d = _mm256_setzero_pd();
   int k = 0;
   for (; k + 4 <= count; k += 4)
-    AddTermsWide<Wide4>(_mm256_loadu_pd(A + k), _mm256_loadu_pd(B + k), _mm256_loadu_pd(C + k), tv, s,
-                   d);
+    AddTermsWide<Wide4>(_mm256_loadu_pd(A + k), _mm256_loadu_pd(B + k), _mm256_loadu_pd(C + k), tv,
+                        s, d);
   if (k < count) {
     double a[4] = {}, b[4] = {}, c[4] = {};
     for (int i = 0; k + i < count; ++i) {
@@ -720,8 +758,8 @@ __attribute__((target("avx512f"))) void CosineColumns8(const double* A, const do
   __m512d s = _mm512_setzero_pd(), d = _mm512_setzero_pd();
   int k = 0;
   for (; k + 8 <= count; k += 8)
-    AddTermsWide<Wide8>(_mm512_loadu_pd(A + k), _mm512_loadu_pd(B + k), _mm512_loadu_pd(C + k), tv, s,
-                   d);
+    AddTermsWide<Wide8>(_mm512_loadu_pd(A + k), _mm512_loadu_pd(B + k), _mm512_loadu_pd(C + k), tv,
+                        s, d);
   if (k < count) {
     double a[8] = {}, b[8] = {}, c[8] = {};
     for (int i = 0; k + i < count; ++i) {
