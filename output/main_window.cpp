@@ -199,15 +199,14 @@ void ReadClientGeometry() {
   centreY = originY + screenHeight / 2;
 }
 
+int MainWindowHeight() {
+  if (displayHeight < 601) return 576;
+  return extendedScreenFlag ? displayHeight - 100 : 620;
+}
+
 void ApplyWindowSize() {
-  if (displayHeight < 601) {
-    extendedScreenFlag = false;
-    controls.win.Move(0, 0, 800, 576);
-  } else if (!extendedScreenFlag) {
-    controls.win.Move(0, 0, 800, 620);
-  } else {
-    controls.win.Move(0, 0, 800, displayHeight - 100);
-  }
+  if (displayHeight < 601) extendedScreenFlag = false;
+  controls.win.Move(0, 0, 800, MainWindowHeight());
 }
 
 void ToggleExtendedScreen() {
@@ -245,7 +244,8 @@ void ToggleExtendedScreen() {
 }
 
 void CreateMainControls() {
-  controls.win = platform::CreateMainWindow("Win_1", windowCaption);
+  // Opened at the size the screen mode gives it, so that the first resize below changes nothing.
+  controls.win = platform::CreateMainWindow("Win_1", windowCaption, MainWindowHeight());
   ToggleExtendedScreen();
   CreateResultLists();
 

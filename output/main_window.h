@@ -36,6 +36,8 @@ void WaitOnForm(const platform::Control& form, const std::function<void()>& afte
 void ClearTextScreen();
 
 void CreateMainControls();
+// The main window's whole height for the screen mode (extendedScreenFlag) and the display.
+int MainWindowHeight();
 void ApplyWindowSize();
 void ToggleExtendedScreen();
 void ShowAbout();

@@ -235,8 +235,9 @@ class Control {
 };
 
 // The main window: caption, size in pixels of the whole window (menu bar included), owner of the
-// drawing surface. Closing it by its close box queues a Close event for "Win_1".
-Control CreateMainWindow(const std::string& name, const std::string& caption);
+// drawing surface. Closing it by its close box queues a Close event for "Win_1". It opens 800
+// pixels wide and `height` high, so that a caller that knows its size shows it once at that size.
+Control CreateMainWindow(const std::string& name, const std::string& caption, int height = 600);
 Control MainWindow();
 // A form of its own (dialogs, the about box, the glyph legend), owned by the main window,
 // at a screen position in pixels; shown at once.

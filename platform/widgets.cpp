@@ -479,7 +479,7 @@ using namespace detail;
 // ---------------------------------------------------------------------------------------------
 // Windows
 
-Control CreateMainWindow(const std::string& name, const std::string& caption) {
+Control CreateMainWindow(const std::string& name, const std::string& caption, int height) {
   auto& s = S();
   if (!s.app) return Control();
   if (s.mainId && Rec(s.mainId)) return Control(s.mainId);
@@ -501,7 +501,7 @@ Control CreateMainWindow(const std::string& name, const std::string& caption) {
   ControlRec* r = rec.get();
   s.controls[r->id] = std::move(rec);
   ApplyCaption(r);
-  s.main->setGeometry(0, 0, 800, 600);
+  s.main->setGeometry(0, 0, 800, std::max(1, height));
   s.main->show();
   Log("form " + name);
   PumpQt();
