@@ -569,7 +569,8 @@ TEST_F(Listings, ListingsReferredToTheRadixEquinox) {
                       kMinuteCell + 1.0 / 3600, std::to_string(day) + " body " + std::to_string(b));
   }
   EXPECT_EQ(rows, 31);
-  for (const auto& [cajita, body] : {std::pair{5, SE_MARS}, std::pair{2, SE_SUN}}) {
+  for (const auto& [cajita, swissBody] : {std::pair{5, SE_MARS}, std::pair{2, SE_SUN}}) {
+    const int body = swissBody;  // a plain variable: clang 14 lets no lambda capture a binding
     s = RunListingOnTheRadix("radix_one_" + std::to_string(cajita), "menu 84\nanswer 1\nclick cajita(" +
                                  std::to_string(cajita) + ")\nclick cmdOK\n" + Range(1, 1, 2024, 1, 2, 2024, "5"));
     ASSERT_EQ(s.code, 0);
