@@ -2,8 +2,10 @@
 // every cell of each body's row; a search passes less for the grid that brackets its roots and
 // for the polish that refines them, and a command that runs over many instants (a listing, a
 // return, a search) passes the reuse of the series across them. No global mode changes what a
-// pass computes: all of it is in the profile its caller passes. The cells a pass leaves out hold NaN in Debug builds, so that
-// a read of them shows in the tests; in Release builds they keep what they held.
+// pass computes: all of it is in the profile its caller passes. The cells a pass leaves out hold
+// NaN in Debug builds, so that a read of them shows in the tests; in Release builds they keep what
+// they held. The reuse of the series changes values within 1e-13 of the full series, and the
+// segments it fits stay for the next run (engine/series_cache.h).
 #pragma once
 
 #include <limits>
