@@ -176,11 +176,10 @@ constexpr double kEphemerisStart = 712224.0;  // 1 Jan 1950 0h as a day number
 void ProgramEphemeris100y(benchmark::State& state) {
   for (auto _ : state) {
     ReleaseSeriesSegments();
-    RepeatedEvaluation reuse;
     centaursFlag = false;
     for (int d = 0; d < kEphemerisDays; ++d) {
       dayNumber = kEphemerisStart + d;
-      ComputeChart(2, 10);
+      ComputeChart(2, 10, ReusingProfile(SeriesReuse::kSteps));
       benchmark::DoNotOptimize(positionTable(kPluto, kApparentLongitude));
     }
   }
@@ -220,13 +219,10 @@ void CheckPlaces() {
   bench::Check(worst <= bench::kPlaceAccuracy, "chart_places");
   worst = 0;
   ReleaseSeriesSegments();
-  {
-    RepeatedEvaluation reuse;
-    for (int d = 0; d < kEphemerisDays; ++d) {
-      dayNumber = kEphemerisStart + d;
-      ComputeChart(2, 10);
-      if (d % 101 == 0) worst = std::max(worst, bench::LargestPlaceDifference());
-    }
+  for (int d = 0; d < kEphemerisDays; ++d) {
+    dayNumber = kEphemerisStart + d;
+    ComputeChart(2, 10, ReusingProfile(SeriesReuse::kSteps));
+    if (d % 101 == 0) worst = std::max(worst, bench::LargestPlaceDifference());
   }
   std::printf("ephemeris places of the Moon, the Sun and Mercury..Pluto: largest difference %.3f\"\n", worst);
   bench::Check(worst <= bench::kPlaceAccuracy, "ephemeris_places");

@@ -10,7 +10,7 @@ namespace tavix {
 
 void ComputeBarycenter(const InstantProfile& profile) {
   ComputeChart(0, 0, profile);
-  EvaluateVsop87(10, auxPosition, auxVelocity, profile.jets);
+  EvaluateVsop87(10, auxPosition, auxVelocity, profile.jets, profile.reuse);
   for (int c = 1; c <= 3; ++c) {
     auxPosition(c) = -auxPosition(c);
     auxVelocity(c) = -auxVelocity(c);

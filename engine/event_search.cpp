@@ -276,7 +276,7 @@ double EventValue(double t, int body1, int body2, int component, double target, 
 void MoveTransitToRoot(double evaluated, double root, int body1, int body2, int component, double longitudeBias = 0) {
   const double dt = root - evaluated;
   dayNumber = root;
-  ComputeChart(0, 0);
+  ComputeChart(0, 0, ReusingProfile(SeriesReuse::kScattered));
   for (int body : {body1, transitToTransitFlag ? body2 : 0}) {
     if (body < 1 || body > 10) continue;
     const double bias = body == body1 ? longitudeBias : 0;
@@ -481,7 +481,7 @@ RootFinderBounds PhenomenonQuantityBounds(int body1, int body2, int component) {
 void MovePhenomenonToRoot(double evaluated, double root, int body1, int body2) {
   const double dt = root - evaluated;
   dayNumber = root;
-  ComputeChart(0, 0);
+  ComputeChart(0, 0, ReusingProfile(SeriesReuse::kScattered));
   for (int body : {body1, body2}) {
     if (body < 1 || body > 10) continue;
     positionTable(body, kApparentLongitude) = Norm360(positionTable(body, kApparentLongitude) + positionTable(body, kLongitudeRate) * dt);
@@ -662,9 +662,9 @@ bool PolishWithFullTheory(const ProfiledFunction& F, InstantProfile profile, dou
 }  // namespace
 
 double FindEventRoot(double t, int body1, int body2, int component, double h, double target) {
-  // The same bodies at many instants, mostly far apart: the series are reused where enough of
-  // them come back to a segment to pay for its fit.
-  RepeatedEvaluation reuse(kScattered);
+  // The same bodies at many instants, mostly far apart: every instant of the search reuses the
+  // series where enough of them come back to a segment to pay for its fit.
+  constexpr SeriesReuse reuse = SeriesReuse::kScattered;
   const bool transit = TransitSearchRuns();
   const bool resume = run.Continues(t, body1, body2, component, h, target);
   if (!resume) {
@@ -724,6 +724,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     // serve it (their error, 0.06", is a fraction of the fast mode's), and a transit in longitude
     // reads the bodies' longitudes and their rates alone.
     run.grid = InstantProfile{};
+    run.grid.reuse = reuse;
     run.grid.shortNutation = polish;
     run.grid.longitudesOnly = polish && longitudeTransit;
     run.grid.sunPlace = sunPlace;
@@ -774,6 +775,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
       bracket.earliest = std::min(resume ? run.returned : run.start, bracket.start);
       bracket.latest = std::max(searchEndDay, bracket.end);
       InstantProfile polishProfile;
+      polishProfile.reuse = reuse;
       polishProfile.longitudesOnly = longitudeTransit;
       polishProfile.sunPlace = sunPlace;
       const bool polished = PolishWithFullTheory(full, polishProfile, root, bracket, h, jump, bounds, carry, found);

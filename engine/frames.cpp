@@ -105,7 +105,7 @@ void FullNutation(double T, double* values) {
 
 }  // namespace
 
-void ComputeNutation(bool shortSeries) {
+void ComputeNutation(const InstantProfile& profile) {
   if (siderealFlag) {
     chartConstants(kNutationInLongitude) = 0;
     chartConstants(kNutationInObliquity) = 0;
@@ -115,8 +115,8 @@ void ComputeNutation(bool shortSeries) {
   double values[2];
   // The short series is summed at once: cheaper than finding a segment, and its instants count
   // towards no segment's fit.
-  const bool all = !shortSeries;
-  if (!all || !TimeQuantityFromSegments(kNutation, T, &FullNutation, 2, values)) {
+  const bool all = !profile.shortNutation;
+  if (!all || !TimeQuantityFromSegments(profile.reuse, kNutation, T, &FullNutation, 2, values)) {
     const double args[5] = {delaunayArguments(3), delaunayArguments(4), delaunayArguments(2),
                             delaunayArguments(1), chartConstants(kMeanNodeLongitude)};
     NutationSums(T, args, values[0], values[1], all);

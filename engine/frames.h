@@ -3,17 +3,18 @@
 // 37, 2003); the precession between epochs of Simon et al. (A&A 282, 663, 1994).
 #pragma once
 
+#include "engine/instant_profile.h"
 #include "engine/vectors.h"
 
 namespace tavix {
 
 using Matrix3 = Array2<double, 3, 3>;
 
-// Nutation in longitude and obliquity of the instant into chartConstants 4 and 5; with
-// `shortSeries` only the terms of 0.005" or more (18 of the 77), for the grid of a search whose
+// Nutation in longitude and obliquity of the instant into chartConstants 4 and 5, from the
+// segments where the profile reuses the series; with its shortNutation only the terms of 0.005" or more (18 of the 77), for the grid of a search whose
 // roots the full series polishes: the terms left out add up to 0.06" in longitude and 0.02" in
 // obliquity (ShortNutationError), far below the fast mode's own errors.
-void ComputeNutation(bool shortSeries = false);
+void ComputeNutation(const InstantProfile& profile = kWholeInstant);
 // The sums of the sizes of the terms the short series leaves out at T, in longitude and
 // obliquity (degrees).
 void ShortNutationError(double T, double& dpsi, double& deps);

@@ -1,7 +1,11 @@
 // What one pass of the per-instant driver computes. Every command takes the whole instant and
 // every cell of each body's row; a search passes less for the grid that brackets its roots and
-// for the polish that refines them. The cells a pass leaves out hold NaN in Debug builds, so that
-// a read of them shows in the tests; in Release builds they keep what they held.
+// for the polish that refines them, and a command that runs over many instants (a listing, a
+// return, a search) passes the reuse of the series across them. No global mode changes what a
+// pass computes: all of it is in the profile its caller passes. The cells a pass leaves out hold
+// NaN in Debug builds, so that a read of them shows in the tests; in Release builds they keep what
+// they held. The reuse of the series changes values within 1e-13 of the full series, and the
+// segments it fits stay for the next run (engine/series_cache.h).
 #pragma once
 
 #include <limits>
@@ -9,6 +13,14 @@
 namespace tavix {
 
 class LocalSeriesJets;
+
+// Whether the planetary, lunar and nutation series are reused across the instants of a run
+// (engine/series_cache.h), and how its instants fall: a run of instants, each evaluated once or a
+// few times (an ephemeris, a table); a search whose passes and bisections come back to the same
+// stretches of time again and again; or instants scattered over a long range, a few close
+// together (a root finder that passes over most of its steps). Reused sums stay within 1e-13 of
+// the full series; without reuse every instant sums the full series.
+enum class SeriesReuse { kNone, kSteps, kSearch, kScattered };
 
 // How much of the instant SetUpInstant and ComputeChart set up.
 enum class InstantSetUp {
@@ -38,7 +50,17 @@ struct InstantProfile {
   // The planetary series from their Taylor expansion near the instant summed last, while these
   // jets live (the few instants of a root's refinement).
   const LocalSeriesJets* jets = nullptr;
+  // The series from the segments fitted over a run of instants (SeriesReuse); the caller that
+  // runs over the instants chooses it, one instant alone never.
+  SeriesReuse reuse = SeriesReuse::kNone;
 };
+
+// The profile of a run of instants, everything of each, with the series reused as `reuse`.
+inline constexpr InstantProfile ReusingProfile(SeriesReuse reuse) {
+  InstantProfile profile;
+  profile.reuse = reuse;
+  return profile;
+}
 
 // The profile of every command: everything.
 inline constexpr InstantProfile kWholeInstant{};

@@ -116,7 +116,7 @@ struct LunarColumns {
 };
 LunarColumns lunarColumns;
 
-// Under a RepeatedEvaluation of scattered instants (a root finder) the rows of the instants that
+// Under SeriesReuse::kScattered (a root finder) the rows of the instants that
 // follow one whose angles were computed (a bracket and the steps inside it) come from those angles
 // and their rates, which stay in lunarRows with the sines and cosines made last:
 // - within 200 days, the angles moved on by rate dT + acceleration dT^2 / 2 and the rates by
@@ -144,13 +144,16 @@ struct LunarRowBase {
   double sine[kLunarRows], cosine[kLunarRows];  // the rows turned on
 };
 LunarRowBase lunarRowBase;
-// The fit of a segment of the sums takes the full rows at its nodes.
+// The fit of a segment of the sums takes the full rows at its nodes; the reuse of the run it
+// fits for decides whether its rows are kept, as those of any instant of that run.
 bool fittingLunarSegment = false;
+SeriesReuse fittingReuse = SeriesReuse::kNone;
 
 // The sum of the lunar series for the coordinates 1..n (the others 0) and its derivative by T:
 // longitude and latitude in seconds of arc, the distance in km less its constant, without the
-// mean longitude. The rows of coordinates past n are not evaluated.
-void SumLunarRows(double T, int n, double* total, double* rate) {
+// mean longitude. The rows of coordinates past n are not evaluated. Under kScattered the rows are
+// kept for the instants that follow, and taken from those kept where they are near.
+void SumLunarRows(double T, int n, double* total, double* rate, SeriesReuse reuse) {
   int mainRows = 0, extraRows = 0;
   for (int c = 1; c <= 3 && c <= n; ++c) {
     mainRows += vsop87Index(1, c, 1);
@@ -161,8 +164,8 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
   LunarColumns& m = lunarColumns;
   m.Make();
   LunarRowBase& base = lunarRowBase;
-  const bool reuse = ScatteredReuseActive();
-  const bool known = reuse && !fittingLunarSegment && base.valid && base.version == m.version;
+  const bool moved = reuse == SeriesReuse::kScattered;
+  const bool known = moved && !fittingLunarSegment && base.valid && base.version == m.version;
   const double* sine = r.sine;
   const double* cosine = r.cosine;
   const double* rowRate = r.rate;
@@ -192,8 +195,8 @@ void SumLunarRows(double T, int n, double* total, double* rate) {
                 lunarArgumentRates, r.angle + kLunarMainRows, r.rate + kLunarMainRows);
     SinCosArray(r.angle, mainRows, r.sine, r.cosine);
     SinCosArray(r.angle + kLunarMainRows, extraRows, r.sine + kLunarMainRows, r.cosine + kLunarMainRows);
-    base.valid = reuse;
-    if (reuse) {
+    base.valid = moved;
+    if (moved) {
       // The angles' second derivatives: the multipliers times the arguments' (the angles computed
       // beside them are not used).
       LunarAngles(m.main.data(), LunarColumns::kMainStride, 4, mainRows, m.mainBlocks.data(), args,
@@ -288,7 +291,7 @@ void FullLunarSums(double T, double* values) {
   ComputeFundamentalArguments(T);
   double total[4], rate[4];
   fittingLunarSegment = true;
-  SumLunarRows(T, 3, total, rate);
+  SumLunarRows(T, 3, total, rate, fittingReuse);
   fittingLunarSegment = false;
   for (int c = 1; c <= 3; ++c) {
     values[c - 1] = total[c];
@@ -451,18 +454,19 @@ double MoonLongitudeModelError(double T) {
 
 void SumLunarSeries(double T, int n) {
   double total[4], rate[4];
-  SumLunarRows(T, n, total, rate);
+  SumLunarRows(T, n, total, rate, SeriesReuse::kNone);
   auxPosition(1) = n >= 1 ? total[1] / 3600.0 + chartConstants(kMoonMeanLongitude) : 0;
   auxPosition(2) = n >= 2 ? total[2] / 3600.0 : 0;
   auxPosition(3) = n >= 3 ? (total[3] + 385000.56) / kAuKm : 0;
 }
 
-void MoonState(double T, int n, Vector3& position, Vector3& velocity) {
+void MoonState(double T, int n, Vector3& position, Vector3& velocity, SeriesReuse reuse) {
   double total[4] = {}, rate[4] = {};
-  // Under a RepeatedEvaluation the sums may come from a segment; its fit leaves the arguments
-  // elsewhere, so they are set for T after it.
+  // Reused, the sums may come from a segment; its fit leaves the arguments elsewhere, so they are
+  // set for T after it.
   double values[6];
-  const bool fromSegment = n >= 3 && TimeQuantityFromSegments(kLunarSums, T, &FullLunarSums, 6, values);
+  fittingReuse = reuse;
+  const bool fromSegment = n >= 3 && TimeQuantityFromSegments(reuse, kLunarSums, T, &FullLunarSums, 6, values);
   ComputeFundamentalArguments(T);
   if (fromSegment) {
     for (int c = 1; c <= 3; ++c) {
@@ -470,7 +474,7 @@ void MoonState(double T, int n, Vector3& position, Vector3& velocity) {
       rate[c] = values[c + 2];
     }
   } else {
-    SumLunarRows(T, n, total, rate);
+    SumLunarRows(T, n, total, rate, reuse);
   }
   auxPosition(1) = n >= 1 ? total[1] / 3600.0 + chartConstants(kMoonMeanLongitude) : 0;
   auxPosition(2) = n >= 2 ? total[2] / 3600.0 : 0;
@@ -485,7 +489,7 @@ void MoonState(double T, int n, Vector3& position, Vector3& velocity) {
 void ComputeMoon(double T, bool points, const InstantProfile& profile) {
   if (!vsop2000Flag || !vsop2000Loaded) {
     Vector3 pos, vel;
-    MoonState(T, 3, pos, vel);
+    MoonState(T, 3, pos, vel, profile.reuse);
     PolarToStateVectors(pos(1) * kDeg, pos(2) * kDeg, pos(3) / kLunarUnit, vel(1) * kDeg,
                         vel(2) * kDeg, vel(3) / kLunarUnit, workPosition, workVelocity);
     StateToElements(1, workPosition, workVelocity);
@@ -496,7 +500,7 @@ void ComputeMoon(double T, bool points, const InstantProfile& profile) {
     oscSemiMajorAxis *= kLunarUnit;
     elementsTable(kMoon, 1) = oscSemiMajorAxis;
   } else {
-    EvaluateVsop2000(1, workPosition, workVelocity, profile.jets);
+    EvaluateVsop2000(1, workPosition, workVelocity, profile.jets, profile.reuse);
   }
   for (int c = 1; c <= 3; ++c) {
     helioVectorTable(kMoon, c) = workPosition(c) - helioVectorTable(kSun, c);
@@ -516,15 +520,15 @@ void ComputeMoon(double T, bool points, const InstantProfile& profile) {
     lunarPoints(kTopocentricMoon) = positionTable(kMoon, kApparentLongitude);
   }
   if (menuCommand == kEphemeridesCommand) {
-    lunarPoints(kNaturalPerigee) = FindLunarApsides(0, 5);
-    lunarPoints(kNaturalApogee) = FindLunarApsides(0.5, 4);
+    lunarPoints(kNaturalPerigee) = FindLunarApsides(0, 5, profile.reuse);
+    lunarPoints(kNaturalApogee) = FindLunarApsides(0.5, 4, profile.reuse);
   }
   lunarPoints(kMoonIllumination) = physicalTable(1, 1) * 100.0;
   lunarDay = static_cast<int>(TruncWithin(Norm360(lon - positionTable(kSun, kApparentLongitude)) / 360.0 * 28.0, 0, 28)) + 1;
-  if (points) ComputeLunarPoints();
+  if (points) ComputeLunarPoints(profile.reuse);
 }
 
-void ComputeLunarPoints() {
+void ComputeLunarPoints(SeriesReuse reuse) {
   const double T = julianCenturies;
   // The topocentric points wait for a reader, with the obliquity and the observer of the instant.
   pendingPoints.pending = true;
@@ -533,7 +537,7 @@ void ComputeLunarPoints() {
   for (int c = 1; c <= 3; ++c) pendingPoints.site[c - 1] = chartSite(c);
   // The rates of the true node and of the osculating apogee, from their segments where reused.
   double pointRates[2];
-  if (!TimeQuantityFromSegments(kLunarPointRates, T, &FullPointRates, 2, pointRates)) {
+  if (!TimeQuantityFromSegments(reuse, kLunarPointRates, T, &FullPointRates, 2, pointRates)) {
     pointRates[0] = LunarPointRateAt(T, 1, 22);
     pointRates[1] = LunarPointRateAt(T, 23, 80);
   }
@@ -675,7 +679,7 @@ void CompleteLunarPoints() {
   }
 }
 
-double FindLunarApsides(double offset, int column) {
+double FindLunarApsides(double offset, int column, SeriesReuse reuse) {
   Array2<double, 6, 2> points;
   const double k0 = std::trunc((decimalYear - 1999.97) * 13.2555) + offset - 3;
   Vector3 pos, vel;
@@ -693,7 +697,7 @@ double FindLunarApsides(double offset, int column) {
                       perigeeApogeeTerms(r, 3) * F);
     jde += sum;
     const double Tj = (jde - 2451545.0) / 36525.0;
-    MoonState(Tj, 1, pos, vel);
+    MoonState(Tj, 1, pos, vel, reuse);
     double lambda = pos(1);
     // Each longitude is taken nearest the one before, whichever way the apsis moved.
     if (j > 1) {

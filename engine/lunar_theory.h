@@ -14,8 +14,9 @@ void ComputeFundamentalArguments(double T);
 // Longitude (degrees, mean equinox of date), latitude (degrees) and distance (AU) of the first
 // n coordinates into auxPosition; the others stay 0.
 void SumLunarSeries(double T, int n);
-// Position (the series) and velocity per day at T; leaves the fundamental arguments set for T.
-void MoonState(double T, int n, Vector3& position, Vector3& velocity);
+// Position (the series) and velocity per day at T, with the series reused as `reuse`
+// (engine/instant_profile.h); leaves the fundamental arguments set for T.
+void MoonState(double T, int n, Vector3& position, Vector3& velocity, SeriesReuse reuse = SeriesReuse::kNone);
 // A cheap model of the Moon's motion in longitude, for guessing when its events fall: the change
 // of its geocentric longitude from T0 to T (Julian centuries; degrees) by the mean longitude with
 // the general precession and the largest rows of the series in longitude, and its rate (degrees
@@ -35,7 +36,7 @@ void ForgetLunarRows();
 void ComputeMoon(double T, bool points = true, const InstantProfile& profile = kWholeInstant);
 // The lunar points of the instant; the topocentric ones (lunarPoints 4, 5, 12, 13, 14) wait for
 // CompleteLunarPoints.
-void ComputeLunarPoints();
+void ComputeLunarPoints(SeriesReuse reuse = SeriesReuse::kNone);
 // Makes the topocentric lunar points of the last ComputeLunarPoints, with that instant's
 // obliquity and observer, as it would have made them; a reader of those points calls it first.
 // Nothing when they are made already.
@@ -46,7 +47,7 @@ double LunarPointRate(int first, int last);
 double LunarPointRateAt(double T, int first, int last);
 void TopocentricVector(double lon, double lat, double r, double& lonOut, double& latOut,
                        double& rOut);
-double FindLunarApsides(double offset, int column);
+double FindLunarApsides(double offset, int column, SeriesReuse reuse = SeriesReuse::kNone);
 void ComputeDarkMoons();
 
 }  // namespace tavix

@@ -281,11 +281,10 @@ LocalSeriesJets::LocalSeriesJets() {
 }
 LocalSeriesJets::~LocalSeriesJets() = default;
 
-void EvaluateVsop87(int body, Vector3& p, Vector3& v, const LocalSeriesJets* jets) {
+void EvaluateVsop87(int body, Vector3& p, Vector3& v, const LocalSeriesJets* jets, SeriesReuse reuse) {
   const double tau = julianCenturies / 10.0;
   if (!SeriesFromJet(jets, 0, vsop87Coefficients, vsop87Index, body, 7, tau, p, v) &&
-      (!SeriesReuseActive() ||
-       !SeriesFromSegments(0, body, tau, TermsOf(vsop87Coefficients, vsop87Index, body, 7), p, v)))
+      !SeriesFromSegments(reuse, 0, body, tau, TermsOf(vsop87Coefficients, vsop87Index, body, 7), p, v))
     SumSeries(0, vsop87Coefficients, vsop87Index, body, 7, tau, millenniumPowers, p, v);
   for (int c = 1; c <= 3; ++c) v(c) /= 365250.0;
   if (body == 2)
@@ -298,11 +297,10 @@ void EvaluateVsop87(int body, Vector3& p, Vector3& v, const LocalSeriesJets* jet
   ApplyFrameMatrix(8, 1, v);
 }
 
-void EvaluateVsop2000(int body, Vector3& p, Vector3& v, const LocalSeriesJets* jets) {
+void EvaluateVsop2000(int body, Vector3& p, Vector3& v, const LocalSeriesJets* jets, SeriesReuse reuse) {
   const double years = 100.0 * julianCenturies;
   if (!SeriesFromJet(jets, 1, vsop2000Coefficients, vsop2000Index, body, 11, years, p, v) &&
-      (!SeriesReuseActive() ||
-       !SeriesFromSegments(1, body, years, TermsOf(vsop2000Coefficients, vsop2000Index, body, 11), p, v)))
+      !SeriesFromSegments(reuse, 1, body, years, TermsOf(vsop2000Coefficients, vsop2000Index, body, 11), p, v))
     SumSeries(1, vsop2000Coefficients, vsop2000Index, body, 11, years, yearPowers, p, v);
   for (int c = 1; c <= 3; ++c) v(c) *= 0.0027378507871321013;
   if (body == 2)

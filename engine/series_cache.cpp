@@ -12,11 +12,6 @@ namespace tavix {
 
 namespace {
 
-int reuseDepth = 0;
-// How many of the living RepeatedEvaluations are searches, and how many scattered.
-int searchDepth = 0;
-int scatteredDepth = 0;
-
 // Days per unit of each series' time argument, and the largest |t| the segments take (four
 // millennia from J2000): the terms' amplitudes count with |t|^alpha up to there.
 constexpr double kDaysPerUnit[2] = {365250.0, 365.25};
@@ -225,22 +220,6 @@ void Fit(const BodySeries& b, double start, Segment& s) {
 
 }  // namespace
 
-RepeatedEvaluation::RepeatedEvaluation(EvaluationPattern pattern) : pattern_(pattern) {
-  ++reuseDepth;
-  if (pattern_ == kSearch) ++searchDepth;
-  if (pattern_ == kScattered) ++scatteredDepth;
-}
-
-RepeatedEvaluation::~RepeatedEvaluation() {
-  if (--reuseDepth < 0) reuseDepth = 0;
-  if (pattern_ == kSearch && --searchDepth < 0) searchDepth = 0;
-  if (pattern_ == kScattered && --scatteredDepth < 0) scatteredDepth = 0;
-}
-
-bool SeriesReuseActive() { return reuseDepth > 0; }
-
-bool ScatteredReuseActive() { return scatteredDepth > 0; }
-
 void ReleaseSeriesSegments() {
   for (auto& theory : cache)
     for (BodySeries& b : theory) {
@@ -263,9 +242,9 @@ bool SegmentShape(int theory, int body, double& days, int& coefficients, int& sl
   return true;
 }
 
-bool SeriesFromSegments(int theory, int body, double t, const SeriesTerms& terms,
+bool SeriesFromSegments(SeriesReuse reuse, int theory, int body, double t, const SeriesTerms& terms,
                         Vector3& position, Vector3& rate) {
-  if (reuseDepth <= 0 || theory < 0 || theory > 1 || body < 2 || body > 10) return false;
+  if (reuse == SeriesReuse::kNone || theory < 0 || theory > 1 || body < 2 || body > 10) return false;
   if (!(std::fabs(t) <= kLargestTime[theory])) return false;
   BodySeries& b = cache[theory][body];
   if (!b.made || b.version != seriesTablesVersion) MakeSplit(theory, terms, b);
@@ -277,7 +256,7 @@ bool SeriesFromSegments(int theory, int body, double t, const SeriesTerms& terms
     auto found = b.segments.find(key);
     if (found == b.segments.end()) {
       // Scattered instants pay for a fit only where enough of them come back to its segment.
-      if (scatteredDepth > 0 && searchDepth <= 0) {
+      if (reuse == SeriesReuse::kScattered) {
         if (b.uses.size() >= kMaxSegments) b.uses.clear();
         if (++b.uses[key] < b.coefficients) return false;
         b.uses.erase(key);
@@ -301,9 +280,9 @@ bool SeriesFromSegments(int theory, int body, double t, const SeriesTerms& terms
   return true;
 }
 
-bool TimeQuantityFromSegments(TimeQuantity quantity, double T, TimeQuantityValues full, int count,
-                              double* values) {
-  if (reuseDepth <= 0 || !(std::fabs(T) <= 40) || quantity < 0 || quantity >= kTimeQuantities ||
+bool TimeQuantityFromSegments(SeriesReuse reuse, TimeQuantity quantity, double T, TimeQuantityValues full,
+                              int count, double* values) {
+  if (reuse == SeriesReuse::kNone || !(std::fabs(T) <= 40) || quantity < 0 || quantity >= kTimeQuantities ||
       count < 1 || count > 6)
     return false;
   TimeStore& store = timeStores[quantity];
@@ -317,7 +296,7 @@ bool TimeQuantityFromSegments(TimeQuantity quantity, double T, TimeQuantityValue
   if (!store.last || store.lastKey != key) {
     auto found = store.fitted.find(key);
     if (found == store.fitted.end()) {
-      if (searchDepth <= 0) {
+      if (reuse != SeriesReuse::kSearch) {
         if (store.uses.size() >= kMaxTimeSegments) store.uses.clear();
         if (++store.uses[key] < kTimeFitAfter) return false;
       }

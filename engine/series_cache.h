@@ -1,45 +1,23 @@
 // Reuse of the planetary series across instants. A command that evaluates the same bodies at many
-// instants (an ephemeris, a transit or return search, phenomena) keeps a RepeatedEvaluation alive
-// meanwhile. Each series of a body is then split once into its slow terms, whose sum is taken from
+// instants (an ephemeris, a transit or return search, phenomena) passes a SeriesReuse in
+// the profile of each instant (engine/instant_profile.h). Each series of a body is then split once into its slow terms, whose sum is taken from
 // Chebyshev segments fitted on first use to those terms at the segment's Chebyshev nodes
 // (position and rate each), and its fast terms, summed at every instant. A term is slow where the
 // Chebyshev truncation bound of its position and rate, 2 |A| (x/2)^m / m! with x = |C| times the
 // half-length of a segment and m the coefficients less the power of t, stays below 1e-17 AU and
 // 1e-17 AU per day; the sum of the series then stays within 1e-13 AU of the full series.
-// Without a RepeatedEvaluation every instant sums the full series.
+// Without it (SeriesReuse::kNone) every instant sums the full series.
 // Chebyshev approximation: Press et al., Numerical Recipes (3rd ed. 2007), sections 5.8-5.9;
 // the bound on the Bessel function J_m(x) <= (x/2)^m / m!: Abramowitz and Stegun 9.1.62.
 #pragma once
 
+#include "engine/instant_profile.h"
 #include "engine/vectors.h"
 
 namespace tavix {
 
-// How the instants of a RepeatedEvaluation fall: a run of instants, each evaluated once or a few
-// times (an ephemeris, a table); a search whose passes and bisections come back to the same
-// stretches of time again and again; or instants scattered over a long range, a few close
-// together (a root finder that passes over most of its steps), where a segment is fitted only
-// once as many instants fell within it as its fit costs.
-enum EvaluationPattern { kSteps, kSearch, kScattered };
-
-// While one lives the planetary and lunar series are reused. The segments stay for the next one
-// (at most 512 a body, about 1 MB, and 4096 lunar ones, about 6 MB) until the series tables are
-// loaded again.
-class RepeatedEvaluation {
- public:
-  explicit RepeatedEvaluation(EvaluationPattern pattern = kSteps);
-  ~RepeatedEvaluation();
-  RepeatedEvaluation(const RepeatedEvaluation&) = delete;
-  RepeatedEvaluation& operator=(const RepeatedEvaluation&) = delete;
-
- private:
-  EvaluationPattern pattern_;
-};
-
-bool SeriesReuseActive();
-// Whether a RepeatedEvaluation of scattered instants (a root finder) lives.
-bool ScatteredReuseActive();
-
+// The segments stay for the next run (at most 512 a body, about 1 MB, and 4096 lunar ones, about
+// 6 MB) until the series tables are loaded again.
 // Frees every segment (planetary and lunar): the next use fits anew, as at start-up.
 void ReleaseSeriesSegments();
 
@@ -53,10 +31,9 @@ struct SeriesTerms {
 
 // Position and rate (derivative by t) of the sum of series `theory` (0 "vsopm.fle", time
 // argument in Julian millennia from J2000; 1 "vsop2000.fle", in Julian years) for body 2..10 at
-// t, in the series' own frame and units. FALSE, with nothing written, while no
-// RepeatedEvaluation lives or for a body or instant it does not take (the caller then sums the
-// full series).
-bool SeriesFromSegments(int theory, int body, double t, const SeriesTerms& terms,
+// t, in the series' own frame and units, with the series reused as `reuse`. FALSE, with nothing
+// written, for kNone or a body or instant it does not take (the caller then sums the full series).
+bool SeriesFromSegments(SeriesReuse reuse, int theory, int body, double t, const SeriesTerms& terms,
                         Vector3& position, Vector3& rate);
 
 // The quantities of the time argument alone that are reused: the periodic sums of the lunar
@@ -69,15 +46,15 @@ enum TimeQuantity { kLunarSums, kNutation, kLunarPointRates, kTimeQuantities };
 using TimeQuantityValues = void (*)(double T, double* values);
 
 // The same values from segments of 16 days of 32 Chebyshev coefficients, fitted to `full` on
-// first use under a search and otherwise once 32 instants fell within the same segment (a run of
+// first use under kSearch and otherwise once 32 instants fell within the same segment (a run of
 // single instants a day or more apart takes the full quantity). The lunar sums stay within 1e-13
 // radians and 1e-16 AU of the full sums (the rows that matter, up to four times the Moon's
 // elongation at 0.85 radians a day, give x = 6.8 over the half-length; 28 coefficients already
-// reach the rounding of the sums, 24 leave 2e-12). FALSE, with nothing written, while no
-// RepeatedEvaluation lives, for |T| beyond 40 centuries or before the fit: the caller computes the
+// reach the rounding of the sums, 24 leave 2e-12). FALSE, with nothing written, for
+// SeriesReuse::kNone, for |T| beyond 40 centuries or before the fit: the caller computes the
 // quantity itself.
-bool TimeQuantityFromSegments(TimeQuantity quantity, double T, TimeQuantityValues full, int count,
-                              double* values);
+bool TimeQuantityFromSegments(SeriesReuse reuse, TimeQuantity quantity, double T, TimeQuantityValues full,
+                              int count, double* values);
 
 // The shape chosen for a body's segments: length in days, the number of coefficients, and how
 // many of its terms are slow and fast; FALSE before its first use.

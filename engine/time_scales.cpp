@@ -162,7 +162,7 @@ void SetUpInstant(const InstantProfile& profile) {
   } else {
     ComputeFundamentalArguments(T);
   }
-  ComputeNutation(profile.shortNutation);
+  ComputeNutation(profile);
   if (fastGrid) {
     BuildObliquities();
     for (Array2<double, 3, 3>* m : {&eclipticPrecessionMatrix, &nutationMatrix, &equatorialPrecessionMatrix})

@@ -146,19 +146,19 @@ void HideListingRange() {
   controls.pb.SetMinimum(0);
 }
 
-void SetUpLine() {
-  ComputeChart(0, 0);
-  ComputeBodies(2, 2);
+void SetUpLine(const InstantProfile& profile) {
+  ComputeChart(0, 0, profile);
+  ComputeBodies(2, 2, profile);
 }
 
-void ComputeListedBody(int body) {
+void ComputeListedBody(int body, const InstantProfile& profile) {
   if (body == 2) return;
   if (body == 1) {
-    ComputeMoon(julianCenturies);
+    ComputeMoon(julianCenturies, true, profile);
     ComputeAngles();
     return;
   }
-  ComputeBodies(body, body);
+  ComputeBodies(body, body, profile);
 }
 
 bool EndOfLine(float step, double end, int kind, int pageLines, bool& pageStart, bool& done) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/instant_profile.h"
+
 namespace tavix {
 
 // A listing starts: the window's next pass falls 50 ms from now.
@@ -41,10 +43,13 @@ void UseSmallListingFont(std::int32_t colour);
 // The progress bar over a listing's dates, and hidden again at its end.
 void ShowListingRange(double start, double end);
 void HideListingRange();
+// What the instants of a listing's lines compute: everything, with the series reused from one
+// date to the next.
+inline constexpr InstantProfile kListingDates = ReusingProfile(SeriesReuse::kSteps);
 // The instant of a listing line set up with the Sun; a body computed at it: the Moon by the lunar
 // theory with the angles, the Sun as the set-up left it, the others by their theories.
-void SetUpLine();
-void ComputeListedBody(int body);
+void SetUpLine(const InstantProfile& profile);
+void ComputeListedBody(int body, const InstantProfile& profile);
 // One body chosen in the body grid of bodies 1..highest (0 when none).
 int ChooseOneBody(const std::string& title, int highest);
 // The date range of a listing for a body; false (nothing to list) when cancelled or when the

@@ -18,7 +18,6 @@
 #include "engine/integration.h"
 #include "engine/kepler.h"
 #include "engine/planetary_series.h"
-#include "engine/series_cache.h"
 #include "engine/stars.h"
 #include "engine/state.h"
 #include "engine/vectors.h"
@@ -67,12 +66,11 @@ int SmallFontPage() { return LinesPerPage() + 15 + (extendedScreenFlag ? 3 : 0);
 // Where `available` fails the listing ends with the line that says so.
 void ListDates(double start, double end, float step, int pageLines, const std::function<bool()>& available,
                const std::function<void()>& header, const std::function<void()>& line) {
-  RepeatedEvaluation reuse;
   dayNumber = start;
   ShowListingRange(start, end);
   bool done = false, pageStart = false;
   while (!done && !cancelFlag && !abortFlag) {
-    SetUpLine();
+    SetUpLine(kListingDates);
     if (!available()) {
       PrintDataEnded();
       break;
@@ -122,7 +120,7 @@ void ListOneObject() {
       start, end, step, LinesPerPage() + (extendedScreenFlag ? 3 : 0), [body] { return BodyAvailable(body); }, header,
       [body, correction, lunar] {
         int b = body;
-        if (body != 2) ComputeBody(b);
+        if (body != 2) ComputeBody(b, kListingDates);
         PrintAt(DateText(dayNumber), 1);
         PrintAt(SexagesimalText(24, 0, utHours), 14);
         const double longitude = Norm360(positionTable(body, kApparentLongitude) + correction);
@@ -161,7 +159,7 @@ void ListBarycenter() {
   lineCount = 1;
   ListDates(
       start, end, step, SmallFontPage(), [] { return BodyAvailable(2); }, header, [] {
-        ComputeBarycenter();
+        ComputeBarycenter(kListingDates);
         PrintAt(DateText(dayNumber) + CalendarMark(dayNumber), 1);
         PrintAt(Compact(helioVectorTable(kWorkBody, 1)), 16);
         PrintAt(SexagesimalText(360, 1, helioVelocityTable(kWorkBody, 1)), 30);
@@ -193,7 +191,7 @@ void ListFourSystems() {
       },
       [body, sun] {
         int b = body;
-        if (!sun) ComputeBody(b);
+        if (!sun) ComputeBody(b, kListingDates);
         PrintAt(DateText(dayNumber), 1);
         std::string time;
         FormatAngleDM(24, utHours, 0, 0, time);
@@ -302,12 +300,11 @@ void ListIntegratedOrbit() {
   controls.pb.SetMaximum(static_cast<int>(std::ceil(final)));
   controls.pb.SetVisible(true);
   const double s = std::fabs(step);
-  RepeatedEvaluation reuse;
   for (dayNumber = first; dayNumber <= final && !cancelFlag && !abortFlag;) {
-    ComputeChart(0, 0);
-    ComputeBodies(2, 2);
+    ComputeChart(0, 0, kListingDates);
+    ComputeBodies(2, 2, kListingDates);
     if (!InterpolateIntegration(origin)) break;
-    ReduceToGeocentric(97);
+    ReduceToGeocentric(97, kListingDates);
     PrintAt(DateText(dayNumber) + CalendarMark(dayNumber), 1);
     std::string t;
     PrintAt(ZodiacTextsOf(positionTable(kWorkBody, kApparentLongitude)).longText + " " + ConstellationText(97), 15);

@@ -19,7 +19,6 @@
 #include "engine/kepler.h"
 #include "engine/orbit_points.h"
 #include "engine/lunar_theory.h"
-#include "engine/series_cache.h"
 #include "engine/stars.h"
 #include "engine/state.h"
 #include "interaction/option_dialogs.h"
@@ -70,13 +69,12 @@ void ListOneBodyByDate(const std::string& title, bool (*accepted)(int), std::str
   double start = 0, end = 0;
   float step = 0;
   if (!ListingRange(body, true, start, end, step)) return;
-  RepeatedEvaluation reuse;
   dayNumber = start;
   ShowListingRange(start, end);
   lineCount = 0;
   bool done = false, pageStart = true;
   while (!done && !cancelFlag && !abortFlag) {
-    SetUpLine();
+    SetUpLine(kListingDates);
     if (!BodyAvailable(body)) {
       PrintDataEnded();
       break;
@@ -99,7 +97,7 @@ void ListOneBodyByDate(const std::string& title, bool (*accepted)(int), std::str
 // the osculating orbit.
 void OrbitPointCells(int body) {
   const bool moon = body == 1;
-  if (body != kNodeBody) ComputeListedBody(body);
+  if (body != kNodeBody) ComputeListedBody(body, kListingDates);
   CompleteElements(body);
   PrintAt(CompactZodiacText(Norm360(elementsTable(body, 4) / kDeg + 180)), 15);
   PrintAt(columnBar, 22);
@@ -124,7 +122,7 @@ void OrbitPointCells(int body) {
 
 // Phase, phase angle, brightness, magnitude, elongation and semi-diameter.
 void PhysicalCells(int body) {
-  ComputeListedBody(body);
+  ComputeListedBody(body, kListingDates);
   VisualMagnitude(body);
   const int columns[5] = {15, 26, 37, 48, 59};
   for (int c = 1; c <= 5; ++c) PrintAt(FixedText(physicalTable(body, c), 7, 2), columns[c - 1]);
@@ -134,8 +132,6 @@ void PhysicalCells(int body) {
 }  // namespace
 
 void WriteDailyTable(double first, double end, float step, double correction, bool galactic) {
-  // The same bodies day after day: the series are reused.
-  RepeatedEvaluation reuse;
   dayNumber = first;
   ShowListingRange(dayNumber, end);
   int dayCounter = 0, lastMonth = 0;
@@ -146,7 +142,7 @@ void WriteDailyTable(double first, double end, float step, double correction, bo
   lineCount = 0;
   bool done = false;
   while (!done && !cancelFlag && !abortFlag) {
-    SetUpLine();
+    SetUpLine(kListingDates);
     if (!BodyAvailable(2)) {
       dataEnded = true;
       break;
@@ -170,7 +166,7 @@ void WriteDailyTable(double first, double end, float step, double correction, bo
       lineCount += 2;
       lastMonth = month;
     }
-    for (int b = 1; b <= 10; ++b) ComputeListedBody(b);
+    for (int b = 1; b <= 10; ++b) ComputeListedBody(b, kListingDates);
     PrintAt(IntText(day, 2) + Left(weekdayNames(DayNumberToWeekday(dayNumber + 0.5)), 2) + columnBar + columnBar, 1);
     for (int b = 1; b <= 10; ++b) {
       if (!BodyAvailable(b)) {
@@ -250,14 +246,13 @@ void ListPlanetGroup() {
   double start = 0, end = 0;
   float step = 0;
   if (!ListingRange(last, true, start, end, step)) return;
-  RepeatedEvaluation reuse;
   dayNumber = start;
   ShowListingRange(start, end);
   lineCount = 0;
   bool done = false;
   bool pageStart = true;
   while (!done && !cancelFlag && !abortFlag) {
-    SetUpLine();
+    SetUpLine(kListingDates);
     if (std::any_of(group.begin(), group.end(), [](int b) { return !BodyAvailable(b); })) {
       PrintDataEnded();
       break;
@@ -270,7 +265,7 @@ void ListPlanetGroup() {
     }
     for (std::size_t k = 0; k < group.size(); ++k) {
       int b = group[k];
-      ComputeBody(b);
+      ComputeBody(b, kListingDates);
       if (k == 0) PrintAt(DateText(dayNumber) + columnBar + columnBar, 1);
       const int column = 15 + 9 * static_cast<int>(k);
       PrintAt(CompactZodiacText(positionTable(b, kApparentLongitude)), column);
@@ -298,7 +293,6 @@ void ListPlanetPair() {
   double start = 0, end = 0;
   float step = 0;
   if (!ListingRange(second, true, start, end, step)) return;
-  RepeatedEvaluation reuse;
   dayNumber = start;
   ShowListingRange(start, end);
   lineCount = 0;
@@ -313,7 +307,7 @@ void ListPlanetPair() {
     PrintAt(CompactZodiacDMS(positionTable(body, kApparentLongitude), sign), column);
   };
   while (!done && !cancelFlag && !abortFlag) {
-    SetUpLine();
+    SetUpLine(kListingDates);
     if (!BodyAvailable(first) || !BodyAvailable(second)) {
       PrintDataEnded();
       break;
@@ -330,8 +324,8 @@ void ListPlanetPair() {
       pageStart = false;
     }
     int a = first, b = second;
-    ComputeBody(a);
-    ComputeBody(b);
+    ComputeBody(a, kListingDates);
+    ComputeBody(b, kListingDates);
     const double l1 = positionTable(first, kApparentLongitude), l2 = positionTable(second, kApparentLongitude);
     // The cells and their bars in the order of their columns (a file receives them in that
     // order).
@@ -381,7 +375,6 @@ void ListPrecession() {
   if (cancelFlag) return;
   const std::int32_t textColour = Rgb(200, 200, 200);
   UseSmallListingFont(textColour);
-  RepeatedEvaluation reuse;
   dayNumber = start;
   ShowListingRange(start, end);
   const int pageLines = LinesPerPage() + 15 + (extendedScreenFlag ? 3 : 0);
@@ -399,7 +392,7 @@ void ListPrecession() {
   header();
   bool done = false;
   while (!done && !cancelFlag && !abortFlag) {
-    SetUpLine();
+    SetUpLine(kListingDates);
     if (!BodyAvailable(2)) {
       PrintDataEnded();
       break;

@@ -11,7 +11,6 @@
 #include "engine/chart.h"
 #include "engine/constants.h"
 #include "engine/lunar_theory.h"
-#include "engine/series_cache.h"
 #include "engine/state.h"
 #include "platform/platform.h"
 #include "engine/calendar.h"
@@ -96,7 +95,7 @@ void ListProgressedLunarReturn(int s) {
   controls.pb.SetVisible(true);
   // The Moon every two hours and at progressed instants close together: the series are reused
   // across them.
-  RepeatedEvaluation reuse;
+  const InstantProfile steps = ReusingProfile(SeriesReuse::kSteps);
   // The Moon's advance in right ascension at every row and at the row after the last, so that
   // each row's crossings run up to the next row's angle.
   const int rows = static_cast<int>(std::floor(tropicalMonth / kRowStep + 1e-9)) + 1;
@@ -105,7 +104,7 @@ void ListProgressedLunarReturn(int s) {
     const double h = r * kRowStep;
     dayNumber = base + s * h;
     fastModeFlag = InFastModeWindow(dayNumber);
-    ComputeChart(2, 2);
+    ComputeChart(2, 2, steps);
     double a = s >= 0 ? positionTable(kMoon, kRightAscension) - alpha0 : alpha0 - positionTable(kMoon, kRightAscension);
     if (h > 1) a = ContinuedAdvance(Norm360(a), advance[static_cast<std::size_t>(r) - 1]);
     advance[static_cast<std::size_t>(r)] = a;
@@ -118,7 +117,7 @@ void ListProgressedLunarReturn(int s) {
     dayNumber = base + s * h;
     fastModeFlag = InFastModeWindow(dayNumber);
     int column = 49;
-    ComputeChart(2, 5);
+    ComputeChart(2, 5, steps);
     std::string text;
     // Converse rows show the mirrored instant: its date and its own hour.
     const double shown = s >= 0 ? dayNumber : 2 * radixDayNumber - dayNumber;
@@ -138,9 +137,9 @@ void ListProgressedLunarReturn(int s) {
     const double theta = Norm360(ramc0 + s * dA);
     {
       const BorrowedGlobal moonInstant(dayNumber, r0 + s * dA / siderealRate / 360);
-      ComputeChart(0, 0);
+      ComputeChart(0, 0, steps);
       Vector3 moon, moonRate;
-      MoonState(julianCenturies, 3, moon, moonRate);
+      MoonState(julianCenturies, 3, moon, moonRate, steps.reuse);
       PrintAt(CompactZodiacText(moon(1) + chartConstants(kNutationInLongitude)), 19);
     }
     PrintAt(CompactZodiacText(MidheavenOfRamc(theta)), 27);

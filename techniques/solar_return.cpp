@@ -12,7 +12,6 @@
 #include "engine/chart.h"
 #include "engine/lunar_theory.h"
 #include "engine/sidereal_time.h"
-#include "engine/series_cache.h"
 #include "engine/state.h"
 #include "graphics/natal_wheel.h"
 #include "platform/platform.h"
@@ -55,10 +54,10 @@ double Forward(double a) {
 
 // The Sun of the instant, alone (chartKind 8 leaves the Moon out); false when its data do not
 // reach the instant (nothing computed).
-bool ComputeSun(double day) {
+bool ComputeSun(double day, const InstantProfile& profile = kWholeInstant) {
   dayNumber = day;
   chartKind = kSunSearchChart;
-  ComputeChart(2, 2);
+  ComputeChart(2, 2, profile);
   return computedBodies.Test(2);
 }
 
@@ -227,14 +226,14 @@ void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
   constexpr int kDays = 366;
   // The same bodies day after day, and the Moon at progressed instants close together: the
   // series are reused across them.
-  RepeatedEvaluation reuse;
+  const InstantProfile steps = ReusingProfile(SeriesReuse::kSteps);
   // The Sun's advance in right ascension since the return, at 0h of each day and of the day
   // after the last, so that each row's crossings run up to the next row's angle.
   std::vector<double> advance(kDays + 1);
   for (int i = 0; i <= kDays; ++i) {
     const double day = q.base + s * i;
     fastModeFlag = InFastModeWindow(day);
-    ComputeSun(day);
+    ComputeSun(day, steps);
     double a = s >= 0 ? positionTable(kSun, kRightAscension) - q.alpha0 : q.alpha0 - positionTable(kSun, kRightAscension);
     if (i >= 1) a = ContinuedAdvance(Forward(a), advance[static_cast<std::size_t>(i) - 1]);
     advance[static_cast<std::size_t>(i)] = a;
@@ -246,7 +245,7 @@ void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
     dayNumber = day;
     fastModeFlag = InFastModeWindow(day);
     chartKind = kSunSearchChart;
-    ComputeChart(2, 45);
+    ComputeChart(2, 45, steps);
     const double gast0 = chartConstants(kSiderealTimeAt0h);
     const double shown = s >= 0 ? day : 2 * radixDayNumber - day;
     std::string date;
@@ -256,9 +255,9 @@ void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
     // The progressed instant moves with the progressed RAMC, forward or, converse, backward.
     const double theta = Norm360(q.ramc0 + s * q.k * dA);
     dayNumber = q.r0 + s * dA / siderealRate / 360 * q.k;
-    ComputeChart(0, 0);
+    ComputeChart(0, 0, steps);
     Vector3 moon, moonRate;
-    MoonState(julianCenturies, 3, moon, moonRate);
+    MoonState(julianCenturies, 3, moon, moonRate, steps.reuse);
     const double hours = Norm360(chartSite(kSiteLongitude) + theta - gast0) / siderealRate / 15;
     std::string ramcText, dayText;
     FormatFixed(theta, 3, 2, 0, ramcText);

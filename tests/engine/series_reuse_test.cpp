@@ -49,10 +49,11 @@ std::vector<double> Instants() {
   return days;
 }
 
-void Vsop87At(double day, int body, Vector3& p, Vector3& v, const LocalSeriesJets* jets = nullptr) {
+void Vsop87At(double day, int body, Vector3& p, Vector3& v, const LocalSeriesJets* jets = nullptr,
+              tavix::SeriesReuse reuse = tavix::SeriesReuse::kNone) {
   dayNumber = day;
-  SetUpInstant();
-  EvaluateVsop87(body, p, v, jets);
+  SetUpInstant(ReusingProfile(reuse));
+  EvaluateVsop87(body, p, v, jets, reuse);
 }
 
 // Each segment, fitted to the slow terms, with the fast terms summed at the instant, stays within
@@ -71,12 +72,11 @@ TEST_F(SeriesReuse, SegmentsAgreeWithTheFullSeries) {
       auto& f = full[i * 11 + body];
       Vsop87At(days[i], body, f[0], f[1]);
     }
-  RepeatedEvaluation reuse;
   for (int body = 2; body <= 10; ++body) {
     double worst[2][2] = {};  // [near, far][position, rate]
     for (std::size_t i = 0; i < days.size(); ++i) {
       Vector3 p, v;
-      Vsop87At(days[i], body, p, v);
+      Vsop87At(days[i], body, p, v, nullptr, tavix::SeriesReuse::kSteps);
       const auto& f = full[i * 11 + body];
       const int far = std::fabs(days[i] - 730456.0) > 182625 ? 1 : 0;
       for (int c = 1; c <= 3; ++c) {
@@ -98,18 +98,14 @@ TEST_F(SeriesReuse, SegmentsAgreeWithTheFullSeries) {
   }
 }
 
-// Without a RepeatedEvaluation alive, the full series again, bit for bit.
-TEST_F(SeriesReuse, EndsWithItsScope) {
+// An instant that does not reuse the series, after one that did from a segment: the full series
+// again, bit for bit.
+TEST_F(SeriesReuse, WithoutReuseTheFullSeries) {
   Vector3 p, v, pc, vc, after, afterRate;
   Vsop87At(729000.3, 3, p, v);
-  {
-    RepeatedEvaluation outer;
-    {
-      RepeatedEvaluation inner;
-    }
-    EXPECT_TRUE(SeriesReuseActive());
-    Vsop87At(729000.3, 3, pc, vc);
-  }
+  ReleaseSeriesSegments();
+  Vsop87At(729000.3, 3, pc, vc, nullptr, tavix::SeriesReuse::kSearch);
+  EXPECT_TRUE(pc(1) != p(1) || pc(2) != p(2) || pc(3) != p(3));
   Vsop87At(729000.3, 3, after, afterRate);
   for (int c = 1; c <= 3; ++c) {
     EXPECT_EQ(after(c), p(c));
@@ -129,10 +125,9 @@ TEST_F(SeriesReuse, ChartsOfAnEphemerisAreUnchanged) {
       single[d * 11 + b] = {positionTable(b, kApparentLongitude), positionTable(b, kEclipticLatitude), positionTable(b, kGeocentricDistance),
                             positionTable(b, kLongitudeRate)};
   }
-  RepeatedEvaluation reuse;
   for (int d = 0; d < kDays; ++d) {
     dayNumber = 712224.0 + d * 1.25;
-    ComputeChart(2, 10);
+    ComputeChart(2, 10, ReusingProfile(tavix::SeriesReuse::kSteps));
     for (int b = 1; b <= 10; ++b) {
       SCOPED_TRACE(testing::Message() << "day " << d << " body " << b);
       const auto& s = single[d * 11 + b];
@@ -225,11 +220,10 @@ TEST_F(SeriesReuse, MoonUnderASearchFromItsSegments) {
     for (std::size_t i = 0; i < centuries.size(); ++i)
       MoonState(centuries[i], 3, full[i][0], full[i][1]);
     ReleaseSeriesSegments();
-    RepeatedEvaluation reuse(kSearch);
     double worst[6] = {};
     for (std::size_t i = 0; i < centuries.size(); ++i) {
       Vector3 p, v;
-      MoonState(centuries[i], 3, p, v);
+      MoonState(centuries[i], 3, p, v, tavix::SeriesReuse::kSearch);
       // The arguments are those of the instant, whatever the fit evaluated.
       const double mean = chartConstants(kMoonMeanLongitude);
       double ref[4];
@@ -281,13 +275,12 @@ TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
       MoonState((day + 28.6 - 730456.0) / 36525.0, 3, after, afterRate);
       ReleaseSeriesSegments();
       {
-        RepeatedEvaluation reuse(kScattered);
         const double phase = 481266.0 * std::max(std::fabs((day - 730456.0) / 36525.0), 1.0);
         const double bound = 1e-12 + 2 * 0.11 * (std::nextafter(phase, 2 * phase) - phase) * kDeg;
         for (std::size_t i = 0; i < std::size(offsets); ++i) {
           SCOPED_TRACE(offsets[i]);
           Vector3 p, v;
-          MoonState((day + offsets[i] - 730456.0) / 36525.0, 3, p, v);
+          MoonState((day + offsets[i] - 730456.0) / 36525.0, 3, p, v, tavix::SeriesReuse::kScattered);
           const Vector3 &P = single[i][0], &V = single[i][1];
           if (full[i]) {
             for (int c = 1; c <= 3; ++c) {
@@ -310,9 +303,8 @@ TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
       Vector3 p, v;
       MoonState((day + 28.6 - 730456.0) / 36525.0, 3, p, v);
       for (int c = 1; c <= 3; ++c) EXPECT_EQ(p(c), after(c));
-      RepeatedEvaluation steps;
       for (std::size_t i : {0, 1, 2, 3}) {
-        MoonState((day + offsets[i] - 730456.0) / 36525.0, 3, p, v);
+        MoonState((day + offsets[i] - 730456.0) / 36525.0, 3, p, v, tavix::SeriesReuse::kSteps);
         for (int c = 1; c <= 3; ++c) EXPECT_EQ(p(c), single[i][0](c)) << "step " << i;
       }
     }
@@ -366,14 +358,14 @@ TEST_F(SeriesReuse, ForgottenLunarRowsGiveTheFullSeries) {
   Vector3 full, fullRate;
   MoonState(T, 3, full, fullRate);
   ReleaseSeriesSegments();
-  RepeatedEvaluation reuse(kScattered);
+  constexpr tavix::SeriesReuse kRoots = tavix::SeriesReuse::kScattered;
   Vector3 p, v;
-  MoonState(earlier, 3, p, v);
-  MoonState(T, 3, p, v);
+  MoonState(earlier, 3, p, v, kRoots);
+  MoonState(T, 3, p, v, kRoots);
   EXPECT_TRUE(p(1) != full(1) || p(2) != full(2) || p(3) != full(3));
-  MoonState(earlier, 3, p, v);
+  MoonState(earlier, 3, p, v, kRoots);
   ForgetLunarRows();
-  MoonState(T, 3, p, v);
+  MoonState(T, 3, p, v, kRoots);
   for (int c = 1; c <= 3; ++c) {
     EXPECT_EQ(p(c), full(c));
     EXPECT_EQ(v(c), fullRate(c));
@@ -394,13 +386,13 @@ TEST_F(SeriesReuse, RunsOfInstantsFitOnlyWherePaid) {
     MoonState(julianCenturies, 3, p, v);
     single.push_back({p(1), p(2), p(3), chartConstants(kNutationInLongitude), chartConstants(kNutationInObliquity)});
   }
+  const InstantProfile steps = ReusingProfile(tavix::SeriesReuse::kSteps);
   {
-    RepeatedEvaluation reuse;
     for (int d = 0; d < 100; ++d) {
       dayNumber = 729000.3 + d;
-      SetUpInstant();
+      SetUpInstant(steps);
       Vector3 p, v;
-      MoonState(julianCenturies, 3, p, v);
+      MoonState(julianCenturies, 3, p, v, steps.reuse);
       const std::array<double, 5> now = {p(1), p(2), p(3), chartConstants(kNutationInLongitude), chartConstants(kNutationInObliquity)};
       EXPECT_EQ(now, single[static_cast<std::size_t>(d)]) << "day " << d;
     }
@@ -413,13 +405,12 @@ TEST_F(SeriesReuse, RunsOfInstantsFitOnlyWherePaid) {
     MoonState(julianCenturies, 3, p, v);
     hourly.push_back({p(1), p(2), p(3)});
   }
-  RepeatedEvaluation reuse;
   double worst = 0;
   for (int k = 0; k < 400; ++k) {
     dayNumber = 729000.3 + k / 12.0;
-    SetUpInstant();
+    SetUpInstant(steps);
     Vector3 p, v;
-    MoonState(julianCenturies, 3, p, v);
+    MoonState(julianCenturies, 3, p, v, steps.reuse);
     const std::array<double, 3>& f = hourly[static_cast<std::size_t>(k)];
     worst = std::max({worst, std::fabs(engine_test::AngleDiff(p(1), f[0])) * kDeg, std::fabs(p(2) - f[1]) * kDeg,
                       std::fabs(p(3) - f[2])});
@@ -446,18 +437,17 @@ TEST_F(SeriesReuse, NutationAndPointRatesFromTheirSegments) {
   lunarNodeMode = 2;
   lunarApogeeMode = 2;
   const std::vector<double> days = CenturiesAndARun();
-  auto at = [](double day) {
+  auto at = [](double day, const InstantProfile& profile = kWholeInstant) {
     dayNumber = day;
-    ComputeChart(2, 2);
+    ComputeChart(2, 2, profile);
     return std::array<double, 4>{chartConstants(kNutationInLongitude), chartConstants(kNutationInObliquity), positionTable(kNodeBody, kLongitudeRate), positionTable(kApogeeBody, kLongitudeRate)};
   };
   std::vector<std::array<double, 4>> full;
   for (double d : days) full.push_back(at(d));
   ReleaseSeriesSegments();
-  RepeatedEvaluation reuse(kSearch);
   double worst[4] = {};
   for (std::size_t i = 0; i < days.size(); ++i) {
-    const std::array<double, 4> now = at(days[i]);
+    const std::array<double, 4> now = at(days[i], ReusingProfile(tavix::SeriesReuse::kSearch));
     for (int q = 0; q < 4; ++q) worst[q] = std::max(worst[q], std::fabs(now[q] - full[i][q]) * kDeg);
   }
   std::printf("from segments: nutation %.1e %.1e rad, node and apogee rates %.1e %.1e rad/day\n", worst[0],
@@ -502,11 +492,11 @@ TEST_F(SeriesReuse, ShortNutationWithinItsBoundAndOutOfTheSegments) {
   EXPECT_LT(largestBound[1] * 3600, 0.025);
 
   ReleaseSeriesSegments();
-  RepeatedEvaluation reuse(kSearch);
+  grid.reuse = tavix::SeriesReuse::kSearch;
   for (double d : days) at(d, grid);
   double worst[2] = {};
   for (std::size_t i = 0; i < days.size(); ++i) {
-    const std::array<double, 2> now = at(days[i]);
+    const std::array<double, 2> now = at(days[i], ReusingProfile(tavix::SeriesReuse::kSearch));
     for (int q = 0; q < 2; ++q) worst[q] = std::max(worst[q], std::fabs(now[q] - full[i][q]) * kDeg);
   }
   for (double w : worst) EXPECT_LT(w, 1e-12);
