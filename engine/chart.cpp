@@ -119,9 +119,10 @@ bool UserOrbitState() {
 }
 
 // The heliocentric state of one body by its theory; FALSE when it has no position.
-bool BodyState(int body, const LocalSeriesJets* jets) {
+bool BodyState(int body, const InstantProfile& profile) {
+  const LocalSeriesJets* jets = profile.jets;
   if (body == -97) return UserOrbitState();
-  if (body >= 2 && body <= 9 && fastModeFlag) return FastModeState(body);
+  if (body >= 2 && body <= 9 && (fastModeFlag || profile.fastTheory)) return FastModeState(body);
   if (body >= 2 && body <= 5) {
     if (vsop2000Flag && vsop2000Loaded)
       EvaluateVsop2000(body, workPosition, workVelocity, jets);
@@ -212,7 +213,7 @@ void ComputeBodies(int first, int last, const InstantProfile& profile) {
   if (first == 2 && last == 2) PrecessionBetweenEpochs(kJ2000, dayNumber);
   for (bodyIndex = first; bodyIndex <= last; ++bodyIndex) {
     const int body = bodyIndex;
-    const bool computed = BodyAvailable(body) && BodyState(body, profile.jets);
+    const bool computed = BodyAvailable(body) && BodyState(body, profile);
     if (body == -97) bodyIndex = kWorkBody;
     if (computed) {
       ReduceToGeocentric(bodyIndex, profile);
