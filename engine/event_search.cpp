@@ -742,6 +742,9 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     run.grid.sunPlace = sunPlace;
     run.grid.fastTheory = polish && !transit;
     if (polish && (longitudeTransit || !transit) && fastOnly) run.grid.instant = InstantSetUp::kFastLongitudes;
+    // The Moon sets up its own arguments: a phenomenon of the Moon and a body of the fast mode
+    // takes no more of the instant than the full theory's longitudes.
+    else if (polish && !transit && !topocentricFlag) run.grid.instant = InstantSetUp::kLongitudes;
     result = run.finder->Next(from, root);
     if (result == EventRootFinder::kEnd) {
       // Past the end of the range (or pass): the range is done.
