@@ -121,7 +121,7 @@ bool UserOrbitState() {
 // The heliocentric state of one body by its theory; FALSE when it has no position.
 bool BodyState(int body, const InstantProfile& profile) {
   if (body == -97) return UserOrbitState();
-  if (body >= 2 && body <= 9 && fastModeFlag) return FastModeState(body);
+  if (body >= 2 && body <= 9 && (fastModeFlag || profile.fastTheory)) return FastModeState(body);
   if (body >= 2 && body <= 5) {
     if (vsop2000Flag && vsop2000Loaded)
       EvaluateVsop2000(body, workPosition, workVelocity, profile.jets, profile.reuse);

@@ -387,6 +387,10 @@ struct SearchRun {
   double returned = 0;    // the event FindEventRoot returned last
   double finderRoot = 0;  // the root the finder gave for it (before the full theory's polish)
   InstantProfile grid;    // what the instants of the finder's steps compute
+  // The phenomena search's grid in the fast mode's theories, chosen for the run: a phenomenon in
+  // geocentric longitude whose bounds are known, over a range inside the fast mode's years.
+  bool fastGrid = false;
+  double jump = 0;  // of the searched quantity, 0 for none
 
   bool Continues(double t, int b1, int b2, int c, double h, double x) const {
     return finder && t == returned && b1 == body1 && b2 == body2 && c == component && h == step && x == target &&
@@ -686,7 +690,11 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
       bounds = TransitQuantityBounds(component, body1, moving, component == 1 ? harmonicFactor : 1);
       if (!wrapAngleFlag) bounds.jump = 0;
     }
-    if (!transit) bounds = PhenomenonQuantityBounds(body1, body2, component);
+    run.fastGrid = false;
+    if (!transit) {
+      bounds = PhenomenonQuantityBounds(body1, body2, component);
+      run.fastGrid = bounds.acceleration >= 0 && InFastModeWindow(t) && InFastModeWindow(searchEndDay);
+    }
     if (wrapAngleFlag && bounds.jump == 0 && bounds.acceleration < 0) bounds.jump = 180;
     if (transit && !helioSearchFlag && !transitToTransitFlag && body1 == 1 && component == 1 &&
         wrapAngleFlag && harmonicFactor > 0 && bounds.acceleration >= 0)
@@ -694,10 +702,12 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     EventRootFinder::Function F = [body1, body2, component, target](double x, double& rate) {
       return EvaluateEventFunction(x, body1, body2, component, target, &rate, run.grid);
     };
+    // The jump of the quantity where a root may fall on it: a sign ingress's at 15.
+    run.jump = bounds.jump > 0 ? bounds.jump : wrapAngleFlag ? 180 : 0;
     run.finder = std::make_unique<EventRootFinder>(F, h, searchEndDay, bounds, StopRequested);
   }
   double from = resume ? run.finderRoot : t;
-  const double jump = wrapAngleFlag ? 180 : 0;
+  const double jump = run.jump;
   // A root of the fast mode is the full theory's to the printed minute only after a polish: the
   // fast mode computes the Sun and Mercury..Neptune, and every other body whose geocentric place
   // takes the Earth (Pluto, the minor bodies) carries the fast Sun's error; it leaves the Moon
@@ -706,7 +716,10 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   auto fastTheory = [](int body) { return body >= 2 && body <= 9; };
   auto fastPlace = [](int body) { return body >= 2 && !(body >= kNodeBody && body <= kMidheavenBody); };
   const bool moving2 = body2 != 0 && (!transit || transitToTransitFlag);
-  const bool polish = fastModeFlag && (fastPlace(body1) || (moving2 && fastPlace(body2)));
+  // The transit search sets the fast mode for its passes; the phenomena search asks for the fast
+  // theories in its grid's profile alone.
+  const bool fastGrid = transit ? fastModeFlag : run.fastGrid;
+  const bool polish = fastGrid && (fastPlace(body1) || (moving2 && fastPlace(body2)));
   run.finder->SetRefinement(!polish);
   const bool longitudeTransit = transit && component == 1 && !helioSearchFlag &&
                                 !starSearchFlag && searchKind != kTransitDeclination &&
@@ -726,9 +739,13 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     run.grid = InstantProfile{};
     run.grid.reuse = reuse;
     run.grid.shortNutation = polish;
-    run.grid.longitudesOnly = polish && longitudeTransit;
+    run.grid.longitudesOnly = polish && (longitudeTransit || !transit);
     run.grid.sunPlace = sunPlace;
-    if (polish && longitudeTransit && fastOnly) run.grid.instant = InstantSetUp::kFastLongitudes;
+    run.grid.fastTheory = polish && !transit;
+    if (polish && (longitudeTransit || !transit) && fastOnly) run.grid.instant = InstantSetUp::kFastLongitudes;
+    // The Moon sets up its own arguments: a phenomenon of the Moon and a body of the fast mode
+    // takes no more of the instant than the full theory's longitudes.
+    else if (polish && !transit && !topocentricFlag) run.grid.instant = InstantSetUp::kLongitudes;
     result = run.finder->Next(from, root);
     if (result == EventRootFinder::kEnd) {
       // Past the end of the range (or pass): the range is done.

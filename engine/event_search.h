@@ -80,7 +80,10 @@ double SignIngressFunction(double x);
 // transit search's geocentric quantities of the Moon, the Sun and Mercury..Pluto, and the phenomena
 // search's in longitude that EvaluateEventFunction gives rates of), the steps whose sign a value
 // already proves are not evaluated and the refinement takes Newton steps; the events
-// are those of evaluating every step. A root found in the fast planetary mode (fastModeFlag), of
+// are those of evaluating every step. The phenomena search's grid in those quantities computes the
+// Sun and Mercury..Neptune by the fast mode's theories (InstantProfile::fastTheory) where the whole
+// range lies in the fast mode's years; fastModeFlag stays as its caller set it. A root found in the
+// fast planetary mode (fastModeFlag, or that grid), of
 // every body whose place the fast mode's theories reach (the Sun and Mercury..Neptune, and the
 // Sun's error in the geocentric places of Pluto and the minor bodies), is polished by the full
 // theory inside the step that bracketed it (or beyond the end whose sign the fast mode's error

@@ -47,6 +47,10 @@ struct InstantProfile {
   // With longitudesOnly and FALSE: the Sun is reduced no further than the Earth's state that the
   // other bodies take.
   bool sunPlace = true;
+  // The Sun and Mercury..Neptune by the fast mode's mean elements and periodic terms, as under
+  // fastModeFlag, for this pass alone: within 1" of the full theory inside the fast mode's years
+  // (InFastModeWindow) only.
+  bool fastTheory = false;
   // The planetary series from their Taylor expansion near the instant summed last, while these
   // jets live (the few instants of a root's refinement).
   const LocalSeriesJets* jets = nullptr;

@@ -506,6 +506,36 @@ TEST_F(EventSearch, ThePolishsLongitudeInstantsGiveTheFullTheorysLongitudes) {
   menuCommand = 0;
 }
 
+// A pass that asks for the fast theories computes the Sun and Mercury..Neptune, and Pluto's
+// geocentric place that takes the Earth, as the fast mode does, bit for bit, and leaves the fast
+// mode off: the fast grid of the phenomena search is the fast mode's, chosen by its caller alone.
+TEST_F(EventSearch, AProfilesFastTheoriesAreTheFastModes) {
+  fastModeFlag = false;
+  searchKind = kUserPosition;
+  phenomenonParameter = 100;
+  wrapAngleFlag = true;
+  auto instant = [](int i) { return 219105.3 + i * 34093.7; };
+  InstantProfile fast;
+  fast.fastTheory = true;
+  for (int body = 2; body <= 10; ++body) {
+    SCOPED_TRACE(body);
+    double largest = 0;
+    for (int i = 0; i < 30; ++i) {
+      double r, rFast, rMode;
+      const double full = EvaluateEventFunction(instant(i), body, 0, 1, 0, &r);
+      const double v = EvaluateEventFunction(instant(i), body, 0, 1, 0, &rFast, fast);
+      EXPECT_FALSE(fastModeFlag);
+      fastModeFlag = true;
+      EXPECT_EQ(EvaluateEventFunction(instant(i), body, 0, 1, 0, &rMode), v) << i;
+      fastModeFlag = false;
+      EXPECT_EQ(rMode, rFast) << i;
+      largest = std::max(largest, std::fabs(AngleDiff(v, full)));
+    }
+    // The fast theories part from the full theory by more than its rounding (1e-9 degree).
+    EXPECT_GT(largest, 1e-9);
+  }
+}
+
 // A topocentric Moon moves up to 5 degrees a day away from its reported (geocentric) rate, 20 in
 // the fourth harmonic: no grid point is passed over and no step taken on the rate's word, and the
 // events are those of plain stepping and bisection as for the geocentric Moon (the bounds of the
