@@ -215,7 +215,8 @@ void CheckPlaces() {
     ComputeChart(2, 10);
     worst = std::max(worst, bench::LargestPlaceDifference());
   }
-  std::printf("chart places of the Moon, the Sun and Mercury..Pluto: largest difference %.3f\"\n", worst);
+  std::printf("chart places of the Moon, the Sun and Mercury..Pluto: largest difference %.3f\"\n",
+              worst);
   bench::Check(worst <= bench::kPlaceAccuracy, "chart_places");
   worst = 0;
   ReleaseSeriesSegments();
@@ -224,7 +225,9 @@ void CheckPlaces() {
     ComputeChart(2, 10, ReusingProfile(SeriesReuse::kSteps));
     if (d % 101 == 0) worst = std::max(worst, bench::LargestPlaceDifference());
   }
-  std::printf("ephemeris places of the Moon, the Sun and Mercury..Pluto: largest difference %.3f\"\n", worst);
+  std::printf(
+      "ephemeris places of the Moon, the Sun and Mercury..Pluto: largest difference %.3f\"\n",
+      worst);
   bench::Check(worst <= bench::kPlaceAccuracy, "ephemeris_places");
 }
 

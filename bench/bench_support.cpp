@@ -98,8 +98,10 @@ double LargestPlaceDifference() {
     double x[6];
     char err[256];
     swe_calc(jdEt, bodies[b], SEFLG_SWIEPH | SEFLG_NOGDEFL, x, err);
-    const double lon = std::remainder(positionTable(b, kApparentLongitude) - x[0], 360.0) * std::cos(x[1] * M_PI / 180);
-    worst = std::max({worst, std::fabs(lon), std::fabs(positionTable(b, kEclipticLatitude) - x[1])});
+    const double lon = std::remainder(positionTable(b, kApparentLongitude) - x[0], 360.0) *
+                       std::cos(x[1] * M_PI / 180);
+    worst =
+        std::max({worst, std::fabs(lon), std::fabs(positionTable(b, kEclipticLatitude) - x[1])});
   }
   return worst * 3600;
 }

@@ -110,7 +110,8 @@ void ProgramSpeculum45(benchmark::State& state) {
     for (int b : speculumBodies) {
       double azimuth, altitude, mundane, mundo;
       SpeculumRow(positionTable(b, kRightAscension), positionTable(b, kDeclination), b);
-      EquatorialToHorizontal(positionTable(b, kRightAscension), positionTable(b, kDeclination), azimuth, altitude);
+      EquatorialToHorizontal(positionTable(b, kRightAscension), positionTable(b, kDeclination),
+                             azimuth, altitude);
       SpeculumValues(b, mundane, mundo);
       sum += mundo + azimuth;
     }
@@ -155,14 +156,18 @@ void SetUp() {
     const Direction& d = directionsFound[e];
     if (!d.converged) continue;
     peerDirections.push_back(
-        {positionTable(d.promissor, kApparentLongitude), positionTable(d.promissor, kEclipticLatitude), d.target,
-         Wrap(HousePosition(radixRamc, positionTable(d.promissor, kApparentLongitude), positionTable(d.promissor, kEclipticLatitude)) - d.target)});
+        {positionTable(d.promissor, kApparentLongitude),
+         positionTable(d.promissor, kEclipticLatitude), d.target,
+         Wrap(HousePosition(radixRamc, positionTable(d.promissor, kApparentLongitude),
+                            positionTable(d.promissor, kEclipticLatitude)) -
+              d.target)});
     programArcs.push_back(d.arc);
   }
   for (int b = 1; b <= bodyCount; ++b) {
     if (unavailableBodies.Test(b)) continue;
     speculumBodies.push_back(b);
-    peerBodies.push_back({positionTable(b, kApparentLongitude), positionTable(b, kEclipticLatitude), positionTable(b, kRightAscension), positionTable(b, kDeclination)});
+    peerBodies.push_back({positionTable(b, kApparentLongitude), positionTable(b, kEclipticLatitude),
+                          positionTable(b, kRightAscension), positionTable(b, kDeclination)});
     double mundane, mundo;
     SpeculumValues(b, mundane, mundo);
     programMundo.push_back(mundo);
@@ -176,7 +181,8 @@ void SetUp() {
   std::printf("directions %zu, largest difference of the arcs %.6f degree\n", peerDirections.size(), worstArc);
   std::printf("speculum bodies %zu, largest difference of the mundo longitudes %.6f degree\n", peerBodies.size(),
               worstMundo);
-  bench::Check(!peerDirections.empty() && peerDirections.size() == programArcs.size() && worstArc <= kSecantBound,
+  bench::Check(!peerDirections.empty() && peerDirections.size() == programArcs.size() &&
+                   worstArc <= kSecantBound,
                "directions100y");
   bench::Check(peerBodies.size() == 45 && worstMundo <= kSecantBound, "speculum45");
 }

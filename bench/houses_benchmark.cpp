@@ -93,7 +93,8 @@ void SweHousesArmcEx2(benchmark::State& state) {
   double cusps[13], ascmc[10];
   char error[AS_MAXCH];
   for (auto _ : state) {
-    swe_houses_armc_ex2(kRamc, kLatitude, kObliquity, system, cusps, ascmc, nullptr, nullptr, error);
+    swe_houses_armc_ex2(kRamc, kLatitude, kObliquity, system, cusps, ascmc, nullptr, nullptr,
+                        error);
     benchmark::DoNotOptimize(cusps);
   }
   state.SetLabel(swe_house_name(system));
@@ -152,7 +153,8 @@ bool CuspsAgreeWithTheReference() {
       ComputeHouseCusps();
       double cusps[13], ascmc[10];
       char error[AS_MAXCH];
-      swe_houses_armc_ex2(r, kLatitude, kObliquity, s.system, cusps, ascmc, nullptr, nullptr, error);
+      swe_houses_armc_ex2(r, kLatitude, kObliquity, s.system, cusps, ascmc, nullptr, nullptr,
+                          error);
       for (int h = 1; h <= 12; ++h) {
         const double d = Separation(cuspTable((h + 2) % 12 + 1), cusps[h]);
         if (d > largest) largest = d;
@@ -163,8 +165,8 @@ bool CuspsAgreeWithTheReference() {
       }
     }
     const bool within = largest <= bound;
-    std::printf("found houses_%s largest difference %.3g degree (bound %.3g)%s\n", s.name, largest, bound,
-                within ? "" : " EXCEEDED");
+    std::printf("found houses_%s largest difference %.3g degree (bound %.3g)%s\n", s.name, largest,
+                bound, within ? "" : " EXCEEDED");
     agree = agree && within;
   }
   return agree;
@@ -185,7 +187,8 @@ class HousesReporter : public bench::CompareReporter {
   void Finalize() override {
     CompareReporter::Finalize();
     for (const SharedSystem& s : kShared)
-      Compare(std::string("houses_") + s.name, CpuMedian("AnglesAndCusps/" + std::to_string(s.command)) / 1000,
+      Compare(std::string("houses_") + s.name,
+              CpuMedian("AnglesAndCusps/" + std::to_string(s.command)) / 1000,
               CpuMedian("SweHousesArmcEx2/" + std::to_string(static_cast<int>(s.system))) / 1000);
   }
 

@@ -178,7 +178,8 @@ bool CompareTables() {
     }
   }
   std::printf(
-      "ephemeris_listing: %ld days, %ld cells, %ld differ from the reference's at the same dynamical time "
+      "ephemeris_listing: %ld days, %ld cells, %ld differ from the reference's at the same "
+      "dynamical time "
       "(by at most %ld'), %ld of them not by the rounding of a place within 1\" of a half minute\n",
       day, cells, differing, worst, unexplained);
   return day == static_cast<long>(kEnd - kStart) && unexplained == 0;
@@ -209,26 +210,33 @@ void RunCommandSearch(benchmark::State& state, int kind, int first, int second, 
     wrapAngleFlag = setup.wrap;
     phenomenonParameter = factor;
     cancelFlag = false;
-    RunPhenomenaSearch(first, second, setup.component, DefaultPhenomenonStep(first, second), kStart, kEnd,
-                       [&](double t) {
-                         events.push_back(t);
-                         DayNumberToDate(dayNumber);
-                         std::string time;
-                         FormatSexagesimal(24, 0, utHours, 0, time);
-                         benchmark::DoNotOptimize(PhenomenonPositionText(kind, first, second) + time);
-                       });
+    RunPhenomenaSearch(
+        first, second, setup.component, DefaultPhenomenonStep(first, second), kStart, kEnd,
+        [&](double t) {
+          events.push_back(t);
+          DayNumberToDate(dayNumber);
+          std::string time;
+          FormatSexagesimal(24, 0, utHours, 0, time);
+          benchmark::DoNotOptimize(PhenomenonPositionText(kind, first, second) + time);
+        });
     ClearSearchState();
   }
   state.counters["evaluations_per_event"] =
-      events.empty() ? 0 : static_cast<double>(evaluations) / static_cast<double>(state.iterations() * events.size());
+      events.empty() ? 0
+                     : static_cast<double>(evaluations) /
+                           static_cast<double>(state.iterations() * events.size());
 }
 
 // Kind 11 with factor 1: the Moon's conjunctions with the Sun and oppositions, the Moon's default
 // step of 0.75 day.
-void ProgramPhenomenaSearch(benchmark::State& state) { RunCommandSearch(state, 11, 1, 2, 1.0, programEvents); }
+void ProgramPhenomenaSearch(benchmark::State& state) {
+  RunCommandSearch(state, 11, 1, 2, 1.0, programEvents);
+}
 
 // Kind 12: Mars's sign ingresses, its default step of 5 days.
-void ProgramMarsIngresses(benchmark::State& state) { RunCommandSearch(state, 12, 5, 0, 0, programIngresses); }
+void ProgramMarsIngresses(benchmark::State& state) {
+  RunCommandSearch(state, 12, 5, 0, 0, programIngresses);
+}
 
 double Longitude(int ipl, double jd) {
   double x[6];
@@ -335,7 +343,8 @@ double PeerTt(double t) {
 // Two lists of the same events in order: the same count, and each pair within `bound(i)` seconds.
 // Prints the counts and the largest difference.
 template <typename Bound>
-bool SameEvents(const char* name, const std::vector<double>& a, const std::vector<double>& b, Bound bound) {
+bool SameEvents(const char* name, const std::vector<double>& a, const std::vector<double>& b,
+                Bound bound) {
   double worst = 0;
   bool within = a.size() == b.size();
   for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
@@ -343,7 +352,8 @@ bool SameEvents(const char* name, const std::vector<double>& a, const std::vecto
     worst = std::max(worst, seconds);
     if (!(seconds <= bound(i))) within = false;
   }
-  std::printf("%s: %zu events, the peer %zu; largest difference %.4f s\n", name, a.size(), b.size(), worst);
+  std::printf("%s: %zu events, the peer %zu; largest difference %.4f s\n", name, a.size(), b.size(),
+              worst);
   return within;
 }
 
@@ -353,8 +363,8 @@ void CompareEvents() {
     // root of the reference's values, which themselves step by up to 2e-7 degree of elongation
     // between neighbouring instants (1.8e-7 at JD 2485421.88661540): a root at such a step lies
     // anywhere within that over the elongation's rate, 10.4 degrees a day at the least, 0.0017 s.
-    bench::Check(SameEvents("phenomena_search peers (Newton, crossing function)", peerEvents, crossingEvents,
-                            [](std::size_t) { return 0.002; }),
+    bench::Check(SameEvents("phenomena_search peers (Newton, crossing function)", peerEvents,
+                            crossingEvents, [](std::size_t) { return 0.002; }),
                  "phenomena_search_peers");
   }
   if (!programEvents.empty() && !peerEvents.empty()) {
@@ -364,7 +374,8 @@ void CompareEvents() {
     std::vector<double> ours, peer;
     for (double t : programEvents) ours.push_back(ProgramTt(t));
     for (double t : peerEvents) peer.push_back(PeerTt(t));
-    bench::Check(SameEvents("phenomena_search", ours, peer, [](std::size_t) { return 4.6; }), "phenomena_search");
+    bench::Check(SameEvents("phenomena_search", ours, peer, [](std::size_t) { return 4.6; }),
+                 "phenomena_search");
   }
   if (!programIngresses.empty() && !peerIngresses.empty()) {
     // Mars's place is good to 1": the time its motion takes for it at the event (the reference's
@@ -376,7 +387,8 @@ void CompareEvents() {
                             [&](std::size_t i) {
                               double x[6];
                               char err[256];
-                              swe_calc(peer[i] + kJdOffset, SE_MARS, SEFLG_SWIEPH | SEFLG_SPEED, x, err);
+                              swe_calc(peer[i] + kJdOffset, SE_MARS, SEFLG_SWIEPH | SEFLG_SPEED, x,
+                                       err);
                               return std::max(2.0, 1.0 / 3600 / std::fabs(x[3]) * 86400);
                             }),
                  "phenomena_mars_ingresses");
@@ -395,10 +407,11 @@ BENCHMARK(PeerMarsIngresses)->Unit(benchmark::kMillisecond)->Iterations(1);
 class ResearchReporter : public bench::CompareReporter {
  public:
   ResearchReporter()
-      : CompareReporter({{"ephemeris_listing", "ProgramEphemerisListing", "PeerEphemerisListing"},
-                         {"phenomena_search", "ProgramPhenomenaSearch", "PeerPhenomenaSearch"},
-                         {"phenomena_search_crossing_peer", "ProgramPhenomenaSearch", "PeerCrossingSearch"},
-                         {"phenomena_mars_ingresses", "ProgramMarsIngresses", "PeerMarsIngresses"}}) {}
+      : CompareReporter(
+            {{"ephemeris_listing", "ProgramEphemerisListing", "PeerEphemerisListing"},
+             {"phenomena_search", "ProgramPhenomenaSearch", "PeerPhenomenaSearch"},
+             {"phenomena_search_crossing_peer", "ProgramPhenomenaSearch", "PeerCrossingSearch"},
+             {"phenomena_mars_ingresses", "ProgramMarsIngresses", "PeerMarsIngresses"}}) {}
   void Finalize() override {
     if (ranListing) bench::Check(CompareTables(), "ephemeris_listing");
     CompareEvents();

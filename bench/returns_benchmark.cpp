@@ -73,7 +73,8 @@ void CheckReturns() {
   double jd = kRadixDay + 1721089.0 + 1, worst = 0;
   int found = 0;
   for (int year = 1991; year <= 2090; ++year) {
-    const double ours = RefineSolarReturn(ReturnFirstGuess(year, 1, false, target, 1), target, 1, 0);
+    const double ours =
+        RefineSolarReturn(ReturnFirstGuess(year, 1, false, target, 1), target, 1, 0);
     dayNumber = ours;
     SetUpInstant();
     const double oursTt = ours + 1721089.0 + chartConstants(kDeltaT);
@@ -82,7 +83,8 @@ void CheckReturns() {
     worst = std::max(worst, std::fabs(oursTt - peerTt) * 86400);
     ++found;
   }
-  std::printf("solar_returns: %d returns, largest difference in dynamical time %.3f s\n", found, worst);
+  std::printf("solar_returns: %d returns, largest difference in dynamical time %.3f s\n", found,
+              worst);
   bench::Check(worst <= 25.2, "solar_returns");
 }
 

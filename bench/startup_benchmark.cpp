@@ -126,14 +126,16 @@ BENCHMARK(BareWindowToFirstIdle)->UseManualTime()->Iterations(3)->Unit(benchmark
 // counters, medians of the rounds.
 class StartupReporter : public bench::CompareReporter {
  public:
-  StartupReporter() : CompareReporter({{"startup_elapsed", "ProgramToFirstWait", "BareWindowToFirstIdle"}}) {}
+  StartupReporter()
+      : CompareReporter({{"startup_elapsed", "ProgramToFirstWait", "BareWindowToFirstIdle"}}) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     CompareReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.run_type == Run::RT_Aggregate) continue;
       for (const char* counter : {"processor_ms", "peak_kb"}) {
         auto it = r.counters.find(counter);
-        if (it != r.counters.end()) counters_[r.run_name.function_name + "/" + counter].push_back(it->second);
+        if (it != r.counters.end())
+          counters_[r.run_name.function_name + "/" + counter].push_back(it->second);
       }
     }
   }
@@ -151,8 +153,10 @@ class StartupReporter : public bench::CompareReporter {
     return v[v.size() / 2];
   }
   void Print(const char* name, const std::string& counter) {
-    const double program = Median("ProgramToFirstWait/" + counter), bare = Median("BareWindowToFirstIdle/" + counter);
-    if (program > 0 && bare > 0) std::printf("compare %s %.1f %.1f %.3f\n", name, program, bare, program / bare);
+    const double program = Median("ProgramToFirstWait/" + counter),
+                 bare = Median("BareWindowToFirstIdle/" + counter);
+    if (program > 0 && bare > 0)
+      std::printf("compare %s %.1f %.1f %.3f\n", name, program, bare, program / bare);
   }
   std::map<std::string, std::vector<double>> counters_;
 };
@@ -183,8 +187,9 @@ int main(int argc, char** argv) {
   int code = bench::RunInterleaved(argc, argv, 7, nullptr, reporter);
   const bool programOk = ProgramReachedItsFirstWait(lastProgram);
   const bool bareOk = lastBare.started && lastBare.exitCode == 0;
-  std::printf("found program first wait %s (exit %d), bare window quit %s (exit %d)\n", programOk ? "reached" : "NOT REACHED",
-              lastProgram.exitCode, bareOk ? "cleanly" : "NOT CLEANLY", lastBare.exitCode);
+  std::printf("found program first wait %s (exit %d), bare window quit %s (exit %d)\n",
+              programOk ? "reached" : "NOT REACHED", lastProgram.exitCode,
+              bareOk ? "cleanly" : "NOT CLEANLY", lastBare.exitCode);
   if (!programOk || !bareOk) code = 1;
   fs::remove_all(workFolder);
   return code;

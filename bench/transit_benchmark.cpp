@@ -89,7 +89,9 @@ std::vector<double> ProgramSearch(int body, int kind) {
   return found;
 }
 
-double RadixPoint(int body) { return Norm360(radixTable(body, kApparentLongitude) + radixZodiacOffset); }
+double RadixPoint(int body) {
+  return Norm360(radixTable(body, kApparentLongitude) + radixZodiacOffset);
+}
 
 void PassRange(int pass, double& s, double& e) { TransitPassRange(pass, kRadixDay, kStart, kEnd, s, e); }
 
@@ -125,7 +127,8 @@ std::vector<double> PeerGridSearch(int body) {
   auto F = [&](double t, double& rate) {
     double r[6];
     char err[256];
-    swe_calc_ut(t + kJdOffset, kSweBodies[body], SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL, r, err);
+    swe_calc_ut(t + kJdOffset, kSweBodies[body], SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL, r,
+                err);
     rate = r[3];
     return WrapEventAngle(r[0] - x);
   };
@@ -176,7 +179,8 @@ bool CompareFound(const char* name, int body, std::vector<double> ours, std::vec
       ++matched;
       double r[6];
       char err[256];
-      swe_calc(peer[j] + kJdOffset, kSweBodies[body], SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL, r, err);
+      swe_calc(peer[j] + kJdOffset, kSweBodies[body], SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL, r,
+               err);
       worst = std::max(worst, std::fabs(peer[j] - t) * 86400);
       worstArc = std::max(worstArc, std::fabs(peer[j] - t) * std::fabs(r[3]) * 3600);
       ++j;
@@ -184,8 +188,10 @@ bool CompareFound(const char* name, int body, std::vector<double> ours, std::vec
   }
   const bool same = matched == ours.size() && matched == peer.size() && worstArc <= ArcBound(body);
   std::printf(
-      "found %s program %zu peer %zu matched %zu largest_difference_s %.2f largest_arc_arcsec %.3f bound %.1f%s\n",
-      name, ours.size(), peer.size(), matched, worst, worstArc, ArcBound(body), same ? "" : " FAILED");
+      "found %s program %zu peer %zu matched %zu largest_difference_s %.2f largest_arc_arcsec %.3f "
+      "bound %.1f%s\n",
+      name, ours.size(), peer.size(), matched, worst, worstArc, ArcBound(body),
+      same ? "" : " FAILED");
   return same;
 }
 
@@ -193,19 +199,21 @@ bool CompareFound(const char* name, int body, std::vector<double> ours, std::vec
 // refinements leave (both within 1e-10 day of the full theory's sign change, the day number
 // resolved to 1.2e-10 day, the values' scatter of 4e-11 degree at neighbouring instants, twice
 // over the rate). TRUE when they agree.
-bool CompareFastMode(const char* name, int body, const std::vector<double>& fast, const std::vector<double>& full) {
+bool CompareFastMode(const char* name, int body, const std::vector<double>& fast,
+                     const std::vector<double>& full) {
   bool same = fast.size() == full.size();
   double worst = 0;
   for (std::size_t k = 0; same && k < full.size(); ++k) {
     double r[6];
     char err[256];
-    swe_calc_ut(full[k] + kJdOffset, kSweBodies[body], SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL, r, err);
+    swe_calc_ut(full[k] + kJdOffset, kSweBodies[body], SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL,
+                r, err);
     const double bound = 3e-10 + 2 * 2 * 4e-11 / std::fabs(r[3]);
     worst = std::max(worst, std::fabs(fast[k] - full[k]) * 86400);
     same = std::fabs(fast[k] - full[k]) <= bound;
   }
-  std::printf("fast %s program %zu full_theory %zu largest_difference_s %.2g%s\n", name, fast.size(), full.size(),
-              worst, same ? "" : " FAILED");
+  std::printf("fast %s program %zu full_theory %zu largest_difference_s %.2g%s\n", name,
+              fast.size(), full.size(), worst, same ? "" : " FAILED");
   return same;
 }
 
@@ -238,7 +246,8 @@ int main(int argc, char** argv) {
     const std::string name = std::string("search_") + kNames[body];
     const std::vector<double> fast = ProgramSearch(body, kTransitConjunction);
     same = CompareFound(name.c_str(), body, fast, PeerSearch(body)) && same;
-    same = CompareFastMode(name.c_str(), body, fast, ProgramSearch(body, kTransitHighPrecision)) && same;
+    same = CompareFastMode(name.c_str(), body, fast, ProgramSearch(body, kTransitHighPrecision)) &&
+           same;
     benchmark::RegisterBenchmark((name + "/program").c_str(), BM_Program, body, kTransitConjunction)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
@@ -246,7 +255,9 @@ int main(int argc, char** argv) {
     comparisons.push_back({name, name + "/program", name + "/peer"});
   }
   // Mars with the full theory at every evaluation.
-  same = CompareFound("search_mars_full_precision", 5, ProgramSearch(5, kTransitHighPrecision), PeerSearch(5)) && same;
+  same = CompareFound("search_mars_full_precision", 5, ProgramSearch(5, kTransitHighPrecision),
+                      PeerSearch(5)) &&
+         same;
   if (!same) {
     std::printf("the program's events are not the reference's or the full theory's: no timing\n");
     return 1;

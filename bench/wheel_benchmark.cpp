@@ -141,7 +141,9 @@ void CheckChart() {
       cusps = std::max(cusps, std::fabs(std::remainder(cuspTable(s) - reference, 360.0)) * 3600);
     }
   }
-  std::printf("wheel chart: largest difference of the places %.3f\", of the cusps and angles %.3f\"\n", places, cusps);
+  std::printf(
+      "wheel chart: largest difference of the places %.3f\", of the cusps and angles %.3f\"\n",
+      places, cusps);
   bench::Check(places <= bench::kPlaceAccuracy, "wheel_places");
   bench::Check(cusps <= kCuspAccuracy, "wheel_cusps");
 }

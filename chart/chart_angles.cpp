@@ -21,7 +21,8 @@ bool polarAmbiguityFlag;
 
 void ComputeAngles() {
   tanLatitude = chartSite(kSiteSinLatitude) / chartSite(kSiteCosLatitude) + 1e-13;
-  polarLatitudeFlag = chartConstants(kCosObliquity) / chartConstants(kSinObliquity) <= std::fabs(tanLatitude);
+  polarLatitudeFlag =
+      chartConstants(kCosObliquity) / chartConstants(kSinObliquity) <= std::fabs(tanLatitude);
   polarAmbiguityFlag = false;
   if (polarLatitudeFlag)
     polarAmbiguityFlag =
@@ -35,7 +36,8 @@ void ComputeAngles() {
   const double m = sunMeanMotion * kDeg;
   const double sinM = std::sin(m), cosM = std::cos(m);
   const double sinNext = sinR * cosM + cosR * sinM, cosNext = cosR * cosM - sinR * sinM;
-  const double sines[4] = {sinR, -sinR, sinNext, -sinNext}, cosines[4] = {cosR, -cosR, cosNext, -cosNext};
+  const double sines[4] = {sinR, -sinR, sinNext, -sinNext},
+               cosines[4] = {cosR, -cosR, cosNext, -cosNext};
   const double poles[4] = {tanLatitude, 1.0 / tanLatitude, tanLatitude, 1.0 / tanLatitude};
   double points[4];
   AscendantsOfSinesCosines(sines, cosines, poles, 4, points);
@@ -43,7 +45,8 @@ void ComputeAngles() {
   cuspTable(kAscendantSlot) = asc;
   const double vertex = points[1];
   cuspTable(kVertexSlot) = vertex;
-  cuspTable(kFortunaSlot) = Norm360(asc + positionTable(kMoon, kApparentLongitude) - positionTable(kSun, kApparentLongitude));
+  cuspTable(kFortunaSlot) = Norm360(asc + positionTable(kMoon, kApparentLongitude) -
+                                    positionTable(kSun, kApparentLongitude));
   positionTable(kWorkBody, kApparentLongitude) = 0;
   positionTable(kAscendantBody, kApparentLongitude) = asc;
   positionTable(kMidheavenBody, kApparentLongitude) = mc;
@@ -52,7 +55,9 @@ void ComputeAngles() {
   positionTable(kVertexBody, kLongitudeRate) = ArcDistance(points[3], vertex);
   positionTable(kMidheavenBody, kLongitudeRate) = sunMeanMotion;
   // The right ascensions and declinations of the Ascendant, the Vertex and the Midheaven together.
-  const double longitudes[3] = {positionTable(kAscendantBody, kApparentLongitude), positionTable(kVertexBody, kApparentLongitude), positionTable(kMidheavenBody, kApparentLongitude)};
+  const double longitudes[3] = {positionTable(kAscendantBody, kApparentLongitude),
+                                positionTable(kVertexBody, kApparentLongitude),
+                                positionTable(kMidheavenBody, kApparentLongitude)};
   double ras[3], declinations[3];
   ReduceEquatorLongitudes(longitudes, 3, -1, ras);
   EclipticDeclinations(longitudes, 3, declinations);
@@ -69,7 +74,8 @@ void ComputeAngles() {
     positionTable(b, kDeclination) = declinations[b - 100];
     positionTable(b, kRightAscension) = ras[b - 100];
   }
-  for (int b = 1; b <= kMidheavenBody; ++b) chartLongitudes(b) = positionTable(b, kApparentLongitude);
+  for (int b = 1; b <= kMidheavenBody; ++b)
+    chartLongitudes(b) = positionTable(b, kApparentLongitude);
 }
 
 double AscendantOnPole(double x, double t) {
@@ -77,7 +83,8 @@ double AscendantOnPole(double x, double t) {
   return AscendantOfSineCosine(std::sin(x * kDeg), std::cos(x * kDeg), t);
 }
 
-void AscendantsOfSinesCosines(const double sine[], const double cosine[], const double t[], int n, double out[]) {
+void AscendantsOfSinesCosines(const double sine[], const double cosine[], const double t[], int n,
+                              double out[]) {
   const double se = chartConstants(kSinObliquity), ce = chartConstants(kCosObliquity);
   for (int b = 0; b < n; b += 4) {
     double y[4] = {0, 0, 0, 0}, x[4] = {1, 1, 1, 1}, a[4];
@@ -120,7 +127,8 @@ double AscendantOfSineCosine(double sine, double cosine, double t) {
 
 double AngleMotion(int slot) {
   if (slot == 13)
-    return ArcDistance(AscendantOnPole(ramc + sunMeanMotion, tanLatitude), cuspTable(kAscendantSlot));
+    return ArcDistance(AscendantOnPole(ramc + sunMeanMotion, tanLatitude),
+                       cuspTable(kAscendantSlot));
   return ArcDistance(AscendantOnPole(ramc + 180.0 + sunMeanMotion, 1.0 / tanLatitude),
                      cuspTable(kVertexSlot));
 }

@@ -20,7 +20,8 @@ double AscendantOnPole(double x, double t);
 // The same from the sine and cosine of that RAMC.
 double AscendantOfSineCosine(double sine, double cosine, double t);
 // AscendantOfSineCosine of n points (n at most 16), four at a time.
-void AscendantsOfSinesCosines(const double sine[], const double cosine[], const double t[], int n, double out[]);
+void AscendantsOfSinesCosines(const double sine[], const double cosine[], const double t[], int n,
+                              double out[]);
 // AscendantOnPole of n points (n at most 16), four at a time.
 void AscendantsOnPoles(const double ramcs[], const double t[], int n, double out[]);
 // Daily motion of the Ascendant (slot 13) or the Vertex (any other slot), 0..180.

@@ -90,7 +90,8 @@ std::string OutOfRangeText(const BodySet<106>& bodies) {
 }
 
 void NextListedBody(int& b) {
-  for (b = NextShownBody(b); b <= kMidheavenBody && !computedBodies.Test(b); b = NextShownBody(b + 1)) {
+  for (b = NextShownBody(b); b <= kMidheavenBody && !computedBodies.Test(b);
+       b = NextShownBody(b + 1)) {
   }
 }
 
@@ -123,7 +124,8 @@ void AddSortEntry(int body, double value) {
     FormatLatitude(positionTable(k, kDeclination), 0, t);
     row += t + "   ";
     std::string abbreviation;
-    ConstellationOf(positionTable(k, kRightAscension), positionTable(k, kDeclination), abbreviation);
+    ConstellationOf(positionTable(k, kRightAscension), positionTable(k, kDeclination),
+                    abbreviation);
     row += abbreviation;
     if ((body >= 1 && body <= kVesta) || body > kMidheavenBody) {
       CompleteElements(k);

@@ -265,7 +265,8 @@ void PlacidusCusps() {
           argument[n++] = x[p] * kDeg;
         }
       for (int b = 0; b < n; b += 4) SinFour(argument + b, value + b);
-      for (int k = 0; k < n; ++k) argument[k] = std::clamp(value[k] * placidusTanProduct, -1.0, 1.0);
+      for (int k = 0; k < n; ++k)
+        argument[k] = std::clamp(value[k] * placidusTanProduct, -1.0, 1.0);
       for (int b = 0; b < n; b += 4) AsinFour(argument + b, value + b);
       for (int k = 0; k < n; ++k) {
         const int p = point[k];
@@ -281,7 +282,8 @@ void PlacidusCusps() {
     }
     double longitude[kPlacidusPoints];
     ReduceEquatorLongitudes(next, kPlacidusPoints, 1, longitude);
-    for (int p = 0; p < kPlacidusPoints; ++p) cuspTable(kPlacidusSlots[p]) = Reduce360(longitude[p]);
+    for (int p = 0; p < kPlacidusPoints; ++p)
+      cuspTable(kPlacidusSlots[p]) = Reduce360(longitude[p]);
     cuspLoopIndex = 23;
     return;
   }
@@ -361,7 +363,9 @@ double CircleLongitude(double ramcOfCircle, double t, double h, double sinH) {
   const double u = polarAmbiguityFlag ? Norm2Pi(ramcOfCircle * kDeg + M_PI - h) - 1e-12
                                       : Norm2Pi(ramcOfCircle * kDeg + h) - 1e-12;
   const double sinU = std::sin(u), cosU = std::cos(u);
-  double lambda = std::atan(sinU / (chartConstants(kCosObliquity) * cosU - chartConstants(kSinObliquity) * t * sinH)) / kDeg;
+  double lambda = std::atan(sinU / (chartConstants(kCosObliquity) * cosU -
+                                    chartConstants(kSinObliquity) * t * sinH)) /
+                  kDeg;
   if (lambda < 0) lambda += 180;
   if (u > M_PI) lambda += 180;
   return Reduce360(lambda);
@@ -401,7 +405,8 @@ void TopocentricCusps() {
     p = 1 / (3 * tanE * tanE * tanLatitude);
   }
   int slot[11] = {2, 3, 5, 6};
-  double ramcs[11] = {ramc - 60, ramc - 30, ramc + 30, ramc + 60}, poles[11] = {p, 2 * p, 2 * p, p}, longitude[11];
+  double ramcs[11] = {ramc - 60, ramc - 30, ramc + 30, ramc + 60}, poles[11] = {p, 2 * p, 2 * p, p},
+         longitude[11];
   int n = 4;
   if (polarLatitudeFlag) {
     slot[n] = 4;
@@ -421,7 +426,8 @@ void TopocentricCusps() {
 namespace {
 
 // CircleLongitude of n points (n at most 12), four at a time.
-void CircleLongitudes(double ramcOfCircle, double t, const double h[], const double sinH[], int n, double out[]) {
+void CircleLongitudes(double ramcOfCircle, double t, const double h[], const double sinH[], int n,
+                      double out[]) {
   const double se = chartConstants(kSinObliquity), ce = chartConstants(kCosObliquity);
   for (int b = 0; b < n; b += 4) {
     const int m = std::min(4, n - b);
@@ -490,8 +496,9 @@ void ProjectedAngles(double c, const int k[], int n, double h[], double sinH[]) 
 
 void CampanusCusps() {
   const double cosPhi = chartSite(kSiteCosLatitude);
-  CircleCusps(ramc, tanLatitude,
-              [cosPhi](const int k[], int n, double h[], double sinH[]) { ProjectedAngles(cosPhi, k, n, h, sinH); });
+  CircleCusps(ramc, tanLatitude, [cosPhi](const int k[], int n, double h[], double sinH[]) {
+    ProjectedAngles(cosPhi, k, n, h, sinH);
+  });
 }
 
 void RegiomontanusCusps() {
@@ -510,7 +517,9 @@ void HorizontalCusps() {
   // ratio, not their size, fixes the circles there.
   const double sinPhi = tanLatitude * chartSite(kSiteCosLatitude);
   CircleCusps(ramc + 180, 1 / tanLatitude,
-              [sinPhi](const int k[], int n, double h[], double sinH[]) { ProjectedAngles(sinPhi, k, n, h, sinH); });
+              [sinPhi](const int k[], int n, double h[], double sinH[]) {
+                ProjectedAngles(sinPhi, k, n, h, sinH);
+              });
   cuspTable(kCuspI) = Reduce360(cuspTable(kVertexSlot) + 180);
 }
 
@@ -541,7 +550,9 @@ double SvarogichCusp(double e, double phi) {
   const double t = (1 - std::fabs(e) / 90) * std::tan(phi * kDeg);
   double u = Reduce360(e - 90 + ramc) * kDeg;
   if (u > M_PI) u -= 2 * M_PI;
-  const double lambda = Atan2Pos(std::sin(u), std::cos(u) * chartConstants(kCosObliquity) + t * chartConstants(kSinObliquity)) / kDeg;
+  const double lambda = Atan2Pos(std::sin(u), std::cos(u) * chartConstants(kCosObliquity) +
+                                                  t * chartConstants(kSinObliquity)) /
+                        kDeg;
   return Reduce360(lambda + 180);
 }
 
@@ -649,7 +660,8 @@ void ZodiacalCusps() {
 void ComputeCuspOffsets() {
   cuspOffsets(1) = 0;
   cuspOffsets(13) = 360;
-  for (int h = 2; h <= 12; ++h) cuspOffsets(h) = Reduce360(cuspTable((h + 2) % 12 + 1) - cuspTable(kCuspI));
+  for (int h = 2; h <= 12; ++h)
+    cuspOffsets(h) = Reduce360(cuspTable((h + 2) % 12 + 1) - cuspTable(kCuspI));
 }
 
 namespace {

@@ -129,7 +129,8 @@ void EquatorialToHorizontal(double ra, double dec, double ramcDegrees, double si
 }
 
 void EquatorialToHorizontal(double ra, double dec, double& azimuth, double& altitude) {
-  EquatorialToHorizontal(ra, dec, ramc, chartSite(kSiteSinLatitude), chartSite(kSiteCosLatitude), azimuth, altitude);
+  EquatorialToHorizontal(ra, dec, ramc, chartSite(kSiteSinLatitude), chartSite(kSiteCosLatitude),
+                         azimuth, altitude);
 }
 
 double MundanePosition(double ra, double dec) {
@@ -176,7 +177,9 @@ double MundanePosition(double ra, double dec) {
       const double hr = h * kDeg;
       const double td = std::tan(dec * kDeg);
       if (houseMenuCommand == kCampanus) {
-        const double A = std::atan(chartSite(kSiteCosLatitude) * (tanPhi * td / std::sin(hr) + 1 / std::tan(hr))) / kDeg;
+        const double A = std::atan(chartSite(kSiteCosLatitude) *
+                                   (tanPhi * td / std::sin(hr) + 1 / std::tan(hr))) /
+                         kDeg;
         return Circle(h < 180 ? 180 + A : A);
       }
       const double B = std::atan(-(tanPhi * td + std::cos(hr)) / std::sin(hr)) / kDeg;
@@ -190,7 +193,8 @@ double MundanePosition(double ra, double dec) {
     }
     case kKoch: return KochPosition(h, dsa, tanPhi);
     case kTopocentric: return PolePosition(h, dec, tanPhi);
-    case kSvarogich: return PolePosition(h, dec, std::tan(SvarogichLatitude(chartSite(kSiteLatitude)) * kDeg));
+    case kSvarogich:
+      return PolePosition(h, dec, std::tan(SvarogichLatitude(chartSite(kSiteLatitude)) * kDeg));
     case kMeridian: return Circle(270 - h);
     case kMorin: {
       // The right ascension of the ecliptic longitude, by quadrant.
@@ -296,7 +300,8 @@ bool SpeculumValues(double ra, double dec, double& mundanePosition, double& mund
 }
 
 bool SpeculumValues(int body, double& mundanePosition, double& mundoLongitude) {
-  return SpeculumValues(positionTable(body, kRightAscension), positionTable(body, kDeclination), mundanePosition, mundoLongitude);
+  return SpeculumValues(positionTable(body, kRightAscension), positionTable(body, kDeclination),
+                        mundanePosition, mundoLongitude);
 }
 
 bool NearestPositionRoot(const std::function<double(double)>& f, double start, double tolerance, double& x,

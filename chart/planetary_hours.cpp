@@ -45,6 +45,10 @@ PlanetaryHour PlanetaryHourOf(double sunLongitude, double day, double westLongit
   return p;
 }
 
-void PlanetaryHours() { headerFields(2) = PlanetaryHourOf(positionTable(kSun, kApparentLongitude), dayNumber, chartSite(kSiteLongitude)).rulerName; }
+void PlanetaryHours() {
+  headerFields(2) =
+      PlanetaryHourOf(positionTable(kSun, kApparentLongitude), dayNumber, chartSite(kSiteLongitude))
+          .rulerName;
+}
 
 }  // namespace tavix

@@ -30,7 +30,8 @@ Array1<TextSource, 106> textSources;
 void MakePositionTexts(int body) {
   // The texts depend on nothing else, so that unchanged inputs keep the texts made last.
   TextSource& source = textSources(body);
-  const std::uint64_t longitude = std::bit_cast<std::uint64_t>(positionTable(body, kApparentLongitude));
+  const std::uint64_t longitude =
+      std::bit_cast<std::uint64_t>(positionTable(body, kApparentLongitude));
   const std::uint64_t offset = std::bit_cast<std::uint64_t>(chartConstants(kDisplayOffset));
   const std::int32_t motion = motionCodeTable(body);
   const std::string& label = motionLabels(motion);

@@ -67,9 +67,8 @@ void CompressBlocks(std::uint32_t h[8], const unsigned char* p, std::size_t bloc
 // The same compression by the processor's SHA instructions: the state is kept as the halves
 // ABEF and CDGH that they work on, four rounds take two instructions, and the message schedule
 // two more.
-__attribute__((target("sha,sse4.1,ssse3"))) void CompressBlocksByInstructions(std::uint32_t h[8],
-                                                                               const unsigned char* p,
-                                                                               std::size_t blocks) {
+__attribute__((target("sha,sse4.1,ssse3"))) void CompressBlocksByInstructions(
+    std::uint32_t h[8], const unsigned char* p, std::size_t blocks) {
   const __m128i byteOrder = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
   __m128i dcba = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h)), 0xB1);
   __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 4)), 0x1B);
@@ -80,12 +79,15 @@ __attribute__((target("sha,sse4.1,ssse3"))) void CompressBlocksByInstructions(st
     __m128i w[16];
     for (int i = 0; i < 16; ++i) {
       if (i < 4) {
-        w[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)), byteOrder);
+        w[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)),
+                                byteOrder);
       } else {
-        const __m128i t = _mm_add_epi32(_mm_sha256msg1_epu32(w[i - 4], w[i - 3]), _mm_alignr_epi8(w[i - 1], w[i - 2], 4));
+        const __m128i t = _mm_add_epi32(_mm_sha256msg1_epu32(w[i - 4], w[i - 3]),
+                                        _mm_alignr_epi8(w[i - 1], w[i - 2], 4));
         w[i] = _mm_sha256msg2_epu32(t, w[i - 1]);
       }
-      __m128i m = _mm_add_epi32(w[i], _mm_loadu_si128(reinterpret_cast<const __m128i*>(kRound + 4 * i)));
+      __m128i m =
+          _mm_add_epi32(w[i], _mm_loadu_si128(reinterpret_cast<const __m128i*>(kRound + 4 * i)));
       cdgh = _mm_sha256rnds2_epu32(cdgh, abef, m);
       m = _mm_shuffle_epi32(m, 0x0E);
       abef = _mm_sha256rnds2_epu32(abef, cdgh, m);
@@ -150,6 +152,8 @@ std::string Sha256Hex(const void* bytes, std::size_t length) {
   return Digest(bytes, length, Sha256ByInstructions());
 }
 
-std::string Sha256HexPortable(const void* bytes, std::size_t length) { return Digest(bytes, length, false); }
+std::string Sha256HexPortable(const void* bytes, std::size_t length) {
+  return Digest(bytes, length, false);
+}
 
 }  // namespace tavix

@@ -61,7 +61,8 @@ void MultipleAngleSines(double x, double& s1, double& s2, double& s3, double& s4
   MultipleAngleSinesOf(std::sin(x * kDeg), std::cos(x * kDeg), s1, s2, s3, s4, s5);
 }
 
-void MultipleAngleSinesOf(double s, double c, double& s1, double& s2, double& s3, double& s4, double& s5) {
+void MultipleAngleSinesOf(double s, double c, double& s1, double& s2, double& s3, double& s4,
+                          double& s5) {
   double s2p = s * s, s3p = s2p * s, c2 = c * c;
   s1 = s;
   s2 = 2.0 * s * c;

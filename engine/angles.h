@@ -59,6 +59,7 @@ void SinCos2(double a, double b, double& sinA, double& cosA, double& sinB, doubl
 // sin(n x) for n = 1..5, x in degrees.
 void MultipleAngleSines(double x, double& s1, double& s2, double& s3, double& s4, double& s5);
 // The same from sin x and cos x.
-void MultipleAngleSinesOf(double s, double c, double& s1, double& s2, double& s3, double& s4, double& s5);
+void MultipleAngleSinesOf(double s, double c, double& s1, double& s2, double& s3, double& s4,
+                          double& s5);
 
 }  // namespace tavix

@@ -28,7 +28,8 @@ double earthAphelion = 0;
 
 // The cells of a body's row that a longitudes-only pass does not fill.
 void LeaveUnfilledEquatorial(int body) {
-  for (int k : {kRightAscension, kDeclination, kRightAscensionRate, kDeclinationRate, kDistanceRate})
+  for (int k :
+       {kRightAscension, kDeclination, kRightAscensionRate, kDeclinationRate, kDistanceRate})
     LeaveUnfilled(positionTable(body, k));
   for (int k = 1; k <= 5; ++k) LeaveUnfilled(helioPositionTable(body, k));
 }
@@ -155,7 +156,8 @@ void FinishApparentPlace(int body, double lon, double lat, double dist, double p
   positionTable(body, kDistancePercent) = percent;
   positionTable(body, kLongitudeRate) = dlon * kRadToDeg;
   positionTable(body, kLatitudeRate) = dlat * kRadToDeg;
-  if (body < kWorkBody && dist != 0) positionTable(body, kSemiDiameter) = magnitudeParams(body, 3) / dist / 3600.0;
+  if (body < kWorkBody && dist != 0)
+    positionTable(body, kSemiDiameter) = magnitudeParams(body, 3) / dist / 3600.0;
   if (profile.longitudesOnly) {
     LeaveUnfilledEquatorial(body);
     ReportBodyReduced(body);
@@ -187,7 +189,8 @@ void FinishApparentPlace(int body, double lon, double lat, double dist, double p
     helioPositionTable(body, 5) = hdr * kRadToDeg;
   }
 
-  if (chartKind >= kRadixChart && chartKind <= 7 && body != 2 && body <= kVesta) VisualMagnitude(body);
+  if (chartKind >= kRadixChart && chartKind <= 7 && body != 2 && body <= kVesta)
+    VisualMagnitude(body);
   ReportBodyReduced(body);
 }
 
@@ -214,7 +217,8 @@ void VisualMagnitude(int body) {
     const double T = julianCenturies;
     const double i = (28.075216 - 0.012998 * T + 4e-06 * T * T) * kDeg;
     const double Om = 169.50847 + 1.394681 * T + 0.000412 * T * T;
-    const double lam = positionTable(kSaturn, kApparentLongitude), bet = positionTable(kSaturn, kEclipticLatitude) * kDeg;
+    const double lam = positionTable(kSaturn, kApparentLongitude),
+                 bet = positionTable(kSaturn, kEclipticLatitude) * kDeg;
     const double s = std::fabs(std::sin(i) * std::cos(bet) * std::sin((lam - Om) * kDeg) -
                                std::cos(i) * std::sin(bet));
     m += (1.25 * s - 2.6) * s;

@@ -6,7 +6,8 @@
 namespace tavix {
 
 bool BodyAvailable(int body) {
-  if ((body >= 1 && body <= 9) || (body >= kWorkBody && body <= kMidheavenBody)) return decimalYear < 8000;
+  if ((body >= 1 && body <= 9) || (body >= kWorkBody && body <= kMidheavenBody))
+    return decimalYear < 8000;
   if (body == 10)
     return dayNumber < 1095538.5 && PlutonTableCovers(dayNumber + chartConstants(kDeltaT));
   if (body >= kFirstMinorBody && body <= kLastMinorBody)

@@ -63,7 +63,8 @@ void ApplySolarTimeKind() {
     chartSite(kSiteClockCorrection) -= dt;
     ramc = R;
     Vector3 observer;
-    PolarToVector(ramc, chartSite(kSiteGeocentricLatitude), chartSite(kSiteRadius) * 6378.137 / kAuKm, observer);
+    PolarToVector(ramc, chartSite(kSiteGeocentricLatitude),
+                  chartSite(kSiteRadius) * 6378.137 / kAuKm, observer);
     for (int c = 1; c <= 3; ++c) chartSite(c) = observer(c);
   }
   SetUpInstant();
@@ -139,7 +140,8 @@ bool BodyState(int body, const InstantProfile& profile) {
     return true;
   }
   if (body == 10) return ReadPlutonTable(10);
-  if (body >= kFirstMinorBody && body <= kLastMinorBody) return ReadLongFile(body, 1720107.5, 5, 3850);
+  if (body >= kFirstMinorBody && body <= kLastMinorBody)
+    return ReadLongFile(body, 1720107.5, 5, 3850);
   if (body >= kCeres && body <= kVesta) return BuiltinElementsState(body);
   return false;
 }
@@ -197,7 +199,8 @@ void ComputeChart(int first, int last, const InstantProfile& profile) {
   ComputeBodies(2, 2, profile);
   // The bodies the chart was asked for that its instant puts beyond their data.
   for (int b = std::max(first, 2); b <= std::min(last, 106); ++b)
-    if ((b <= 3 || bodySelected.Test(b)) && b != kWorkBody && !(b >= kNodeBody && b <= kMidheavenBody) && !BodyAvailable(b))
+    if ((b <= 3 || bodySelected.Test(b)) && b != kWorkBody &&
+        !(b >= kNodeBody && b <= kMidheavenBody) && !BodyAvailable(b))
       unavailableBodies.Set(b);
   ChooseBodyCount(last);
   listCount = 0;

@@ -142,17 +142,19 @@ double ForwardRate(double t, int body, const InstantProfile& profile, Quantity q
 // The rate of a phenomenon's geocentric longitude where the engine reports it as that of the
 // searched value: tropical (the sidereal offset moves with the precession) and geocentric (the
 // topocentric rates leave out the observer's turn); kNoRate otherwise.
-double PhenomenonLongitudeRate(int body) { return siderealFlag || topocentricFlag ? kNoRate : ReportedRate(body, 1); }
+double PhenomenonLongitudeRate(int body) {
+  return siderealFlag || topocentricFlag ? kNoRate : ReportedRate(body, 1);
+}
 
-double PhenomenonOneBody(double t, int body, int component, double& rate, const InstantProfile& profile) {
+double PhenomenonOneBody(double t, int body, int component, double& rate,
+                         const InstantProfile& profile) {
   double v = helioSearchFlag ? helioPositionTable(body, component) : positionTable(body, component);
   switch (searchKind) {
     case kSignIngress:
       if (siderealFlag) v = Norm360(v + chartConstants(kDisplayOffset));
       if (component == 1) rate = 0.5 * PhenomenonLongitudeRate(body);
       return SignIngressFunction(v);
-    case kOutOfBounds:
-      return std::fabs(v) - chartConstants(kTrueObliquity);
+    case kOutOfBounds: return std::fabs(v) - chartConstants(kTrueObliquity);
     case kGalacticCenterAxis: {
       double lon, lat;
       GalacticCenterPosition(lon, lat);
@@ -173,7 +175,8 @@ double PhenomenonOneBody(double t, int body, int component, double& rate, const 
       return step / kRateInterval;
     }
     case kApogeePerigee:
-      return ForwardRate(t, body, profile, [body] { return positionTable(body, kGeocentricDistance); });
+      return ForwardRate(t, body, profile,
+                         [body] { return positionTable(body, kGeocentricDistance); });
     case kPerihelia:
       return ForwardRate(t, body, profile, [body] { return helioPositionTable(body, 3); });
     default:
@@ -207,7 +210,8 @@ double PhenomenonTwoBodies(double t, int body1, int body2, int component, double
       return std::fabs(p2) - std::fabs(p1);
     case kGeocentricAspects:
       if (component == 1)
-        rate = phenomenonParameter * (PhenomenonLongitudeRate(body2) - PhenomenonLongitudeRate(body1));
+        rate =
+            phenomenonParameter * (PhenomenonLongitudeRate(body2) - PhenomenonLongitudeRate(body1));
       return Norm360(p2 * phenomenonParameter) - Norm360(p1 * phenomenonParameter);
     case kAngularSeparationExtremes: {
       const double s0 = AngularSeparation(body1, body2);
@@ -257,7 +261,8 @@ double EventValue(double t, int body1, int body2, int component, double target, 
   ComputeOne(body1, profile);
   double v;
   if (body2 == 0 || (transit && !transitToTransitFlag)) {
-    v = transit ? TransitOneBody(body1, component, rate) : PhenomenonOneBody(t, body1, component, rate, profile);
+    v = transit ? TransitOneBody(body1, component, rate)
+                : PhenomenonOneBody(t, body1, component, rate, profile);
   } else {
     ComputeSecond(body2, profile);
     v = transit ? TransitTwoBodies(body1, body2, rate)
@@ -280,9 +285,12 @@ void MoveTransitToRoot(double evaluated, double root, int body1, int body2, int 
   for (int body : {body1, transitToTransitFlag ? body2 : 0}) {
     if (body < 1 || body > 10) continue;
     const double bias = body == body1 ? longitudeBias : 0;
-    positionTable(body, kApparentLongitude) = Norm360(positionTable(body, kApparentLongitude) + (positionTable(body, kLongitudeRate) + bias) * dt);
+    positionTable(body, kApparentLongitude) =
+        Norm360(positionTable(body, kApparentLongitude) +
+                (positionTable(body, kLongitudeRate) + bias) * dt);
     positionTable(body, kEclipticLatitude) += positionTable(body, kLatitudeRate) * dt;
-    positionTable(body, kRightAscension) = Norm360(positionTable(body, kRightAscension) + positionTable(body, kRightAscensionRate) * dt);
+    positionTable(body, kRightAscension) = Norm360(positionTable(body, kRightAscension) +
+                                                   positionTable(body, kRightAscensionRate) * dt);
     positionTable(body, kDeclination) += positionTable(body, kDeclinationRate) * dt;
   }
   double rate;
@@ -367,8 +375,8 @@ double SignIngressFunction(double x) {
   return y;
 }
 
-double EvaluateEventFunction(double t, int body1, int body2, int component, double target, double* rate,
-                             const InstantProfile& profile) {
+double EvaluateEventFunction(double t, int body1, int body2, int component, double target,
+                             double* rate, const InstantProfile& profile) {
   double r = kNoRate;
   const double v = EventValue(t, body1, body2, component, target, r, profile);
   if (rate) *rate = r;
@@ -460,7 +468,8 @@ double MoonSunNextChange(double t, double f, double rate) {
 // jumps at 15). Nothing is known of the other kinds.
 RootFinderBounds PhenomenonQuantityBounds(int body1, int body2, int component) {
   RootFinderBounds b;
-  if (helioSearchFlag || starSearchFlag || siderealFlag || topocentricFlag || component != 1) return b;
+  if (helioSearchFlag || starSearchFlag || siderealFlag || topocentricFlag || component != 1)
+    return b;
   if (!wrapAngleFlag && searchKind != kSignIngress) return b;
   switch (searchKind) {
     case kGeocentricAspects:
@@ -488,9 +497,11 @@ void MovePhenomenonToRoot(double evaluated, double root, int body1, int body2) {
   ComputeChart(0, 0, ReusingProfile(SeriesReuse::kScattered));
   for (int body : {body1, body2}) {
     if (body < 1 || body > 10) continue;
-    positionTable(body, kApparentLongitude) = Norm360(positionTable(body, kApparentLongitude) + positionTable(body, kLongitudeRate) * dt);
+    positionTable(body, kApparentLongitude) =
+        Norm360(positionTable(body, kApparentLongitude) + positionTable(body, kLongitudeRate) * dt);
     positionTable(body, kEclipticLatitude) += positionTable(body, kLatitudeRate) * dt;
-    positionTable(body, kRightAscension) = Norm360(positionTable(body, kRightAscension) + positionTable(body, kRightAscensionRate) * dt);
+    positionTable(body, kRightAscension) = Norm360(positionTable(body, kRightAscension) +
+                                                   positionTable(body, kRightAscensionRate) * dt);
     positionTable(body, kDeclination) += positionTable(body, kDeclinationRate) * dt;
   }
 }
@@ -573,8 +584,9 @@ struct FastBracket {
 // by `carry` (evaluated, root, bias): the root's instant set up in full, the places of the
 // instant evaluated last carried to it by their rates and the bias. Where `bounds` prove the last
 // Newton step, its end is the root without an evaluation there.
-bool PolishWithFullTheory(const ProfiledFunction& F, InstantProfile profile, double x0, const FastBracket& bracket,
-                          double h, double jump, const PolishBounds& bounds,
+bool PolishWithFullTheory(const ProfiledFunction& F, InstantProfile profile, double x0,
+                          const FastBracket& bracket, double h, double jump,
+                          const PolishBounds& bounds,
                           const std::function<void(double, double, double)>& carry, double& root) {
   const BorrowedGlobal fullTheory(fastModeFlag, false);
   // The steps stay near x0: the series come from their expansion at the first instant.
@@ -632,8 +644,8 @@ bool PolishWithFullTheory(const ProfiledFunction& F, InstantProfile profile, dou
   auto refined = [&](double p, double fp, double rp, double q, double fq, double rq) {
     const bool pLow = fp < 0;
     double low = pLow ? p : q, high = pLow ? q : p;
-    const double end = RefineRoot(evaluate, low, high, pLow ? fp : fq, pLow ? fq : fp, pLow ? rp : rq, pLow ? rq : rp,
-                                  jump, StopRequested);
+    const double end = RefineRoot(evaluate, low, high, pLow ? fp : fq, pLow ? fq : fp,
+                                  pLow ? rp : rq, pLow ? rq : rp, jump, StopRequested);
     if (StopRequested()) return false;
     return ended(end, end, 0);
   };
@@ -647,7 +659,8 @@ bool PolishWithFullTheory(const ProfiledFunction& F, InstantProfile profile, dou
   if (fa * fb < 0) return refined(bracket.start, fa, ra, bracket.end, fb, rb);
   // One sign at both ends: the end whose sign differs from the fast mode's.
   const bool after = (fb > 0) != (bracket.endValue > 0);
-  const double edge = after ? bracket.end : bracket.start, limit = after ? bracket.latest : bracket.earliest;
+  const double edge = after ? bracket.end : bracket.start,
+               limit = after ? bracket.latest : bracket.earliest;
   double near = edge, fNear = after ? fb : fa, rNear = after ? rb : ra;
   for (double w = 0.05; w <= h && near != limit; w *= 2) {
     const double x = after ? std::min(edge + w, limit) : std::max(edge - w, limit);
@@ -693,7 +706,8 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     run.fastGrid = false;
     if (!transit) {
       bounds = PhenomenonQuantityBounds(body1, body2, component);
-      run.fastGrid = bounds.acceleration >= 0 && InFastModeWindow(t) && InFastModeWindow(searchEndDay);
+      run.fastGrid =
+          bounds.acceleration >= 0 && InFastModeWindow(t) && InFastModeWindow(searchEndDay);
     }
     if (wrapAngleFlag && bounds.jump == 0 && bounds.acceleration < 0) bounds.jump = 180;
     if (transit && !helioSearchFlag && !transitToTransitFlag && body1 == 1 && component == 1 &&
@@ -714,22 +728,24 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   // within 3e-10 degree, and the lunar points and the angles take none of it. Its bracket's
   // estimate is where the polish starts.
   auto fastTheory = [](int body) { return body >= 2 && body <= 9; };
-  auto fastPlace = [](int body) { return body >= 2 && !(body >= kNodeBody && body <= kMidheavenBody); };
+  auto fastPlace = [](int body) {
+    return body >= 2 && !(body >= kNodeBody && body <= kMidheavenBody);
+  };
   const bool moving2 = body2 != 0 && (!transit || transitToTransitFlag);
   // The transit search sets the fast mode for its passes; the phenomena search asks for the fast
   // theories in its grid's profile alone.
   const bool fastGrid = transit ? fastModeFlag : run.fastGrid;
   const bool polish = fastGrid && (fastPlace(body1) || (moving2 && fastPlace(body2)));
   run.finder->SetRefinement(!polish);
-  const bool longitudeTransit = transit && component == 1 && !helioSearchFlag &&
-                                !starSearchFlag && searchKind != kTransitDeclination &&
+  const bool longitudeTransit = transit && component == 1 && !helioSearchFlag && !starSearchFlag &&
+                                searchKind != kTransitDeclination &&
                                 searchKind != kTransitRightAscension && searchKind != kTransitHelio;
   // The Sun's own place is read only where the Sun is one of the searched bodies.
   const bool sunPlace = body1 == 2 || (moving2 && body2 == 2);
   // Only bodies of the fast mode, geocentric, at instants of universal time (the solar times take
   // the sidereal time): their instants need no more than the fast mode's longitudes.
-  const bool fastOnly =
-      fastTheory(body1) && (!moving2 || fastTheory(body2)) && !topocentricFlag && (timeKind < kApparentSolarTime || timeKind > kSunsetTime);
+  const bool fastOnly = fastTheory(body1) && (!moving2 || fastTheory(body2)) && !topocentricFlag &&
+                        (timeKind < kApparentSolarTime || timeKind > kSunsetTime);
   for (;;) {
     double root = from;
     EventRootFinder::Result result;
@@ -742,10 +758,12 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     run.grid.longitudesOnly = polish && (longitudeTransit || !transit);
     run.grid.sunPlace = sunPlace;
     run.grid.fastTheory = polish && !transit;
-    if (polish && (longitudeTransit || !transit) && fastOnly) run.grid.instant = InstantSetUp::kFastLongitudes;
+    if (polish && (longitudeTransit || !transit) && fastOnly)
+      run.grid.instant = InstantSetUp::kFastLongitudes;
     // The Moon sets up its own arguments: a phenomenon of the Moon and a body of the fast mode
     // takes no more of the instant than the full theory's longitudes.
-    else if (polish && !transit && !topocentricFlag) run.grid.instant = InstantSetUp::kLongitudes;
+    else if (polish && !transit && !topocentricFlag)
+      run.grid.instant = InstantSetUp::kLongitudes;
     result = run.finder->Next(from, root);
     if (result == EventRootFinder::kEnd) {
       // Past the end of the range (or pass): the range is done.
@@ -765,7 +783,8 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     else if (!polish && evaluated != root && !transit)
       MovePhenomenonToRoot(evaluated, root, body1, body2);
     if (polish) {
-      ProfiledFunction full = [body1, body2, component, target](double x, double& rate, const InstantProfile& p) {
+      ProfiledFunction full = [body1, body2, component, target](double x, double& rate,
+                                                                const InstantProfile& p) {
         return EvaluateEventFunction(x, body1, body2, component, target, &rate, p);
       };
       // A transit in longitude reads the bodies' longitudes alone in the polish too: its hit takes
@@ -795,7 +814,8 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
       polishProfile.reuse = reuse;
       polishProfile.longitudesOnly = longitudeTransit;
       polishProfile.sunPlace = sunPlace;
-      const bool polished = PolishWithFullTheory(full, polishProfile, root, bracket, h, jump, bounds, carry, found);
+      const bool polished =
+          PolishWithFullTheory(full, polishProfile, root, bracket, h, jump, bounds, carry, found);
       // No event by the full theory near this one, or the event returned last again (two roots
       // of the fast mode where the full theory has one): on to the next.
       if (StopRequested()) {

@@ -65,8 +65,8 @@ RootFinderBounds TransitQuantityBounds(int component, int body1, int body2, doub
 // search's aspects, sign ingresses and user position of those bodies in tropical geocentric
 // longitude), and kNoRate otherwise. Each instant computes what `profile` asks for
 // (engine/instant_profile.h).
-double EvaluateEventFunction(double t, int body1, int body2, int component, double target, double* rate = nullptr,
-                             const InstantProfile& profile = kWholeInstant);
+double EvaluateEventFunction(double t, int body1, int body2, int component, double target,
+                             double* rate = nullptr, const InstantProfile& profile = kWholeInstant);
 
 // Half of (x modulo 60), in -15..15: a sign change at every multiple of 30 degrees (x degrees).
 double SignIngressFunction(double x);

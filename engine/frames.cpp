@@ -125,7 +125,6 @@ void ComputeNutation(const InstantProfile& profile) {
   chartConstants(kNutationInObliquity) = values[1];
 }
 
-
 void ShortNutationError(double T, double& dpsi, double& deps) {
   dpsi = deps = 0;
   for (int i = 1; i <= kNutationTerms; ++i) {

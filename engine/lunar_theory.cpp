@@ -42,7 +42,8 @@ int RateMotionCode(double rate) {
 // the observer, back to all five components of a point's row.
 void MakeTopocentric(int body) {
   Vector3 v;
-  PolarToVector(positionTable(body, kRightAscension), positionTable(body, kDeclination), positionTable(body, kGeocentricDistance), v);
+  PolarToVector(positionTable(body, kRightAscension), positionTable(body, kDeclination),
+                positionTable(body, kGeocentricDistance), v);
   for (int c = 1; c <= 3; ++c) v(c) -= chartSite(c);
   double ra, dec, r;
   VectorToPolar(v, ra, dec, r);
@@ -466,7 +467,8 @@ void MoonState(double T, int n, Vector3& position, Vector3& velocity, SeriesReus
   // set for T after it.
   double values[6];
   fittingReuse = reuse;
-  const bool fromSegment = n >= 3 && TimeQuantityFromSegments(reuse, kLunarSums, T, &FullLunarSums, 6, values);
+  const bool fromSegment =
+      n >= 3 && TimeQuantityFromSegments(reuse, kLunarSums, T, &FullLunarSums, 6, values);
   ComputeFundamentalArguments(T);
   if (fromSegment) {
     for (int c = 1; c <= 3; ++c) {
@@ -524,7 +526,9 @@ void ComputeMoon(double T, bool points, const InstantProfile& profile) {
     lunarPoints(kNaturalApogee) = FindLunarApsides(0.5, 4, profile.reuse);
   }
   lunarPoints(kMoonIllumination) = physicalTable(1, 1) * 100.0;
-  lunarDay = static_cast<int>(TruncWithin(Norm360(lon - positionTable(kSun, kApparentLongitude)) / 360.0 * 28.0, 0, 28)) + 1;
+  lunarDay = static_cast<int>(TruncWithin(
+                 Norm360(lon - positionTable(kSun, kApparentLongitude)) / 360.0 * 28.0, 0, 28)) +
+             1;
   if (points) ComputeLunarPoints(profile.reuse);
 }
 
@@ -541,8 +545,10 @@ void ComputeLunarPoints(SeriesReuse reuse) {
     pointRates[0] = LunarPointRateAt(T, 1, 22);
     pointRates[1] = LunarPointRateAt(T, 23, 80);
   }
-  const double Om_m = chartConstants(kMeanNodeLongitude), dpsi = chartConstants(kNutationInLongitude);
-  const double a = elementsTable(kMoon, 1), e = elementsTable(kMoon, 3), inc = elementsTable(kMoon, 5);
+  const double Om_m = chartConstants(kMeanNodeLongitude),
+               dpsi = chartConstants(kNutationInLongitude);
+  const double a = elementsTable(kMoon, 1), e = elementsTable(kMoon, 3),
+               inc = elementsTable(kMoon, 5);
   const double Om = elementsTable(kMoon, 6), varpi = elementsTable(kMoon, 4);
   const double em = 0.055545526 - 1.6e-08 * T;
   const double am = (383397.7725 + 0.004 * T) / kAuKm;
@@ -574,8 +580,10 @@ void ComputeLunarPoints(SeriesReuse reuse) {
                           a * (1 - e * e) / (1 + e * std::cos(Om - varpi + M_PI)));
   }
   positionTable(kNodeBody, kEclipticLatitude) = 0;
-  positionTable(kNodeBody, kDeclination) = EclipticDeclination(positionTable(kNodeBody, kApparentLongitude), 1);
-  positionTable(kNodeBody, kRightAscension) = ReduceLongitude(2, positionTable(kNodeBody, kApparentLongitude), -1);
+  positionTable(kNodeBody, kDeclination) =
+      EclipticDeclination(positionTable(kNodeBody, kApparentLongitude), 1);
+  positionTable(kNodeBody, kRightAscension) =
+      ReduceLongitude(2, positionTable(kNodeBody, kApparentLongitude), -1);
   motionCodeTable(kNodeBody) = RateMotionCode(positionTable(kNodeBody, kLongitudeRate));
 
   // Mean apogee: the point of the mean orbit (node Omega_m, inclination i_m) at the argument of
@@ -619,7 +627,8 @@ void ComputeLunarPoints(SeriesReuse reuse) {
   }
   {
     Vector3 v;
-    PolarToVector(positionTable(kApogeeBody, kApparentLongitude), positionTable(kApogeeBody, kEclipticLatitude), 1.0, v);
+    PolarToVector(positionTable(kApogeeBody, kApparentLongitude),
+                  positionTable(kApogeeBody, kEclipticLatitude), 1.0, v);
     RotateByObliquity(1, v);
     double ra, dec, r;
     VectorToPolar(v, ra, dec, r);

@@ -16,7 +16,8 @@ void ComputeFundamentalArguments(double T);
 void SumLunarSeries(double T, int n);
 // Position (the series) and velocity per day at T, with the series reused as `reuse`
 // (engine/instant_profile.h); leaves the fundamental arguments set for T.
-void MoonState(double T, int n, Vector3& position, Vector3& velocity, SeriesReuse reuse = SeriesReuse::kNone);
+void MoonState(double T, int n, Vector3& position, Vector3& velocity,
+               SeriesReuse reuse = SeriesReuse::kNone);
 // A cheap model of the Moon's motion in longitude, for guessing when its events fall: the change
 // of its geocentric longitude from T0 to T (Julian centuries; degrees) by the mean longitude with
 // the general precession and the largest rows of the series in longitude, and its rate (degrees

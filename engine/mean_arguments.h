@@ -16,18 +16,22 @@ inline double Poly4(double c0, double c1, double c2, double c3, double c4, doubl
 // barycentre and of its perihelion (degrees, Julian centuries from J2000), with their first and
 // second derivatives.
 using MeanPolynomial = double[5];
-inline constexpr MeanPolynomial kMoonMean = {218.31663528333334, 481266.4842736056, -0.0019016194444444444,
-                                             1.7820416666666666e-06, -1.1647222222222223e-08};
-inline constexpr MeanPolynomial kPerigeeMean = {83.35330074721111, 4067.6167770194443, -0.01062733166111111,
-                                                -1.2583091666666667e-05, 5.916944444444444e-08};
-inline constexpr MeanPolynomial kNodeMean = {125.04453500273333, -1935.533217075, 0.0017656636944444444,
-                                             2.0883e-06, -9.961111111111112e-09};
-inline constexpr MeanPolynomial kBarycentreMean = {100.46642736663334, 35999.3728612, -5.611111111111111e-06,
-                                                   2.5e-09, 4.1666666666666665e-11};
+inline constexpr MeanPolynomial kMoonMean = {218.31663528333334, 481266.4842736056,
+                                             -0.0019016194444444444, 1.7820416666666666e-06,
+                                             -1.1647222222222223e-08};
+inline constexpr MeanPolynomial kPerigeeMean = {83.35330074721111, 4067.6167770194443,
+                                                -0.01062733166111111, -1.2583091666666667e-05,
+                                                5.916944444444444e-08};
+inline constexpr MeanPolynomial kNodeMean = {
+    125.04453500273333, -1935.533217075, 0.0017656636944444444, 2.0883e-06, -9.961111111111112e-09};
+inline constexpr MeanPolynomial kBarycentreMean = {
+    100.46642736663334, 35999.3728612, -5.611111111111111e-06, 2.5e-09, 4.1666666666666665e-11};
 inline constexpr MeanPolynomial kPerihelionMean = {102.93734726944444, 0.32256761666666667,
                                                    0.00014701805555555555, -3.2816666666666666e-08,
                                                    3.1608333333333334e-09};
-inline double MeanValue(const MeanPolynomial& c, double T) { return Poly4(c[0], c[1], c[2], c[3], c[4], T); }
+inline double MeanValue(const MeanPolynomial& c, double T) {
+  return Poly4(c[0], c[1], c[2], c[3], c[4], T);
+}
 inline double MeanRate(const MeanPolynomial& c, double T) {
   return c[1] + T * (2 * c[2] + T * (3 * c[3] + T * 4 * c[4]));
 }

@@ -13,7 +13,8 @@ namespace tavix {
 namespace {
 
 double OrbitPointEnd(double helioLongitude, double rho) {
-  const double sunLon = positionTable(kSun, kApparentLongitude), R = positionTable(kSun, kGeocentricDistance);
+  const double sunLon = positionTable(kSun, kApparentLongitude),
+               R = positionTable(kSun, kGeocentricDistance);
   const double theta = Norm2Pi((helioLongitude - sunLon) * kDeg);
   return Norm360(sunLon + std::atan2(rho * std::sin(theta), rho * std::cos(theta) + R) / kDeg);
 }

@@ -247,8 +247,8 @@ void FromJet(const SeriesJet& jet, double t, Vector3& position, Vector3& velocit
 // FALSE without jets.
 template <int N, int Slots>
 bool SeriesFromJet(const LocalSeriesJets* jets, int theory, const Array1<double, N>& coefficients,
-                   const Array3<std::int32_t, 10, 3, Slots>& index, int body, int lastSlot, double t,
-                   Vector3& position, Vector3& velocity) {
+                   const Array3<std::int32_t, 10, 3, Slots>& index, int body, int lastSlot,
+                   double t, Vector3& position, Vector3& velocity) {
   if (jets == nullptr || body < 1 || body > 10) return false;
   SeriesJet& jet = seriesJets[theory][body];
   if (!jet.valid || jet.lastSlot != lastSlot || !(std::fabs(t - jet.t0) <= jet.radius))
@@ -281,10 +281,12 @@ LocalSeriesJets::LocalSeriesJets() {
 }
 LocalSeriesJets::~LocalSeriesJets() = default;
 
-void EvaluateVsop87(int body, Vector3& p, Vector3& v, const LocalSeriesJets* jets, SeriesReuse reuse) {
+void EvaluateVsop87(int body, Vector3& p, Vector3& v, const LocalSeriesJets* jets,
+                    SeriesReuse reuse) {
   const double tau = julianCenturies / 10.0;
   if (!SeriesFromJet(jets, 0, vsop87Coefficients, vsop87Index, body, 7, tau, p, v) &&
-      !SeriesFromSegments(reuse, 0, body, tau, TermsOf(vsop87Coefficients, vsop87Index, body, 7), p, v))
+      !SeriesFromSegments(reuse, 0, body, tau, TermsOf(vsop87Coefficients, vsop87Index, body, 7), p,
+                          v))
     SumSeries(0, vsop87Coefficients, vsop87Index, body, 7, tau, millenniumPowers, p, v);
   for (int c = 1; c <= 3; ++c) v(c) /= 365250.0;
   if (body == 2)
@@ -297,10 +299,12 @@ void EvaluateVsop87(int body, Vector3& p, Vector3& v, const LocalSeriesJets* jet
   ApplyFrameMatrix(8, 1, v);
 }
 
-void EvaluateVsop2000(int body, Vector3& p, Vector3& v, const LocalSeriesJets* jets, SeriesReuse reuse) {
+void EvaluateVsop2000(int body, Vector3& p, Vector3& v, const LocalSeriesJets* jets,
+                      SeriesReuse reuse) {
   const double years = 100.0 * julianCenturies;
   if (!SeriesFromJet(jets, 1, vsop2000Coefficients, vsop2000Index, body, 11, years, p, v) &&
-      !SeriesFromSegments(reuse, 1, body, years, TermsOf(vsop2000Coefficients, vsop2000Index, body, 11), p, v))
+      !SeriesFromSegments(reuse, 1, body, years,
+                          TermsOf(vsop2000Coefficients, vsop2000Index, body, 11), p, v))
     SumSeries(1, vsop2000Coefficients, vsop2000Index, body, 11, years, yearPowers, p, v);
   for (int c = 1; c <= 3; ++c) v(c) *= 0.0027378507871321013;
   if (body == 2)

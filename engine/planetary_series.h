@@ -15,10 +15,11 @@ class LocalSeriesJets;
 // geocentric Sun); bodies 2..9 also store their osculating elements. With `jets`, from their
 // expansion (LocalSeriesJets); otherwise, with the series reused as `reuse`, from their segments
 // (engine/series_cache.h).
-void EvaluateVsop87(int body, Vector3& position, Vector3& velocity, const LocalSeriesJets* jets = nullptr,
-                    SeriesReuse reuse = SeriesReuse::kNone);
+void EvaluateVsop87(int body, Vector3& position, Vector3& velocity,
+                    const LocalSeriesJets* jets = nullptr, SeriesReuse reuse = SeriesReuse::kNone);
 // The same from "vsop2000.fle", body 1..9 (1 the Moon).
-void EvaluateVsop2000(int body, Vector3& position, Vector3& velocity, const LocalSeriesJets* jets = nullptr,
+void EvaluateVsop2000(int body, Vector3& position, Vector3& velocity,
+                      const LocalSeriesJets* jets = nullptr,
                       SeriesReuse reuse = SeriesReuse::kNone);
 // The Taylor expansions of the series, made anew when one is made: where a pass names them, the
 // series of a body at an instant near the one where they were summed last come from their

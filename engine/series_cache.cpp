@@ -244,7 +244,8 @@ bool SegmentShape(int theory, int body, double& days, int& coefficients, int& sl
 
 bool SeriesFromSegments(SeriesReuse reuse, int theory, int body, double t, const SeriesTerms& terms,
                         Vector3& position, Vector3& rate) {
-  if (reuse == SeriesReuse::kNone || theory < 0 || theory > 1 || body < 2 || body > 10) return false;
+  if (reuse == SeriesReuse::kNone || theory < 0 || theory > 1 || body < 2 || body > 10)
+    return false;
   if (!(std::fabs(t) <= kLargestTime[theory])) return false;
   BodySeries& b = cache[theory][body];
   if (!b.made || b.version != seriesTablesVersion) MakeSplit(theory, terms, b);
@@ -280,10 +281,10 @@ bool SeriesFromSegments(SeriesReuse reuse, int theory, int body, double t, const
   return true;
 }
 
-bool TimeQuantityFromSegments(SeriesReuse reuse, TimeQuantity quantity, double T, TimeQuantityValues full,
-                              int count, double* values) {
-  if (reuse == SeriesReuse::kNone || !(std::fabs(T) <= 40) || quantity < 0 || quantity >= kTimeQuantities ||
-      count < 1 || count > 6)
+bool TimeQuantityFromSegments(SeriesReuse reuse, TimeQuantity quantity, double T,
+                              TimeQuantityValues full, int count, double* values) {
+  if (reuse == SeriesReuse::kNone || !(std::fabs(T) <= 40) || quantity < 0 ||
+      quantity >= kTimeQuantities || count < 1 || count > 6)
     return false;
   TimeStore& store = timeStores[quantity];
   if (store.version != seriesTablesVersion) {

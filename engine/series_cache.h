@@ -53,8 +53,8 @@ using TimeQuantityValues = void (*)(double T, double* values);
 // reach the rounding of the sums, 24 leave 2e-12). FALSE, with nothing written, for
 // SeriesReuse::kNone, for |T| beyond 40 centuries or before the fit: the caller computes the
 // quantity itself.
-bool TimeQuantityFromSegments(SeriesReuse reuse, TimeQuantity quantity, double T, TimeQuantityValues full,
-                              int count, double* values);
+bool TimeQuantityFromSegments(SeriesReuse reuse, TimeQuantity quantity, double T,
+                              TimeQuantityValues full, int count, double* values);
 
 // The shape chosen for a body's segments: length in days, the number of coefficients, and how
 // many of its terms are slow and fast; FALSE before its first use.

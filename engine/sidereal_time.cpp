@@ -43,11 +43,14 @@ void ComputeSiderealTime(double x) {
       dpsi = radixChartConstants(kNutationInLongitude);
   }
   const double turns = gmst0 / 86400.0;
-  chartConstants(kSiderealTimeAt0h) = (turns - std::trunc(turns)) * 360.0 + dpsi * obliquityTable(2, 2);
-  siderealRate = 1.0 + (c1 + t * (2 * c2 + t * (3 * c3 + t * (4 * c4 + t * 5 * c5)))) / kSecondsPerMillennium;
+  chartConstants(kSiderealTimeAt0h) =
+      (turns - std::trunc(turns)) * 360.0 + dpsi * obliquityTable(2, 2);
+  siderealRate =
+      1.0 + (c1 + t * (2 * c2 + t * (3 * c3 + t * (4 * c4 + t * 5 * c5)))) / kSecondsPerMillennium;
   // The sidereal time of the instant, whatever kind of time was typed: the solar time kinds have
   // already moved the instant itself.
-  ramc = Norm360(utHours * siderealRate * 15.0 + chartConstants(kSiderealTimeAt0h) - chartSite(kSiteLongitude));
+  ramc = Norm360(utHours * siderealRate * 15.0 + chartConstants(kSiderealTimeAt0h) -
+                 chartSite(kSiteLongitude));
 }
 
 void ComputeObserverPosition() {

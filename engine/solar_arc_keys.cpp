@@ -126,9 +126,11 @@ double Days(const std::vector<double>& y, double arc) {
 }  // namespace
 
 bool RadixSunTraced() {
-  return trace.made && trace.radixDay == radixDayNumber && trace.radixLongitude == Bits(radixTable(kSun, kApparentLongitude)) &&
-         trace.radixRightAscension == Bits(radixTable(kSun, kRightAscension)) && trace.deltaT == deltaTFlag &&
-         trace.geometric == geometricFlag && trace.vsop2000 == vsop2000Flag;
+  return trace.made && trace.radixDay == radixDayNumber &&
+         trace.radixLongitude == Bits(radixTable(kSun, kApparentLongitude)) &&
+         trace.radixRightAscension == Bits(radixTable(kSun, kRightAscension)) &&
+         trace.deltaT == deltaTFlag && trace.geometric == geometricFlag &&
+         trace.vsop2000 == vsop2000Flag;
 }
 
 void TraceRadixSun() {
@@ -169,7 +171,8 @@ void TraceRadixSun() {
   {
     BorrowedGlobal keptKind(chartKind, 0);
     // A solar time kind was applied to the instant already.
-    BorrowedGlobal keptTime(timeKind, timeKind >= kApparentSolarTime && timeKind <= kSunsetTime ? -timeKind : timeKind);
+    BorrowedGlobal keptTime(
+        timeKind, timeKind >= kApparentSolarTime && timeKind <= kSunsetTime ? -timeKind : timeKind);
     dayNumber = keptDay.Kept();
     ComputeChart(2, bodyCount);
   }

@@ -45,7 +45,8 @@ void SemiArcs(double a, double d, double& arcFromHorizon, double& currentSemiArc
 bool MidheavenBelowHorizon(double t, double r) { return MidheavenBelowHorizonOfSine(t, std::sin(r)); }
 
 bool MidheavenBelowHorizonOfSine(double t, double sineOfRamc) {
-  const double q = -chartConstants(kCosObliquity) / (chartConstants(kSinObliquity) * sineOfRamc + 1e-13);
+  const double q =
+      -chartConstants(kCosObliquity) / (chartConstants(kSinObliquity) * sineOfRamc + 1e-13);
   return q < 0 ? t <= q : t >= q;
 }
 

@@ -124,8 +124,8 @@ void SetEngineStartValues() {
   markedBodies.ClearAll();
   bodySelected.ClearAll();
   for (int b = 1; b <= kLastBody; ++b)
-    if ((b >= 1 && b <= 45) || (b >= 50 && b <= 53) || (b >= kCeres && b <= kVesta) || b == kNodeBody || b == kApogeeBody || b == kAscendantBody ||
-        b == kMidheavenBody)
+    if ((b >= 1 && b <= 45) || (b >= 50 && b <= 53) || (b >= kCeres && b <= kVesta) ||
+        b == kNodeBody || b == kApogeeBody || b == kAscendantBody || b == kMidheavenBody)
       bodySelected.Set(b);
   siteData(4) = 1.162;
   obliquityTable(3, 1) = 0.39777699535627165;

@@ -165,7 +165,8 @@ void SetUpInstant(const InstantProfile& profile) {
   ComputeNutation(profile);
   if (fastGrid) {
     BuildObliquities();
-    for (Array2<double, 3, 3>* m : {&eclipticPrecessionMatrix, &nutationMatrix, &equatorialPrecessionMatrix})
+    for (Array2<double, 3, 3>* m :
+         {&eclipticPrecessionMatrix, &nutationMatrix, &equatorialPrecessionMatrix})
       for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j) LeaveUnfilled((*m)(i, j));
   } else {
@@ -175,7 +176,8 @@ void SetUpInstant(const InstantProfile& profile) {
   // The Sun's apparent longitude and the equation of time: for the solar times and the techniques.
   if (!fastLongitudes) {
     const double E = EquationOfCentre(2, delaunayArguments(4), 1);
-    apparentSunLongitude = Norm360(chartConstants(kSunMeanLongitude) + E - kLightTime + chartConstants(kNutationInLongitude));
+    apparentSunLongitude = Norm360(chartConstants(kSunMeanLongitude) + E - kLightTime +
+                                   chartConstants(kNutationInLongitude));
     const double alpha = ReduceLongitude(2, apparentSunLongitude, -1);
     chartConstants(kEquationOfTime) = ((apparentSunLongitude - E) - alpha) / 15.0;
   } else {
@@ -195,10 +197,12 @@ void SetUpInstant(const InstantProfile& profile) {
     LeaveUnfilled(chartConstants(kSiderealOffset));
 
   chartConstants(kDisplayOffset) = 0;
-  if ((chartKind == kSolarReturnChart || chartKind == kComparisonChart || chartKind == kSunSearchChart || chartKind == kProgressedChart) && precessedFlag &&
-      !chartClearedFlag)
-    chartConstants(kDisplayOffset) = -PrecessionBetweenEpochs(radixDayNumber, dayNumber) - chartConstants(kNutationInLongitude) +
-                         radixChartConstants(kNutationInLongitude);
+  if ((chartKind == kSolarReturnChart || chartKind == kComparisonChart ||
+       chartKind == kSunSearchChart || chartKind == kProgressedChart) &&
+      precessedFlag && !chartClearedFlag)
+    chartConstants(kDisplayOffset) = -PrecessionBetweenEpochs(radixDayNumber, dayNumber) -
+                                     chartConstants(kNutationInLongitude) +
+                                     radixChartConstants(kNutationInLongitude);
   if (siderealFlag) chartConstants(kDisplayOffset) = chartConstants(kSiderealOffset);
 }
 

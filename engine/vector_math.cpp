@@ -22,7 +22,9 @@ namespace {
 
 #if defined(__x86_64__) && defined(TAVIX_HAVE_LIBMVEC)
 
-bool ProcessorHasFourLanes() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }
+bool ProcessorHasFourLanes() {
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
 
 __attribute__((target("avx2,fma"))) void VectorSinCos(const double x[4], double s[4], double c[4]) {
   const __m256d v = _mm256_loadu_pd(x);
@@ -38,7 +40,8 @@ __attribute__((target("avx2,fma"))) void VectorAsin(const double x[4], double ou
 __attribute__((target("avx2,fma"))) void VectorAtan(const double x[4], double out[4]) {
   _mm256_storeu_pd(out, _ZGVdN4v_atan(_mm256_loadu_pd(x)));
 }
-__attribute__((target("avx2,fma"))) void VectorAtan2(const double y[4], const double x[4], double out[4]) {
+__attribute__((target("avx2,fma"))) void VectorAtan2(const double y[4], const double x[4],
+                                                     double out[4]) {
   _mm256_storeu_pd(out, _ZGVdN4vv_atan2(_mm256_loadu_pd(y), _mm256_loadu_pd(x)));
 }
 

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const double start = 730000, end = (choice & 4) ? 729000 : (choice & 8) ? 730000 : 731000;
       float step = 0;
       if (ReadRangeStep(text, start, end, step) == RangeStep::Accepted &&
-          (!std::isfinite(step) || step == 0 || start + step == start || (step < 0 && end > start) ||
-           (step > 0 && end < start)))
+          (!std::isfinite(step) || step == 0 || start + step == start ||
+           (step < 0 && end > start) || (step > 0 && end < start)))
         std::abort();
       break;
     }

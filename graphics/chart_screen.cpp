@@ -278,8 +278,9 @@ void PrepareWheelObjects(const Array2<double, 106, 12>& table, const BodySet<106
     if (b == skip || !bodySelected.Test(b)) continue;
     ++n;
     listOrder(n) = n;
-    listKeys(n) = zodiacal ? RoundToInt(10000 * (360 - Norm360(table(b, 1) + chartConstants(kDisplayOffset))))
-                           : RoundToInt(10000 * WheelAngle(table(b, 1)));
+    listKeys(n) =
+        zodiacal ? RoundToInt(10000 * (360 - Norm360(table(b, 1) + chartConstants(kDisplayOffset))))
+                 : RoundToInt(10000 * WheelAngle(table(b, 1)));
     listLines(100 + n) = WheelLabel(table, b);
   }
   SortWheelObjects(n, 100);
@@ -515,8 +516,9 @@ bool ArrangeLabels(std::int32_t n, const std::vector<std::int32_t>& trueKeys, co
 // there stands on the band or under it), else into the header block.
 bool BoxInTheMiddle(const TextBox& b) {
   if (doubleWheelFlag && !innerWheelFlag) {
-    const double r = unequalFlag ? std::max(RingRadius(91 - 30), RingRadius(88 - 30) + kBandStrokeWidth / 2.0)
-                                 : std::max(RingRadius(90 - 30), RingRadius(88 - 30) + kSignArcWidth / 2.0);
+    const double r =
+        unequalFlag ? std::max(RingRadius(91 - 30), RingRadius(88 - 30) + kBandStrokeWidth / 2.0)
+                    : std::max(RingRadius(90 - 30), RingRadius(88 - 30) + kSignArcWidth / 2.0);
     // The point of the box nearest the centre, in the wheel's unstretched measure.
     const double dx = (std::clamp(centreX, b.x1, b.x2 - 1) - centreX) / scaleX;
     const double dy = std::clamp(centreY, b.y1, b.y2 - 1) - centreY;
@@ -816,7 +818,8 @@ void DrawZodiacBand() {
   platform::SetDrawStyle(0);
   platform::SetDrawWidth(1);
   for (int d = 0; d <= 360; ++d) {
-    const double angle = (mundaneWheelFlag || azimuthWheelFlag) ? d : WheelAngle(d - chartConstants(kDisplayOffset));
+    const double angle =
+        (mundaneWheelFlag || azimuthWheelFlag) ? d : WheelAngle(d - chartConstants(kDisplayOffset));
     std::int32_t x1, y1, x2, y2;
     PolarToScreen(angle, RingRadius(91), x1, y1);
     PolarToScreen(angle, RingRadius(d % 30 == 0 ? 79 : 86), x2, y2);
@@ -826,7 +829,9 @@ void DrawZodiacBand() {
   DrawCuspTexts();
 }
 
-std::int32_t CentredTextX() { return centreX - RoundToInt(3.7 * static_cast<double>(workString.size())); }
+std::int32_t CentredTextX() {
+  return centreX - RoundToInt(3.7 * static_cast<double>(workString.size()));
+}
 
 void DrawWheelHeader(const std::string& label) {
   const int x0 = centreX - 60, y0 = centreY - 50;

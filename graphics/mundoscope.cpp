@@ -101,7 +101,8 @@ void DrawRadixInner(int last, bool jumpToNode) {
     if (jumpToNode && b == bodyCount + 1) b = kNodeBody;
     if (b > last) break;
     if (!bodySelected.Test(b) || !radixComputedBodies.Test(b)) continue;
-    const double m = MundanePosition(radixTable(b, kRightAscension), radixTable(b, kDeclination) + 0.000001);
+    const double m =
+        MundanePosition(radixTable(b, kRightAscension), radixTable(b, kDeclination) + 0.000001);
     if (mundaneUndefinedFlag) continue;
     ++n;
     StageObject(n, b, 360 - m, m - radixZodiacOffset);
@@ -302,13 +303,14 @@ double DirectionArcOfYears(double years, int key) {
   return years < 0 ? -arc : arc;
 }
 
-WheelFit FitWheelBesideControls(const std::vector<ScreenRect>& controls, int width, int height, double paperRadius,
-                                double stretch) {
+WheelFit FitWheelBesideControls(const std::vector<ScreenRect>& controls, int width, int height,
+                                double paperRadius, double stretch) {
   const int cy = height / 2;
   for (int step = 0; step <= 100; ++step) {
     const double scale = 1 - step / 200.0;
     const double r = paperRadius * scale, halfWidth = stretch * r;
-    const int lo = static_cast<int>(std::ceil(halfWidth)), hi = static_cast<int>(std::floor(width - halfWidth));
+    const int lo = static_cast<int>(std::ceil(halfWidth)),
+              hi = static_cast<int>(std::floor(width - halfWidth));
     if (lo > hi) continue;
     // The centres at which the disc meets a rectangle: its x range widened by the disc's half
     // width at the rectangle's nearest row, and a pixel more.
@@ -394,7 +396,8 @@ void PrimaryDirectionsWheel() {
   std::vector<ScreenRect> rects;
   for (const platform::Control* c : {&calendar, &rotate, &quit, &converse, &direct})
     rects.push_back({c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()});
-  const WheelFit fit = FitWheelBesideControls(rects, screenWidth, screenHeight, RingRadius(86), scaleX);
+  const WheelFit fit =
+      FitWheelBesideControls(rects, screenWidth, screenHeight, RingRadius(86), scaleX);
   wheelScale = fit.scale;
   centreX = fit.centreX;
   DrawWheelRings();

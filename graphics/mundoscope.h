@@ -34,7 +34,7 @@ struct WheelFit {
 // `paperRadius` pixels at scale 1, stretched across by `stretch`; every object and label stands on
 // it) lies inside the window and a pixel clear of every rectangle, the centre at the window's
 // half height. Without one: scale 1 in the middle, fits false.
-WheelFit FitWheelBesideControls(const std::vector<ScreenRect>& controls, int width, int height, double paperRadius,
-                                double stretch);
+WheelFit FitWheelBesideControls(const std::vector<ScreenRect>& controls, int width, int height,
+                                double paperRadius, double stretch);
 
 }  // namespace tavix

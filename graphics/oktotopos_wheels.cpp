@@ -24,7 +24,6 @@ namespace tavix {
 
 namespace {
 
-
 // Text at the end of a spoke of ring k at a wheel angle, moved by (dx, dy).
 void TextAt(double angle, double k, int dx, int dy, const std::string& text) {
   std::int32_t x, y;

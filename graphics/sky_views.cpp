@@ -244,7 +244,9 @@ void HorizonView() {
       DrawHorizonStar(p, i, ra, dec, magnitude, name);
     });
     for (int b = 1; b <= kSkyBodies && b <= bodyCount; ++b)
-      if (bodySelected.Test(b)) DrawHorizonStar(p, -b, positionTable(b, kRightAscension), positionTable(b, kDeclination), 10, "");
+      if (bodySelected.Test(b))
+        DrawHorizonStar(p, -b, positionTable(b, kRightAscension), positionTable(b, kDeclination),
+                        10, "");
     DrawViewFrame();
     WaitEndOfOutput();
   }

@@ -37,7 +37,10 @@ bool SaveChart(bool ask) {
   if (chartName.empty()) return true;
   const std::string path = programDirectory + "charts.csv";
   std::string reason;
-  if (!AppendToDatabase(path, FormatChartRecord(radixDayNumber, chartSite(kSiteRadixLatitude), chartSite(kSiteRadixLongitude), chartName), reason)) {
+  if (!AppendToDatabase(path,
+                        FormatChartRecord(radixDayNumber, chartSite(kSiteRadixLatitude),
+                                          chartSite(kSiteRadixLongitude), chartName),
+                        reason)) {
     ShowFileFailure("THE CHART COULD NOT BE SAVED IN", path, reason, "IT IS NOT SAVED!");
     return false;
   }

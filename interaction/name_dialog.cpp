@@ -31,7 +31,8 @@ std::string EnterName() {
   platform::SendKeyStroke(platform::kKeyTab);
   platform::SendKeyStroke(platform::kKeyHome);
   // The close box accepts the name as well: the dialog has nothing to cancel.
-  platform::Bind("dialog", platform::EventKind::Close, [](const platform::Event&) { doneFlag = true; });
+  platform::Bind("dialog", platform::EventKind::Close,
+                 [](const platform::Event&) { doneFlag = true; });
   // The text is read once, when the dialog is left, so that typing costs nothing per character.
   std::string text = chartName;
   for (;;) {
@@ -43,9 +44,10 @@ std::string EnterName() {
       text = field.Text();
       break;
     }
-    lastAnswer = platform::MessageBox("|THE NAME HOLDS A CHARACTER|THAT CANNOT BE STORED|(CHARACTER " +
-                                          std::to_string(unstorable) + ")||PLEASE CHANGE IT",
-                                      Space(17) + "ENTER" + Space(17), 1);
+    lastAnswer =
+        platform::MessageBox("|THE NAME HOLDS A CHARACTER|THAT CANNOT BE STORED|(CHARACTER " +
+                                 std::to_string(unstorable) + ")||PLEASE CHANGE IT",
+                             Space(17) + "ENTER" + Space(17), 1);
     doneFlag = false;
     cancelFlag = false;
     field.SetFocus();

@@ -169,7 +169,8 @@ void EditGlobalDefaults() {
 
 bool IsBodyListed(int body, int highestBody) {
   if (body <= highestBody && body <= bodyCount) return true;
-  if (body >= kWorkBody && body <= kMidheavenBody && menuCommand != kCartographyCommand) return true;
+  if (body >= kWorkBody && body <= kMidheavenBody && menuCommand != kCartographyCommand)
+    return true;
   if (menuCommand == kPhenomenaCommand || menuCommand == kGraphicTransitsCommand || menuCommand == kTestAccuracyCommand)
     return true;
   return body > kMidheavenBody && body <= highestBody;
@@ -196,7 +197,9 @@ void ChooseBodies(const std::string& title, int& first, int& last, int highestBo
     box.SetAlignment(platform::kAlignCentre);
     box.SetForeColour(0);
     box.SetBackColour(NotChosenColour(b));
-    if (b > bodyCount && highestBody != kLastBody && !(highestBody == kMidheavenBody && b >= kNodeBody && b <= kMidheavenBody)) box.SetEnabled(false);
+    if (b > bodyCount && highestBody != kLastBody &&
+        !(highestBody == kMidheavenBody && b >= kNodeBody && b <= kMidheavenBody))
+      box.SetEnabled(false);
     if (selection) {
       box.SetEnabled(true);
       if (bodySelected.Test(b)) {

@@ -302,7 +302,8 @@ void FormatDate(double n, int day, int month, int year, int column, std::string&
 
 std::int32_t BodyColour(int b) {
   if (b >= 1 && b <= 10) return Rgb(255, 255, 64);
-  if ((b >= kFirstMinorBody && b <= 26) || (b >= 46 && b <= 49) || (b >= 79 && b <= kLastMinorBody)) return Rgb(200, 160, 144);
+  if ((b >= kFirstMinorBody && b <= 26) || (b >= 46 && b <= 49) || (b >= 79 && b <= kLastMinorBody))
+    return Rgb(200, 160, 144);
   if ((b >= 27 && b <= 45) || (b >= 50 && b <= 78)) return Rgb(0, 200, 200);
   if (b >= kCeres && b <= kVesta) return Rgb(160, 160, 255);
   if ((b >= kNodeBody && b <= kMidheavenBody) || b == 107) return Rgb(255, 255, 255);

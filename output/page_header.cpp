@@ -39,8 +39,9 @@ void PrintPageHeader(const std::string& title) {
   }
   listingTitle = title;
   BuildChartHeaderFields();
-  std::string chartLine = " " + Left(headerFields(1), 3) + " " + headerFields(5) + " " + Trim(headerFields(4)) + " " +
-                          Trim(headerFields(6)) + RTrim(headerFields(7)) + (deltaTFlag ? "  UT " : "  ET ") +
+  std::string chartLine = " " + Left(headerFields(1), 3) + " " + headerFields(5) + " " +
+                          Trim(headerFields(4)) + " " + Trim(headerFields(6)) +
+                          RTrim(headerFields(7)) + (deltaTFlag ? "  UT " : "  ET ") +
                           headerFields(3) + "  Lat" + headerFields(8) + "  Lon" + headerFields(9);
   std::string header = "TAVIX " + chartLine + listingTitle;
   header = Space(CentreColumn(header)) + header;

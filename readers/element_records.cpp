@@ -82,7 +82,8 @@ bool EllipticOrbit(double semiMajorAxis, double eccentricity) {
 bool OrbitInRange(double semiMajorAxis, double eccentricity, double inclination, double node,
                   double perihelionArgument, double meanAnomaly) {
   if (!EllipticOrbit(semiMajorAxis, eccentricity)) return false;
-  if (!(semiMajorAxis * (1 - eccentricity) >= kSolarRadiusAu && semiMajorAxis <= kParsecAu)) return false;
+  if (!(semiMajorAxis * (1 - eccentricity) >= kSolarRadiusAu && semiMajorAxis <= kParsecAu))
+    return false;
   if (!(inclination >= 0 && inclination <= 180)) return false;
   for (double angle : {node, perihelionArgument, meanAnomaly})
     if (!(std::fabs(angle) <= 360)) return false;

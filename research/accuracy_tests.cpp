@@ -208,7 +208,8 @@ void CompareWithSwissEphemeris() {
       std::string row = DateText(day) + CalendarMark(day) + ";" + AccuracyCell(k, d);
       if (helio) {
         const std::int32_t helioIpl = body == 2 ? kSwissEarth : ipl;
-        const std::int32_t returned = SwissCalc(day + kJulianDayOffset, helioIpl, kSwissHelioTestFlags);
+        const std::int32_t returned =
+            SwissCalc(day + kJulianDayOffset, helioIpl, kSwissHelioTestFlags);
         if (returned >= 0) {
           sources.Add(kSwissHelioTestFlags, returned);
           // The program's heliocentric vector (for the Sun the Earth's) referred to J2000.

@@ -97,7 +97,9 @@ Array1<DataItem, 40> AstronomicalDataItems() {
   FormatSexagesimal(360, 1, positionTable(kMoon, kLongitudeRate), 0, t);
   set(2, "Lunar Velocity", Trim(t));
   set(3, "Date", headerFields(5) + " " + Trim(Fixed(dateDay + utHours / 24, 6, 2)) + headerFields(7));
-  set(4, "Lunar Phase", Trim(Fixed(lunarPoints(kMoonIllumination), 4, 1) + "% (" + std::to_string(lunarDay) + "/28)"));
+  set(4, "Lunar Phase",
+      Trim(Fixed(lunarPoints(kMoonIllumination), 4, 1) + "% (" + std::to_string(lunarDay) +
+           "/28)"));
   PlanetaryHours();
   set(5, "Planetary Hour", headerFields(2));
   set(6, "Parallax Moon", Zodiac(lunarPoints(kTopocentricMoon), 1));
@@ -125,15 +127,18 @@ Array1<DataItem, 40> AstronomicalDataItems() {
   set(23, "Great Attractor", ZodiacAndLatitude(lon, lat));
   set(24, " --empty focus", Zodiac(lunarPoints(kTopocentricEmptyFocus), 0), kTan);
   ComputeBarycenter();
-  set(25, "Helio Barycenter", ZodiacAndLatitude(helioVectorTable(kWorkBody, 1), helioVectorTable(kWorkBody, 2)), kCyan);
+  set(25, "Helio Barycenter",
+      ZodiacAndLatitude(helioVectorTable(kWorkBody, 1), helioVectorTable(kWorkBody, 2)), kCyan);
   lunarPoints(kNaturalPerigee) = FindLunarApsides(0, 5);
   lunarPoints(kNaturalApogee) = FindLunarApsides(0.5, 4);
   set(26, "Natural Apogee", Zodiac(lunarPoints(kNaturalApogee), 0));
   set(27, "Vernal Point", DmsWithoutFirst(chartConstants(kSiderealOffset)));
   set(28, "Natural Perigee", ZodiacDegrees(lunarPoints(kNaturalPerigee)));
-  set(29, "Mean Sun Apogee", Zodiac(Norm360(chartConstants(kSunMeanLongitude) - delaunayArguments(4) + 180), 1));
+  set(29, "Mean Sun Apogee",
+      Zodiac(Norm360(chartConstants(kSunMeanLongitude) - delaunayArguments(4) + 180), 1));
   // The lunar apogee of the mean elements, corrected by its largest solar term (12.3 sin 2y).
-  const double meanApogee = Norm360(chartConstants(kMoonMeanLongitude) - delaunayArguments(3) + 180);
+  const double meanApogee =
+      Norm360(chartConstants(kMoonMeanLongitude) - delaunayArguments(3) + 180);
   const double y = Norm360(apparentSunLongitude - meanApogee) * kDeg;
   set(30, "Corrected Apog.", ZodiacDegrees(Norm360(meanApogee + 12.3 * std::sin(2 * y))));
   set(31, "True Sun Apogee", Zodiac(Norm360(elementsTable(kSun, 4) / kDeg + 180), 1));
@@ -146,7 +151,8 @@ Array1<DataItem, 40> AstronomicalDataItems() {
   set(37, "Obliquity", Tenths(360, chartConstants(kTrueObliquity)));
   set(38, "Fortuna D.", Zodiac(cuspTable(kFortunaSlot), 0));
   set(39, "Ayanamsa", Tenths(360, Norm360(360 - chartConstants(kSiderealOffset))));
-  set(40, "Fortuna N.", Zodiac(Norm360(2 * cuspTable(kAscendantSlot) - cuspTable(kFortunaSlot)), 0));
+  set(40, "Fortuna N.",
+      Zodiac(Norm360(2 * cuspTable(kAscendantSlot) - cuspTable(kFortunaSlot)), 0));
   // Without the Sun (its data do not reach the instant) nothing taken from it is data: the phase,
   // the planetary hour, the times and apogees of the Sun, the barycentre of its series, Fortuna.
   if (!computedBodies.Test(2))

@@ -129,7 +129,8 @@ void ConvertTyped() {
 
 }  // namespace
 
-void ConvertCoordinates(CoordinateFrame from, CoordinateFrame to, double& x, double& y, bool j2000Obliquity) {
+void ConvertCoordinates(CoordinateFrame from, CoordinateFrame to, double& x, double& y,
+                        bool j2000Obliquity) {
   Vector3 v;
   PolarToVector(x, y, 1, v);
   if (j2000Obliquity) {

@@ -19,7 +19,8 @@ enum class CoordinateFrame { EquatorJ2000 = 1, EquatorOfDate, EclipticJ2000, Ecl
 // turn to the target's plane by the J2000 obliquity. So the equator of J2000 to the ecliptic of
 // date is the mean equator of date turned by the J2000 obliquity, and the ecliptic of J2000 to the
 // ecliptic of date the mean ecliptic of date.
-void ConvertCoordinates(CoordinateFrame from, CoordinateFrame to, double& x, double& y, bool j2000Obliquity = false);
+void ConvertCoordinates(CoordinateFrame from, CoordinateFrame to, double& x, double& y,
+                        bool j2000Obliquity = false);
 
 // The first coordinate typed in three boxes (hours or degrees, minutes, seconds), degrees.
 double FirstCoordinate(const std::string& a, const std::string& b, const std::string& c, bool hours);

@@ -102,7 +102,8 @@ void AskPrecessionCorrection(double& correction) {
   if (lastAnswer == 2) return;
   ComputeChart(0, 0);
   const double nutation = chartConstants(kNutationInLongitude);
-  correction = -PrecessionBetweenEpochs(radixDayNumber, dayNumber) - nutation + radixChartConstants(kNutationInLongitude);
+  correction = -PrecessionBetweenEpochs(radixDayNumber, dayNumber) - nutation +
+               radixChartConstants(kNutationInLongitude);
 }
 
 bool PageFull(int lines, int pageLines) { return !redirectFlag && lines > pageLines; }

@@ -64,8 +64,9 @@ int SmallFontPage() { return LinesPerPage() + 15 + (extendedScreenFlag ? 3 : 0);
 // `end`, a line per date while `available` holds at the line's instant and neither stop flag is
 // set, the header printed again after each page break (more than pageLines lines), paging kind 1.
 // Where `available` fails the listing ends with the line that says so.
-void ListDates(double start, double end, float step, int pageLines, const std::function<bool()>& available,
-               const std::function<void()>& header, const std::function<void()>& line) {
+void ListDates(double start, double end, float step, int pageLines,
+               const std::function<bool()>& available, const std::function<void()>& header,
+               const std::function<void()>& line) {
   dayNumber = start;
   ShowListingRange(start, end);
   bool done = false, pageStart = false;
@@ -124,7 +125,8 @@ void ListOneObject() {
         PrintAt(DateText(dayNumber), 1);
         PrintAt(SexagesimalText(24, 0, utHours), 14);
         const double longitude = Norm360(positionTable(body, kApparentLongitude) + correction);
-        const std::string lon = body >= kFirstFurtherBody ? ZodiacTextsOf(longitude).longText + "  " : Compact(longitude);
+        const std::string lon = body >= kFirstFurtherBody ? ZodiacTextsOf(longitude).longText + "  "
+                                                          : Compact(longitude);
         PrintAt(columnBar + " " + lon + "  " + ConstellationText(body), 22);
         if (body == 2)
           PrintAt(Fixed(positionTable(kSun, kEclipticLatitude) * 3600, 4, 1) + "\"", 42);
@@ -158,7 +160,8 @@ void ListBarycenter() {
   header();
   lineCount = 1;
   ListDates(
-      start, end, step, SmallFontPage(), [] { return BodyAvailable(2); }, header, [] {
+      start, end, step, SmallFontPage(), [] { return BodyAvailable(2); }, header,
+      [] {
         ComputeBarycenter(kListingDates);
         PrintAt(DateText(dayNumber) + CalendarMark(dayNumber), 1);
         PrintAt(Compact(helioVectorTable(kWorkBody, 1)), 16);
@@ -196,10 +199,13 @@ void ListFourSystems() {
         std::string time;
         FormatAngleDM(24, utHours, 0, 0, time);
         PrintAt(time, 12);
-        PrintAt(columnBar + columnBar + Compact(positionTable(body, kApparentLongitude)) + " " + columnBar, 21);
+        PrintAt(columnBar + columnBar + Compact(positionTable(body, kApparentLongitude)) + " " +
+                    columnBar,
+                21);
         PrintAt(Compact(positionTable(body, kRightAscension)) + " ", 36);
         double l, lat;
-        EquatorialToGalactic(positionTable(body, kRightAscension), positionTable(body, kDeclination), l, lat);
+        EquatorialToGalactic(positionTable(body, kRightAscension),
+                             positionTable(body, kDeclination), l, lat);
         PrintAt(Compact(l) + " ", 49);
         PrintAt(Compact(Norm360(helioPositionTable(body, 1) + (sun ? 180 : 0))) + " ", 62);
       });
@@ -291,7 +297,9 @@ void ListIntegratedOrbit() {
   const double first = h > 0 ? epoch + margin : end, final = h > 0 ? end : epoch + margin;
   SetColour(Rgb(200, 200, 200));
   auto header = [] {
-    PrintAt(UCase(Trim(bodyNames(kWorkBody))) + " " + "0h UT      lon    iau   lat    dec   gdist  velocity", 0);
+    PrintAt(UCase(Trim(bodyNames(kWorkBody))) + " " +
+                "0h UT      lon    iau   lat    dec   gdist  velocity",
+            0);
     NewLines(2);
     lineCount = 1;
   };
@@ -307,7 +315,9 @@ void ListIntegratedOrbit() {
     ReduceToGeocentric(97, kListingDates);
     PrintAt(DateText(dayNumber) + CalendarMark(dayNumber), 1);
     std::string t;
-    PrintAt(ZodiacTextsOf(positionTable(kWorkBody, kApparentLongitude)).longText + " " + ConstellationText(97), 15);
+    PrintAt(ZodiacTextsOf(positionTable(kWorkBody, kApparentLongitude)).longText + " " +
+                ConstellationText(97),
+            15);
     FormatLatitude(positionTable(kWorkBody, kEclipticLatitude), 40, t);
     FormatLatitude(positionTable(kWorkBody, kDeclination), 49, t);
     PrintAt(Fixed(positionTable(kWorkBody, kGeocentricDistance), 7, 3), 55);

@@ -89,7 +89,9 @@ void PositionRow(int body) {
   PrintAt(bodyNames(body) + " =", 3);
   std::string iau;
   ConstellationOf(positionTable(body, kRightAscension), positionTable(body, kDeclination), iau);
-  PrintAt(CompactZodiacDMS(positionTable(body, kApparentLongitude), bodySignTable(body, 1)) + "  " + iau, 14);
+  PrintAt(CompactZodiacDMS(positionTable(body, kApparentLongitude), bodySignTable(body, 1)) + "  " +
+              iau,
+          14);
   PrintAt(AngleDM(positionTable(body, kEclipticLatitude)), 31);
   std::string t;
   FormatSexagesimal(24, 1, positionTable(body, kRightAscension) / 15, 42, t);

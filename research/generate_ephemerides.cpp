@@ -37,9 +37,7 @@ void GenerateEphemerides() {
   chartKind = kOtherChart;
   StartListingPasses();
   switch (answer) {
-    case 1:
-      ListOneObject();
-      break;
+    case 1: ListOneObject(); break;
     case 2:
       lastAnswer = platform::MessageBox("", " regular planets |select group|one pair|CANCEL", 2);
       if (lastAnswer == 1) {
@@ -53,30 +51,14 @@ void GenerateEphemerides() {
         return;
       }
       break;
-    case 3:
-      ListApsidesAndNode();
-      break;
-    case 4:
-      ListPrecession();
-      break;
-    case 5:
-      ListPhysicalEphemerides();
-      break;
-    case 6:
-      ListBarycenter();
-      break;
-    case 7:
-      ListFixedStar();
-      break;
-    case 8:
-      ListIntegratedOrbit();
-      break;
-    case 9:
-      ListGalacticLongitudes();
-      break;
-    default:
-      ListFourSystems();
-      break;
+    case 3: ListApsidesAndNode(); break;
+    case 4: ListPrecession(); break;
+    case 5: ListPhysicalEphemerides(); break;
+    case 6: ListBarycenter(); break;
+    case 7: ListFixedStar(); break;
+    case 8: ListIntegratedOrbit(); break;
+    case 9: ListGalacticLongitudes(); break;
+    default: ListFourSystems(); break;
   }
   // The work slot may carry the name of an orbit now.
   bodyNames(kWorkBody) = FitText("Aries", 9);

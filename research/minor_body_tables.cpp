@@ -42,9 +42,11 @@ void ShowAccuratePlace(const std::string& title) {
   const std::string date = DateText(dayNumber) + CalendarMark(dayNumber);
   std::string time;
   FormatAngleDM(24, utHours, 0, 0, time);
-  platform::MessageBox(title + "|" + date + "|" + time + "|lon = " + ZodiacTextsOf(positionTable(kWorkBody, kApparentLongitude)).longText +
-                           "|lat = " + LatitudeText(positionTable(kWorkBody, kEclipticLatitude)) + "|dec = " +
-                           LatitudeText(positionTable(kWorkBody, kDeclination)) + "|IAU = " + ConstellationText(97),
+  platform::MessageBox(title + "|" + date + "|" + time + "|lon = " +
+                           ZodiacTextsOf(positionTable(kWorkBody, kApparentLongitude)).longText +
+                           "|lat = " + LatitudeText(positionTable(kWorkBody, kEclipticLatitude)) +
+                           "|dec = " + LatitudeText(positionTable(kWorkBody, kDeclination)) +
+                           "|IAU = " + ConstellationText(97),
                        Space(20) + "OK" + Space(20), 1);
 }
 
@@ -131,12 +133,14 @@ void CheckNearEarthObject() {
   const std::string word = NearEarthClass(oscSemiMajorAxis, oscEccentricity);
   nearEarthFlag = !word.empty();
   if (nearEarthFlag && menuCommand != kTestAccuracyCommand)
-    platform::MessageBox(word + "ASTEROID|near-earth objects are excluded|from numerical integration|", " OK ", 1);
+    platform::MessageBox(
+        word + "ASTEROID|near-earth objects are excluded|from numerical integration|", " OK ", 1);
 }
 
 void PrintElementsRow(std::string& row, int body) {
   row += ";" + Cell(positionTable(body, kApparentLongitude), 3, 2);
-  row += ";" + ZodiacTextsOf(positionTable(body, kApparentLongitude)).longText + " " + motionLabels(motionCodeTable(body));
+  row += ";" + ZodiacTextsOf(positionTable(body, kApparentLongitude)).longText + " " +
+         motionLabels(motionCodeTable(body));
   row += ";" + ConstellationText(body);
   row += ";" + LatitudeText(positionTable(body, kEclipticLatitude));
   row += ";" + LatitudeText(positionTable(body, kDeclination));
@@ -329,8 +333,8 @@ void DistantObjectsTable() {
     const double a = r.semiMajorAxis, e = r.eccentricity;
     std::string row = ListField(r.name) + ";" + ListField(r.number) + ";" + DistantOrbitClass(a, e);
     PrintElementsRow(row, 97);
-    row += ";" + Cell(helioPositionTable(kWorkBody, 3), 4, 1) + ";" + Cell(a * (1 + e), 4, 1) + ";" +
-           Cell(a * (1 - e), 4, 1) + ";" + Cell(EstimatedDiameter(r.absoluteMagnitude), 4, 0);
+    row += ";" + Cell(helioPositionTable(kWorkBody, 3), 4, 1) + ";" + Cell(a * (1 + e), 4, 1) +
+           ";" + Cell(a * (1 - e), 4, 1) + ";" + Cell(EstimatedDiameter(r.absoluteMagnitude), 4, 0);
     const double factors[3] = {1, 36525, 1};
     // A line without the uncertainty columns leaves their cells empty.
     for (int k = 0; k < 3; ++k)

@@ -176,7 +176,8 @@ void WriteDailyTable(double first, double end, float step, double correction, bo
       double longitude = Norm360(positionTable(b, kApparentLongitude) + correction);
       if (galactic) {
         double l, lat;
-        EquatorialToGalactic(positionTable(b, kRightAscension), positionTable(b, kDeclination), l, lat);
+        EquatorialToGalactic(positionTable(b, kRightAscension), positionTable(b, kDeclination), l,
+                             lat);
         longitude = l;
       }
       const std::string compact = CompactZodiacText(longitude);
@@ -326,7 +327,8 @@ void ListPlanetPair() {
     int a = first, b = second;
     ComputeBody(a, kListingDates);
     ComputeBody(b, kListingDates);
-    const double l1 = positionTable(first, kApparentLongitude), l2 = positionTable(second, kApparentLongitude);
+    const double l1 = positionTable(first, kApparentLongitude),
+                 l2 = positionTable(second, kApparentLongitude);
     // The cells and their bars in the order of their columns (a file receives them in that
     // order).
     PrintAt(DateText(dayNumber), 1);
@@ -364,8 +366,10 @@ void ListPhysicalEphemerides() {
   // Bodies 1..97 but the Sun.
   ListOneBodyByDate(
       "only 1 planet", [](int b) { return b >= 1 && b <= kWorkBody && b != 2; },
-      [](int) { return std::string("   Phase      Angle   Brightness  Magnitude Elongation Semidiam"); }, 14,
-      PhysicalCells);
+      [](int) {
+        return std::string("   Phase      Angle   Brightness  Magnitude Elongation Semidiam");
+      },
+      14, PhysicalCells);
 }
 
 void ListPrecession() {

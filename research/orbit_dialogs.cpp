@@ -179,7 +179,8 @@ void SetTitle(const std::string& title) {
 }
 
 void ShowOutputs(Control out[4], bool j2000) {
-  double rightAscension = positionTable(kWorkBody, kRightAscension), declination = positionTable(kWorkBody, kDeclination);
+  double rightAscension = positionTable(kWorkBody, kRightAscension),
+         declination = positionTable(kWorkBody, kDeclination);
   if (j2000) PrecessEquatorial(kJ2000, dayNumber, rightAscension, declination);
   std::string ra;
   FormatAngleDM(24, rightAscension / 15.0, 1, 0, ra);
@@ -197,9 +198,9 @@ void ShowOutputs(Control out[4], bool j2000) {
 // solution).
 bool ElementsValid(double epoch) {
   const double twoPi = 2 * M_PI;
-  return oscSemiMajorAxis > 0 && oscMeanLongitude >= 0 && oscMeanLongitude <= twoPi && oscInclination >= 0 &&
-         oscInclination <= M_PI && oscNode >= 0 && oscNode <= twoPi && InFastModeWindow(epoch) &&
-         EllipticOrbit(oscSemiMajorAxis, oscEccentricity);
+  return oscSemiMajorAxis > 0 && oscMeanLongitude >= 0 && oscMeanLongitude <= twoPi &&
+         oscInclination >= 0 && oscInclination <= M_PI && oscNode >= 0 && oscNode <= twoPi &&
+         InFastModeWindow(epoch) && EllipticOrbit(oscSemiMajorAxis, oscEccentricity);
 }
 
 // The target date of a fixed-column field "dd mm yyyy": a month 1..12, a day within the month's
@@ -207,7 +208,8 @@ bool ElementsValid(double epoch) {
 // 0h is left in dayNumber.
 bool ReadTargetDate(const std::string& text) {
   int day = 0, month = 0, year = 0;
-  if (!ReadDateField(text, false, !gregorianFlag, day, month, year) || year < 600 || year > 3400) return false;
+  if (!ReadDateField(text, false, !gregorianFlag, day, month, year) || year < 600 || year > 3400)
+    return false;
   DateToDayNumber(day, month, year);
   return true;
 }

@@ -164,7 +164,9 @@ bool PhenomenonRefuses(int kind, int first, int second) {
   if (kind == 20) return first == 0;
   if (first == 0 || first == kWorkBody || second == kWorkBody) return true;
   auto either = [&](int b) { return first == b || second == b; };
-  if (HelioKind(kind) && ((first >= kWorkBody && first <= kMidheavenBody) || (second >= kWorkBody && second <= kMidheavenBody))) return true;
+  if (HelioKind(kind) && ((first >= kWorkBody && first <= kMidheavenBody) ||
+                          (second >= kWorkBody && second <= kMidheavenBody)))
+    return true;
   switch (kind) {
     case 1:
     case 3:
@@ -173,8 +175,7 @@ bool PhenomenonRefuses(int kind, int first, int second) {
       return either(1) || either(2) || second == 0;
     case 4:
       return second == 0 || either(1);
-    case 9:
-      return first == kApogeeBody;
+    case 9: return first == kApogeeBody;
     case 11:
     case 14:
     case 18:
@@ -193,7 +194,9 @@ double DefaultPhenomenonStep(int body) {
   // The three angles run their daily circuit: the Vertex like the Ascendant and the Midheaven.
   if (body >= kAscendantBody && body <= kMidheavenBody) return 0.01;
   if (body == 1) return 0.75;
-  if ((body >= 2 && body <= 5) || body == kNodeBody || (body >= kCeres && body <= kVesta) || (body >= kFirstFurtherBody && body <= kLastBody)) return 5;
+  if ((body >= 2 && body <= 5) || body == kNodeBody || (body >= kCeres && body <= kVesta) ||
+      (body >= kFirstFurtherBody && body <= kLastBody))
+    return 5;
   if (body == 6 || body == 7) return 20;
   return 40;
 }
@@ -228,50 +231,53 @@ std::string PhenomenonPositionText(int kind, int first, int second) {
     case 4:
       return Short(helioPositionTable(first, 1)) + " " + Short(helioPositionTable(second, 1));
     case 5:
-    case 6:
-      FormatSexagesimalTenths(360, positionTable(first, kEclipticLatitude), 0, t);
-      return t;
+    case 6: FormatSexagesimalTenths(360, positionTable(first, kEclipticLatitude), 0, t); return t;
     case 7:
-    case 8:
-      return LatitudeText(positionTable(first, kDeclination));
+    case 8: return LatitudeText(positionTable(first, kDeclination));
     case 9:
       if (first == 1)
-        return Short(positionTable(kMoon, kApparentLongitude)) + "  " + Fixed(positionTable(kMoon, kGeocentricDistance) * kAuKm, 6, 0) + "Km";
+        return Short(positionTable(kMoon, kApparentLongitude)) + "  " +
+               Fixed(positionTable(kMoon, kGeocentricDistance) * kAuKm, 6, 0) + "Km";
       return Fixed(positionTable(first, kGeocentricDistance), 16, 12);
     case 10:
     case 12:
     case 15:
-    case 16:
-      return ZodiacTextsOf(positionTable(first, kApparentLongitude)).longText;
+    case 16: return ZodiacTextsOf(positionTable(first, kApparentLongitude)).longText;
     case 11:
-      return Short(positionTable(first, kApparentLongitude)) + " " + Short(positionTable(second, kApparentLongitude)) + " " +
+      return Short(positionTable(first, kApparentLongitude)) + " " +
+             Short(positionTable(second, kApparentLongitude)) + " " +
              DegreesMinutes(AngularSeparation(first, second));
     case 13:
-      return LatitudeText(positionTable(first, kDeclination)) + (positionTable(first, kDeclinationRate) < 0 ? " -->S" : " -->N");
+      return LatitudeText(positionTable(first, kDeclination)) +
+             (positionTable(first, kDeclinationRate) < 0 ? " -->S" : " -->N");
     case 14:
-      return LatitudeText(positionTable(first, kDeclination)) + " " + LatitudeText(positionTable(second, kDeclination));
+      return LatitudeText(positionTable(first, kDeclination)) + " " +
+             LatitudeText(positionTable(second, kDeclination));
     case 17:
       return savedPositionText;
     case 18: {
       const double s = AngularSeparation(first, second);
       FormatSexagesimal(360, 1, s, 0, t);
-      std::string text = Short(positionTable(first, kApparentLongitude)) + " " + Short(positionTable(second, kApparentLongitude)) + " " + "  " + t;
+      std::string text = Short(positionTable(first, kApparentLongitude)) + " " +
+                         Short(positionTable(second, kApparentLongitude)) + " " + "  " + t;
       bool eclipse;
       if (first == 1 && second == 2) {
-        eclipse = EclipseAtSeparation(s, positionTable(kSun, kSemiDiameter), positionTable(kMoon, kSemiDiameter),
-                                      HorizontalParallax(positionTable(kSun, kGeocentricDistance) * kAuKm),
-                                      HorizontalParallax(positionTable(kMoon, kGeocentricDistance) * kAuKm));
+        eclipse = EclipseAtSeparation(
+            s, positionTable(kSun, kSemiDiameter), positionTable(kMoon, kSemiDiameter),
+            HorizontalParallax(positionTable(kSun, kGeocentricDistance) * kAuKm),
+            HorizontalParallax(positionTable(kMoon, kGeocentricDistance) * kAuKm));
       } else {
         const double s1 = s > 90 ? 180 - s : s;
         eclipse = positionTable(first, kSemiDiameter) + positionTable(second, kSemiDiameter) > s1;
       }
       if (eclipse) return text + "   ECLIPSE  ";
-      return text + "  (" + DegreesMinutes(ArcDistance(positionTable(first, kApparentLongitude), positionTable(second, kApparentLongitude))) + ")";
+      return text + "  (" +
+             DegreesMinutes(ArcDistance(positionTable(first, kApparentLongitude),
+                                        positionTable(second, kApparentLongitude))) +
+             ")";
     }
-    case 19:
-      return "BARYCENTER  " + ZodiacTextsOf(helioVectorTable(kWorkBody, 1)).longText;
-    case 20:
-      return ZodiacTextsOf(positionTable(kWorkBody, kApparentLongitude)).longText;
+    case 19: return "BARYCENTER  " + ZodiacTextsOf(helioVectorTable(kWorkBody, 1)).longText;
+    case 20: return ZodiacTextsOf(positionTable(kWorkBody, kApparentLongitude)).longText;
     default:
       return std::string();
   }

@@ -171,7 +171,8 @@ void DeepSpaceTable() {
       const int body = bodyIndex - kDeepSpaceCount;
       if (!computedBodies.Test(body)) continue;
       name = bodyNames(body);
-      p = {positionTable(body, kRightAscension), positionTable(body, kDeclination), positionTable(body, kApparentLongitude), positionTable(body, kEclipticLatitude)};
+      p = {positionTable(body, kRightAscension), positionTable(body, kDeclination),
+           positionTable(body, kApparentLongitude), positionTable(body, kEclipticLatitude)};
     }
     std::string iau;
     ConstellationOf(p.ra, p.dec, iau);

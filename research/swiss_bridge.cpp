@@ -168,7 +168,8 @@ void SwissEphemerisTable() {
   }
   Array1<double, 13> cusps;
   Array1<double, 10> angles;
-  SwissHouses(dayNumber + kJulianDayOffset, chartSite(kSiteLatitude), -chartSite(kSiteLongitude), cusps, angles);
+  SwissHouses(dayNumber + kJulianDayOffset, chartSite(kSiteLatitude), -chartSite(kSiteLongitude),
+              cusps, angles);
   const struct {
     const char* label;
     int element;

@@ -18,7 +18,8 @@ void Shutdown(int exitCode) {
 }
 
 void FatalInstallationError() {
-  platform::MessageBox("INSTALLATION FILE|   READ ERROR|PROGRAM WILL END", Space(20) + "ENTER" + Space(20), 1);
+  platform::MessageBox("INSTALLATION FILE|   READ ERROR|PROGRAM WILL END",
+                       Space(20) + "ENTER" + Space(20), 1);
   Shutdown(1);
 }
 

@@ -117,11 +117,12 @@ bool MatchesBuiltDigest(const std::string& directory, const std::string& name, c
   return !digest.empty() && digest == Sha256Hex(bytes, length);
 }
 
-DataFileStatus ReadBuiltDataFileInto(const std::string& directory, const std::string& name, unsigned char* dest,
-                                     std::size_t bytes) {
+DataFileStatus ReadBuiltDataFileInto(const std::string& directory, const std::string& name,
+                                     unsigned char* dest, std::size_t bytes) {
   const DataFileStatus status = ReadDataFileInto(directory + name, dest, bytes);
   if (status != DataFileStatus::Good) return status;
-  return MatchesBuiltDigest(directory, name, dest, bytes) ? DataFileStatus::Good : DataFileStatus::Damaged;
+  return MatchesBuiltDigest(directory, name, dest, bytes) ? DataFileStatus::Good
+                                                          : DataFileStatus::Damaged;
 }
 
 DataFileStatus ReadBuiltDataFile(const std::string& directory, const std::string& name, std::size_t maxBytes,

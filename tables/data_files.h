@@ -48,7 +48,7 @@ bool MatchesBuiltDigest(const std::string& directory, const std::string& name, c
 DataFileStatus ReadBuiltDataFile(const std::string& directory, const std::string& name, std::size_t maxBytes,
                                  bool exactBytes, std::vector<unsigned char>& bytes);
 // ReadDataFileInto of directory + name, then the digest check of what it read.
-DataFileStatus ReadBuiltDataFileInto(const std::string& directory, const std::string& name, unsigned char* dest,
-                                     std::size_t bytes);
+DataFileStatus ReadBuiltDataFileInto(const std::string& directory, const std::string& name,
+                                     unsigned char* dest, std::size_t bytes);
 
 }  // namespace tavix

@@ -32,7 +32,8 @@ const std::vector<std::uint32_t>& ItemStarts() {
     v.reserve(dataStreamBlockStart[dataBlockCount] + dataStreamClosingItems);
     const char* const end = dataStreamBytes + dataStreamSize;
     for (const char* begin = dataStreamBytes; begin < end;) {
-      const auto* zero = static_cast<const char*>(std::memchr(begin, '\0', static_cast<std::size_t>(end - begin)));
+      const auto* zero =
+          static_cast<const char*>(std::memchr(begin, '\0', static_cast<std::size_t>(end - begin)));
       if (!zero) break;
       v.push_back(static_cast<std::uint32_t>(begin - dataStreamBytes));
       begin = zero + 1;

@@ -53,18 +53,18 @@ enum PositionComponent : int {
 enum ChartConstant : int {
   kSinObliquity = 1,  // of the true obliquity
   kCosObliquity = 2,
-  kTrueObliquity = 3,  // degrees
+  kTrueObliquity = 3,        // degrees
   kNutationInLongitude = 4,  // degrees
   kNutationInObliquity = 5,  // degrees
-  kDeltaT = 6,  // days
-  kEquationOfTime = 7,  // hours
-  kSiderealTimeAt0h = 8,  // Greenwich apparent sidereal time at 0h UT, degrees
+  kDeltaT = 6,               // days
+  kEquationOfTime = 7,       // hours
+  kSiderealTimeAt0h = 8,     // Greenwich apparent sidereal time at 0h UT, degrees
   kEarthEccentricity = 9,
   kSunMeanLongitude = 10,  // equinox of date, degrees, as the next two
   kMoonMeanLongitude = 11,
   kMeanNodeLongitude = 12,
-  kSiderealOffset = 13,  // 360 minus the ayanamsa of date
-  kDisplayOffset = 14,  // added to every longitude before it is shown in signs
+  kSiderealOffset = 13,        // 360 minus the ayanamsa of date
+  kDisplayOffset = 14,         // added to every longitude before it is shown in signs
   kGeneralPrecessionRate = 15  // degrees a century
 };
 
@@ -80,7 +80,7 @@ enum SiteSlot : int {
   kSiteGeocentricLatitude = 8,
   kSiteSinLatitude = 9,  // the sine and cosine the house systems use
   kSiteCosLatitude = 10,
-  kSiteRadius = 11,  // the observer's distance from the Earth's centre, Earth radii
+  kSiteRadius = 11,          // the observer's distance from the Earth's centre, Earth radii
   kSiteClockCorrection = 12  // clock to UT, hours
 };
 
@@ -131,8 +131,8 @@ enum ChartKind : int {
   kRadixChart = 1,
   kSolarReturnChart = 2,
   kComparisonChart = 4,  // comparison, Davison, lunar return
-  kSunSearchChart = 8,  // the Sun alone, while a return is searched
-  kProgressedChart = 9  // keeps the radix's clock time
+  kSunSearchChart = 8,   // the Sun alone, while a return is searched
+  kProgressedChart = 9   // keeps the radix's clock time
 };
 
 // How the entered time is counted (timeKind).

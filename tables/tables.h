@@ -18,9 +18,9 @@ namespace tavix {
 // The blocks the readers restore the stream to, in stream order: each reader reads from one of
 // them up to the next.
 inline constexpr DataBlock kRestorePoints[] = {
-    DataBlock::Ayanamsas,     DataBlock::Signs,           DataBlock::PlanetaryHours,
-    DataBlock::DeepSpace,     DataBlock::LunarSeries,     DataBlock::AsteroidNumbers,
-    DataBlock::MinorPlanets,  DataBlock::Stars,           DataBlock::ConstellationBoundaries,
+    DataBlock::Ayanamsas,     DataBlock::Signs,       DataBlock::PlanetaryHours,
+    DataBlock::DeepSpace,     DataBlock::LunarSeries, DataBlock::AsteroidNumbers,
+    DataBlock::MinorPlanets,  DataBlock::Stars,       DataBlock::ConstellationBoundaries,
     DataBlock::DegreeSymbols, DataBlock::DeltaT};
 
 // Positions the stream at the start of a block; the next read takes the block's first item.

@@ -68,7 +68,8 @@ void ComputeDavisonChart() {
   SettleTimeKind();
   // The instants keep their plain mean; the place is the midpoint of the shorter arc.
   dayNumber = (dayNumber + radixDayNumber) / 2;
-  chartSite(kSiteLongitude) = MidpointLongitude(chartSite(kSiteRadixLongitude), chartSite(kSiteLongitude));
+  chartSite(kSiteLongitude) =
+      MidpointLongitude(chartSite(kSiteRadixLongitude), chartSite(kSiteLongitude));
   chartSite(kSiteLatitude) = (chartSite(kSiteRadixLatitude) + chartSite(kSiteLatitude)) / 2;
   PrintPageHeader("   DAVISON");
   chartName = Trim(listingTitle);

@@ -98,11 +98,13 @@ void ListDegreeSymbols() {
       continue;
     }
     PrintDegree(UCase(bodyNames(b)), positionTable(b, kApparentLongitude), " ");
-    if (b == kNodeBody && !cancelFlag) PrintDegree("SOUTH N  ", positionTable(b, kApparentLongitude) + 180, " ");
+    if (b == kNodeBody && !cancelFlag)
+      PrintDegree("SOUTH N  ", positionTable(b, kApparentLongitude) + 180, " ");
   }
   if (!cancelFlag)
     for (int slot = 13; slot <= 16 && !cancelFlag; ++slot) PrintDegree(UCase(houseLabels(slot)), cuspTable(slot), "");
-  if (const std::string outOfRange = OutOfRangeText(leftOut); !outOfRange.empty() && !cancelFlag && RoomForLines(1)) {
+  if (const std::string outOfRange = OutOfRangeText(leftOut);
+      !outOfRange.empty() && !cancelFlag && RoomForLines(1)) {
     PrintAt(outOfRange, 0);
     NewLines(1);
   }
@@ -122,7 +124,8 @@ void SabianOracle() {
   platform::ProcessPendingEvents();
   int d = static_cast<int>(platform::Random() * 360) + 1;
   if (d > 360) d = 360;
-  workString = ZodiacTextsOf(d - chartConstants(kDisplayOffset)).longText + " S:  " + degreeSymbolTexts(d, 1) + " ";
+  workString = ZodiacTextsOf(d - chartConstants(kDisplayOffset)).longText +
+               " S:  " + degreeSymbolTexts(d, 1) + " ";
   textLineY = 12 * lineHeight;
   WrapPrint();
   WaitEndOfOutput();

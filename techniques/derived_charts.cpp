@@ -100,22 +100,30 @@ void PlanetocentricVector(int body, int centre, Vector3& v) {
 
 void EnterHarmonicPositions(double n, bool novien) {
   const double offset = chartConstants(kDisplayOffset);
-  EnterShownBodies(computedBodies, [&](int b) { return HarmonicLongitude(positionTable(b, kApparentLongitude), n, novien, offset); });
+  EnterShownBodies(computedBodies, [&](int b) {
+    return HarmonicLongitude(positionTable(b, kApparentLongitude), n, novien, offset);
+  });
 }
 
 void EnterCompositePositions() {
   BodySet<106> both;
-  for (int b = 1; b <= kLastBody; ++b) both.Set(b, computedBodies.Test(b) && radixComputedBodies.Test(b));
-  EnterShownBodies(both, [](int b) { return CompositeLongitude(positionTable(b, kApparentLongitude), radixTable(b, kApparentLongitude)); });
+  for (int b = 1; b <= kLastBody; ++b)
+    both.Set(b, computedBodies.Test(b) && radixComputedBodies.Test(b));
+  EnterShownBodies(both, [](int b) {
+    return CompositeLongitude(positionTable(b, kApparentLongitude),
+                              radixTable(b, kApparentLongitude));
+  });
 }
 
 void EnterAlternativeZodiac(int zeroPoint) {
   const double zero = positionTable(zeroPoint, kApparentLongitude);
-  EnterShownBodies(computedBodies, [&](int b) { return Norm360(positionTable(b, kApparentLongitude) - zero); });
+  EnterShownBodies(computedBodies,
+                   [&](int b) { return Norm360(positionTable(b, kApparentLongitude) - zero); });
 }
 
 void EnterMicroscopePositions(double factor) {
-  EnterShownBodies(computedBodies, [&](int b) { return Norm360(positionTable(b, kApparentLongitude) * factor); });
+  EnterShownBodies(computedBodies,
+                   [&](int b) { return Norm360(positionTable(b, kApparentLongitude) * factor); });
 }
 
 void ListDerivedPositions() {
@@ -205,7 +213,8 @@ void ListMicroscope() {
     ShowOutOfRange();
     return;
   }
-  harmonicFactor = MicroscopeFactor(positionTable(p, kApparentLongitude), positionTable(q, kApparentLongitude));
+  harmonicFactor =
+      MicroscopeFactor(positionTable(p, kApparentLongitude), positionTable(q, kApparentLongitude));
   if (harmonicFactor == 0) {
     lastAnswer =
         platform::MessageBox("|THE TWO BODIES STAND|AT THE SAME LONGITUDE!", Space(30) + "Enter" + Space(30), 1);

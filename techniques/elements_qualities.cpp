@@ -24,7 +24,9 @@ namespace {
 constexpr int kBarWidth = 8;
 
 int SignOfLongitude(double longitude) {
-  return static_cast<int>(std::trunc(Norm360(longitude + chartConstants(kDisplayOffset)) / 30)) % 12 + 1;
+  return static_cast<int>(std::trunc(Norm360(longitude + chartConstants(kDisplayOffset)) / 30)) %
+             12 +
+         1;
 }
 
 void AddElementWeight(Array1<int, 9>& cells, int sign, int weight) {

@@ -52,8 +52,8 @@ void ListHouseCusps() {
   SetColour(Rgb(0, 0, 0));
   platform::SetTextBackColour(Rgb(0, 200, 200));
   platform::SetTextOpaque(true);
-  PrintAt("ARMC=" + Trim(armc) + "   Lon=" + SignedSexagesimal(chartSite(kSiteLongitude)) + "   Lat=" +
-              SignedSexagesimal(chartSite(kSiteLatitude)),
+  PrintAt("ARMC=" + Trim(armc) + "   Lon=" + SignedSexagesimal(chartSite(kSiteLongitude)) +
+              "   Lat=" + SignedSexagesimal(chartSite(kSiteLatitude)),
           13);
   SetColour(kLightGrey);
   platform::SetTextBackColour(backColour);
@@ -74,7 +74,9 @@ void ListHouseCusps() {
     PrintAt(houseLabels(slot) + " = " + DmsText(cuspTable(slot) - shift), 24);
     NewLines(1);
   }
-  PrintAt("Fortuna N. = " + DmsText(Norm360(2 * cuspTable(kAscendantSlot) - cuspTable(kFortunaSlot))), 24);
+  PrintAt(
+      "Fortuna N. = " + DmsText(Norm360(2 * cuspTable(kAscendantSlot) - cuspTable(kFortunaSlot))),
+      24);
   NewLines(1);
   PrintAt("East Point = " + DmsText(AscendantOnPole(ramc, 0)), 24);
   NewLines(1);

@@ -105,7 +105,8 @@ void ListProgressedLunarReturn(int s) {
     dayNumber = base + s * h;
     fastModeFlag = InFastModeWindow(dayNumber);
     ComputeChart(2, 2, steps);
-    double a = s >= 0 ? positionTable(kMoon, kRightAscension) - alpha0 : alpha0 - positionTable(kMoon, kRightAscension);
+    double a = s >= 0 ? positionTable(kMoon, kRightAscension) - alpha0
+                      : alpha0 - positionTable(kMoon, kRightAscension);
     if (h > 1) a = ContinuedAdvance(Norm360(a), advance[static_cast<std::size_t>(r) - 1]);
     advance[static_cast<std::size_t>(r)] = a;
   }
@@ -148,9 +149,15 @@ void ListProgressedLunarReturn(int s) {
     const int last = std::min(bodyCount, 45);
     for (bodyIndex = 1; bodyIndex <= last && !abortFlag; ++bodyIndex) {
       const int b = bodyIndex;
-      if (returnTable(b, kGeocentricDistance) != 0) TestBodyCrossings(returnTable(b, kRightAscension), returnTable(b, kDeclination), 'L', theta, step, s, column);
-      if (radixTable(b, kGeocentricDistance) != 0) TestBodyCrossings(radixTable(b, kRightAscension), radixTable(b, kDeclination), 'R', theta, step, s, column);
-      if (b >= 2 && b <= 5) TestBodyCrossings(positionTable(b, kRightAscension), positionTable(b, kDeclination), 'T', theta, step, s, column);
+      if (returnTable(b, kGeocentricDistance) != 0)
+        TestBodyCrossings(returnTable(b, kRightAscension), returnTable(b, kDeclination), 'L', theta,
+                          step, s, column);
+      if (radixTable(b, kGeocentricDistance) != 0)
+        TestBodyCrossings(radixTable(b, kRightAscension), radixTable(b, kDeclination), 'R', theta,
+                          step, s, column);
+      if (b >= 2 && b <= 5)
+        TestBodyCrossings(positionTable(b, kRightAscension), positionTable(b, kDeclination), 'T',
+                          theta, step, s, column);
     }
     controls.tb.AppendText(Left(lineBuffer, 78) + "\r\n");
     NewLines(1);

@@ -39,7 +39,8 @@ AspectPair AspectOfPair(int i, int j) {
       break;
     }
   }
-  const double parallel = std::fabs(std::fabs(positionTable(i, kDeclination)) - std::fabs(positionTable(j, kDeclination)));
+  const double parallel = std::fabs(std::fabs(positionTable(i, kDeclination)) -
+                                    std::fabs(positionTable(j, kDeclination)));
   if (parallel < 1) {
     p.parallel = true;
     p.parallelMinutes = parallel * 60;

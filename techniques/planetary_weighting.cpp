@@ -41,7 +41,9 @@ std::string Name(int b) { return Trim(bodyNames(b)); }
 std::string Short(int b) { return Left(Name(b), 3); }
 
 int ZodiacSignOf(double longitude) {
-  return static_cast<int>(std::trunc(Norm360(longitude + chartConstants(kDisplayOffset)) / 30)) % 12 + 1;
+  return static_cast<int>(std::trunc(Norm360(longitude + chartConstants(kDisplayOffset)) / 30)) %
+             12 +
+         1;
 }
 
 void AddWeightPoints(int body, bool condition, int points, const std::string& label) {
@@ -95,7 +97,8 @@ void RulershipScores(int system) {
       AddWeightPoints(q, modern, 60, "Mu" + Short(b));
     }
   for (int b = 1; b <= 10; ++b)
-    if (PlanetComputed(b)) rulershipTable(ZodiacSignOf(positionTable(b, kApparentLongitude)), kSignCount) += 1;
+    if (PlanetComputed(b))
+      rulershipTable(ZodiacSignOf(positionTable(b, kApparentLongitude)), kSignCount) += 1;
   for (int b = 1; b <= 10; ++b) {
     if (!PlanetComputed(b) || SignRuler(b, system) != b) continue;
     if (rulershipTable(signNumber, kSignCount) != 1) continue;
@@ -127,9 +130,11 @@ void RulershipScores(int system) {
 }
 
 void WeightCriteria() {
-  const double asc = positionTable(kAscendantBody, kApparentLongitude), mc = positionTable(kMidheavenBody, kApparentLongitude);
+  const double asc = positionTable(kAscendantBody, kApparentLongitude),
+               mc = positionTable(kMidheavenBody, kApparentLongitude);
   const double sun = apparentSunLongitude, moon = positionTable(kMoon, kApparentLongitude);
-  const double sunDec = std::fabs(positionTable(kSun, kDeclination)), moonDec = std::fabs(positionTable(kMoon, kDeclination));
+  const double sunDec = std::fabs(positionTable(kSun, kDeclination)),
+               moonDec = std::fabs(positionTable(kMoon, kDeclination));
   const int ascSign = ZodiacSignOf(asc), mcSign = ZodiacSignOf(mc);
   const int ascRuler = SignRuler(100, 1), sunRuler = SignRuler(2, 1), moonRuler = SignRuler(1, 1);
   for (int b = 1; b <= bodyCount; ++b) {
@@ -139,8 +144,9 @@ void WeightCriteria() {
     bodySignTable(b, 2) = house;
     // The house sets hold the ten planets, one bit each.
     if (b <= 10) rulershipTable(house, kHousePlanets) |= 1 << (b - 1);
-    bodyWeights(b) += static_cast<std::int32_t>(std::lround(std::fabs(positionTable(b, kDistancePercent))) +
-                                                std::lround(std::fabs(positionTable(b, kDeclination)) / 0.5));
+    bodyWeights(b) +=
+        static_cast<std::int32_t>(std::lround(std::fabs(positionTable(b, kDistancePercent))) +
+                                  std::lround(std::fabs(positionTable(b, kDeclination)) / 0.5));
     const double dec = std::fabs(positionTable(b, kDeclination));
     const int sign = ZodiacSignOf(L);
     AddWeightPoints(b, motionCodeTable(b) == 2 || motionCodeTable(b) == 4, 100, "stat");
@@ -194,7 +200,8 @@ void ChartShapeScores() {
   // The planets by descending longitude, each with its key (360 - longitude) in 1/10000 degree.
   std::vector<std::pair<std::int64_t, int>> order;
   for (int b = 1; b <= 10; ++b)
-    if (PlanetComputed(b)) order.emplace_back(std::llround((360 - positionTable(b, kApparentLongitude)) * kUnits), b);
+    if (PlanetComputed(b))
+      order.emplace_back(std::llround((360 - positionTable(b, kApparentLongitude)) * kUnits), b);
   std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   const int n = static_cast<int>(order.size());
   if (n < 2) return;

@@ -312,7 +312,9 @@ void ListPrimaryDirections() {
     if (std::isfinite(directed)) {
       DayNumberToDate(directed, day, month, year);
       const std::string monthName = month >= 1 && month <= 12 ? monthNames(month) : std::string();
-      PrintAt(Left(monthName, 3) + " " + IntText(day, 2) + " " + std::to_string(year) + CalendarMark(directed), 40);
+      PrintAt(Left(monthName, 3) + " " + IntText(day, 2) + " " + std::to_string(year) +
+                  CalendarMark(directed),
+              40);
     } else {
       undated.Set(2);
     }

@@ -73,7 +73,8 @@ void SolarArcBlock(double direct, double converse, double precession) {
     PrintAt(Left(bodyNames(b), 3) + "  =", 12);
     FormatZodiac(0, radixTable(b, kApparentLongitude) + direct, 23, sign, longText, compact);
     FormatZodiac(0, radixTable(b, kApparentLongitude) + converse, 39, sign, longText, compact);
-    if (!siderealFlag) FormatZodiac(0, radixTable(b, kApparentLongitude) + precession, 56, sign, longText, compact);
+    if (!siderealFlag)
+      FormatZodiac(0, radixTable(b, kApparentLongitude) + precession, 56, sign, longText, compact);
     EndLine(1);
     if (b + 1 > 78) break;
   }
@@ -105,15 +106,19 @@ std::vector<ProgressionAspectLine> ProgressionAspects(int b, int k, int L) {
   if (b == 1 && std::abs(k) == 2) return lines;  // the tertiary Moon has no aspects
   const double limit = std::abs(k) == 1 ? 3 : 12;
   for (int j = NextShown(radix ? 1 : b + 1); j <= 102 && !cancelFlag; j = NextShown(j + 1)) {
-    double d = radix ? Norm360((positionTable(b, kApparentLongitude) + chartConstants(kDisplayOffset)) - (radixTable(j, kApparentLongitude) + radixZodiacOffset))
-                     : Norm360(positionTable(b, kApparentLongitude) - positionTable(j, kApparentLongitude));
+    double d =
+        radix
+            ? Norm360((positionTable(b, kApparentLongitude) + chartConstants(kDisplayOffset)) -
+                      (radixTable(j, kApparentLongitude) + radixZodiacOffset))
+            : Norm360(positionTable(b, kApparentLongitude) - positionTable(j, kApparentLongitude));
     int s = Sign(180 - d);
     if (s < 0) d = 360 - d;
     s *= Sign(k);
     double A = 0;
     const int a = ProgressionAspect(b, d, L, A);
     if (a == 0) continue;
-    const double rate = radix ? positionTable(b, kLongitudeRate) : positionTable(b, kLongitudeRate) - positionTable(j, kLongitudeRate);
+    const double rate = radix ? positionTable(b, kLongitudeRate)
+                              : positionTable(b, kLongitudeRate) - positionTable(j, kLongitudeRate);
     const double delta = ApplySiderealRate((A - d) / rate * s);
     if (!(std::fabs(delta) < limit)) continue;
     lines.push_back({a, j, !radix, delta});
@@ -128,7 +133,9 @@ void PrintProgressionLine(int b, int k, int L, double target) {
       PrintAt(CompactZodiacDMS(positionTable(b, kApparentLongitude), bodySignTable(b, 1)), 11);
     } else {
       const int code = motionCodeTable(b);
-      PrintAt(CompactZodiacText(positionTable(b, kApparentLongitude)) + (code >= 1 && code <= 4 ? motionLabels(code) : "  "), 12);
+      PrintAt(CompactZodiacText(positionTable(b, kApparentLongitude)) +
+                  (code >= 1 && code <= 4 ? motionLabels(code) : "  "),
+              12);
     }
     std::string dec;
     FormatLatitude(positionTable(b, kDeclination), 0, dec);
@@ -166,7 +173,8 @@ void RunProgressionSection(int k, double target, double& arc) {
     PrintProgressionLine(-b, k, limitingAspect, target);
   }
   if (cancelFlag) return;
-  arc = (positionTable(kSun, kApparentLongitude) + chartConstants(kDisplayOffset)) - (radixTable(kSun, kApparentLongitude) + radixZodiacOffset);
+  arc = (positionTable(kSun, kApparentLongitude) + chartConstants(kDisplayOffset)) -
+        (radixTable(kSun, kApparentLongitude) + radixZodiacOffset);
   EndListing();
 }
 

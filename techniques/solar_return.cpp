@@ -72,7 +72,8 @@ void ReturnOutOfRange() {
 
 double SolarReturnStep(double t, double target, int sidereal, int n) {
   if (!ComputeSun(t)) return t;
-  const double d = SignedAngle(StepTarget(target, sidereal, n), positionTable(kSun, kApparentLongitude));
+  const double d =
+      SignedAngle(StepTarget(target, sidereal, n), positionTable(kSun, kApparentLongitude));
   return t + d / positionTable(kSun, kLongitudeRate);
 }
 
@@ -114,7 +115,8 @@ double IngressFirstGuess(int year, double target, int sidereal, int n) {
   const double january1 = dayNumber;
   if (!ComputeSun(january1)) return january1;
   // Forward from 1 January, so that the Libra and Capricorn ingresses stay in the year.
-  const double d = Forward(StepTarget(target, sidereal, n) - positionTable(kSun, kApparentLongitude));
+  const double d =
+      Forward(StepTarget(target, sidereal, n) - positionTable(kSun, kApparentLongitude));
   return january1 + d / positionTable(kSun, kLongitudeRate);
 }
 
@@ -210,8 +212,11 @@ QuotidianSetUp PrepareSolarQuotidian(int kind, int s, int sidereal, double targe
   if (kind == 1 && q.inRange) {
     // The next year's return, one step, and the RAMC there.
     ComputeSun(q.r0 + s * 365.25);
-    const double adjusted = sidereal == 2 ? Norm360(target + radixSiderealOffset - chartConstants(kSiderealOffset)) : target;
-    dayNumber += SignedAngle(adjusted, positionTable(kSun, kApparentLongitude)) / positionTable(kSun, kLongitudeRate);
+    const double adjusted =
+        sidereal == 2 ? Norm360(target + radixSiderealOffset - chartConstants(kSiderealOffset))
+                      : target;
+    dayNumber += SignedAngle(adjusted, positionTable(kSun, kApparentLongitude)) /
+                 positionTable(kSun, kLongitudeRate);
     ComputeSiderealTime(dayNumber);
     double a = s >= 0 ? ramc + 360 - q.ramc0 : q.ramc0 + 360 - ramc;
     if (a < 360) a += 360;
@@ -234,7 +239,8 @@ void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
     const double day = q.base + s * i;
     fastModeFlag = InFastModeWindow(day);
     ComputeSun(day, steps);
-    double a = s >= 0 ? positionTable(kSun, kRightAscension) - q.alpha0 : q.alpha0 - positionTable(kSun, kRightAscension);
+    double a = s >= 0 ? positionTable(kSun, kRightAscension) - q.alpha0
+                      : q.alpha0 - positionTable(kSun, kRightAscension);
     if (i >= 1) a = ContinuedAdvance(Forward(a), advance[static_cast<std::size_t>(i) - 1]);
     advance[static_cast<std::size_t>(i)] = a;
   }
@@ -262,18 +268,23 @@ void ComputeSolarQuotidianRows(const QuotidianSetUp& q, int s,
     std::string ramcText, dayText;
     FormatFixed(theta, 3, 2, 0, ramcText);
     FormatFixed(day + hours / 24, 7, 6, 0, dayText);
-    listRowText += ";" + CompactZodiacText(moon(1) + chartConstants(kNutationInLongitude)) + ";" + CompactZodiacText(MidheavenOfRamc(theta)) +
-                   ";" + CompactZodiacText(AscendantOfRamc(theta)) + ";" + ramcText + ";" + dayText + ";";
+    listRowText += ";" + CompactZodiacText(moon(1) + chartConstants(kNutationInLongitude)) + ";" +
+                   CompactZodiacText(MidheavenOfRamc(theta)) + ";" +
+                   CompactZodiacText(AscendantOfRamc(theta)) + ";" + ramcText + ";" + dayText + ";";
     int column = 0;
     const int last = std::min(bodyCount, 45);
     for (bodyIndex = 1; bodyIndex <= last && !abortFlag; ++bodyIndex) {
       const int b = bodyIndex;
       // A body without data in a table (outside its range) has no place to cross.
-      if (returnTable(b, kGeocentricDistance) != 0) TestBodyCrossings(returnTable(b, kRightAscension), returnTable(b, kDeclination), 'S', theta, step, s, column);
+      if (returnTable(b, kGeocentricDistance) != 0)
+        TestBodyCrossings(returnTable(b, kRightAscension), returnTable(b, kDeclination), 'S', theta,
+                          step, s, column);
       if (b != 2 && radixTable(b, kGeocentricDistance) != 0)
-        TestBodyCrossings(radixTable(b, kRightAscension), radixTable(b, kDeclination), 'R', theta, step, s, column);
+        TestBodyCrossings(radixTable(b, kRightAscension), radixTable(b, kDeclination), 'R', theta,
+                          step, s, column);
       if (b != 1 && positionTable(b, kGeocentricDistance) != 0)
-        TestBodyCrossings(positionTable(b, kRightAscension), positionTable(b, kDeclination), 'T', theta, step, s, column);
+        TestBodyCrossings(positionTable(b, kRightAscension), positionTable(b, kDeclination), 'T',
+                          theta, step, s, column);
     }
     addRow(i, listRowText);
   }

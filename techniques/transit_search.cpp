@@ -125,7 +125,9 @@ double DefaultTransitStep(int body) {
   // The Vertex runs its daily circuit like the other angles.
   if (body >= kAscendantBody && body <= kMidheavenBody) return 0.01;
   if (body == 1) return 0.6;
-  if ((body >= 2 && body <= 5) || body == kNodeBody || (body >= kCeres && body <= kVesta) || (body >= kFirstFurtherBody && body <= kLastBody)) return 3;
+  if ((body >= 2 && body <= 5) || body == kNodeBody || (body >= kCeres && body <= kVesta) ||
+      (body >= kFirstFurtherBody && body <= kLastBody))
+    return 3;
   if (body == 6 || body == 7) return 10;
   return 20;
 }
@@ -232,8 +234,11 @@ void RunTransitPass(const TransitSetup& setup, int pass, double target,
     h.day = dayNumber;
     h.printedDay = TransitPrintedDay(pass, radixDayNumber, dayNumber);
     h.coordinate = transitCoordinate;
-    h.longitude = setup.kind == kTransitHeliocentric ? helioPositionTable(A, 1) : positionTable(A, kApparentLongitude);
-    if (B != 0) h.otherLongitude = setup.kind == kTransitHeliocentric ? helioPositionTable(B, 1) : positionTable(B, kApparentLongitude);
+    h.longitude = setup.kind == kTransitHeliocentric ? helioPositionTable(A, 1)
+                                                     : positionTable(A, kApparentLongitude);
+    if (B != 0)
+      h.otherLongitude = setup.kind == kTransitHeliocentric ? helioPositionTable(B, 1)
+                                                            : positionTable(B, kApparentLongitude);
     hit(h);
   } while (s <= t && t < e && !abortFlag && !cancelFlag);
 }
@@ -249,11 +254,15 @@ void FormatTransitHit(const TransitSetup& setup, const TransitHit& h, std::strin
     P = CompactZodiacText(h.longitude) + "  " + CompactZodiacText(h.otherLongitude);
   } else if (kind == kTransitUserLongitude) {
     P = LongText(h.longitude) + "  " +
-        ArcText(ArcDistance(Norm360(h.longitude + chartConstants(kDisplayOffset)), setup.userLongitude)) + "  ";
+        ArcText(ArcDistance(Norm360(h.longitude + chartConstants(kDisplayOffset)),
+                            setup.userLongitude)) +
+        "  ";
   } else {
-    const double radix = kind == kTransitHeliocentric ? radixHelioTable(setup.other, 1) : radixTable(setup.other, kApparentLongitude);
+    const double radix = kind == kTransitHeliocentric ? radixHelioTable(setup.other, 1)
+                                                      : radixTable(setup.other, kApparentLongitude);
     P = LongText(h.longitude) + "  " +
-        ArcText(ArcDistance(Norm360(h.longitude + chartConstants(kDisplayOffset)), Norm360(radix + radixZodiacOffset)));
+        ArcText(ArcDistance(Norm360(h.longitude + chartConstants(kDisplayOffset)),
+                            Norm360(radix + radixZodiacOffset)));
   }
   if (setup.transitToTransit)
     rest = scratchText + "/" + Name(setup.other) + " " + P + "  ";

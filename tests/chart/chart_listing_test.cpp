@@ -85,7 +85,9 @@ TEST_F(ChartListing, RadixListingOrdersTheRowsByDegreeInTheSign) {
     ASSERT_EQ(static_cast<int>(degrees.size()), listCount);
     for (std::size_t i = 1; i < degrees.size(); ++i) EXPECT_LE(degrees[i - 1], degrees[i]) << "row " << i + 1;
     for (int i = 1; i <= listCount; ++i) {
-      const double inSign = std::fmod(positionTable(listOrder(i), kApparentLongitude) + chartConstants(kDisplayOffset) + 3600, 30.0);
+      const double inSign = std::fmod(
+          positionTable(listOrder(i), kApparentLongitude) + chartConstants(kDisplayOffset) + 3600,
+          30.0);
       // Shown to the minute.
       EXPECT_NEAR(degrees[i - 1], inSign, 1.0 / 60) << "row " << i << ", body " << listOrder(i);
     }

@@ -134,7 +134,8 @@ TEST(PlanetaryHours, RulersFollowTheSunrisesAndSunsetsOfRiseTrans) {
   for (const Place& p : kPlaces)
     // Dates with the equation of time below zero and above (1 November 2023, 15 May 2024), where
     // the lower culmination of the Sun falls before the local mean midnight.
-    for (double day : {2460310.5, 2460312.5, 2460400.5, 2460480.5, 2447955.5, 2451545.5, 2460249.5, 2460445.5}) {
+    for (double day :
+         {2460310.5, 2460312.5, 2460400.5, 2460480.5, 2447955.5, 2451545.5, 2460249.5, 2460445.5}) {
       // From the local midnight that begins the civil date: its sunrise, sunset and the next
       // sunrise.
       const double midnight = day - p.eastLongitude / 360;
@@ -213,8 +214,8 @@ TEST(PlanetaryHours, PolarNightAndDayCountTheHoursInTheCivilDay) {
           for (int event : {SE_CALC_RISE, SE_CALC_SET}) {
             double when = 0;
             char serr[256] = "";
-            const int rc = swe_rise_trans(midnight, SE_SUN, nullptr, SEFLG_SWIEPH, event | kRiseTransFlags, geopos, 0,
-                                          0, &when, serr);
+            const int rc = swe_rise_trans(midnight, SE_SUN, nullptr, SEFLG_SWIEPH,
+                                          event | kRiseTransFlags, geopos, 0, 0, &when, serr);
             ASSERT_NE(rc, ERR) << serr;
             if (rc == OK && when < midnight + 1) polar = false;
           }
@@ -224,7 +225,9 @@ TEST(PlanetaryHours, PolarNightAndDayCountTheHoursInTheCivilDay) {
           ASSERT_GE(swe_calc_ut(t, SE_SUN, SEFLG_SWIEPH | SEFLG_EQUATORIAL, sun, serr), 0) << serr;
           const double h = swe_degnorm(Armc(t, p.eastLongitude) - sun[0]);
           const double phi = p.latitude * kDeg, dec = sun[1] * kDeg;
-          const bool below = std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(h * kDeg) < 0;
+          const bool below =
+              std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(h * kDeg) <
+              0;
           const double arc = below ? h : swe_degnorm(h + 180);
           // Within 0.1 degree (24 seconds) of the end of an hour the chart's Sun and sidereal time
           // may fall on either side.

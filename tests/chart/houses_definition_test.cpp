@@ -113,7 +113,8 @@ double TopocentricUnit(double lat) {
 double ApcResidual(double p, double lon, double lat, double r) {
   const bool turned = polarAmbiguityFlag;
   const double sphere = turned ? r + 180 : r;
-  const double ascendant = turned ? AscendantOnPole(sphere, tanLatitude) : cuspTable(kAscendantSlot);
+  const double ascendant =
+      turned ? AscendantOnPole(sphere, tanLatitude) : cuspTable(kAscendantSlot);
   const double d = EquatorialOfLongitude(ascendant).dec;
   const double diurnal = 90 + AscensionalDifference(d, lat), nocturnal = 180 - diurnal;
   // Hour angle of the dividing point: eastward from the upper meridian through the rising point,
@@ -156,7 +157,8 @@ const std::vector<MidHouseCase>& MidHouseCases() {
        [](double p, double lon, double lat, double r) {
          // Rising at the chart latitude when the RAMC has moved back by the Midheaven's diurnal
          // semi-arc less p thirds of it.
-         const double arc = 90 + AscensionalDifference(EquatorialOfLongitude(cuspTable(kMidheavenSlot)).dec, lat);
+         const double arc =
+             90 + AscensionalDifference(EquatorialOfLongitude(cuspTable(kMidheavenSlot)).dec, lat);
          return RisingResidual(lon, lat, r - arc + p * arc / 3);
        },
        kClosedForm},
@@ -210,7 +212,9 @@ const std::vector<MidHouseCase>& MidHouseCases() {
        },
        kClosedForm},
       {kEqualHouse, "EqualHouse",
-       [](double p, double lon, double, double) { return SignedArc(lon, cuspTable(kAscendantSlot) - 90 + 30 * p); },
+       [](double p, double lon, double, double) {
+         return SignedArc(lon, cuspTable(kAscendantSlot) - 90 + 30 * p);
+       },
        kClosedForm},
       {kPorphyry, "Porphyry",
        [](double p, double lon, double, double) {
@@ -250,7 +254,8 @@ void CheckDefinition(const MidHouseCase& c, const std::vector<double>& latitudes
       // Placidus at a polar latitude scans (its own test below checks the scan); where it, Koch
       // or Geodetic give way to Alchabitius, the cusps are Alchabitius cusps of their RAMC.
       Definition residual = c.residual;
-      const double own = c.command == kGeodetic ? std::fmod(360 - chartSite(kSiteLongitude), 360) : r;
+      const double own =
+          c.command == kGeodetic ? std::fmod(360 - chartSite(kSiteLongitude), 360) : r;
       const bool fellBack = c.command == kGeodetic
                                 ? polarLatitudeFlag && MidheavenBelowHorizon(tanLatitude, own * kDeg)
                                 : houseSystem == 4 && c.command != kAlchabitius;
@@ -324,7 +329,8 @@ TEST(HorizontalHouses, VerticalCirclesFromTheMidheavenEastward) {
     for (double r = 3.75; r < 360; r += 7.5) {
       SetChart(lat, r);
       ComputeHouses(kHorizontal);
-      EXPECT_NEAR(Separation(cuspTable(kCuspI), cuspTable(kVertexSlot)), 180, 1e-12) << "lat " << lat << " ramc " << r;
+      EXPECT_NEAR(Separation(cuspTable(kCuspI), cuspTable(kVertexSlot)), 180, 1e-12)
+          << "lat " << lat << " ramc " << r;
       const Horizon mc = HorizonOf(EquatorialOfLongitude(cuspTable(kMidheavenSlot)), lat, r);
       for (int h = 11; h <= 15; ++h) {
         const int house = (h - 1) % 12 + 1;

@@ -133,8 +133,10 @@ TEST(ChartAngles, AgreeWithTheSwissEphemeris) {
       misses.Check(cuspTable(kMidheavenSlot), ref.ascmc[1], lat, r, "Midheaven");
       misses.Check(cuspTable(kVertexSlot), ref.ascmc[3], lat, r, "Vertex");
       misses.Check(AscendantOnPole(r, 0), ref.ascmc[4], lat, r, "East Point");
-      misses.Check(cuspTable(kFortunaSlot), ref.ascmc[0] + positionTable(kMoon, kApparentLongitude) - positionTable(kSun, kApparentLongitude), lat, r,
-                   "Part of Fortune");
+      misses.Check(cuspTable(kFortunaSlot),
+                   ref.ascmc[0] + positionTable(kMoon, kApparentLongitude) -
+                       positionTable(kSun, kApparentLongitude),
+                   lat, r, "Part of Fortune");
     }
   }
   EXPECT_EQ(misses.count(), 0) << misses.count() << " of " << misses.checked()
@@ -166,7 +168,8 @@ TEST(GeodeticReference, PlacidusCuspsOfTheEastLongitude) {
       const double r = 200.25;
       SetChart(lat, r, west);
       ComputeHouses(kPlacidus);
-      const double angles[] = {cuspTable(kAscendantSlot), cuspTable(kMidheavenSlot), cuspTable(kVertexSlot), cuspTable(kFortunaSlot)};
+      const double angles[] = {cuspTable(kAscendantSlot), cuspTable(kMidheavenSlot),
+                               cuspTable(kVertexSlot), cuspTable(kFortunaSlot)};
       ComputeHouses(kGeodetic);
       EXPECT_EQ(ramc, r);
       EXPECT_EQ(houseSystem, 15);

@@ -449,15 +449,17 @@ TEST(Sessions, ACancelledCompositeLeavesNoPromptForTheNextListing) {
       {"date", ""},
       {"time", "type 01 01 2000\nkey Enter\n"},
       {"longitude", "type 01 01 2000\nkey Enter\ntype 12 00 00\nkey Enter\n"},
-      {"latitude", "type 01 01 2000\nkey Enter\ntype 12 00 00\nkey Enter\ntype 010e0000\nkey Enter\n"},
+      {"latitude",
+       "type 01 01 2000\nkey Enter\ntype 12 00 00\nkey Enter\ntype 010e0000\nkey Enter\n"},
   };
-  const std::string folder = (std::filesystem::temp_directory_path() /
-                              ("tavix_composite_" + std::to_string(::getpid())))
-                                 .string();
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / ("tavix_composite_" + std::to_string(::getpid())))
+          .string();
   for (const auto& c : cases) {
-    Session r = e2e::RunSession(TAVIX_E2E_PROGRAM, folder + "/" + c.dialog,
-                                kEnterChart + "type Madrid\nkey Enter\nkey Enter\nmenu 36\n" + c.typed +
-                                    "key Esc\nmenu 34\nkeys 7\nkey Enter\ntext harmonic.txt\nkey Enter\nquit\n");
+    Session r = e2e::RunSession(
+        TAVIX_E2E_PROGRAM, folder + "/" + c.dialog,
+        kEnterChart + "type Madrid\nkey Enter\nkey Enter\nmenu 36\n" + c.typed +
+            "key Esc\nmenu 34\nkeys 7\nkey Enter\ntext harmonic.txt\nkey Enter\nquit\n");
     ASSERT_EQ(r.code, 0) << c.dialog << " " << r.dir;
     const std::vector<std::string> lines = Lines(r.dir + "/harmonic.txt");
     ASSERT_FALSE(lines.empty()) << c.dialog;

@@ -44,7 +44,8 @@ TEST_F(Chart, ReportsEveryReducedBodyAndClosesAListedChart) {
   EXPECT_EQ(record.reduced.back(), 10);
   EXPECT_EQ(record.listingsDue, 0);
   // Without a client the engine computes the same numbers.
-  const double moon = positionTable(kMoon, kApparentLongitude), pluto = positionTable(kPluto, kApparentLongitude);
+  const double moon = positionTable(kMoon, kApparentLongitude),
+               pluto = positionTable(kPluto, kApparentLongitude);
   engineClient = EngineClient{};
   ComputeChart(2, bodyCount);
   EXPECT_EQ(positionTable(kMoon, kApparentLongitude), moon);
@@ -103,8 +104,9 @@ TEST_F(Chart, CountOfTwoComputesTheSunAndTheMoonOnly) {
 // heliocentric longitude plus 180 degrees.
 TEST_F(Chart, HeliocentricRowOfTheSunIsTheEarthOppositeTheSunVector) {
   ComputeChart(2, bodyCount);
-  EXPECT_NEAR(engine_test::AngleDiff(helioPositionTable(kSun, 1) + 180.0,
-                                     std::atan2(-helioVectorTable(kSun, 2), -helioVectorTable(kSun, 1)) * 180 / M_PI),
+  EXPECT_NEAR(engine_test::AngleDiff(
+                  helioPositionTable(kSun, 1) + 180.0,
+                  std::atan2(-helioVectorTable(kSun, 2), -helioVectorTable(kSun, 1)) * 180 / M_PI),
               0.0, 1e-9);
 }
 
@@ -132,7 +134,9 @@ TEST_F(Chart, CellsAPassLeavesOutAreUnfilled) {
   fastInstant.instant = InstantSetUp::kFastLongitudes;
   using Cell = std::function<double&()>;
   const Cell marsRa = []() -> double& { return positionTable(kMars, kRightAscension); };
-  const Cell marsDeclinationRate = []() -> double& { return positionTable(kMars, kDeclinationRate); };
+  const Cell marsDeclinationRate = []() -> double& {
+    return positionTable(kMars, kDeclinationRate);
+  };
   const Cell marsHelio = []() -> double& { return helioPositionTable(kMars, 1); };
   const Cell sunLongitude = []() -> double& { return positionTable(kSun, kApparentLongitude); };
   const Cell sunRa = []() -> double& { return positionTable(kSun, kRightAscension); };
@@ -150,13 +154,26 @@ TEST_F(Chart, CellsAPassLeavesOutAreUnfilled) {
     const InstantProfile& profile;
     std::vector<Cell> unfilled, filled;
   } cases[] = {
-      {"longitudes only", longitudes, {marsRa, marsDeclinationRate, marsHelio, sunRa}, {marsLongitude, marsRate, sunLongitude}},
-      {"without the Sun's place", sunless, {marsRa, marsHelio, sunLongitude, sunRa}, {marsLongitude, marsRate}},
-      {"the longitudes' instant", longitudeInstant, {theRamc, siderealTime, equationOfTime, sunMeanPlace, ayanamsa},
+      {"longitudes only",
+       longitudes,
+       {marsRa, marsDeclinationRate, marsHelio, sunRa},
+       {marsLongitude, marsRate, sunLongitude}},
+      {"without the Sun's place",
+       sunless,
+       {marsRa, marsHelio, sunLongitude, sunRa},
+       {marsLongitude, marsRate}},
+      {"the longitudes' instant",
+       longitudeInstant,
+       {theRamc, siderealTime, equationOfTime, sunMeanPlace, ayanamsa},
        {nutation, nutationRotation, marsLongitude, marsRa}},
-      {"the fast grid's instant", fastInstant,
-       {theRamc, siderealTime, equationOfTime, sunMeanPlace, ayanamsa, nutationRotation}, {}},
-      {"the whole instant", kWholeInstant, {}, {theRamc, siderealTime, equationOfTime, sunMeanPlace, ayanamsa, marsRa}},
+      {"the fast grid's instant",
+       fastInstant,
+       {theRamc, siderealTime, equationOfTime, sunMeanPlace, ayanamsa, nutationRotation},
+       {}},
+      {"the whole instant",
+       kWholeInstant,
+       {},
+       {theRamc, siderealTime, equationOfTime, sunMeanPlace, ayanamsa, marsRa}},
   };
   constexpr double kEarlier = 729000.3, kLater = 729311.8;
   auto compute = [](double day, const InstantProfile& profile) {
@@ -173,12 +190,14 @@ TEST_F(Chart, CellsAPassLeavesOutAreUnfilled) {
     std::vector<double> earlier;
     for (const Cell& cell : c.unfilled) earlier.push_back(cell());
     compute(kLater, c.profile);
-    for (std::size_t k = 0; k < c.filled.size(); ++k) EXPECT_EQ(c.filled[k](), whole[k]) << "filled cell " << k;
+    for (std::size_t k = 0; k < c.filled.size(); ++k)
+      EXPECT_EQ(c.filled[k](), whole[k]) << "filled cell " << k;
     for (std::size_t k = 0; k < c.unfilled.size(); ++k) {
 #ifdef NDEBUG
       EXPECT_EQ(c.unfilled[k](), earlier[k]) << "unfilled cell " << k;
 #else
-      EXPECT_TRUE(std::isnan(c.unfilled[k]())) << "unfilled cell " << k << " holds " << c.unfilled[k]();
+      EXPECT_TRUE(std::isnan(c.unfilled[k]()))
+          << "unfilled cell " << k << " holds " << c.unfilled[k]();
 #endif
     }
   }

@@ -234,7 +234,8 @@ TEST_F(EventSearch, ApsidesBoundsAndParallelsByTheReference) {
   char err[256];
   auto reference = [&](int body, int flags, double day, double x[6]) {
     engine_test::SetInstant(day);
-    swe_calc(Jd(day) + chartConstants(kDeltaT), body, SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL | flags, x, err);
+    swe_calc(Jd(day) + chartConstants(kDeltaT), body,
+             SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL | flags, x, err);
   };
   struct Case {
     const char* name;
@@ -326,8 +327,8 @@ namespace {
 // start + k h and at the end, with the full theory, each sign change halved until the half-width
 // is below 1e-10 day on the side where the function is not positive, the search going on from
 // the grid point after it. Returns the roots.
-std::vector<double> PlainEvents(double start, double end, int body, int component, double h, double target,
-                                int second = 0) {
+std::vector<double> PlainEvents(double start, double end, int body, int component, double h,
+                                double target, int second = 0) {
   std::vector<double> roots;
   auto F = [&](double x) { return EvaluateEventFunction(x, body, second, component, target); };
   double t = start, f0 = F(t);
@@ -383,16 +384,19 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
       {"Mercury over 15 degrees", 24, 1, 3, 1, true, true, 3, 15.0, 5000, 3e-10},
       {"Mercury's stations", 0, kStationary, 3, 1, false, false, 3, 0, 1500, 5e-6},
       {"Moon's declination 10 degrees", 24, 6, 1, 5, false, true, 0.6, 10.0, 300, 3e-10},
-      {"Moon's sign ingresses", 0, kSignIngress, 1, 1, false, false, 0.6, 0, 200, 3e-10, 0, 0, true},
+      {"Moon's sign ingresses", 0, kSignIngress, 1, 1, false, false, 0.6, 0, 200, 3e-10, 0, 0,
+       true},
       {"Mars's sign ingresses", 0, kSignIngress, 5, 1, true, false, 5, 0, 3000, 3e-10, 0, 0, true},
-      {"Moon at 194.06 degrees and opposite", 0, kUserPosition, 1, 1, true, false, 0.75, 0, 300, 3e-10, 0, 194.06,
+      {"Moon at 194.06 degrees and opposite", 0, kUserPosition, 1, 1, true, false, 0.75, 0, 300,
+       3e-10, 0, 194.06, true},
+      {"Moon/Sun conjunctions and oppositions", 0, kGeocentricAspects, 1, 1, true, false, 0.75, 0,
+       600, 3e-10, 2, 1, true},
+      {"Sun/Moon squares", 0, kGeocentricAspects, 2, 1, true, false, 0.75, 0, 300, 3e-10, 1, 2,
        true},
-      {"Moon/Sun conjunctions and oppositions", 0, kGeocentricAspects, 1, 1, true, false, 0.75, 0, 600, 3e-10, 2, 1,
-       true},
-      {"Sun/Moon squares", 0, kGeocentricAspects, 2, 1, true, false, 0.75, 0, 300, 3e-10, 1, 2, true},
       // At six times their elongation the two move by up to 65 degrees a step: no grid point is
       // passed over, the refinement takes Newton steps.
-      {"Venus/Mars sextiles and trines", 0, kGeocentricAspects, 4, 1, true, false, 5, 0, 3000, 3e-10, 5, 6},
+      {"Venus/Mars sextiles and trines", 0, kGeocentricAspects, 4, 1, true, false, 5, 0, 3000,
+       3e-10, 5, 6},
   };
   // The instants evaluated, as the command's progress display sees them.
   static int evaluations = 0;
@@ -413,7 +417,8 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
     };
     setUp();
     evaluations = 0;
-    const std::vector<double> expected = PlainEvents(start, end, c.body, c.component, c.step, c.target, c.second);
+    const std::vector<double> expected =
+        PlainEvents(start, end, c.body, c.component, c.step, c.target, c.second);
     const int plainEvaluations = evaluations;
     ASSERT_GT(expected.size(), 4u);
     setUp();
@@ -427,12 +432,17 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
       EXPECT_NEAR(t, expected[k], c.tolerance) << "event " << k;
       EXPECT_NEAR(dayNumber, expected[k], c.tolerance) << "event " << k;
       // The places a phenomenon in longitude lists are those of its instant.
-      if (c.command == 0 && (c.kind == kGeocentricAspects || c.kind == kSignIngress || c.kind == kUserPosition)) {
-        const double at = dayNumber, first = positionTable(c.body, kApparentLongitude), second = positionTable(c.second, kApparentLongitude);
+      if (c.command == 0 &&
+          (c.kind == kGeocentricAspects || c.kind == kSignIngress || c.kind == kUserPosition)) {
+        const double at = dayNumber, first = positionTable(c.body, kApparentLongitude),
+                     second = positionTable(c.second, kApparentLongitude);
         double rate;
         EvaluateEventFunction(at, c.body, c.second, c.component, c.target, &rate);
-        EXPECT_NEAR(AngleDiff(first, positionTable(c.body, kApparentLongitude)), 0, 1e-9) << "event " << k;
-        if (c.second != 0) EXPECT_NEAR(AngleDiff(second, positionTable(c.second, kApparentLongitude)), 0, 1e-9) << "event " << k;
+        EXPECT_NEAR(AngleDiff(first, positionTable(c.body, kApparentLongitude)), 0, 1e-9)
+            << "event " << k;
+        if (c.second != 0)
+          EXPECT_NEAR(AngleDiff(second, positionTable(c.second, kApparentLongitude)), 0, 1e-9)
+              << "event " << k;
       }
       // The places a transit lists are those of its instant: the searched coordinate on the
       // target (or its opposite) within the coordinate's motion over the tolerance.
@@ -453,7 +463,8 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
         // years, 0.39 AU seen from 0.55 AU or more) has a unit of 1.1e-13 radian in its last
         // place, 4.6e-12 degree of the longitude; a few of them.
         if (!c.fast || c.body < 2) continue;
-        const double longitude = positionTable(c.body, kApparentLongitude), listedHours = utHours, sidereal = ramc;
+        const double longitude = positionTable(c.body, kApparentLongitude), listedHours = utHours,
+                     sidereal = ramc;
         const double at = dayNumber;
         const BorrowedGlobal fullTheory(fastModeFlag, false);
         double rate2;
@@ -464,8 +475,8 @@ TEST_F(EventSearch, RootsAreThoseOfPlainBisection) {
       }
     }
     EXPECT_EQ(k, expected.size());
-    std::printf("[ report ] %-40s %zu events, %d evaluations, plain stepping %d\n", c.name, k, evaluations,
-                plainEvaluations);
+    std::printf("[ report ] %-40s %zu events, %d evaluations, plain stepping %d\n", c.name, k,
+                evaluations, plainEvaluations);
     if (c.passesOver) EXPECT_LE(evaluations, 10 * static_cast<int>(k));
   }
   fastModeFlag = false;

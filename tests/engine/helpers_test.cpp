@@ -271,8 +271,9 @@ TEST(SeriesSums, EveryVectorWidthGivesTheSums) {
     }
     MovedSinCosArray(radians, dayRate, acceleration, dT, rows, movedSine, movedCosine, movedRate);
     for (int r = 0; r < rows; ++r) {
-      const long double x = static_cast<long double>(radians[r]) +
-                            (static_cast<long double>(dayRate[r]) + acceleration[r] * dT / 2.0L) * dT;
+      const long double x =
+          static_cast<long double>(radians[r]) +
+          (static_cast<long double>(dayRate[r]) + acceleration[r] * dT / 2.0L) * dT;
       EXPECT_NEAR(movedSine[r], static_cast<double>(sinl(x)), 2.5e-15) << r;
       EXPECT_NEAR(movedCosine[r], static_cast<double>(cosl(x)), 2.5e-15) << r;
       EXPECT_NEAR(movedRate[r], dayRate[r] + acceleration[r] * dT, 1e-15) << r;
@@ -284,7 +285,8 @@ TEST(SeriesSums, EveryVectorWidthGivesTheSums) {
     TurnSinCosArray(sine, cosine, dayRate, hair, rows, turnedSine, turnedCosine);
     for (int r = 0; r < rows; ++r) {
       const long double x = static_cast<long double>(dayRate[r]) * hair;
-      const long double so = sine[r] * cosl(x) + cosine[r] * sinl(x), co = cosine[r] * cosl(x) - sine[r] * sinl(x);
+      const long double so = sine[r] * cosl(x) + cosine[r] * sinl(x),
+                        co = cosine[r] * cosl(x) - sine[r] * sinl(x);
       EXPECT_NEAR(turnedSine[r], static_cast<double>(so), 1e-15) << r;
       EXPECT_NEAR(turnedCosine[r], static_cast<double>(co), 1e-15) << r;
     }
@@ -307,7 +309,9 @@ TEST(SeriesSums, PositionsAtEveryVectorWidth) {
     for (int body : {1, 5}) {
       dayNumber = 738000.25;
       ComputeBody(body);
-      const double p[3] = {positionTable(body, kApparentLongitude), positionTable(body, kEclipticLatitude), positionTable(body, kGeocentricDistance)};
+      const double p[3] = {positionTable(body, kApparentLongitude),
+                           positionTable(body, kEclipticLatitude),
+                           positionTable(body, kGeocentricDistance)};
       if (lanes == SeriesLanes::Eight || widest[k][2] == 0)
         for (int c = 0; c < 3; ++c) widest[k][c] = p[c];
       EXPECT_NEAR(AngleDiff(p[0], widest[k][0]) * kDeg, 0, 1e-12);

@@ -61,8 +61,10 @@ TEST_F(Orbits, ElementsAndStatesRoundTrip) {
     SetOrbit(103, o[0], o[1], o[2], o[3], o[4], o[5]);
     Vector3 r, v;
     ASSERT_TRUE(ElementsToState(103, r, v));
-    const double before[6] = {elementsTable(kFirstFurtherBody, 1), elementsTable(kFirstFurtherBody, 2), elementsTable(kFirstFurtherBody, 3),
-                              elementsTable(kFirstFurtherBody, 4), elementsTable(kFirstFurtherBody, 5), elementsTable(kFirstFurtherBody, 6)};
+    const double before[6] = {
+        elementsTable(kFirstFurtherBody, 1), elementsTable(kFirstFurtherBody, 2),
+        elementsTable(kFirstFurtherBody, 3), elementsTable(kFirstFurtherBody, 4),
+        elementsTable(kFirstFurtherBody, 5), elementsTable(kFirstFurtherBody, 6)};
     StateToElements(103, r, v);
     // Kepler's equation is solved to 1e-6 rad, which leaves up to e / (1 - e) times that in
     // the eccentric anomaly; the rest of the conversion is exact.
@@ -71,8 +73,9 @@ TEST_F(Orbits, ElementsAndStatesRoundTrip) {
     EXPECT_NEAR(elementsTable(kFirstFurtherBody, 3), before[2], 2 * kepler);
     EXPECT_NEAR(elementsTable(kFirstFurtherBody, 5), before[4], 1e-9);
     for (int k : {2, 4, 6})
-      EXPECT_NEAR(AngleDiff(elementsTable(kFirstFurtherBody, k) * 180 / M_PI, before[k - 1] * 180 / M_PI), 0,
-                  2 * kepler * 180 / M_PI)
+      EXPECT_NEAR(
+          AngleDiff(elementsTable(kFirstFurtherBody, k) * 180 / M_PI, before[k - 1] * 180 / M_PI),
+          0, 2 * kepler * 180 / M_PI)
           << "element " << k;
   }
 }
@@ -150,7 +153,8 @@ TEST_F(Orbits, UserOrbitFollowsTwoBodyMotion) {
   int body = kWorkBody;
   ComputeBody(body);
   EXPECT_EQ(bodyIndex, 98);
-  const double userLon = positionTable(kWorkBody, kApparentLongitude), userLat = positionTable(kWorkBody, kEclipticLatitude);
+  const double userLon = positionTable(kWorkBody, kApparentLongitude),
+               userLat = positionTable(kWorkBody, kEclipticLatitude);
   int ceres = 93;
   ComputeBody(ceres);
   EXPECT_NEAR(AngleDiff(userLon, positionTable(kCeres, kApparentLongitude)) * 3600, 0, 30.0);
@@ -164,19 +168,23 @@ TEST_F(Orbits, FastTheoryStaysNearTheSeries) {
       dayNumber = day;
       fastModeFlag = false;
       ComputeBody(body);
-      const double lon = positionTable(body, kApparentLongitude), lat = positionTable(body, kEclipticLatitude);
+      const double lon = positionTable(body, kApparentLongitude),
+                   lat = positionTable(body, kEclipticLatitude);
       fastModeFlag = true;
       ComputeBody(body);
       // Mean elements with the largest periodic terms: a few arcminutes at most.
-      EXPECT_LT(std::fabs(AngleDiff(positionTable(body, kApparentLongitude), lon)), 0.1) << body << " " << day;
-      EXPECT_LT(std::fabs(positionTable(body, kEclipticLatitude) - lat), 0.05) << body << " " << day;
+      EXPECT_LT(std::fabs(AngleDiff(positionTable(body, kApparentLongitude), lon)), 0.1)
+          << body << " " << day;
+      EXPECT_LT(std::fabs(positionTable(body, kEclipticLatitude) - lat), 0.05)
+          << body << " " << day;
       if (body == 2) {
         // The Sun's row is the negated Earth state.
         Vector3 p, v;
         for (int c = 1; c <= 3; ++c) {
           p(c) = -helioVectorTable(kSun, c);
         }
-        EXPECT_NEAR(std::sqrt(p(1) * p(1) + p(2) * p(2) + p(3) * p(3)), positionTable(kSun, kGeocentricDistance), 1e-3);
+        EXPECT_NEAR(std::sqrt(p(1) * p(1) + p(2) * p(2) + p(3) * p(3)),
+                    positionTable(kSun, kGeocentricDistance), 1e-3);
       }
     }
   }

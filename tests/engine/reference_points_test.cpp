@@ -53,23 +53,29 @@ TEST_F(ReferencePoints, LunarNodeAndApogee) {
     int node = 98;
     ComputeBody(node);
     // The mean node is a polynomial of the lunar theory in both: 1".
-    const double dNode = AngleDiff(positionTable(kNodeBody, kApparentLongitude), Reference(SE_MEAN_NODE).lon) / kArcsec;
+    const double dNode =
+        AngleDiff(positionTable(kNodeBody, kApparentLongitude), Reference(SE_MEAN_NODE).lon) /
+        kArcsec;
     EXPECT_LT(std::fabs(dNode), 1.0) << Jd(day);
     meanNode = std::max(meanNode, std::fabs(dNode));
     // The mean apogee: the same mean perigee polynomial, to which the reference adds its own
     // correction of a few arcseconds fitted to its numerical ephemeris: 5" in longitude.
     const Ecliptic apogee = Reference(SE_MEAN_APOG);
-    const double dLon = AngleDiff(positionTable(kApogeeBody, kApparentLongitude), apogee.lon) / kArcsec;
+    const double dLon =
+        AngleDiff(positionTable(kApogeeBody, kApparentLongitude), apogee.lon) / kArcsec;
     EXPECT_LT(std::fabs(dLon), 5.0) << Jd(day);
     meanApogee = std::max(meanApogee, std::fabs(dLon));
     // Its latitude is that of a point of the mean orbit, sin(beta) = sin(u) sin(i): the two
     // inclinations part by 0.0113 degree, which moves the latitude by sin(u) times that; the 5"
     // of longitude move it by at most i times 5" (0.45").
-    const double u = (positionTable(kApogeeBody, kApparentLongitude) - chartConstants(kNutationInLongitude) - chartConstants(kMeanNodeLongitude)) * kDeg;
+    const double u = (positionTable(kApogeeBody, kApparentLongitude) -
+                      chartConstants(kNutationInLongitude) - chartConstants(kMeanNodeLongitude)) *
+                     kDeg;
     const double im = 5.15668983 - 8e-05 * julianCenturies;
     const double expected = std::asin(std::sin(u) * std::sin(im * kDeg)) / kDeg -
                             std::asin(std::sin(u) * std::sin(kReferenceMeanInclination * kDeg)) / kDeg;
-    const double dLat = (positionTable(kApogeeBody, kEclipticLatitude) - apogee.lat - expected) / kArcsec;
+    const double dLat =
+        (positionTable(kApogeeBody, kEclipticLatitude) - apogee.lat - expected) / kArcsec;
     EXPECT_LT(std::fabs(dLat), 0.5) << Jd(day);
     meanApogeeLatitude = std::max(meanApogeeLatitude, std::fabs(dLat));
 
@@ -82,12 +88,16 @@ TEST_F(ReferencePoints, LunarNodeAndApogee) {
     // over sin(i) = 0.09: 15". The apsis of an orbit of eccentricity e moves by about
     // 2 dv/v / e = 2 x 1.5" / 0.055 = 55": 75" in longitude, and the apogee's latitude by i times
     // that, 7".
-    const double dTrue = AngleDiff(positionTable(kNodeBody, kApparentLongitude), Reference(SE_TRUE_NODE).lon) / kArcsec;
+    const double dTrue =
+        AngleDiff(positionTable(kNodeBody, kApparentLongitude), Reference(SE_TRUE_NODE).lon) /
+        kArcsec;
     EXPECT_LT(std::fabs(dTrue), 15.0) << Jd(day);
     trueNode = std::max(trueNode, std::fabs(dTrue));
     const Ecliptic osculating = Reference(SE_OSCU_APOG);
-    const double dOsc = AngleDiff(positionTable(kApogeeBody, kApparentLongitude), osculating.lon) / kArcsec;
-    const double dOscLat = (positionTable(kApogeeBody, kEclipticLatitude) - osculating.lat) / kArcsec;
+    const double dOsc =
+        AngleDiff(positionTable(kApogeeBody, kApparentLongitude), osculating.lon) / kArcsec;
+    const double dOscLat =
+        (positionTable(kApogeeBody, kEclipticLatitude) - osculating.lat) / kArcsec;
     EXPECT_LT(std::fabs(dOsc), 75.0) << Jd(day);
     EXPECT_LT(std::fabs(dOscLat), 7.0) << Jd(day);
     oscApogee = std::max(oscApogee, std::fabs(dOsc));

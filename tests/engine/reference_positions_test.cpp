@@ -47,8 +47,9 @@ Place Ours(int body, double day) {
   dayNumber = day;
   int b = body;
   ComputeBody(b);
-  return {positionTable(body, kApparentLongitude), positionTable(body, kEclipticLatitude), positionTable(body, kGeocentricDistance),
-          positionTable(body, kLongitudeRate), positionTable(body, kRightAscension), positionTable(body, kDeclination)};
+  return {positionTable(body, kApparentLongitude),  positionTable(body, kEclipticLatitude),
+          positionTable(body, kGeocentricDistance), positionTable(body, kLongitudeRate),
+          positionTable(body, kRightAscension),     positionTable(body, kDeclination)};
 }
 
 // The Swiss Ephemeris at the engine's dynamical time; light deflection is left out because the

@@ -119,7 +119,8 @@ TEST_F(ReferenceTime, Ayanamsas) {
     // At its epoch an ayanamsa is 360 - C plus the nutation in longitude of that instant.
     engine_test::SetInstant(c.epoch);
     const double atEpoch = 360.0 - chartConstants(kSiderealOffset);
-    EXPECT_NEAR(AngleDiff(atEpoch, 360.0 - c.constant + chartConstants(kNutationInLongitude)), 0, 1e-9);
+    EXPECT_NEAR(AngleDiff(atEpoch, 360.0 - c.constant + chartConstants(kNutationInLongitude)), 0,
+                1e-9);
     if (c.sweMode < 0) continue;
     swe_set_sid_mode(c.sweMode, 0, 0);
     for (int y : {1900, 2000, 2100}) {
@@ -129,7 +130,8 @@ TEST_F(ReferenceTime, Ayanamsas) {
       char err[256];
       ASSERT_GE(swe_get_ayanamsa_ex_ut(Jd(dayNumber), SEFLG_SWIEPH | SEFLG_NONUT, &ref, err), 0)
           << err;
-      const double difference = AngleDiff(ours - chartConstants(kNutationInLongitude), ref) / kArcsec;
+      const double difference =
+          AngleDiff(ours - chartConstants(kNutationInLongitude), ref) / kArcsec;
       std::printf("[ report ] %-22s %d: %.6f deg, reference (mean) %.6f, less nutation %+.2f\"\n",
                   c.name, y, ours, ref, difference);
       // The Galactic Centre ayanamsa of the reference puts the galactic centre itself at 0

@@ -122,8 +122,9 @@ TEST_F(SeriesReuse, ChartsOfAnEphemerisAreUnchanged) {
     dayNumber = 712224.0 + d * 1.25;
     ComputeChart(2, 10);
     for (int b = 1; b <= 10; ++b)
-      single[d * 11 + b] = {positionTable(b, kApparentLongitude), positionTable(b, kEclipticLatitude), positionTable(b, kGeocentricDistance),
-                            positionTable(b, kLongitudeRate)};
+      single[d * 11 + b] = {
+          positionTable(b, kApparentLongitude), positionTable(b, kEclipticLatitude),
+          positionTable(b, kGeocentricDistance), positionTable(b, kLongitudeRate)};
   }
   for (int d = 0; d < kDays; ++d) {
     dayNumber = 712224.0 + d * 1.25;
@@ -131,7 +132,8 @@ TEST_F(SeriesReuse, ChartsOfAnEphemerisAreUnchanged) {
     for (int b = 1; b <= 10; ++b) {
       SCOPED_TRACE(testing::Message() << "day " << d << " body " << b);
       const auto& s = single[d * 11 + b];
-      EXPECT_NEAR(engine_test::AngleDiff(positionTable(b, kApparentLongitude), s[0]) * kDeg, 0, 1e-12);
+      EXPECT_NEAR(engine_test::AngleDiff(positionTable(b, kApparentLongitude), s[0]) * kDeg, 0,
+                  1e-12);
       EXPECT_NEAR((positionTable(b, kEclipticLatitude) - s[1]) * kDeg, 0, 1e-12);
       EXPECT_NEAR(positionTable(b, kGeocentricDistance), s[2], 1e-12);
       EXPECT_NEAR((positionTable(b, kLongitudeRate) - s[3]) * kDeg, 0, 1e-12);
@@ -261,8 +263,9 @@ TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
     LimitSeriesLanes(lanes);
     for (double day : {-500000.5, 712224.75, 729000.3, 900000.1}) {
       SCOPED_TRACE(day);
-      const double offsets[] = {0,    0.6,  0.2471, 0.2471 + 3e-7, 0.2471 + 3e-7 - 2e-12, 0.9,  2.9,  7.9,
-                                27.9, 28.5, 39.9,   120.0,         199.9,                205.0, 205.6};
+      const double offsets[] = {0,    0.6,   0.2471, 0.2471 + 3e-7, 0.2471 + 3e-7 - 2e-12,
+                                0.9,  2.9,   7.9,    27.9,          28.5,
+                                39.9, 120.0, 199.9,  205.0,         205.6};
       const bool full[] = {true,  false, false, false, false, false, false, false,
                            false, false, false, false, false, true,  false};
       std::vector<std::array<Vector3, 2>> single;
@@ -280,7 +283,8 @@ TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
         for (std::size_t i = 0; i < std::size(offsets); ++i) {
           SCOPED_TRACE(offsets[i]);
           Vector3 p, v;
-          MoonState((day + offsets[i] - 730456.0) / 36525.0, 3, p, v, tavix::SeriesReuse::kScattered);
+          MoonState((day + offsets[i] - 730456.0) / 36525.0, 3, p, v,
+                    tavix::SeriesReuse::kScattered);
           const Vector3 &P = single[i][0], &V = single[i][1];
           if (full[i]) {
             for (int c = 1; c <= 3; ++c) {
@@ -384,7 +388,8 @@ TEST_F(SeriesReuse, RunsOfInstantsFitOnlyWherePaid) {
     SetUpInstant();
     Vector3 p, v;
     MoonState(julianCenturies, 3, p, v);
-    single.push_back({p(1), p(2), p(3), chartConstants(kNutationInLongitude), chartConstants(kNutationInObliquity)});
+    single.push_back({p(1), p(2), p(3), chartConstants(kNutationInLongitude),
+                      chartConstants(kNutationInObliquity)});
   }
   const InstantProfile steps = ReusingProfile(tavix::SeriesReuse::kSteps);
   {
@@ -393,7 +398,8 @@ TEST_F(SeriesReuse, RunsOfInstantsFitOnlyWherePaid) {
       SetUpInstant(steps);
       Vector3 p, v;
       MoonState(julianCenturies, 3, p, v, steps.reuse);
-      const std::array<double, 5> now = {p(1), p(2), p(3), chartConstants(kNutationInLongitude), chartConstants(kNutationInObliquity)};
+      const std::array<double, 5> now = {p(1), p(2), p(3), chartConstants(kNutationInLongitude),
+                                         chartConstants(kNutationInObliquity)};
       EXPECT_EQ(now, single[static_cast<std::size_t>(d)]) << "day " << d;
     }
   }
@@ -440,7 +446,9 @@ TEST_F(SeriesReuse, NutationAndPointRatesFromTheirSegments) {
   auto at = [](double day, const InstantProfile& profile = kWholeInstant) {
     dayNumber = day;
     ComputeChart(2, 2, profile);
-    return std::array<double, 4>{chartConstants(kNutationInLongitude), chartConstants(kNutationInObliquity), positionTable(kNodeBody, kLongitudeRate), positionTable(kApogeeBody, kLongitudeRate)};
+    return std::array<double, 4>{
+        chartConstants(kNutationInLongitude), chartConstants(kNutationInObliquity),
+        positionTable(kNodeBody, kLongitudeRate), positionTable(kApogeeBody, kLongitudeRate)};
   };
   std::vector<std::array<double, 4>> full;
   for (double d : days) full.push_back(at(d));
@@ -466,7 +474,8 @@ TEST_F(SeriesReuse, ShortNutationWithinItsBoundAndOutOfTheSegments) {
   auto at = [](double day, const InstantProfile& profile = kWholeInstant) {
     dayNumber = day;
     ComputeChart(0, 0, profile);
-    return std::array<double, 2>{chartConstants(kNutationInLongitude), chartConstants(kNutationInObliquity)};
+    return std::array<double, 2>{chartConstants(kNutationInLongitude),
+                                 chartConstants(kNutationInObliquity)};
   };
   std::vector<std::array<double, 2>> full;
   for (double d : days) full.push_back(at(d));
@@ -519,16 +528,22 @@ TEST_F(SeriesReuse, TopocentricLunarPointsMadeWhereRead) {
   ComputeChart(2, 2);
   CompleteLunarPoints();
   double apogee, lat, r;
-  TopocentricVector(positionTable(kApogeeBody, kApparentLongitude), positionTable(kApogeeBody, kEclipticLatitude), positionTable(kApogeeBody, kGeocentricDistance), apogee, lat, r);
-  const std::array<double, 5> now = {lunarPoints(kTopocentricTrueNode), lunarPoints(kTopocentricDescendingNode), lunarPoints(kTopocentricTrueApogee), lunarPoints(kTopocentricPerigee),
-                                     lunarPoints(kTopocentricEmptyFocus)};
+  TopocentricVector(positionTable(kApogeeBody, kApparentLongitude),
+                    positionTable(kApogeeBody, kEclipticLatitude),
+                    positionTable(kApogeeBody, kGeocentricDistance), apogee, lat, r);
+  const std::array<double, 5> now = {
+      lunarPoints(kTopocentricTrueNode), lunarPoints(kTopocentricDescendingNode),
+      lunarPoints(kTopocentricTrueApogee), lunarPoints(kTopocentricPerigee),
+      lunarPoints(kTopocentricEmptyFocus)};
   EXPECT_EQ(lunarPoints(kTopocentricTrueApogee), apogee);
   dayNumber = 729000.3;
   ComputeChart(2, 2);
   engine_test::SetInstant(735000.7, -33.9, -151.2);
   CompleteLunarPoints();
-  const std::array<double, 5> later = {lunarPoints(kTopocentricTrueNode), lunarPoints(kTopocentricDescendingNode), lunarPoints(kTopocentricTrueApogee), lunarPoints(kTopocentricPerigee),
-                                       lunarPoints(kTopocentricEmptyFocus)};
+  const std::array<double, 5> later = {
+      lunarPoints(kTopocentricTrueNode), lunarPoints(kTopocentricDescendingNode),
+      lunarPoints(kTopocentricTrueApogee), lunarPoints(kTopocentricPerigee),
+      lunarPoints(kTopocentricEmptyFocus)};
   EXPECT_EQ(later, now);
 }
 

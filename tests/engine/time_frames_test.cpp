@@ -72,7 +72,10 @@ TEST_F(TimeAndFrames, ShippedUserAyanamsaHasItsEpochAsAJulianDay) {
   userAyanamsaEpochText = std::to_string(epoch);
   ayanamsaNumber = 9;
   engine_test::SetInstant(730456.0);
-  const auto ayanamsa = [] { return engine_test::AngleDiff(360.0 - chartConstants(kSiderealOffset), chartConstants(kNutationInLongitude)); };
+  const auto ayanamsa = [] {
+    return engine_test::AngleDiff(360.0 - chartConstants(kSiderealOffset),
+                                  chartConstants(kNutationInLongitude));
+  };
   EXPECT_NEAR(ayanamsa(), value, 1e-9);
   // A century later the general precession has carried it by 1.397 degrees.
   engine_test::SetInstant(730456.0 + 36525.0);
@@ -141,9 +144,12 @@ TEST_F(TimeAndFrames, SiderealTimeAndObserverStatedValues) {
   EXPECT_NEAR(chartSite(kSiteRadius), 0.9966471893188065 + 1.162 / 6378.137, 1e-12);
   // The observer lies at right ascension ramc on the equator's side of its latitude.
   engine_test::SetInstant(730456.3, 45.0, -30.0);
-  const double r = std::sqrt(chartSite(kObserverX) * chartSite(kObserverX) + chartSite(kObserverY) * chartSite(kObserverY));
-  EXPECT_NEAR(std::atan2(chartSite(kObserverY), chartSite(kObserverX)) * 180 / M_PI, ramc > 180 ? ramc - 360 : ramc, 1e-9);
-  EXPECT_NEAR(std::atan2(chartSite(kObserverZ), r) * 180 / M_PI, chartSite(kSiteGeocentricLatitude), 1e-9);
+  const double r = std::sqrt(chartSite(kObserverX) * chartSite(kObserverX) +
+                             chartSite(kObserverY) * chartSite(kObserverY));
+  EXPECT_NEAR(std::atan2(chartSite(kObserverY), chartSite(kObserverX)) * 180 / M_PI,
+              ramc > 180 ? ramc - 360 : ramc, 1e-9);
+  EXPECT_NEAR(std::atan2(chartSite(kObserverZ), r) * 180 / M_PI, chartSite(kSiteGeocentricLatitude),
+              1e-9);
 }
 
 TEST_F(TimeAndFrames, PrecessionAndRotations) {

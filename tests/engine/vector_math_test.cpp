@@ -41,11 +41,13 @@ TEST(VectorMath, EachLaneAsTheScalarFunction) {
     int misses = 0;
     for (int i = 0; i < 2000; ++i) {
       double x[4], out[4];
-      for (int lane = 0; lane < 4; ++lane) x[lane] = c.low + (c.high - c.low) * ((i * 4 + lane) % 7919) / 7918.0;
+      for (int lane = 0; lane < 4; ++lane)
+        x[lane] = c.low + (c.high - c.low) * ((i * 4 + lane) % 7919) / 7918.0;
       c.four(x, out);
       for (int lane = 0; lane < 4; ++lane)
         if (!WithinFourUlp(out[lane], c.scalar(x[lane])) && misses++ < 5)
-          ADD_FAILURE() << "x " << x[lane] << " lane " << lane << ": " << out[lane] << " vs " << c.scalar(x[lane]);
+          ADD_FAILURE() << "x " << x[lane] << " lane " << lane << ": " << out[lane] << " vs "
+                        << c.scalar(x[lane]);
     }
   }
   for (int i = 0; i < 2000; ++i) {
@@ -67,7 +69,8 @@ TEST(VectorMath, EachLaneAsTheScalarFunction) {
     }
     Atan2Four(y, x, out);
     for (int lane = 0; lane < 4; ++lane)
-      ASSERT_TRUE(WithinFourUlp(out[lane], std::atan2(y[lane], x[lane]))) << y[lane] << ", " << x[lane];
+      ASSERT_TRUE(WithinFourUlp(out[lane], std::atan2(y[lane], x[lane])))
+          << y[lane] << ", " << x[lane];
   }
 }
 

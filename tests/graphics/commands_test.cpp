@@ -43,7 +43,8 @@ struct Snapshot {
             tavix::houseSystem,
             tavix::skyViewOffsetY,
             unequalFlag,
-            {radixAnglesFlag, doubleWheelFlag, innerWheelFlag, mundaneWheelFlag, azimuthWheelFlag, obliqueWheelFlag},
+            {radixAnglesFlag, doubleWheelFlag, innerWheelFlag, mundaneWheelFlag, azimuthWheelFlag,
+             obliqueWheelFlag},
             chartConstants(kDisplayOffset),
             cuspTable,
             cuspOffsets,
@@ -235,7 +236,8 @@ TEST_F(GraphicCommands, SkyViewsDrawOnlyComputedBodies) {
   for (int command : {55, 56}) {
     Recording rec;
     RunGraphicCommand(command);
-    for (int b = kFirstMinorBody; b <= 45; ++b) EXPECT_TRUE(rec.Texts(bodyNames(b)).empty()) << command << " " << bodyNames(b);
+    for (int b = kFirstMinorBody; b <= 45; ++b)
+      EXPECT_TRUE(rec.Texts(bodyNames(b)).empty()) << command << " " << bodyNames(b);
     int planets = 0;
     for (int b = 1; b <= 10; ++b) planets += !rec.Texts(bodyNames(b)).empty();
     EXPECT_GT(planets, 0) << command;
@@ -295,7 +297,8 @@ TEST_F(GraphicCommands, HorizonPanelsBothDrawTheSouthWest) {
   for (const auto& c : rec.Calls()) {
     if (c.op == Op::Clear) ++panel;
     if (c.op == Op::Box && c.filled && c.fillColour == 0xad0000) panel = 5;
-    if (c.op == Op::Text && c.text == bodyNames(kMercury) && panel >= 1 && panel <= 4) ++drawn[panel];
+    if (c.op == Op::Text && c.text == bodyNames(kMercury) && panel >= 1 && panel <= 4)
+      ++drawn[panel];
   }
   EXPECT_EQ(drawn[1], 1);  // panel 0 (the first clear opens the screen)
   EXPECT_EQ(drawn[2], 0);

@@ -113,7 +113,8 @@ TEST_F(Maps, MidheavenLineLongitudes) {
   EXPECT_NEAR(MapLineLongitude(350), 170, 1e-12);
   // Astro-cartography: the body culminates at the west longitude chartSite(kSiteLongitude) + ramc - ra.
   acgFlag = true;
-  const double ra = Norm360(ramc + chartSite(kSiteLongitude) - 50);  // culminates at 50 degrees west
+  const double ra =
+      Norm360(ramc + chartSite(kSiteLongitude) - 50);  // culminates at 50 degrees west
   EXPECT_NEAR(MapLineLongitude(ra), 130, 1e-9);
   acgFlag = false;
 }
@@ -154,7 +155,8 @@ TEST_F(Maps, AstroCartographyLinesOfJupiter) {
   ASSERT_EQ(lines.verticals.size(), 2u);
   EXPECT_EQ(rec.Texts("Ju-M").size(), 1u);
   EXPECT_EQ(rec.Texts("Ju-I").size(), 1u);
-  const double ra = positionTable(kJupiter, kRightAscension), dec = positionTable(kJupiter, kDeclination);
+  const double ra = positionTable(kJupiter, kRightAscension),
+               dec = positionTable(kJupiter, kDeclination);
   const double jd = kMadridRadixJd;
   // A point of the MC line has hour angle 0: the local apparent sidereal time there is the
   // body's right ascension (IC line: 180).
@@ -400,7 +402,8 @@ TEST_F(Maps, DeclinationsOfVenusAndMarsOnOneScale) {
   double elements[50], eps[6];
   const double startJd = kStart1990 + 1721089.0;
   swe_calc_ut(startJd, SE_ECL_NUT, 0, eps, err);
-  swe_get_orbital_elements(startJd + chartConstants(kDeltaT), SE_VENUS, SEFLG_SWIEPH, elements, err);
+  swe_get_orbital_elements(startJd + chartConstants(kDeltaT), SE_VENUS, SEFLG_SWIEPH, elements,
+                           err);
   // The inclination to the J2000 ecliptic and to that of date differ by 1e-4 degree.
   const double scale = 1.2 * elements[2] + eps[0];
   const double perPixel = -scale / height, top = height * scale / height;
@@ -419,8 +422,9 @@ TEST_F(Maps, DeclinationsOfVenusAndMarsOnOneScale) {
     for (const auto& c : segments)
       for (auto [x, y] : {std::pair{c.x1, c.y1}, std::pair{c.x2, c.y2}}) {
         const double d = DayOfX(x, kStart1990, kStart1993);
-        const double rate =
-            std::fabs(SweValue(d + 1, sweBody, SEFLG_EQUATORIAL, 1) - SweValue(d - 1, sweBody, SEFLG_EQUATORIAL, 1)) / 2;
+        const double rate = std::fabs(SweValue(d + 1, sweBody, SEFLG_EQUATORIAL, 1) -
+                                      SweValue(d - 1, sweBody, SEFLG_EQUATORIAL, 1)) /
+                            2;
         EXPECT_NEAR(y * perPixel, reference(d), 0.5 * std::fabs(perPixel) + rate * halfDay + 1e-4)
             << "day " << d << " y " << y;
         ++n;
@@ -433,8 +437,9 @@ TEST_F(Maps, DeclinationsOfVenusAndMarsOnOneScale) {
   for (std::size_t i = 0; i < venus.size(); i += venus.size() / 7) {
     const auto& c = venus[i];
     const double d = DayOfX(c.x2, kStart1990, kStart1993);
-    const double rate =
-        std::fabs(SweValue(d + 1, SE_VENUS, SEFLG_EQUATORIAL, 1) - SweValue(d - 1, SE_VENUS, SEFLG_EQUATORIAL, 1)) / 2;
+    const double rate = std::fabs(SweValue(d + 1, SE_VENUS, SEFLG_EQUATORIAL, 1) -
+                                  SweValue(d - 1, SE_VENUS, SEFLG_EQUATORIAL, 1)) /
+                        2;
     EXPECT_NEAR(ReadoutValue(3, c.x2, c.y2, kStart1990, kStart1993, scale), reference(d) + top,
                 0.5 * scale / height + rate * halfDay + 1.0 / 60)
         << "day " << d;
@@ -478,7 +483,8 @@ TEST_F(Maps, GeocentricDistancesOnOneScale) {
     const auto& c = jupiter[i];
     const double d = DayOfX(c.x2, kStart1990, kStart2000);
     const double reference = SweValue(d, SE_JUPITER, 0, 2);
-    const double rate = std::fabs(SweValue(d + 1, SE_JUPITER, 0, 2) - SweValue(d - 1, SE_JUPITER, 0, 2)) / 2;
+    const double rate =
+        std::fabs(SweValue(d + 1, SE_JUPITER, 0, 2) - SweValue(d - 1, SE_JUPITER, 0, 2)) / 2;
     EXPECT_NEAR(ReadoutValue(4, c.x2, c.y2, kStart1990, kStart2000, scale), reference,
                 0.5 * scale / height + rate * halfDay + 0.5e-4)
         << "day " << d;
@@ -524,14 +530,20 @@ TEST_F(Maps, HeliocentricDistanceAndSemiMajorAxis) {
         const double d = DayOfX(l.x1, kStart1990, kStart2000);
         double el[50];
         char err[256] = {};
-        swe_get_orbital_elements(d + 1721089.0 + chartConstants(kDeltaT), SE_CERES, SEFLG_SWIEPH, el, err);
-        EXPECT_NEAR(l.y1 * perPixel, el[0] * (1 + el[1]) - top, 0.5 * std::fabs(perPixel) + 1e-3 * a) << d;
-        EXPECT_NEAR(l.y2 * perPixel, el[0] * (1 - el[1]) - top, 0.5 * std::fabs(perPixel) + 1e-3 * a) << d;
+        swe_get_orbital_elements(d + 1721089.0 + chartConstants(kDeltaT), SE_CERES, SEFLG_SWIEPH,
+                                 el, err);
+        EXPECT_NEAR(l.y1 * perPixel, el[0] * (1 + el[1]) - top,
+                    0.5 * std::fabs(perPixel) + 1e-3 * a)
+            << d;
+        EXPECT_NEAR(l.y2 * perPixel, el[0] * (1 - el[1]) - top,
+                    0.5 * std::fabs(perPixel) + 1e-3 * a)
+            << d;
       }
       // The radix's lines at the heliocentric distances of Mercury, Venus and Mars at the radix
       // (SEFLG_HELCTR), within half a pixel.
       for (int body : {SE_MERCURY, SE_VENUS, SE_MARS}) {
-        const double distance = SweValue(kMadridRadixJd - 1721089.0, body, SEFLG_HELCTR | SEFLG_TRUEPOS, 2);
+        const double distance =
+            SweValue(kMadridRadixJd - 1721089.0, body, SEFLG_HELCTR | SEFLG_TRUEPOS, 2);
         double best = 1e9;
         for (const auto& l : rec.Of(Op::Line))
           if (l.colour == 0x336699 && l.x1 == 0 && l.x2 == plot.width)
@@ -544,7 +556,8 @@ TEST_F(Maps, HeliocentricDistanceAndSemiMajorAxis) {
       auto elements = [&](double d) {
         double el[50];
         char err[256] = {};
-        swe_get_orbital_elements(d + 1721089.0 + chartConstants(kDeltaT), SE_CERES, SEFLG_SWIEPH, el, err);
+        swe_get_orbital_elements(d + 1721089.0 + chartConstants(kDeltaT), SE_CERES, SEFLG_SWIEPH,
+                                 el, err);
         return el[0] - top;
       };
       int n = 0;
@@ -581,9 +594,11 @@ TEST_F(Maps, TheMoonsDistanceInKilometres) {
   const int height = plot.height - 32;
   const auto moon = Segments(rec, 0xffff00);
   ASSERT_GT(moon.size(), 100u);
-  const double scale = 0.003086257676270861, perPixel = -scale / height, top = height * scale / height;
+  const double scale = 0.003086257676270861, perPixel = -scale / height,
+               top = height * scale / height;
   const double end = kStart1990 + 365;
-  EXPECT_GT(CheckCurve(moon, kStart1990, end, perPixel, [&](double d) { return SweValue(d, SE_MOON, 0, 2) - top; }),
+  EXPECT_GT(CheckCurve(moon, kStart1990, end, perPixel,
+                       [&](double d) { return SweValue(d, SE_MOON, 0, 2) - top; }),
             200);
   const double halfDay = 0.5 * (end - kStart1990) / plot.width;
   int shown = 0;
@@ -604,7 +619,8 @@ TEST_F(Maps, TheMoonsDistanceInKilometres) {
     screenWidth = keptWidth;
     screenHeight = keptHeight;
     ASSERT_NE(text.find("Km - "), std::string::npos) << text;
-    const double rate = std::fabs(SweValue(d + 1, SE_MOON, 0, 2) - SweValue(d - 1, SE_MOON, 0, 2)) / 2;
+    const double rate =
+        std::fabs(SweValue(d + 1, SE_MOON, 0, 2) - SweValue(d - 1, SE_MOON, 0, 2)) / 2;
     EXPECT_NEAR(std::stod(text) / kAuKm, SweValue(d, SE_MOON, 0, 2),
                 0.5 * scale / height + rate * halfDay + 0.5 / kAuKm)
         << text;
@@ -638,8 +654,10 @@ TEST_F(Maps, SemiMajorAxisWithTheDistanceFromAPlanet) {
   const auto apart = [](double d) {
     double c[6], j[6];
     char err[256] = {};
-    swe_calc_ut(d + 1721089.0, SE_CERES, SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_XYZ, c, err);
-    swe_calc_ut(d + 1721089.0, SE_JUPITER, SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_XYZ, j, err);
+    swe_calc_ut(d + 1721089.0, SE_CERES, SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_XYZ, c,
+                err);
+    swe_calc_ut(d + 1721089.0, SE_JUPITER, SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_XYZ,
+                j, err);
     return std::hypot(c[0] - j[0], c[1] - j[1], c[2] - j[2]);
   };
   const double halfDay = 0.5 * (kStart2000 - kStart1990) / plot.width;
@@ -648,7 +666,8 @@ TEST_F(Maps, SemiMajorAxisWithTheDistanceFromAPlanet) {
     if (p.colour != 0x40ffff) continue;
     const double d = DayOfX(p.x1, kStart1990, kStart2000);
     const double rate = std::fabs(apart(d + 1) - apart(d - 1)) / 2;
-    EXPECT_NEAR(p.y1 * perPixel, apart(d) - top, 0.5 * std::fabs(perPixel) + rate * halfDay + 1e-4) << d;
+    EXPECT_NEAR(p.y1 * perPixel, apart(d) - top, 0.5 * std::fabs(perPixel) + rate * halfDay + 1e-4)
+        << d;
     ++pixels;
   }
   EXPECT_GT(pixels, 100);

@@ -122,7 +122,9 @@ class MundaneWheels : public ::testing::Test {
 TEST_F(MundaneWheels, MundoscopeDotsAtTheHousePositions) {
   std::vector<double> expected;
   for (int b = 1; b <= 10; ++b)
-    expected.push_back(HouseAngle(ramc, positionTable(b, kApparentLongitude), positionTable(b, kEclipticLatitude), chartConstants(kTrueObliquity)));
+    expected.push_back(HouseAngle(ramc, positionTable(b, kApparentLongitude),
+                                  positionTable(b, kEclipticLatitude),
+                                  chartConstants(kTrueObliquity)));
   Recording rec;
   RunGraphicCommand(58);
   ExpectDots(DotsOf(rec.Calls()), expected);
@@ -218,9 +220,12 @@ TEST_F(MundaneWheels, TransitsElsewhereInTheRadixHouses) {
   std::vector<double> outer, inner;
   for (int b = 1; b <= 10; ++b) {
     double lon, lat;
-    EclipticOf(positionTable(b, kRightAscension), positionTable(b, kDeclination) + 0.000001, radixChartConstants(kTrueObliquity), lon, lat);
+    EclipticOf(positionTable(b, kRightAscension), positionTable(b, kDeclination) + 0.000001,
+               radixChartConstants(kTrueObliquity), lon, lat);
     outer.push_back(HouseAngle(radixRamc, lon, lat, radixChartConstants(kTrueObliquity)));
-    inner.push_back(HouseAngle(radixRamc, radixTable(b, kApparentLongitude), radixTable(b, kEclipticLatitude), radixChartConstants(kTrueObliquity)));
+    inner.push_back(HouseAngle(radixRamc, radixTable(b, kApparentLongitude),
+                               radixTable(b, kEclipticLatitude),
+                               radixChartConstants(kTrueObliquity)));
   }
   Recording rec;
   RunGraphicCommand(58);
@@ -244,9 +249,13 @@ TEST_F(MundaneWheels, DirectionsOfTheRadixAtItsOwnPlace) {
   const double years = (2458913.5 - 1721089 - radixDayNumber) / 365.25;
   std::vector<double> directed, radix;
   for (int b : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 98, 99, 100, 101, 102}) {
-    directed.push_back(
-        HouseAngle(swe_degnorm(radixRamc + years), radixTable(b, kApparentLongitude), radixTable(b, kEclipticLatitude), radixChartConstants(kTrueObliquity)));
-    if (b <= 10) radix.push_back(HouseAngle(radixRamc, radixTable(b, kApparentLongitude), radixTable(b, kEclipticLatitude), radixChartConstants(kTrueObliquity)));
+    directed.push_back(HouseAngle(swe_degnorm(radixRamc + years), radixTable(b, kApparentLongitude),
+                                  radixTable(b, kEclipticLatitude),
+                                  radixChartConstants(kTrueObliquity)));
+    if (b <= 10)
+      radix.push_back(HouseAngle(radixRamc, radixTable(b, kApparentLongitude),
+                                 radixTable(b, kEclipticLatitude),
+                                 radixChartConstants(kTrueObliquity)));
   }
   Recording rec;
   RunGraphicCommand(59);
@@ -274,8 +283,9 @@ TEST_F(MundaneWheels, DirectionsAtTheDirectedRamc) {
   // The ten bodies, the node, the apogee and the three angles of the radix.
   std::vector<double> expected;
   for (int b : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 98, 99, 100, 101, 102})
-    expected.push_back(
-        HouseAngle(swe_degnorm(radixRamc + years), radixTable(b, kApparentLongitude), radixTable(b, kEclipticLatitude), chartConstants(kTrueObliquity)));
+    expected.push_back(HouseAngle(swe_degnorm(radixRamc + years), radixTable(b, kApparentLongitude),
+                                  radixTable(b, kEclipticLatitude),
+                                  chartConstants(kTrueObliquity)));
   Recording rec;
   RunGraphicCommand(59);
   // The last pass: the dots drawn after the last wipe of the outer wheel.
@@ -311,7 +321,9 @@ TEST_F(MundaneWheels, ProgressionsAtTheProgressedInstant) {
   const double radixRamc = ramc;
   const double years = (2458913.5 - 1721089 - radixDayNumber) / 365.25;
   const double radixJd = radixDayNumber + 1721089;
-  const auto armc = [](double jd) { return swe_degnorm(swe_sidtime(jd) * 15 - kMadridWestLongitude); };
+  const auto armc = [](double jd) {
+    return swe_degnorm(swe_sidtime(jd) * 15 - kMadridWestLongitude);
+  };
   ASSERT_NEAR(AngleDiff(armc(radixJd), radixRamc), 0, 1e-4);
   // The instant by the sidereal time of the library: 360.9856 degrees a day, refined twice.
   double jd = radixJd + years / 360.9856;
@@ -319,8 +331,8 @@ TEST_F(MundaneWheels, ProgressionsAtTheProgressedInstant) {
   double eps[6];
   char err[256] = "";
   swe_calc_ut(jd, SE_ECL_NUT, 0, eps, err);
-  const int sweBodies[] = {SE_MOON, SE_SUN, SE_MERCURY, SE_VENUS, SE_MARS, SE_JUPITER, SE_SATURN, SE_URANUS,
-                           SE_NEPTUNE, SE_PLUTO};
+  const int sweBodies[] = {SE_MOON,    SE_SUN,    SE_MERCURY, SE_VENUS,   SE_MARS,
+                           SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
   std::vector<double> expected;
   for (int b : sweBodies) {
     double x[6];
@@ -363,13 +375,17 @@ TEST_F(MundaneWheels, KeyThreeReadsTheRadixSun) {
 
 // The controls of the directions dialog as the wheel places them on a window `width` wide.
 std::vector<ScreenRect> DialogRects(int width) {
-  return {{2, 2, 228, 200}, {width - 226, 2, width, 26}, {width - 226, 28, width, 52},
-          {width - 82, 54, width - 2, 70}, {width - 82, 70, width - 2, 86}};
+  return {{2, 2, 228, 200},
+          {width - 226, 2, width, 26},
+          {width - 226, 28, width, 52},
+          {width - 82, 54, width - 2, 70},
+          {width - 82, 70, width - 2, 86}};
 }
 
 // Whether the paper disc of a fit (radius r at its scale, stretched by 1.1 across) lies in the
 // window and at least a pixel from every rectangle: each pixel of each rectangle tried.
-bool DiscClear(const WheelFit& f, double r, int width, int height, const std::vector<ScreenRect>& rects) {
+bool DiscClear(const WheelFit& f, double r, int width, int height,
+               const std::vector<ScreenRect>& rects) {
   const double cy = height / 2;
   if (f.centreX - 1.1 * r < 0 || f.centreX + 1.1 * r > width) return false;
   for (const ScreenRect& c : rects)
@@ -388,7 +404,9 @@ TEST(WheelFit, TheLargestWheelNearestTheMiddleClearOfTheControls) {
     int width, height;
     double lowest, highest;
     int left, right;
-  } cases[] = {{800, 554, 0.95, 0.995, 400, 560}, {800, 598, 0.95, 0.995, 400, 560}, {900, 658, 1, 1, 515, 575}};
+  } cases[] = {{800, 554, 0.95, 0.995, 400, 560},
+               {800, 598, 0.95, 0.995, 400, 560},
+               {900, 658, 1, 1, 515, 575}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     const double paper = 89 * c.height / 200.0;
@@ -404,7 +422,8 @@ TEST(WheelFit, TheLargestWheelNearestTheMiddleClearOfTheControls) {
     if (f.scale < 1) {
       WheelFit larger = f;
       for (larger.centreX = 0; larger.centreX <= c.width; ++larger.centreX)
-        EXPECT_FALSE(DiscClear(larger, paper * (f.scale + 0.005), c.width, c.height, rects)) << larger.centreX;
+        EXPECT_FALSE(DiscClear(larger, paper * (f.scale + 0.005), c.width, c.height, rects))
+            << larger.centreX;
     }
   }
   // Without controls the wheel stays whole in the middle; under a control that covers the window
@@ -426,7 +445,9 @@ ScreenRect BoxOf(const platform::DrawCall& c) {
   return {c.x1, c.y1, c.x1 + platform::TextWidth(c.text), c.y1 + platform::TextHeight()};
 }
 
-bool Meet(const ScreenRect& a, const ScreenRect& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2; }
+bool Meet(const ScreenRect& a, const ScreenRect& b) {
+  return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+}
 
 TEST_F(MundaneWheels, DirectionsWheelStandsClearOfItsDialog) {
   // 2 September 2031 15h20m UT at 87 38 W, 41 53 N, key 1, directed to 2 September 2061: the
@@ -474,13 +495,14 @@ TEST_F(MundaneWheels, DirectionsWheelStandsClearOfItsDialog) {
       // The normal screen's wheel has less room between the dots and the band than a label of
       // the smallest font takes at the sides: there the labels of this chart may reach it.
       if (dot || !extended) continue;
-      const double nx = std::clamp(cx, b.x1, b.x2 - 1) - cx, ny = std::clamp(cy, b.y1, b.y2 - 1) - cy;
+      const double nx = std::clamp(cx, b.x1, b.x2 - 1) - cx,
+                   ny = std::clamp(cy, b.y1, b.y2 - 1) - cy;
       const double fx = std::max(std::abs(b.x1 - cx), std::abs(b.x2 - 1 - cx)),
                    fy = std::max(std::abs(b.y1 - cy), std::abs(b.y2 - 1 - cy));
       const double nearest = std::hypot(nx / 1.1, ny), farthest = std::hypot(fx / 1.1, fy);
       EXPECT_TRUE(nearest >= bandOuter || farthest <= bandInner)
-          << "[" << c.text << "] at " << c.x1 << " " << c.y1 << ": " << nearest << ".." << farthest << " on the band "
-          << bandInner << ".." << bandOuter;
+          << "[" << c.text << "] at " << c.x1 << " " << c.y1 << ": " << nearest << ".." << farthest
+          << " on the band " << bandInner << ".." << bandOuter;
     }
     // Both wheels were drawn, twice the outer one.
     EXPECT_GT(dots, 40);

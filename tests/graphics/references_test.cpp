@@ -101,7 +101,8 @@ TEST(HeliocentricWheel, EarthAndPlanetsStandAtTheirHeliocentricLongitudes) {
     // Heliocentric, geometric, mean ecliptic and equinox of date: as the theories leave it.
     ASSERT_GE(swe_calc(jdEt, swe[i], SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_NONUT, x, err), 0) << err;
     expected[bodies[i]] = x[0];
-    const double ours = bodies[i] == 2 ? helioPositionTable(kSun, 1) + 180 : helioPositionTable(bodies[i], 1);
+    const double ours =
+        bodies[i] == 2 ? helioPositionTable(kSun, 1) + 180 : helioPositionTable(bodies[i], 1);
     // VSOP87 and the outer-planet table reproduce the reference to below 1" in this century.
     EXPECT_NEAR(AngleDiff(ours, x[0]), 0, 1.0 * kArcsec) << bodyNames(bodies[i]);
   }

@@ -197,7 +197,8 @@ TEST_F(WheelLabels, NoLabelMeetsAnotherAndEveryDotStandsAtItsTrueAngle) {
     // The true wheel angles of every body and point the wheel may draw.
     std::vector<double> trueAngles;
     for (int b = 1; b <= kMidheavenBody; ++b)
-      if (bodySelected.Test(b) && (b <= bodyCount || b >= kNodeBody)) trueAngles.push_back(WheelAngle(table(b, 1)));
+      if (bodySelected.Test(b) && (b <= bodyCount || b >= kNodeBody))
+        trueAngles.push_back(WheelAngle(table(b, 1)));
     std::int32_t n = 0;
     PrepareWheelObjects(table, c.wheel == Wheel::Inner ? radixComputedBodies : computedBodies, n);
     // The layout the drawing takes, and the labels it draws.

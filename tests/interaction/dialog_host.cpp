@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
       ChooseBodies("only 1 or 2 planets", first, last, 102, 2);
     else
       ChooseBodies("only 1 planet", first, last, 106, 1);
-    out << "cancel " << cancelFlag << "\nfirst " << first << "\nlast " << last << "\nname97 " << Trim(bodyNames(kWorkBody))
-        << "\n";
+    out << "cancel " << cancelFlag << "\nfirst " << first << "\nlast " << last << "\nname97 "
+        << Trim(bodyNames(kWorkBody)) << "\n";
   } else if (dialog == "pause_full" || dialog == "pause_file") {
     // A listing's pause with file output on: into a device that is always full, or a file.
     outputFilePath = dialog == "pause_full" ? "/dev/full" : "listing.txt";

@@ -42,24 +42,32 @@ TEST(DateRange, DefaultsAndTheirChecks) {
       // A step that no listing can use gets the input alert, and the dialog takes a good one
       // typed over it: 0 ("NaN" reads as 0), a number beyond a float (1e300) or one that becomes
       // 0 in it (1e-300), an infinite one, and one too small to move the day number.
-      {"zero_step", "click step\ntype 0\nclick cmdOK\nanswer 1\nclick step\nkey Home\ntype 2\nclick cmdOK\n",
+      {"zero_step",
+       "click step\ntype 0\nclick cmdOK\nanswer 1\nclick step\nkey Home\ntype 2\nclick cmdOK\n",
        "cancel 0\nstart 2455927.5\nend 2457388.5\nstep 2\n", true},
-      {"nan_step", "click step\ntype NaN\nclick cmdOK\nanswer 1\nclick step\nkey Home\ntype 2  \nclick cmdOK\n",
+      {"nan_step",
+       "click step\ntype NaN\nclick cmdOK\nanswer 1\nclick step\nkey Home\ntype 2  \nclick cmdOK\n",
        "cancel 0\nstart 2455927.5\nend 2457388.5\nstep 2\n", true},
-      {"huge_step", "click step\ntype 1e300\nclick cmdOK\nanswer 1\nclick step\nkey Home\ntype 2    \nclick cmdOK\n",
+      {"huge_step",
+       "click step\ntype 1e300\nclick cmdOK\nanswer 1\nclick step\nkey Home\ntype 2    \nclick "
+       "cmdOK\n",
        "cancel 0\nstart 2455927.5\nend 2457388.5\nstep 2\n", true},
-      {"tiny_step", "click step\ntype 1e-300\nclick cmdOK\nanswer 1\nclick cmdQuit\n", "cancel 1\n", true},
-      {"infinite_step", "click step\ntype 1e999\nclick cmdOK\nanswer 1\nclick cmdQuit\n", "cancel 1\n", true},
-      {"still_step", "click step\ntype 1e-20\nclick cmdOK\nanswer 1\nclick cmdQuit\n", "cancel 1\n", true},
+      {"tiny_step", "click step\ntype 1e-300\nclick cmdOK\nanswer 1\nclick cmdQuit\n", "cancel 1\n",
+       true},
+      {"infinite_step", "click step\ntype 1e999\nclick cmdOK\nanswer 1\nclick cmdQuit\n",
+       "cancel 1\n", true},
+      {"still_step", "click step\ntype 1e-20\nclick cmdOK\nanswer 1\nclick cmdQuit\n", "cancel 1\n",
+       true},
       // A step pointing away from the end keeps the dialog open without an alert.
       {"wrong_direction", "click step\ntype -1\nclick cmdOK\nclick cmdQuit\n",
        "cancel 1\nstart 1721088.0\nend 1721088.0\nstep -1\n", false},
       // A large step that a float holds is used: the range has one line.
-      {"long_step", "click step\ntype 1e30\nclick cmdOK\n", "cancel 0\nstart 2455927.5\nend 2457388.5\nstep 1e+30\n",
-       false},
+      {"long_step", "click step\ntype 1e30\nclick cmdOK\n",
+       "cancel 0\nstart 2455927.5\nend 2457388.5\nstep 1e+30\n", false},
       // 29 February 2013 does not exist; year -4714 is out of range.
-      {"bad_day", "type 29\nclick Text1b\ntype 2\nclick Text1c\ntype 2013\n"
-                  "click cmdOK\nanswer 1\nclick cmdQuit\n",
+      {"bad_day",
+       "type 29\nclick Text1b\ntype 2\nclick Text1c\ntype 2013\n"
+       "click cmdOK\nanswer 1\nclick cmdQuit\n",
        "cancel 1\n", true},
       {"old_year", "click Text1c\ntype -4713\nclick cmdOK\n", "cancel 0\nstart -365.5\n", false},
       {"close_box", "close\n", "cancel 1\n", false},

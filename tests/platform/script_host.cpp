@@ -186,7 +186,8 @@ void Pointer() {
 // As the read-outs under the pointer do: poll until the right button is pressed, while the main
 // window's handlers take its keys and its close box.
 void Readout() {
-  Bind("Win_1", EventKind::KeyPress, [](const Event& e) { ScriptLog("handled keypress " + std::to_string(e.keyCode)); });
+  Bind("Win_1", EventKind::KeyPress,
+       [](const Event& e) { ScriptLog("handled keypress " + std::to_string(e.keyCode)); });
   Bind("Win_1", EventKind::Close, [](const Event&) {
     ScriptLog("window closed");
     Exit(0);

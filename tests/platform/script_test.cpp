@@ -205,13 +205,18 @@ TEST(ScriptDriver, APollOfThePointerTakesEveryActionInTurn) {
     int exitCode;
     const char* lastLines;
   } cases[] = {
-      {"key Esc\nanswer 1\n", 2, "action key Esc\nhandled keypress 27\naction answer 1\nerror no message box is open\nexit 2\n"},
+      {"key Esc\nanswer 1\n", 2,
+       "action key Esc\nhandled keypress 27\naction answer 1\nerror no message box is open\nexit "
+       "2\n"},
       {"mouse 5 5 1\nclick nothing\n", 2,
-       "action mouse 5 5 1\naction click nothing\nerror no visible, enabled control nothing\nexit 2\n"},
+       "action mouse 5 5 1\naction click nothing\nerror no visible, enabled control nothing\nexit "
+       "2\n"},
       {"keys ab\nmouse 5 5 2\nquit\n", 0,
-       "handled keypress 97\nhandled keypress 98\naction mouse 5 5 2\npressed 2\naction quit\nwindow closed\nexit 0\n"},
+       "handled keypress 97\nhandled keypress 98\naction mouse 5 5 2\npressed 2\naction "
+       "quit\nwindow closed\nexit 0\n"},
       {"move 7 8\nquit\n", 0, "action move 7 8\naction quit\nwindow closed\nexit 0\n"},
-      {"key Enter\n", 3, "handled keypress 13\nerror script ended while the program waits\nexit 3\n"},
+      {"key Enter\n", 3,
+       "handled keypress 13\nerror script ended while the program waits\nexit 3\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

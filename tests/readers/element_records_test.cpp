@@ -117,12 +117,12 @@ TEST(DistantRecords, DamagedFieldsAreRefused) {
     int column;  // counted from 1
     std::string bytes;
   } cases[] = {
-      {162, std::string(7, '\0')},          // the eccentricity 0.8 then zero bytes
-      {175, std::string("\0\0", 2)},       // inside the semi-major axis
-      {120, std::string("\0", 1)},          // inside the mean anomaly
-      {108, std::string("x")},              // inside the epoch
-      {138, std::string("1.5 2")},          // two numbers in the node's columns
-      {12, std::string("\0\0\0", 3)},      // inside the name
+      {162, std::string(7, '\0')},     // the eccentricity 0.8 then zero bytes
+      {175, std::string("\0\0", 2)},   // inside the semi-major axis
+      {120, std::string("\0", 1)},     // inside the mean anomaly
+      {108, std::string("x")},         // inside the epoch
+      {138, std::string("1.5 2")},     // two numbers in the node's columns
+      {12, std::string("\0\0\0", 3)},  // inside the name
   };
   DistantDatRecord r;
   for (const auto& c : cases) {
@@ -143,15 +143,15 @@ TEST(DistantRecords, ValuesOutsideAnyOrbitAreRefused) {
     int first, last;  // columns, counted from 1
     const char* value;
   } cases[] = {
-      {138, 147, "1e26"},          // node
-      {116, 125, "-1e26"},         // mean anomaly
-      {127, 136, "720.5"},         // argument of perihelion
-      {148, 157, "190.0"},         // inclination beyond 180
-      {148, 157, "-1.0"},          // negative inclination
-      {169, 181, "-13.7113226"},   // negative semi-major axis
-      {169, 181, "1e30"},          // far beyond a parsec
-      {169, 181, "0.001"},         // perihelion inside the Sun
-      {43, 47, "1e26"},            // absolute magnitude
+      {138, 147, "1e26"},         // node
+      {116, 125, "-1e26"},        // mean anomaly
+      {127, 136, "720.5"},        // argument of perihelion
+      {148, 157, "190.0"},        // inclination beyond 180
+      {148, 157, "-1.0"},         // negative inclination
+      {169, 181, "-13.7113226"},  // negative semi-major axis
+      {169, 181, "1e30"},         // far beyond a parsec
+      {169, 181, "0.001"},        // perihelion inside the Sun
+      {43, 47, "1e26"},           // absolute magnitude
       {43, 47, "-99"},
   };
   const std::string good = DistantLine("13.71132262", "0.37627220");
@@ -176,7 +176,8 @@ TEST(DistantRecords, ValuesOutsideAnyOrbitAreRefused) {
     const char* a;
     const char* e;
   } edges[] = {{"206264.0", "0.5"}, {"0.0094", "0.5"}};
-  for (const auto& edge : edges) EXPECT_TRUE(ReadDistantLine(DistantLine(edge.a, edge.e), r)) << edge.a;
+  for (const auto& edge : edges)
+    EXPECT_TRUE(ReadDistantLine(DistantLine(edge.a, edge.e), r)) << edge.a;
   std::string turned = good;
   turned.replace(115, 10, "-360.00000");
   turned.replace(147, 10, "180.000000");
@@ -213,7 +214,8 @@ TEST(SkippedRecords, AHoleCountsTheRecordsItRemoved) {
     const std::size_t firstRecord = hole.at / 182, lastRecord = (hole.at + hole.length - 1) / 182;
     const std::size_t start = firstRecord * 182;
     const std::string line = damaged.substr(start, damaged.find('\n', start) - start);
-    EXPECT_EQ(RecordsHeld(line, recordBytes), static_cast<int>(lastRecord - firstRecord + 1)) << hole.at;
+    EXPECT_EQ(RecordsHeld(line, recordBytes), static_cast<int>(lastRecord - firstRecord + 1))
+        << hole.at;
   }
   EXPECT_EQ(RecordsHeld("  2060 Chiron", recordBytes), 1);
   EXPECT_EQ(RecordsHeld(record + "x", recordBytes), 1);

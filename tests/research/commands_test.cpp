@@ -183,7 +183,8 @@ TEST_F(Commands, DistantObjectsTable) {
 TEST_F(Commands, DistantObjectsTableSkipsDamagedRecords) {
   std::size_t lines = 0, lost = 0;
   const e2e::Session r = Session(
-      "distant_damaged", std::string(kRadix) + "menu 48\nanswer 1\ntext distant.txt\nkey Esc\nquit\n",
+      "distant_damaged",
+      std::string(kRadix) + "menu 48\nanswer 1\ntext distant.txt\nkey Esc\nquit\n",
       [&](const std::filesystem::path& program) {
         std::ifstream in(program / "distant.dat", std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -216,7 +217,8 @@ TEST_F(Commands, DistantObjectsTableSkipsDamagedRecords) {
     EXPECT_NE(f[0], "Pholus") << rows[k];
     EXPECT_EQ(rows[k].find('\0'), std::string::npos) << k;
   }
-  EXPECT_EQ(Fields(rows.back())[0], "(" + std::to_string(skipped) + " lines without an orbit skipped)");
+  EXPECT_EQ(Fields(rows.back())[0],
+            "(" + std::to_string(skipped) + " lines without an orbit skipped)");
 }
 
 // An empty list file, like a missing one, gets its alert and lists nothing.
@@ -228,13 +230,15 @@ TEST_F(Commands, EmptyElementListsAreReportedAsMissing) {
   } cases[] = {{"distant.dat", 48, "|NO DISTANT FILE!"}, {"named.dat", 47, "|NO ELEMENTS FILE!"}};
   for (const auto& c : cases) {
     for (const std::string content : {"", "  \n\n"}) {
-      const e2e::Session r = Session("empty_" + std::to_string(content.size()) + c.file, std::string(kRadix) + "menu " +
-                                         std::to_string(c.command) + "\nanswer 1\nquit\n",
-                                     [&](const std::filesystem::path& program) {
-                                       std::ofstream(program / c.file, std::ios::trunc) << content;
-                                     });
+      const e2e::Session r =
+          Session("empty_" + std::to_string(content.size()) + c.file,
+                  std::string(kRadix) + "menu " + std::to_string(c.command) + "\nanswer 1\nquit\n",
+                  [&](const std::filesystem::path& program) {
+                    std::ofstream(program / c.file, std::ios::trunc) << content;
+                  });
       ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
-      EXPECT_TRUE(r.Has(std::string("alert \"") + c.alert + "\" buttons \"                 ENTER                 \" default 1"))
+      EXPECT_TRUE(r.Has(std::string("alert \"") + c.alert +
+                        "\" buttons \"                 ENTER                 \" default 1"))
           << c.file << " " << e2e::Text(r.dir + "/script.log");
       EXPECT_FALSE(r.Has(kWarning)) << c.file;
     }
@@ -246,10 +250,14 @@ TEST_F(Commands, EmptyElementListsAreReportedAsMissing) {
 // Sun (the Earth), and say so as the Radix does.
 TEST_F(Commands, BodiesBeyondTheirDataAreNotListed) {
   const std::string script =
-      "key Enter\nmenu 16\ntype 31 12 7999\nkey Enter\ntype 00 00 00\nkey Enter\ntype 000w0000\nkey Enter\n"
-      "type 40n0000\nkey Enter\ntype far\nkey Enter\ntext radix.txt\nkey Enter\nmenu 43\ntext display1.txt\n"
-      "key Enter\ntext display2.txt\nkey Enter\ntext display3.txt\nkey Enter\ntext display4.txt\nkey Enter\n"
-      "menu 40\ntext data.txt\nkey Enter\nmenu 47\nanswer 1\ntext named.txt\nkey Esc\nmenu 48\nanswer 1\n"
+      "key Enter\nmenu 16\ntype 31 12 7999\nkey Enter\ntype 00 00 00\nkey Enter\ntype "
+      "000w0000\nkey Enter\n"
+      "type 40n0000\nkey Enter\ntype far\nkey Enter\ntext radix.txt\nkey Enter\nmenu 43\ntext "
+      "display1.txt\n"
+      "key Enter\ntext display2.txt\nkey Enter\ntext display3.txt\nkey Enter\ntext "
+      "display4.txt\nkey Enter\n"
+      "menu 40\ntext data.txt\nkey Enter\nmenu 47\nanswer 1\ntext named.txt\nkey Esc\nmenu "
+      "48\nanswer 1\n"
       "text distant.txt\nkey Esc\nquit\n";
   const e2e::Session r = Session("beyond", script);
   ASSERT_EQ(r.code, 0) << e2e::Text(r.dir + "/script.log");
@@ -269,10 +277,13 @@ TEST_F(Commands, BodiesBeyondTheirDataAreNotListed) {
     const std::string text = e2e::Text(r.dir + "/" + p.page + ".txt");
     EXPECT_NE(text.find(p.note), std::string::npos) << text;
     if (p.kept) EXPECT_NE(text.find(p.kept), std::string::npos) << text;
-    for (const char* name : {"Sun ", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"})
+    for (const char* name :
+         {"Sun ", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"})
       for (const std::string& line : e2e::Lines(r.dir + "/" + p.page + ".txt")) {
         const std::size_t start = line.find_first_not_of(' ');
-        EXPECT_FALSE(start != std::string::npos && line.compare(start, std::strlen(name), name) == 0) << line;
+        EXPECT_FALSE(start != std::string::npos &&
+                     line.compare(start, std::strlen(name), name) == 0)
+            << line;
       }
   }
   // The data page: what it takes from the Sun is out of range, the Moon's items are data.
@@ -601,7 +612,8 @@ double FieldValue(const std::string& t) {
     }
   }
   double v = 0;
-  for (std::size_t i = 0; i < n.size() && i < 3; ++i) v += n[i] / std::pow(60.0, static_cast<double>(i));
+  for (std::size_t i = 0; i < n.size() && i < 3; ++i)
+    v += n[i] / std::pow(60.0, static_cast<double>(i));
   if (n.size() > 3) v += n[3] / 36000;
   return t.find('-') != std::string::npos ? -v : v;
 }
@@ -614,7 +626,8 @@ double FieldValue(const std::string& t) {
 // printed minute (and the engine's 4.55" for the Moon).
 TEST_F(Commands, StarTablesRowsAgreeWithTheReference) {
   const std::string script =
-      "key Enter\nmenu 16\ntype 01 01 2000\nkey Enter\ntype 12 00 00\nkey Enter\ntype 000w0000\nkey Enter\n"
+      "key Enter\nmenu 16\ntype 01 01 2000\nkey Enter\ntype 12 00 00\nkey Enter\ntype "
+      "000w0000\nkey Enter\n"
       "type 51n3000\nkey Enter\ntype Greenwich\nkey Enter\nkey Enter\n"
       "menu 44\nanswer 1\ntext stars.txt\nkey Enter\nmenu 49\ntext deep.txt\nkey Enter\nquit\n";
   const e2e::Session r = Session("tables_2000", script);
@@ -645,7 +658,9 @@ TEST_F(Commands, StarTablesRowsAgreeWithTheReference) {
       const auto ecl = reference(body, 0), eq = reference(body, SEFLG_EQUATORIAL);
       const double lunar = body == SE_MOON ? 4.55 / 3600 : 1.0 / 3600;
       EXPECT_NEAR(std::stod(f[3]), ecl[0], 0.005 + lunar) << l;
-      EXPECT_NEAR(FieldValue(f[1]) * 15, eq[0], 0.05 / 3600 * 15 + lunar / std::cos(eq[1] * M_PI / 180)) << l;
+      EXPECT_NEAR(FieldValue(f[1]) * 15, eq[0],
+                  0.05 / 3600 * 15 + lunar / std::cos(eq[1] * M_PI / 180))
+          << l;
       EXPECT_NEAR(FieldValue(f[2]), eq[1], 0.5 / 3600 + lunar) << l;
     }
   }
@@ -667,7 +682,8 @@ TEST_F(Commands, StarTablesRowsAgreeWithTheReference) {
         return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
       };
       const auto place = [](const std::string& t) {
-        const double v = std::stod(t.substr(0, t.size() - 3)) + std::stod(t.substr(t.size() - 2)) / 60;
+        const double v =
+            std::stod(t.substr(0, t.size() - 3)) + std::stod(t.substr(t.size() - 2)) / 60;
         return t.find('s') != std::string::npos ? -v : v;
       };
       EXPECT_NEAR(std::stod(f[1]), ecl[0], 0.005 + lunar) << l;

@@ -63,8 +63,8 @@ Shown RunDialog(bool chart, double jd = 2447955.5 + 0.378819) {
 const std::string kDeg(1, char(248));
 
 // The results the dialog must show for values typed into its boxes.
-std::pair<std::string, std::string> Expected(double x, double y, CoordinateFrame from, CoordinateFrame to,
-                                             bool j2000Obliquity = false) {
+std::pair<std::string, std::string> Expected(double x, double y, CoordinateFrame from,
+                                             CoordinateFrame to, bool j2000Obliquity = false) {
   ConvertCoordinates(from, to, x, y, j2000Obliquity);
   const bool equatorial = to == CoordinateFrame::EquatorJ2000 || to == CoordinateFrame::EquatorOfDate;
   return {FirstResultText(x, equatorial), SecondResultText(y)};
@@ -116,8 +116,10 @@ TEST(ConversionDialog, TheJ2000ObliquityBoxIsRead) {
   const Shown s = RunDialog(true, 2780400.5);
   ASSERT_TRUE(s.exited);
   const double ra = 15 * (18 + 36 / 60.0 + 56.3 / 3600), dec = 38 + 47 / 60.0;
-  const auto ticked = Expected(ra, dec, CoordinateFrame::EquatorJ2000, CoordinateFrame::EclipticOfDate, true);
-  const auto plain = Expected(ra, dec, CoordinateFrame::EquatorJ2000, CoordinateFrame::EclipticOfDate, false);
+  const auto ticked =
+      Expected(ra, dec, CoordinateFrame::EquatorJ2000, CoordinateFrame::EclipticOfDate, true);
+  const auto plain =
+      Expected(ra, dec, CoordinateFrame::EquatorJ2000, CoordinateFrame::EclipticOfDate, false);
   EXPECT_EQ(s.text3, ticked.first);
   EXPECT_EQ(s.text4, ticked.second);
   EXPECT_NE(s.text3, plain.first);

@@ -267,7 +267,8 @@ TEST_F(Conversion, TheJ2000ObliquityBoxTurnsByItAndDropsNutation) {
         // 2900 (IAU 2006 here, Vondrak 2011 there); the reference's J2000 frame holds the frame
         // bias of ICRS (0.02"): 0.15", beside a tenth of a second printed.
         const double e = Separation(x, y, ex, ey);
-        EXPECT_LT(e, jd > 2700000 ? 0.15 : 0.05) << "jd " << jd << " frames " << from << " to " << to;
+        EXPECT_LT(e, jd > 2700000 ? 0.15 : 0.05)
+            << "jd " << jd << " frames " << from << " to " << to;
         EXPECT_GE(x, 0);
         EXPECT_LT(x, 360);
         worst = std::max(worst, e);

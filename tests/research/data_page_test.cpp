@@ -59,7 +59,8 @@ TEST_F(DataPage, ShortenedApsidesAndTheReflectedPartOfFortune) {
   }
   std::int32_t sign;
   std::string text, compact;
-  FormatZodiac(0, Norm360(2 * cuspTable(kAscendantSlot) - cuspTable(kFortunaSlot)), 0, sign, text, compact);
+  FormatZodiac(0, Norm360(2 * cuspTable(kAscendantSlot) - cuspTable(kFortunaSlot)), 0, sign, text,
+               compact);
   EXPECT_EQ(items(40).value, text);
   for (int k = 1; k <= 40; ++k) EXPECT_FALSE(items(k).label.empty()) << k;
 }
@@ -87,7 +88,8 @@ TEST_F(DataPage, ItemsOfTheSunBeyondItsDataAreOutOfRange) {
     graphics_test::MakeRadix(c.jd, 40, 0);
     const Array1<DataItem, 40> items = AstronomicalDataItems();
     for (int k = 1; k <= 40; ++k) {
-      const bool fromSun = std::find(std::begin(sunItems), std::end(sunItems), k) != std::end(sunItems);
+      const bool fromSun =
+          std::find(std::begin(sunItems), std::end(sunItems), k) != std::end(sunItems);
       EXPECT_EQ(items(k).value == "OUT OF RANGE", fromSun && !c.sun) << k << " " << items(k).value;
     }
   }
@@ -100,7 +102,8 @@ double SexagesimalValue(const std::string& t) {
   const std::regex number("[0-9]+(\\.[0-9]+)?");
   double value = 0, unit = 1;
   int k = 0;
-  for (std::sregex_iterator it(t.begin(), t.end(), number), end; it != end && k < 4; ++it, ++k, unit /= 60)
+  for (std::sregex_iterator it(t.begin(), t.end(), number), end; it != end && k < 4;
+       ++it, ++k, unit /= 60)
     value += std::stod(it->str()) * (k < 3 ? unit : 1.0 / 36000);
   return t.find('-') != std::string::npos ? -value : value;
 }
@@ -109,7 +112,8 @@ double SexagesimalValue(const std::string& t) {
 double ZodiacValue(const std::string& t) {
   static const std::string signs = "AriTauGemCanLeoVirLibScoSagCapAquPis";
   const std::string sign = t.substr(t.size() - 3);
-  return 30.0 * static_cast<double>(signs.find(sign) / 3) + SexagesimalValue(t.substr(0, t.size() - 3));
+  return 30.0 * static_cast<double>(signs.find(sign) / 3) +
+         SexagesimalValue(t.substr(0, t.size() - 3));
 }
 
 // The items that come from the time, the frames and the mean elements at the chart of 5 March
@@ -132,16 +136,20 @@ TEST_F(DataPage, ItemsAgreeWithTheReference) {
   const double deltaT = swe_deltat(jd), T = (jd + deltaT - 2451545.0) / 36525;
   EXPECT_NEAR(std::stod(items(7).value), jd, 0.6e-5) << items(7).value;
   EXPECT_NEAR(SexagesimalValue(items(9).value) * 3600, deltaT * 86400, 0.15) << items(9).value;
-  EXPECT_NEAR(SexagesimalValue(items(13).value), 9 + 5 / 60.0 + 30 / 3600.0 - 3.7 / 15, 0.06 / 3600) << items(13).value;
+  EXPECT_NEAR(SexagesimalValue(items(13).value), 9 + 5 / 60.0 + 30 / 3600.0 - 3.7 / 15, 0.06 / 3600)
+      << items(13).value;
   EXPECT_NEAR(std::stod(items(33).value), nut[2] * 3600, 0.1) << items(33).value;
   EXPECT_NEAR(SexagesimalValue(items(37).value) * 3600, nut[0] * 3600, 0.1) << items(37).value;
-  EXPECT_NEAR(std::stod(items(35).value), (5028.796195 + 2 * 1.1054348 * T) / 100, 0.006) << items(35).value;
+  EXPECT_NEAR(std::stod(items(35).value), (5028.796195 + 2 * 1.1054348 * T) / 100, 0.006)
+      << items(35).value;
   swe_set_sid_mode(SE_SIDM_FAGAN_BRADLEY, 0, 0);
   double ayanamsa = 0;
   ASSERT_GE(swe_get_ayanamsa_ex_ut(jd, SEFLG_SWIEPH, &ayanamsa, err), 0) << err;
   EXPECT_NEAR(SexagesimalValue(items(39).value) * 3600, ayanamsa * 3600, 0.55) << items(39).value;
   const double perihelion = 102.937348 + (1.7195269 + 0.00045962 * T) * T;
-  EXPECT_NEAR(std::remainder(ZodiacValue(items(29).value) - perihelion, 360.0) * 60, 0, 0.05 + 1.0 / 60) << items(29).value;
+  EXPECT_NEAR(std::remainder(ZodiacValue(items(29).value) - perihelion, 360.0) * 60, 0,
+              0.05 + 1.0 / 60)
+      << items(29).value;
   // The corrected lunar apogee, in whole degrees: the mean apogee (the mean perigee of Meeus,
   // chapter 47, plus 180) moved by 12.3 sin 2y, y the apparent Sun's distance from it; the
   // degree shown is the one the longitude lies in, within a minute of either edge.

@@ -221,15 +221,18 @@ TEST_F(Listings, AListingThatReachesTheEndOfItsDataSaysSo) {
     const char* note;      // the last line, nullptr for none
     int notes;             // lines that say OUT OF RANGE
   } cases[] = {
-      {"sun_end", "menu 84\nanswer 1\nclick cajita(2)\nclick cmdOK\n" + Range(1, 12, 7999, 31, 12, 7999, "1"),
+      {"sun_end",
+       "menu 84\nanswer 1\nclick cajita(2)\nclick cmdOK\n" + Range(1, 12, 7999, 31, 12, 7999, "1"),
        "30 Dec 7999", "    OUT OF RANGE", 1},
-      {"chiron_far", "menu 84\nanswer 1\nclick cajita(11)\nclick cmdOK\n" + Range(1, 1, 3000, 1, 1, 3100, "10"), "",
-       "    OUT OF RANGE", 1},
-      {"daily_end", "menu 84\nanswer 2\nanswer 1\n" + Range(1, 12, 7999, 31, 12, 7999, "1"), "", "    OUT OF RANGE",
-       2},
+      {"chiron_far",
+       "menu 84\nanswer 1\nclick cajita(11)\nclick cmdOK\n" + Range(1, 1, 3000, 1, 1, 3100, "10"),
+       "", "    OUT OF RANGE", 1},
+      {"daily_end", "menu 84\nanswer 2\nanswer 1\n" + Range(1, 12, 7999, 31, 12, 7999, "1"), "",
+       "    OUT OF RANGE", 2},
       {"daily_pluto", "menu 84\nanswer 2\nanswer 1\n" + Range(1, 7, 2999, 31, 8, 2999, "1"), "",
        "    OUT OF RANGE: Pluto", 1},
-      {"sun_2024", "menu 84\nanswer 1\nclick cajita(2)\nclick cmdOK\n" + Range(1, 1, 2024, 10, 1, 2024, "1"),
+      {"sun_2024",
+       "menu 84\nanswer 1\nclick cajita(2)\nclick cmdOK\n" + Range(1, 1, 2024, 10, 1, 2024, "1"),
        "10 Jan 2024", nullptr, 0},
   };
   for (const auto& c : cases) {
@@ -421,9 +424,11 @@ TEST_F(Listings, PrecessionPoints) {
     const double T = (jd + swe_deltat(jd) - 2451545.0) / 36525;
     const double precession = (5028.796195 + 1.1054348 * T) * T / 3600;
     const std::string gn = Field(line, 64, 9);
-    const double node = std::atof(gn.substr(0, 3).c_str()) + std::atof(gn.substr(4, 2).c_str()) / 60 +
+    const double node = std::atof(gn.substr(0, 3).c_str()) +
+                        std::atof(gn.substr(4, 2).c_str()) / 60 +
                         std::atof(gn.substr(7, 2).c_str()) / 3600;
-    EXPECT_NEAR(Reduce(node - (ecliptic[0] + 90 + precession + nut[2]), 360) * 60, 0, 1) << Field(line, 1, 11) << " '" << gn << "'";
+    EXPECT_NEAR(Reduce(node - (ecliptic[0] + 90 + precession + nut[2]), 360) * 60, 0, 1)
+        << Field(line, 1, 11) << " '" << gn << "'";
     EXPECT_EQ(Field(line, 34, 3), "Psc");
   }
   EXPECT_EQ(rows, 5);
@@ -536,15 +541,16 @@ double RadixEquinoxCorrection(double firstJd) {
   const double radixJd = 2431652.978993;
   const auto nutation = [](double jd) { return Calc(SE_ECL_NUT, jd).x[2]; };
   const auto centuries = [](double jd) { return (jd + swe_deltat(jd) - 2451545.0) / 36525; };
-  return -(GeneralPrecession(centuries(firstJd)) - GeneralPrecession(centuries(radixJd))) / 3600 - nutation(firstJd) +
-         nutation(radixJd);
+  return -(GeneralPrecession(centuries(firstJd)) - GeneralPrecession(centuries(radixJd))) / 3600 -
+         nutation(firstJd) + nutation(radixJd);
 }
 
 // The sample's second chart as the radix, file output on, the listing and its answer to the
 // question of the correction ("yes").
 e2e::Session RunListingOnTheRadix(const std::string& name, const std::string& listing) {
-  const std::string script = "key Enter\nmenu 10\nselect 2\nkey Enter\nmenu 63\nkey Enter\nanswer 1\n" + listing +
-                             "answer 1\nkey Enter\nquit\n";
+  const std::string script =
+      "key Enter\nmenu 10\nselect 2\nkey Enter\nmenu 63\nkey Enter\nanswer 1\n" + listing +
+      "answer 1\nkey Enter\nquit\n";
   return e2e::RunSession(TAVIX_E2E_PROGRAM, kWork + "/" + name, script);
 }
 
@@ -556,7 +562,8 @@ e2e::Session RunListingOnTheRadix(const std::string& name, const std::string& li
 TEST_F(Listings, ListingsReferredToTheRadixEquinox) {
   const double correction = RadixEquinoxCorrection(JulianDay(2024, 1, 1));
   ASSERT_LT(correction, -1.0);
-  e2e::Session s = RunListingOnTheRadix("radix_daily", "menu 84\nanswer 2\nanswer 1\n" + Range(1, 1, 2024, 31, 1, 2024, "1"));
+  e2e::Session s = RunListingOnTheRadix(
+      "radix_daily", "menu 84\nanswer 2\nanswer 1\n" + Range(1, 1, 2024, 31, 1, 2024, "1"));
   ASSERT_EQ(s.code, 0);
   int rows = 0;
   for (const std::string& line : OutputLines(s)) {
@@ -565,19 +572,22 @@ TEST_F(Listings, ListingsReferredToTheRadixEquinox) {
     const double jd = JulianDay(2024, 1, day);
     ++rows;
     for (int b = 1; b <= 10; ++b)
-      ExpectShortCell(line.substr(7 * b, 6), std::fmod(Calc(kPlanets[b], jd).x[0] + correction + 360, 360),
+      ExpectShortCell(line.substr(7 * b, 6),
+                      std::fmod(Calc(kPlanets[b], jd).x[0] + correction + 360, 360),
                       kMinuteCell + 1.0 / 3600, std::to_string(day) + " body " + std::to_string(b));
   }
   EXPECT_EQ(rows, 31);
   for (const auto& [cajita, swissBody] : {std::pair{5, SE_MARS}, std::pair{2, SE_SUN}}) {
     const int body = swissBody;  // a plain variable: clang 14 lets no lambda capture a binding
-    s = RunListingOnTheRadix("radix_one_" + std::to_string(cajita), "menu 84\nanswer 1\nclick cajita(" +
-                                 std::to_string(cajita) + ")\nclick cmdOK\n" + Range(1, 1, 2024, 1, 2, 2024, "5"));
+    s = RunListingOnTheRadix("radix_one_" + std::to_string(cajita),
+                             "menu 84\nanswer 1\nclick cajita(" + std::to_string(cajita) +
+                                 ")\nclick cmdOK\n" + Range(1, 1, 2024, 1, 2, 2024, "5"));
     ASSERT_EQ(s.code, 0);
     rows = ForEachDatedLine(s, 1, [&](const std::string& line, double jd) {
       const std::string where = Field(line, 1, 11);
       const Reference r = Calc(body, jd);
-      ExpectSecondsCell(Field(line, 24, 11), std::fmod(r.x[0] + correction + 360, 360), 3.5 / 3600, where);
+      ExpectSecondsCell(Field(line, 24, 11), std::fmod(r.x[0] + correction + 360, 360), 3.5 / 3600,
+                        where);
       if (body == SE_SUN) {
         EXPECT_NEAR(std::atof(Field(line, 42, 7).c_str()), r.x[1] * 3600, 0.05 + 0.1) << where;
       } else {
@@ -604,7 +614,9 @@ TEST_F(Listings, Barycentre) {
     EXPECT_NEAR(std::atof(Field(line, 74, 10).c_str()), distance * 149597870.691 - 695660, 1.25) << line;
     // The latitude, seen from the Sun the opposite of the Sun's from the barycentre, within the
     // same angle of the barycentre's error and the printed second.
-    EXPECT_NEAR(ReadDegrees(Field(line, 43, 11)), -r.x[1], 1.5e-5 / r.x[2] * 180 / M_PI + 0.5 / 3600) << line;
+    EXPECT_NEAR(ReadDegrees(Field(line, 43, 11)), -r.x[1],
+                1.5e-5 / r.x[2] * 180 / M_PI + 0.5 / 3600)
+        << line;
   });
   EXPECT_EQ(rows, 11);
 }

@@ -120,7 +120,8 @@ TEST_F(Orbits, TwoBodyPlacesAtTheEpochAreTheTruePlaces) {
     ASSERT_TRUE(TwoBodyPlace());
     double lon, lat;
     Reference(c.ipl, dayNumber, lon, lat);
-    EXPECT_NEAR(AngleDiff(positionTable(kWorkBody, kApparentLongitude), lon) * 3600, 0, 2) << c.number;
+    EXPECT_NEAR(AngleDiff(positionTable(kWorkBody, kApparentLongitude), lon) * 3600, 0, 2)
+        << c.number;
     EXPECT_NEAR((positionTable(kWorkBody, kEclipticLatitude) - lat) * 3600, 0, 2) << c.number;
   }
   std::vector<std::string> lines;
@@ -138,7 +139,8 @@ TEST_F(Orbits, TwoBodyPlacesAtTheEpochAreTheTruePlaces) {
     ASSERT_TRUE(TwoBodyPlace());
     double lon, lat;
     Reference(r.number == "2060" ? SE_CHIRON : SE_PHOLUS, dayNumber, lon, lat);
-    EXPECT_NEAR(AngleDiff(positionTable(kWorkBody, kApparentLongitude), lon) * 3600, 0, 2) << r.number;
+    EXPECT_NEAR(AngleDiff(positionTable(kWorkBody, kApparentLongitude), lon) * 3600, 0, 2)
+        << r.number;
     EXPECT_NEAR((positionTable(kWorkBody, kEclipticLatitude) - lat) * 3600, 0, 2) << r.number;
     ++checked;
   }
@@ -167,13 +169,18 @@ TEST_F(Orbits, IntegratedAsteroidsFollowTheReference) {
       ASSERT_TRUE(IntegratedPlace(epoch));
       double lon, lat;
       Reference(c.ipl, day, lon, lat);
-      const double integrated = std::fabs(AngleDiff(positionTable(kWorkBody, kApparentLongitude), lon));
-      EXPECT_NEAR(AngleDiff(positionTable(kWorkBody, kApparentLongitude), lon) * 3600, 0, 20) << c.number << " " << day;
-      EXPECT_NEAR((positionTable(kWorkBody, kEclipticLatitude) - lat) * 3600, 0, 20) << c.number << " " << day;
+      const double integrated =
+          std::fabs(AngleDiff(positionTable(kWorkBody, kApparentLongitude), lon));
+      EXPECT_NEAR(AngleDiff(positionTable(kWorkBody, kApparentLongitude), lon) * 3600, 0, 20)
+          << c.number << " " << day;
+      EXPECT_NEAR((positionTable(kWorkBody, kEclipticLatitude) - lat) * 3600, 0, 20)
+          << c.number << " " << day;
       // The same orbit by two-body motion is far off.
       NamedOrbitToElements(r, false, epoch);
       ASSERT_TRUE(TwoBodyPlace());
-      EXPECT_GT(std::fabs(AngleDiff(positionTable(kWorkBody, kApparentLongitude), lon)), 5 * integrated + 10.0 / 3600) << c.number << " " << day;
+      EXPECT_GT(std::fabs(AngleDiff(positionTable(kWorkBody, kApparentLongitude), lon)),
+                5 * integrated + 10.0 / 3600)
+          << c.number << " " << day;
     }
   }
 }

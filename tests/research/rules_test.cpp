@@ -70,10 +70,14 @@ TEST(ResearchRules, OrbitElementsAndTargetDateBounds) {
     double a, L, e, i, node;
     bool valid;
   } orbits[] = {
-      {2.77, 1.0, 0.08, 0.2, 1.4, true},        {2.77, 1.0, 0.08, M_PI, 1.4, true},
-      {2.77, 1.0, 0.08, M_PI + 1e-9, 1.4, false}, {2.77, 1.0, 0.08, -1e-9, 1.4, false},
-      {2.77, 2 * M_PI, 0.08, 0.2, 2 * M_PI, true}, {2.77, 2 * M_PI + 1e-9, 0.08, 0.2, 1.4, false},
-      {2.77, 1.0, 0.08, 0.2, 2 * M_PI + 1e-9, false}, {0, 1.0, 0.08, 0.2, 1.4, false},
+      {2.77, 1.0, 0.08, 0.2, 1.4, true},
+      {2.77, 1.0, 0.08, M_PI, 1.4, true},
+      {2.77, 1.0, 0.08, M_PI + 1e-9, 1.4, false},
+      {2.77, 1.0, 0.08, -1e-9, 1.4, false},
+      {2.77, 2 * M_PI, 0.08, 0.2, 2 * M_PI, true},
+      {2.77, 2 * M_PI + 1e-9, 0.08, 0.2, 1.4, false},
+      {2.77, 1.0, 0.08, 0.2, 2 * M_PI + 1e-9, false},
+      {0, 1.0, 0.08, 0.2, 1.4, false},
       {2.77, 1.0, 1.0, 0.2, 1.4, false},
   };
   for (const auto& o : orbits) {
@@ -82,7 +86,8 @@ TEST(ResearchRules, OrbitElementsAndTargetDateBounds) {
     oscEccentricity = o.e;
     oscInclination = o.i;
     oscNode = o.node;
-    EXPECT_EQ(ElementsValid(epoch), o.valid) << o.a << " " << o.L << " " << o.e << " " << o.i << " " << o.node;
+    EXPECT_EQ(ElementsValid(epoch), o.valid)
+        << o.a << " " << o.L << " " << o.e << " " << o.i << " " << o.node;
   }
   gregorianFlag = true;
   const struct {

@@ -68,8 +68,8 @@ TEST_F(DataTables, HandWrittenBlocksAndRestorePoints) {
   // A restore point whose block the build left out stands on the next block's first item; with
   // no generated block at all that is the closing empty item.
   if (DataItemCount() == 2168) {
-    for (DataBlock p : {DataBlock::DeepSpace, DataBlock::LunarSeries, DataBlock::Stars,
-                        DataBlock::DeltaT}) {
+    for (DataBlock p :
+         {DataBlock::DeepSpace, DataBlock::LunarSeries, DataBlock::Stars, DataBlock::DeltaT}) {
       EXPECT_EQ(RestorePointItems(p), 0);
       RestoreData(p);
       EXPECT_EQ(ReadDataText(), "");

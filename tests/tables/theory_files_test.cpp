@@ -142,7 +142,8 @@ TEST(TheoryFiles, ADamagedFileLeavesNoneOfItsBytesInItsTable) {
       io.put('\x7f');
     }
     EXPECT_FALSE(LoadTheoryFilesAndTables());
-    EXPECT_EQ(std::string(name) == "vsopm.fle" ? nonZero(vsop87Coefficients) : nonZero(plutonTable), 0u);
+    EXPECT_EQ(std::string(name) == "vsopm.fle" ? nonZero(vsop87Coefficients) : nonZero(plutonTable),
+              0u);
   }
 }
 

@@ -97,16 +97,21 @@ int main(int argc, char** argv) {
   RunTechnique(command);
   out << std::fixed;
   out.precision(6);
-  out << "chartKind " << chartKind << "\nchartName " << chartName << "\nprecessed " << precessedFlag << "\nfastMode "
-      << fastModeFlag << "\ncancel " << cancelFlag << "\ndegreeSign " << int(CharCode(degreeSign[0])) << "\ngregorian "
-      << gregorianFlag << "\nradixJd " << radixDayNumber + 1721089 << "\ndayJd " << dayNumber + 1721089 << "\nlatitude "
-      << chartSite(kSiteLatitude) << "\nlongitude " << chartSite(kSiteLongitude) << "\nradixSunKept " << (radixTable(kSun, kApparentLongitude) == radixSun)
-      << "\ncleared " << chartClearedFlag << "\nreturnSun " << returnTable(kSun, kApparentLongitude) << "\nreturnMoon " << returnTable(kMoon, kApparentLongitude)
-      << "\nascendant " << cuspTable(kAscendantSlot) << "\nlistKind " << listKind << "\nramcBefore " << ramcBefore << "\nramc "
-      << ramc << "\ninZodiaco " << inZodiacoFlag << "\nunequal " << unequalFlag << "\nwheelFlags " << radixAnglesFlag
-      << doubleWheelFlag << innerWheelFlag << mundaneWheelFlag << azimuthWheelFlag << obliqueWheelFlag
-      << "\ntextBoxMode " << textBoxModeFlag << "\nlastAnswer " << lastAnswer << "\nbodyCount " << bodyCount
-      << "\nname97 [" << bodyNames(kWorkBody) << "]" << "\nsearchKind " << searchKind << "\nabort " << abortFlag << "\n";
+  out << "chartKind " << chartKind << "\nchartName " << chartName << "\nprecessed " << precessedFlag
+      << "\nfastMode " << fastModeFlag << "\ncancel " << cancelFlag << "\ndegreeSign "
+      << int(CharCode(degreeSign[0])) << "\ngregorian " << gregorianFlag << "\nradixJd "
+      << radixDayNumber + 1721089 << "\ndayJd " << dayNumber + 1721089 << "\nlatitude "
+      << chartSite(kSiteLatitude) << "\nlongitude " << chartSite(kSiteLongitude)
+      << "\nradixSunKept " << (radixTable(kSun, kApparentLongitude) == radixSun) << "\ncleared "
+      << chartClearedFlag << "\nreturnSun " << returnTable(kSun, kApparentLongitude)
+      << "\nreturnMoon " << returnTable(kMoon, kApparentLongitude) << "\nascendant "
+      << cuspTable(kAscendantSlot) << "\nlistKind " << listKind << "\nramcBefore " << ramcBefore
+      << "\nramc " << ramc << "\ninZodiaco " << inZodiacoFlag << "\nunequal " << unequalFlag
+      << "\nwheelFlags " << radixAnglesFlag << doubleWheelFlag << innerWheelFlag << mundaneWheelFlag
+      << azimuthWheelFlag << obliqueWheelFlag << "\ntextBoxMode " << textBoxModeFlag
+      << "\nlastAnswer " << lastAnswer << "\nbodyCount " << bodyCount << "\nname97 ["
+      << bodyNames(kWorkBody) << "]"
+      << "\nsearchKind " << searchKind << "\nabort " << abortFlag << "\n";
   // The radix as the next command would see it.
   RecomputeRadix();
   out << "radixDate " << int(dateDay) << " " << int(dateMonth) << " " << dateYear << "\nradixGregorian "

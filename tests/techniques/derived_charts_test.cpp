@@ -97,10 +97,13 @@ TEST_F(DerivedCharts, HarmonicAndMicroscopeEntriesByHand) {
       const double displayed = positionTable(b, kApparentLongitude) + offset;
       EXPECT_EQ(listLines(b), Shown(Norm360(Norm360(displayed) * 5) - offset)) << bodyNames(b);
     }
-    const double factor = 360 / ArcDistance(positionTable(kSun, kApparentLongitude), positionTable(kMercury, kApparentLongitude));
+    const double factor = 360 / ArcDistance(positionTable(kSun, kApparentLongitude),
+                                            positionTable(kMercury, kApparentLongitude));
     harmonicFactor = factor;
     EnterMicroscopePositions(factor);
-    for (int b : ListedBodies()) EXPECT_EQ(listLines(b), Shown(Norm360(positionTable(b, kApparentLongitude) * factor))) << bodyNames(b);
+    for (int b : ListedBodies())
+      EXPECT_EQ(listLines(b), Shown(Norm360(positionTable(b, kApparentLongitude) * factor)))
+          << bodyNames(b);
   }
 }
 
@@ -110,7 +113,9 @@ TEST_F(DerivedCharts, AlternativeZodiacPutsTheZeroPointAtAries) {
   EnterAlternativeZodiac(6);  // Jupiter
   bool jupiter = false;
   for (int b : ListedBodies()) {
-    EXPECT_EQ(listLines(b), Shown(Norm360(positionTable(b, kApparentLongitude) - positionTable(kJupiter, kApparentLongitude)))) << bodyNames(b);
+    EXPECT_EQ(listLines(b), Shown(Norm360(positionTable(b, kApparentLongitude) -
+                                          positionTable(kJupiter, kApparentLongitude))))
+        << bodyNames(b);
     jupiter = jupiter || b == 6;
   }
   EXPECT_TRUE(jupiter);
@@ -332,7 +337,8 @@ TEST_F(SortAll, FieldsByKindOfBody) {
   for (int b : ListedBodies()) {
     const std::vector<std::string> f = Fields(b);
     std::string constellation;
-    ConstellationOf(positionTable(b, kRightAscension), positionTable(b, kDeclination), constellation);
+    ConstellationOf(positionTable(b, kRightAscension), positionTable(b, kDeclination),
+                    constellation);
     if (b >= kNodeBody && b <= kMidheavenBody) {
       // Node, apogee and angles: position, latitude, declination and constellation only.
       ASSERT_GE(f.size(), 4u) << bodyNames(b);

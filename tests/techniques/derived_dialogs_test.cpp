@@ -52,7 +52,9 @@ TEST_F(DerivedDialogs, HarmonicNineAsNovien) {
   EXPECT_EQ(LogCount("alert \"\" buttons \" NAVAMSA | NOVIEN\" default 1"), 1);
   for (int i = 1; i <= listCount; ++i) {
     const int b = listOrder(i);
-    EXPECT_EQ(listLines(b), CompactZodiacText(HarmonicLongitude(positionTable(b, kApparentLongitude), 9, true, chartConstants(kDisplayOffset))));
+    EXPECT_EQ(listLines(b),
+              CompactZodiacText(HarmonicLongitude(positionTable(b, kApparentLongitude), 9, true,
+                                                  chartConstants(kDisplayOffset))));
   }
   EXPECT_GT(listCount, 10);
 }
@@ -68,7 +70,8 @@ TEST_F(DerivedDialogs, HarmonicZeroOrEscEndsWithoutAListing) {
 }
 
 TEST_F(DerivedDialogs, MicroscopeRefusesAPairAtOneLongitude) {
-  positionTable(kMercury, kApparentLongitude) = positionTable(kSun, kApparentLongitude);  // Mercury on the Sun
+  positionTable(kMercury, kApparentLongitude) =
+      positionTable(kSun, kApparentLongitude);  // Mercury on the Sun
   Recording rec;
   RunCommand(35);
   EXPECT_EQ(LogCount("alert \"|THE TWO BODIES STAND|AT THE SAME LONGITUDE!\" buttons \"                              "
@@ -106,8 +109,8 @@ TEST_F(DerivedDialogs, OracleAnswersWithTheFirstPhraseOfADegree) {
     const int d = std::stoi(c.text.substr(at + 22));
     ASSERT_GE(d, 1);
     ASSERT_LE(d, 360);
-    EXPECT_EQ(c.text,
-              ZodiacTextsOf(d - chartConstants(kDisplayOffset)).longText + " S:  phrase of degree " + std::to_string(d) + " ");
+    EXPECT_EQ(c.text, ZodiacTextsOf(d - chartConstants(kDisplayOffset)).longText +
+                          " S:  phrase of degree " + std::to_string(d) + " ");
     EXPECT_EQ(c.y1, 12 * lineHeight);
     ++answers;
   }

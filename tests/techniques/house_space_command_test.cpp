@@ -103,12 +103,14 @@ TEST(Midpoints, PicturesPairsAndTheSequencePages) {
   // Each row's columns: midpoint M, sum, the arc d from the lower longitude l to the higher h,
   // Dexter 2h - l = M + 3d/2 and Sinister 2l - h = M - 3d/2 (mod 360). Printed to the minute:
   // the identities hold within the printed minute of each of the three values, 3.5 minutes.
-  const std::regex place("([ 0-9][0-9]),([0-9][0-9]) (Ari|Tau|Gem|Can|Leo|Vir|Lib|Sco|Sag|Cap|Aqu|Pis)");
+  const std::regex place(
+      "([ 0-9][0-9]),([0-9][0-9]) (Ari|Tau|Gem|Can|Leo|Vir|Lib|Sco|Sag|Cap|Aqu|Pis)");
   const std::string signs = "AriTauGemCanLeoVirLibScoSagCapAquPis";
   const auto places = [&](const std::string& l) {
     std::vector<double> out;
     for (std::sregex_iterator it(l.begin(), l.end(), place), end; it != end; ++it)
-      out.push_back(30.0 * (signs.find((*it)[3].str()) / 3) + std::stoi((*it)[1].str()) + std::stoi((*it)[2].str()) / 60.0);
+      out.push_back(30.0 * (signs.find((*it)[3].str()) / 3) + std::stoi((*it)[1].str()) +
+                    std::stoi((*it)[2].str()) / 60.0);
     return out;
   };
   const auto apart = [](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); };

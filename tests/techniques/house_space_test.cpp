@@ -107,7 +107,7 @@ TEST_F(HouseSpace, AspectarianPhasesOrbsAndParallels) {
     positionTable(b, kRightAscension) = lon;
     positionTable(b, kDeclination) = dec;
   };
-  elementsTable(kSun, 1) = 1.0;    // the Earth's orbit for the Sun
+  elementsTable(kSun, 1) = 1.0;        // the Earth's orbit for the Sun
   elementsTable(kMercury, 1) = 0.387;  // Mercury, the faster
   elementsTable(kJupiter, 1) = 5.2;    // Jupiter
   place(2, 100, 10);
@@ -240,10 +240,11 @@ TEST_F(HouseSpace, DirectedPromissorsReachTheirTargets) {
       }
       EXPECT_LT(std::fabs(d.arc), 100);
       EXPECT_EQ(listKeys(e), std::lround(std::fabs(d.arc) * 1e6));
-      double xpin[2] = {positionTable(d.promissor, kApparentLongitude), positionTable(d.promissor, kEclipticLatitude)};
+      double xpin[2] = {positionTable(d.promissor, kApparentLongitude),
+                        positionTable(d.promissor, kEclipticLatitude)};
       char err[256] = "";
-      const double h =
-          swe_house_pos(swe_degnorm(keptRamc + d.arc), kRadixLatitude, chartConstants(kTrueObliquity), s.system, xpin, err);
+      const double h = swe_house_pos(swe_degnorm(keptRamc + d.arc), kRadixLatitude,
+                                     chartConstants(kTrueObliquity), s.system, xpin, err);
       // Koch where the library gives a value (it gives none close to the Midheaven).
       if (err[0] != 0 || h < 1) {
         EXPECT_EQ(s.system, 'K');
@@ -337,20 +338,25 @@ TEST_F(HouseSpace, SpeculumObliqueAscensionsOfTheAnglesAndTheBodies) {
   const struct {
     const char* name;
     double ra, dec, ascension, pole;
-  } angles[] = {{"Ascendant", positionTable(kAscendantBody, kRightAscension), positionTable(kAscendantBody, kDeclination), ramc + 90, kRadixLatitude},
+  } angles[] = {{"Ascendant", positionTable(kAscendantBody, kRightAscension),
+                 positionTable(kAscendantBody, kDeclination), ramc + 90, kRadixLatitude},
                 {"Descendant", raDescendant, decDescendant, ramc + 270, kRadixLatitude},
-                {"Midheaven", positionTable(kMidheavenBody, kRightAscension), positionTable(kMidheavenBody, kDeclination), ramc, 0}};
+                {"Midheaven", positionTable(kMidheavenBody, kRightAscension),
+                 positionTable(kMidheavenBody, kDeclination), ramc, 0}};
   for (const auto& a : angles) {
     const double ra = a.ra, dec = a.dec;
     SpeculumRow(ra, dec, 103);
     // The angles to 1e-7 degree; the pole from a proportion of arcs 1 or 0 to the rounding of
     // MD / SA (1e-9).
-    EXPECT_NEAR(AngleDiff(ra + speculumTable(kFirstFurtherBody, 4), a.ascension), 0, 1e-6) << a.name;
+    EXPECT_NEAR(AngleDiff(ra + speculumTable(kFirstFurtherBody, 4), a.ascension), 0, 1e-6)
+        << a.name;
     EXPECT_NEAR(speculumTable(kFirstFurtherBody, 5), a.pole, 1e-6) << a.name;
   }
   for (int b = 1; b <= 10; ++b) {
     SpeculumRow(positionTable(b, kRightAscension), positionTable(b, kDeclination), b);
-    EXPECT_NEAR(AngleDiff(positionTable(b, kRightAscension) + speculumTable(b, 4), ObliqueAscension(b, b, 0)), 0, 1e-9)
+    EXPECT_NEAR(AngleDiff(positionTable(b, kRightAscension) + speculumTable(b, 4),
+                          ObliqueAscension(b, b, 0)),
+                0, 1e-9)
         << bodyNames(b);
   }
 }
@@ -362,7 +368,9 @@ TEST_F(HouseSpace, InZodiacoAPointThatNeverSetsLiesOnNoPole) {
   // ascensions.
   MakeRadix(false, 66.0);
   const double tanPhi = std::tan(66.0 * kDeg);
-  const auto circumpolar = [&](int b) { return std::fabs(tanPhi * std::tan(positionTable(b, kDeclination) * kDeg)) >= 1; };
+  const auto circumpolar = [&](int b) {
+    return std::fabs(tanPhi * std::tan(positionTable(b, kDeclination) * kDeg)) >= 1;
+  };
   ASSERT_TRUE(circumpolar(1));
   houseMenuCommand = 75;
   inZodiacoFlag = true;
@@ -424,7 +432,8 @@ TEST_F(HouseSpace, SouthOfTheEquatorTheHorizontalArcsConverge) {
         double xpin[2] = {std::atan2(std::sin(a) * std::cos(e) + std::tan(d) * std::sin(e), std::cos(a)) / kDeg,
                           std::asin(std::sin(d) * std::cos(e) - std::cos(d) * std::sin(e) * std::sin(a)) / kDeg};
         char err[256] = "";
-        const double h = swe_house_pos(swe_degnorm(kept + arc), latitude, chartConstants(kTrueObliquity), 'H', xpin, err);
+        const double h = swe_house_pos(swe_degnorm(kept + arc), latitude,
+                                       chartConstants(kTrueObliquity), 'H', xpin, err);
         EXPECT_NEAR(AngleDiff(30 * (h - 1), target), 0, 0.00011) << ra << " " << dec << " " << target;
         ++reached;
       }
@@ -463,7 +472,8 @@ TEST_F(HouseSpace, TheKeysGiveTheYearsOfTheirRates) {
   const double jd = kRadixJd;
   char err[256] = "";
   double sun[6];
-  ASSERT_GE(swe_calc_ut(jd, SE_SUN, SEFLG_SWIEPH | SEFLG_EQUATORIAL | SEFLG_SPEED, sun, err), 0) << err;
+  ASSERT_GE(swe_calc_ut(jd, SE_SUN, SEFLG_SWIEPH | SEFLG_EQUATORIAL | SEFLG_SPEED, sun, err), 0)
+      << err;
   const auto raAt = [&](double t) {
     double x[6];
     swe_calc_ut(t, SE_SUN, SEFLG_SWIEPH | SEFLG_EQUATORIAL, x, err);
@@ -550,13 +560,15 @@ TEST_F(HouseSpace, ParanEventsThatDoNotHappenAreMarkedTogether) {
     double when = 0;
     char err[256] = "";
     const int rc = swe_rise_trans(kRadixJd - 0.5, sweBodyNumbers(body), nullptr, SEFLG_SWIEPH,
-                                  SE_CALC_RISE | SE_BIT_DISC_CENTER | SE_BIT_NO_REFRACTION, geopos, 0, 0, &when, err);
+                                  SE_CALC_RISE | SE_BIT_DISC_CENTER | SE_BIT_NO_REFRACTION, geopos,
+                                  0, 0, &when, err);
     ASSERT_NE(rc, ERR) << err;
     const bool rises = rc == OK && when < kRadixJd + 0.5;
     // The sorted entries of the body's rising (code 3) and setting (code 0).
     for (int e = 1; e <= 4 * m; ++e) {
       const int order = listOrder(e), code = order % 4;
-      if ((code != 3 && code != 0) || points[order / 4 + (code > 0 ? 1 : 0) - 1].body != body) continue;
+      if ((code != 3 && code != 0) || points[order / 4 + (code > 0 ? 1 : 0) - 1].body != body)
+        continue;
       SCOPED_TRACE(bodyNames(body) + " code " + std::to_string(code));
       if (rises) {
         EXPECT_NE(listKeys(e), 3600000);
@@ -589,7 +601,8 @@ TEST_F(HouseSpace, TheSpeculumPutsTheAscendantOnTheHorizon) {
       ComputeChart(2, count);
       ComputeAngles();
       double cusps[13], ascmc[10];
-      ASSERT_EQ(swe_houses_armc(ramc, latitude, chartConstants(kTrueObliquity), 'P', cusps, ascmc), OK);
+      ASSERT_EQ(swe_houses_armc(ramc, latitude, chartConstants(kTrueObliquity), 'P', cusps, ascmc),
+                OK);
       double ecliptic[3] = {ascmc[0], 0, 1}, equatorial[3];
       swe_cotrans(ecliptic, equatorial, -chartConstants(kTrueObliquity));
       const double t = std::tan(latitude * kDeg) * std::tan(equatorial[1] * kDeg);
@@ -597,14 +610,16 @@ TEST_F(HouseSpace, TheSpeculumPutsTheAscendantOnTheHorizon) {
       SCOPED_TRACE("latitude " + std::to_string(latitude) + " jd " + std::to_string(jd));
       // The same Ascendant to well within the 0.001 degree printed.
       ASSERT_NEAR(AngleDiff(positionTable(kAscendantBody, kApparentLongitude), ascmc[0]), 0, 1e-6);
-      const SpeculumArcs a = SpeculumArcsOf(positionTable(kAscendantBody, kRightAscension), positionTable(kAscendantBody, kDeclination), true);
+      const SpeculumArcs a = SpeculumArcsOf(positionTable(kAscendantBody, kRightAscension),
+                                            positionTable(kAscendantBody, kDeclination), true);
       EXPECT_FALSE(a.below);
       EXPECT_EQ(a.fromHorizon, 0);
       // Half the last printed digit (0.001).
       EXPECT_NEAR(a.semiArc, diurnal, 0.0005);
       EXPECT_NEAR(a.diurnal, diurnal, 0.0005);
       EXPECT_NEAR(a.folded, diurnal, 0.0005);
-      EXPECT_FALSE(SpeculumRow(positionTable(kAscendantBody, kRightAscension), positionTable(kAscendantBody, kDeclination), 100));
+      EXPECT_FALSE(SpeculumRow(positionTable(kAscendantBody, kRightAscension),
+                               positionTable(kAscendantBody, kDeclination), 100));
       EXPECT_EQ(speculumTable(kAscendantBody, 2), 0);
       EXPECT_NEAR(speculumTable(kAscendantBody, 1), diurnal, 0.0005);
       EXPECT_NEAR(speculumTable(kAscendantBody, 3), 90, 0.0005);

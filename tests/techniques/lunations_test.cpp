@@ -175,7 +175,8 @@ TEST_F(Lunations, KeptTermsAreTheBooksTerms) {
         EclipseQuantities(p, mean, t);
         const double x = std::fabs(mean);
         const double bound = 0.6671 * 7.1e-6 * x * kDeg + 0.0259 * 3.51e-4 * x * kDeg + 1e-6 + 1e-5 + 6e-6;
-        const double error = std::fabs((t - mean) - BookPhaseTerms(Jd(radix) + chartConstants(kDeltaT) + mean, p));
+        const double error =
+            std::fabs((t - mean) - BookPhaseTerms(Jd(radix) + chartConstants(kDeltaT) + mean, p));
         worst = std::max(worst, error / bound);
         EXPECT_LT(error, bound) << year << " lunation " << k << " phase " << p;
       }

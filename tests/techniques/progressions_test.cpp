@@ -69,7 +69,8 @@ TEST_F(Progressions, ProgressedChartsLieAtTheirInstants) {
       char err[256];
       swe_calc(jdEt, sweBodies[b], SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NOGDEFL, x, err);
       const double tolerance = b == 1 ? 5.0 : 1.0;  // arcseconds
-      EXPECT_LT(std::fabs(AngleDiff(positionTable(b, kApparentLongitude), x[0])) * 3600, tolerance) << b;
+      EXPECT_LT(std::fabs(AngleDiff(positionTable(b, kApparentLongitude), x[0])) * 3600, tolerance)
+          << b;
     }
   }
   chartKind = kOtherChart;

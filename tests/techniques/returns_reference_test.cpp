@@ -272,7 +272,8 @@ TEST_F(Returns, LunarReturnsAgainstTheReference) {
     ComputeChart(0, 0);
     const double found = FindLunarReturn(radixMoon, julianCenturies);
     ComputeChart(2, 2);
-    EXPECT_LT(std::fabs(AngleDiff(positionTable(kMoon, kApparentLongitude), radixMoon)), 1.0 / 3600);
+    EXPECT_LT(std::fabs(AngleDiff(positionTable(kMoon, kApparentLongitude), radixMoon)),
+              1.0 / 3600);
     EXPECT_NEAR(DynamicalOurs(found), DynamicalRef(SweMoonCrossing(radixMoon, Jd(found) - 3)), kMoonCrossing);
   }
 }
@@ -321,9 +322,12 @@ TEST_F(Returns, SolarArcKeysAgainstTheSunsMotion) {
     EXPECT_EQ(RightAscensionArcToDays(0), 0);
     for (double arc : {0.25, 1.0, 10.0, 30.0, 60.0, 100.0, 179.5}) {
       SCOPED_TRACE(arc);
-      EXPECT_NEAR(SolarArcToDays(arc), SweSunCrossing(Norm360(sun + arc), radixJd) - radixJd, kKeyDays);
-      EXPECT_NEAR(SolarArcToDays(-arc), SweSunCrossing(Norm360(sun - arc), radixJd - 200) - radixJd, kKeyDays);
-      EXPECT_NEAR(RightAscensionArcToDays(arc), SweRightAscensionAdvance(radixJd, arc) - radixJd, kKeyDays);
+      EXPECT_NEAR(SolarArcToDays(arc), SweSunCrossing(Norm360(sun + arc), radixJd) - radixJd,
+                  kKeyDays);
+      EXPECT_NEAR(SolarArcToDays(-arc), SweSunCrossing(Norm360(sun - arc), radixJd - 200) - radixJd,
+                  kKeyDays);
+      EXPECT_NEAR(RightAscensionArcToDays(arc), SweRightAscensionAdvance(radixJd, arc) - radixJd,
+                  kKeyDays);
     }
   }
 }
@@ -333,7 +337,8 @@ TEST_F(Returns, SolarArcKeysAgainstTheSunsMotion) {
 // chart's rows, here Venus moved by 10 degrees).
 TEST_F(Returns, SolarArcKeysLeaveTheChartAsItWas) {
   ComputeChart(2, bodyCount);
-  positionTable(kVenus, kApparentLongitude) = Norm360(positionTable(kVenus, kApparentLongitude) + 10);
+  positionTable(kVenus, kApparentLongitude) =
+      Norm360(positionTable(kVenus, kApparentLongitude) + 10);
   const auto positions = positionTable;
   const auto constants = chartConstants;
   const double day = dayNumber, hours = utHours, sidereal = ramc;
@@ -376,7 +381,8 @@ TEST_F(Returns, SolarArcKeysEndWithTheSunsData) {
   EXPECT_TRUE(leftOut.Test(2));
   for (int r = 1; r <= n; ++r) EXPECT_LT(listKeys(r), 60 * 10000) << listLines(listOrder(r));
 
-  engine_test::SetInstant(engine_test::DayNumberOfJd(swe_julday(7999, 12, 31, 0, SE_GREG_CAL)), 40, 0);
+  engine_test::SetInstant(engine_test::DayNumberOfJd(swe_julday(7999, 12, 31, 0, SE_GREG_CAL)), 40,
+                          0);
   ComputeChart(2, bodyCount);
   ASSERT_FALSE(computedBodies.Test(2));
   StoreRadix();
@@ -417,12 +423,15 @@ TEST_F(Returns, SolarArcListingOfTheFixedChart) {
     if (moved == 0 || fixed == 0) continue;  // an angle
     const double aspect = text.substr(6, 3) == aspectCodes(1) ? 0 : 180;
     const double arc = Norm360(chartLongitudes(fixed) + aspect - chartLongitudes(moved));
-    const double refDays = SweSunCrossing(Norm360(radixTable(kSun, kApparentLongitude) + arc), kRadixJd) - kRadixJd;
+    const double refDays =
+        SweSunCrossing(Norm360(radixTable(kSun, kApparentLongitude) + arc), kRadixJd) - kRadixJd;
     SCOPED_TRACE(text);
     EXPECT_NEAR(listKeys(r) / 10000.0, refDays, kKeyDays);
     // Its converse partner (entry e + 6000): the same arc travelled backward, in the days the
     // Sun took to come to the radix place from that far behind it.
-    const double converseDays = kRadixJd - SweSunCrossing(Norm360(radixTable(kSun, kApparentLongitude) - arc), kRadixJd - 366.5);
+    const double converseDays =
+        kRadixJd -
+        SweSunCrossing(Norm360(radixTable(kSun, kApparentLongitude) - arc), kRadixJd - 366.5);
     EXPECT_NEAR(listKeys(e + 6000) / 10000.0, converseDays, kKeyDays);
   }
 }

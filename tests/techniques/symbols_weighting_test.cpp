@@ -78,7 +78,8 @@ TEST(WrapLines, EveryTextOnAsManyLinesAsItNeedsNothingCut) {
   EXPECT_GT(t277.size() - lines[0].size(), 78u);
   // No blank at all: broken at the line's end.
   const std::string solid(200, 'x');
-  EXPECT_EQ(WrapLines(solid), (std::vector<std::string>{solid.substr(0, 77), solid.substr(77, 77), solid.substr(154)}));
+  EXPECT_EQ(WrapLines(solid), (std::vector<std::string>{solid.substr(0, 77), solid.substr(77, 77),
+                                                        solid.substr(154)}));
 }
 
 // The phrases of a source file by degree, from the column `column`.
@@ -194,7 +195,8 @@ TEST_F(DegreeTexts, ListingOfTheChart) {
   EXPECT_GT(headers, 1);
   EXPECT_EQ(static_cast<int>(rec.Of(Op::Clear).size()), headers - 1);
   // The phrases of the Sun's degree follow its heading.
-  const int d = DegreeOfLongitude(positionTable(kSun, kApparentLongitude) + chartConstants(kDisplayOffset));
+  const int d =
+      DegreeOfLongitude(positionTable(kSun, kApparentLongitude) + chartConstants(kDisplayOffset));
   EXPECT_FALSE(rec.Texts(WrapLines("V: " + degreeSymbolTexts(d, 2) + " ")[0]).empty());
 }
 
@@ -265,7 +267,8 @@ class Weighting : public ::testing::Test {
     cuspTable(kFortunaSlot) = 222.2;
   }
   void Place(const std::vector<double>& longitudes) {
-    for (std::size_t i = 0; i < longitudes.size(); ++i) positionTable(static_cast<int>(i) + 1, kApparentLongitude) = longitudes[i];
+    for (std::size_t i = 0; i < longitudes.size(); ++i)
+      positionTable(static_cast<int>(i) + 1, kApparentLongitude) = longitudes[i];
     apparentSunLongitude = positionTable(kSun, kApparentLongitude);
   }
   static void Rulerships() {
@@ -496,7 +499,8 @@ TEST_F(Weighting, TheBoundsOfTheCriteria) {
   // from the Moon's declination ("pMoon" below 1); Venus 90 degrees from the node (its fourth
   // harmonic on the node's: "Node"); Mercury 115 degrees from the Sun ("triS" from 114 to 126),
   // Neptune 113 (none).
-  Place({At(12, 0), At(4, 10), At(8, 5), At(3, 3.3), At(9, 20), At(6, 22), At(6, 26), At(11, 0), At(8, 3), At(3, 20)});
+  Place({At(12, 0), At(4, 10), At(8, 5), At(3, 3.3), At(9, 20), At(6, 22), At(6, 26), At(11, 0),
+         At(8, 3), At(3, 20)});
   positionTable(kMoon, kDeclination) = 10;
   positionTable(kMars, kDeclination) = -10.7;
   ClearWeights();
@@ -514,7 +518,8 @@ TEST_F(Weighting, TheBoundsOfTheCriteria) {
   // Mars alone in the third house, the others in IV..IX: the hemisphere of the six houses X..III
   // holds Mars only.
   SetUp();
-  Place({At(4, 5), At(4, 15), At(5, 5), At(5, 15), At(3, 15), At(6, 5), At(7, 5), At(8, 5), At(9, 5), At(9, 15)});
+  Place({At(4, 5), At(4, 15), At(5, 5), At(5, 15), At(3, 15), At(6, 5), At(7, 5), At(8, 5),
+         At(9, 5), At(9, 15)});
   ClearWeights();
   WeightCriteria();
   ChartShapeScores();
@@ -523,7 +528,8 @@ TEST_F(Weighting, TheBoundsOfTheCriteria) {
   // there), every other planet in a sign it rules in both passes or through one that does: no
   // "disp", which takes four or more.
   SetUp();
-  Place({At(4, 10), At(9, 2), At(9, 4), At(2, 10), At(1, 10), At(9, 10), At(10, 10), At(11, 10), At(7, 20), At(8, 10)});
+  Place({At(4, 10), At(9, 2), At(9, 4), At(2, 10), At(1, 10), At(9, 10), At(10, 10), At(11, 10),
+         At(7, 20), At(8, 10)});
   Rulerships();
   EXPECT_EQ(traditional[6], "");
   EXPECT_EQ(modern[6], "");

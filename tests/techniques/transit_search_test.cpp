@@ -39,7 +39,8 @@ double RadixDay() { return DayOf(1990, 3, 5) + (9 + 5.5 / 60) / 24; }
 
 // The radix of a chart at a UT day number and a place (latitude north positive, longitude west
 // positive, degrees); by default the searches' radix.
-void StoreTestRadix(double day = RadixDay(), double latitude = 40.4167, double longitudeWest = 3.7) {
+void StoreTestRadix(double day = RadixDay(), double latitude = 40.4167,
+                    double longitudeWest = 3.7) {
   engine_test::ResetEngineState();
   InstallChartListing();
   chartClearedFlag = false;
@@ -152,7 +153,7 @@ ReferenceQuantity Quantity(const TransitSetup& setup, double target, double day)
     // The radix point of the other body (or the typed longitude), by its own place in the radix.
     const double point = setup.kind == kTransitUserLongitude ? setup.userLongitude
                          : helio                             ? radixHelioTable(setup.other, 1)
-                                                             : radixTable(setup.other, kApparentLongitude);
+                                 : radixTable(setup.other, kApparentLongitude);
     residual = Reduce(F * (a.value - point), 180);
     rate = F * a.rate;
   } else {
@@ -439,12 +440,13 @@ TEST_F(TransitSearch, BodiesAreSearchedOverTheirOwnData) {
   const std::vector<TransitHit> node = Search(Make(1, 98, 2, start, start + 3650, DefaultTransitStep(98)), 2);
   // The node returns to the radix Sun and its opposite point about every 9.3 years: the events of
   // the reference's mean node (the node of the test set-up) over the range, by a scan at 10 days.
-  EXPECT_EQ(node.size(), ScannedEvents(start, start + 3650, 10, radixTable(kSun, kApparentLongitude), [](double jdUt) {
-              double x[6];
-              char err[256];
-              swe_calc_ut(jdUt, SE_MEAN_NODE, SEFLG_SWIEPH, x, err);
-              return x[0];
-            }));
+  EXPECT_EQ(node.size(), ScannedEvents(start, start + 3650, 10,
+                                       radixTable(kSun, kApparentLongitude), [](double jdUt) {
+                                         double x[6];
+                                         char err[256];
+                                         swe_calc_ut(jdUt, SE_MEAN_NODE, SEFLG_SWIEPH, x, err);
+                                         return x[0];
+                                       }));
   // A slow body of 53..92 as the transiting body, against the moving Sun: conjunction and
   // opposition every year.
   const std::vector<TransitHit> tno = Search(Make(8, 60, 2, start, start + 3650, DefaultTransitStep(60), true), 2);
@@ -455,7 +457,8 @@ TEST_F(TransitSearch, BodiesAreSearchedOverTheirOwnData) {
   for (double d = start; d < start + 3650 + 1; d += 1) {
     dayNumber = std::min(d, start + 3650);
     ComputeChart(2, 60);
-    const double q = Reduce(positionTable(60, kApparentLongitude) - positionTable(kSun, kApparentLongitude), 180);
+    const double q = Reduce(
+        positionTable(60, kApparentLongitude) - positionTable(kSun, kApparentLongitude), 180);
     if (d > start) meetings += previous * q < 0 && std::fabs(previous - q) < 45;
     previous = q;
   }
@@ -463,11 +466,13 @@ TEST_F(TransitSearch, BodiesAreSearchedOverTheirOwnData) {
   const std::vector<TransitHit> vertex = Search(Make(1, 101, 100, start, start + 5, DefaultTransitStep(101)), 2);
   // Twice a day over the radix Ascendant and its opposite point: the reference's Vertex at the
   // radix place (3.7 degrees west), scanned every 0.002 day (it turns at most a degree in that).
-  EXPECT_EQ(vertex.size(), ScannedEvents(start, start + 5, 0.002, radixTable(kAscendantBody, kApparentLongitude), [](double jdUt) {
-              double cusps[13], ascmc[10];
-              swe_houses(jdUt, 40.4167, -3.7, 'P', cusps, ascmc);
-              return ascmc[3];
-            }));
+  EXPECT_EQ(vertex.size(),
+            ScannedEvents(start, start + 5, 0.002, radixTable(kAscendantBody, kApparentLongitude),
+                          [](double jdUt) {
+                            double cusps[13], ascmc[10];
+                            swe_houses(jdUt, 40.4167, -3.7, 'P', cusps, ascmc);
+                            return ascmc[3];
+                          }));
   // A body without data over the whole pass finds nothing and ends the pass.
   const std::vector<TransitHit> ceres = Search(Make(1, 93, 2, start, start + 365, 3), 2);
   EXPECT_TRUE(ceres.empty());
@@ -561,8 +566,8 @@ void ExpectTheFullTheorysEvents(const std::vector<FastModeCase>& cases) {
   for (const FastModeCase& c : cases) {
     for (int other : c.others) {
       SCOPED_TRACE(testing::Message() << c.name << ", other body " << other);
-      TransitSetup setup =
-          Make(c.kind, c.transiting, other, start, end, DefaultTransitStep(c.transiting), c.transitToTransit);
+      TransitSetup setup = Make(c.kind, c.transiting, other, start, end,
+                                DefaultTransitStep(c.transiting), c.transitToTransit);
       if (c.kind == kTransitHeliocentric) setup.step *= 2;
       SetTransitSearchState(setup);
       const double target = TransitTarget(setup);
@@ -577,12 +582,15 @@ void ExpectTheFullTheorysEvents(const std::vector<FastModeCase>& cases) {
         SetTransitSearchState(setup);
         abortFlag = false;
         const double d = 0.01;
-        const double before = EvaluateEventFunction(full[k] - d, setup.transiting, B, component, target);
-        const double after = EvaluateEventFunction(full[k] + d, setup.transiting, B, component, target);
+        const double before =
+            EvaluateEventFunction(full[k] - d, setup.transiting, B, component, target);
+        const double after =
+            EvaluateEventFunction(full[k] + d, setup.transiting, B, component, target);
         ClearSearchState();
         const double rate = std::fabs(WrapEventAngle(after - before)) / (2 * d);
         ASSERT_GT(rate, 0);
-        EXPECT_NEAR(fast[k], full[k], 3e-10 + 2 * 2 * 4e-11 / rate) << "event " << k << ", rate " << rate;
+        EXPECT_NEAR(fast[k], full[k], 3e-10 + 2 * 2 * 4e-11 / rate)
+            << "event " << k << ", rate " << rate;
       }
     }
   }
@@ -665,7 +673,8 @@ TEST_F(TransitSearch, FastModeFindsBothCrossingsAboutAStation) {
         // The side of the station's longitude that the planet reaches on both sides of it.
         const double side = ra > 0 ? -1 : 1;
         for (double apart : {0.7, 0.9, 1.2, 1.6}) {
-          SCOPED_TRACE(testing::Message() << "station at day " << station << ", pair " << apart << " steps apart");
+          SCOPED_TRACE(testing::Message()
+                       << "station at day " << station << ", pair " << apart << " steps apart");
           const double half = 0.5 * apart * h;
           const double target = Norm360(longitude + side * 0.5 * acceleration * half * half);
           TransitSetup setup = Make(kTransitConjunction, b.body, 2, 0, 0, h);
@@ -691,7 +700,8 @@ TEST_F(TransitSearch, FastModeFindsBothCrossingsAboutAStation) {
           pairs += full.size() == 2;
           ASSERT_EQ(fast.size(), full.size());
           for (std::size_t k = 0; k < full.size(); ++k)
-            EXPECT_NEAR(fast[k], full[k], 3e-10 + 2 * 2 * 4e-11 / std::fabs(rate(full[k]))) << "event " << k;
+            EXPECT_NEAR(fast[k], full[k], 3e-10 + 2 * 2 * 4e-11 / std::fabs(rate(full[k])))
+                << "event " << k;
         }
       }
       a = t;
@@ -706,7 +716,8 @@ TEST_F(TransitSearch, FastModeFindsBothCrossingsAboutAStation) {
 struct ReferenceCrossing {
   double day, rate;
 };
-std::vector<ReferenceCrossing> ReferenceCrossings(int body, double point, double start, double end, double scan) {
+std::vector<ReferenceCrossing> ReferenceCrossings(int body, double point, double start, double end,
+                                                  double scan) {
   auto off = [&](double day) { return Reduce(Reference(body, 1, false, day).value - point, 180); };
   std::vector<ReferenceCrossing> found;
   double a = start, fa = off(a);
@@ -748,27 +759,32 @@ TEST_F(TransitSearch, WorkedExamplesListTheReferencesEvents) {
     double start, end, scan;
     std::size_t events;
   } cases[] = {
-      {"Mercury over the radix Sun", DayOf(1950, 10, 21) + (2 + 57 / 60.0 + 7 / 3600.0) / 24, 3, DayOf(2024, 1, 1),
-       DayOf(2026, 1, 1), 0.25, 6},
-      {"Pluto over the radix Sun", DayOf(1950, 1, 5.5), 10, DayOf(2012, 1, 1), DayOf(2020, 1, 1), 2, 3},
+      {"Mercury over the radix Sun", DayOf(1950, 10, 21) + (2 + 57 / 60.0 + 7 / 3600.0) / 24, 3,
+       DayOf(2024, 1, 1), DayOf(2026, 1, 1), 0.25, 6},
+      {"Pluto over the radix Sun", DayOf(1950, 1, 5.5), 10, DayOf(2012, 1, 1), DayOf(2020, 1, 1), 2,
+       3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StoreTestRadix(c.radix, capeTownLatitude, capeTownLongitude);
     menuCommand = kTransitCommand;
     const double point = Reference(2, 1, false, c.radix).value;
-    const std::vector<ReferenceCrossing> reference = ReferenceCrossings(c.body, point, c.start, c.end, c.scan);
+    const std::vector<ReferenceCrossing> reference =
+        ReferenceCrossings(c.body, point, c.start, c.end, c.scan);
     ASSERT_EQ(reference.size(), c.events);
     std::vector<TransitHit> fullPrecision;
     for (int kind : {kTransitHighPrecision, kTransitConjunction}) {
       SCOPED_TRACE(kind);
-      const std::vector<TransitHit> hits = Search(Make(kind, c.body, 2, c.start, c.end, DefaultTransitStep(c.body)), 2);
+      const std::vector<TransitHit> hits =
+          Search(Make(kind, c.body, 2, c.start, c.end, DefaultTransitStep(c.body)), 2);
       ASSERT_EQ(hits.size(), reference.size());
       for (std::size_t k = 0; k < hits.size(); ++k) {
-        EXPECT_NEAR(hits[k].day, reference[k].day, 2.0 / 3600 / std::fabs(reference[k].rate)) << "event " << k;
+        EXPECT_NEAR(hits[k].day, reference[k].day, 2.0 / 3600 / std::fabs(reference[k].rate))
+            << "event " << k;
         // The fast mode at the full theory's instant, as in the searches over a century.
         if (kind == kTransitConjunction)
-          EXPECT_NEAR(hits[k].day, fullPrecision[k].day, 3e-10 + 2 * 2 * 4e-11 / std::fabs(reference[k].rate))
+          EXPECT_NEAR(hits[k].day, fullPrecision[k].day,
+                      3e-10 + 2 * 2 * 4e-11 / std::fabs(reference[k].rate))
               << "event " << k;
       }
       fullPrecision = hits;

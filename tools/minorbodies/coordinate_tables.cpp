@@ -239,7 +239,7 @@ void CheckAgainstEphemeris(const std::string& bytes, const std::vector<Job>& job
     const char* name;
     double referenceFirstJd;  // where the reference begins
     double firstJd, lastJd;   // where the tolerance holds
-    double tolerance;        // arcseconds, heliocentric direction
+    double tolerance;         // arcseconds, heliocentric direction
     const char* span;
   } references[] = {
       {11, SE_CHIRON, "Chiron", chironFirstJd, jd1900, jd2100, 3.0, "1900..2100"},

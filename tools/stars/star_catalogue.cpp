@@ -18,7 +18,6 @@ using tools::ParseNumberItem;
 
 namespace {
 
-
 // Bytes a..b (1-based) of a fixed-format line; bytes beyond its end are blanks.
 std::string Field(const std::string& line, std::size_t a, std::size_t b) {
   std::string out;
