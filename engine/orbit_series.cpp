@@ -11,7 +11,21 @@
 namespace tavix {
 
 namespace {
+
+// The reduction between a plane inclined by tan^2(i/2) = y and its reference plane, degrees, from
+// the sines of 2x..10x: toward the reference plane (direction <= 0) or from it.
+inline double ReductionSeries(double y, double s1, double s2, double s3, double s4, double s5,
+                              int direction) {
+  const double y2 = y * y, y3 = y2 * y, y4 = y3 * y, y5 = y4 * y;
+  double R;
+  if (direction <= 0)
+    R = -y * s1 + (y2 / 2) * s2 - (y3 / 3) * s3 + (y4 / 4) * s4 - (y5 / 5) * s5;
+  else
+    R = y * s1 + (y2 / 2) * s2 + (y3 / 3) * s3 + (y4 / 4) * s4 + (y5 / 5) * s5;
+  return R / kDeg;
 }
+
+}  // namespace
 
 double ReduceLongitude(int kind, double x, int direction) {
   double y;
@@ -25,20 +39,13 @@ double ReduceLongitude(int kind, double x, int direction) {
   }
   double s1, s2, s3, s4, s5;
   MultipleAngleSines(Norm360(2.0 * x), s1, s2, s3, s4, s5);
-  const double y2 = y * y, y3 = y2 * y, y4 = y3 * y, y5 = y4 * y;
-  double R;
-  if (direction <= 0)
-    R = -y * s1 + (y2 / 2) * s2 - (y3 / 3) * s3 + (y4 / 4) * s4 - (y5 / 5) * s5;
-  else
-    R = y * s1 + (y2 / 2) * s2 + (y3 / 3) * s3 + (y4 / 4) * s4 + (y5 / 5) * s5;
-  R /= kDeg;
+  const double R = ReductionSeries(y, s1, s2, s3, s4, s5, direction);
   return kind == 2 ? x + R : R;
 }
 
 void ReduceEquatorLongitudes(const double x[], int n, int direction, double out[]) {
   const double c = chartConstants(kCosObliquity);
   const double y = (1.0 - c) / (1.0 + c);
-  const double y2 = y * y, y3 = y2 * y, y4 = y3 * y, y5 = y4 * y;
   for (int b = 0; b < n; b += 4) {
     const int m = n - b < 4 ? n - b : 4;
     double a[4] = {0, 0, 0, 0}, sine[4], cosine[4];
@@ -47,13 +54,7 @@ void ReduceEquatorLongitudes(const double x[], int n, int direction, double out[
     for (int i = 0; i < m; ++i) {
       double s1, s2, s3, s4, s5;
       MultipleAngleSinesOf(sine[i], cosine[i], s1, s2, s3, s4, s5);
-      double R;
-      if (direction <= 0)
-        R = -y * s1 + (y2 / 2) * s2 - (y3 / 3) * s3 + (y4 / 4) * s4 - (y5 / 5) * s5;
-      else
-        R = y * s1 + (y2 / 2) * s2 + (y3 / 3) * s3 + (y4 / 4) * s4 + (y5 / 5) * s5;
-      R /= kDeg;
-      out[b + i] = x[b + i] + R;
+      out[b + i] = x[b + i] + ReductionSeries(y, s1, s2, s3, s4, s5, direction);
     }
   }
 }
