@@ -396,8 +396,9 @@ struct SearchRun {
   double finderRoot = 0;  // the root the finder gave for it (before the full theory's polish)
   InstantProfile grid;    // what the instants of the finder's steps compute
   // The phenomena search's grid in the fast mode's theories, chosen for the run: a phenomenon in
-  // geocentric longitude whose bounds are known, over a range inside the fast mode's years.
-  bool fastGrid = false;
+  // geocentric longitude whose bounds are known, over a range inside the fast mode's years; with
+  // the Moon by its short series where it is one of the bodies.
+  bool fastGrid = false, shortMoon = false;
   double jump = 0;  // of the searched quantity, 0 for none
 
   bool Continues(double t, int b1, int b2, int c, double h, double x) const {
@@ -439,8 +440,9 @@ constexpr double kElongationSlowest = kMoonSlowest - 1.02;
 // the earliest instant at which the Moon's model of the motion (MoonLongitudeChange), less the
 // Sun's motion at its rate of the sample, brings the value F (Sun - Moon) or F (Moon - Sun) from
 // f to 0, or to the jump at 180, less the models' errors at the slowest elongation: the Moon's
-// model error and the change of the Sun's rate (kMotionBounds) over the span.
-double MoonSunNextChange(double t, double f, double rate) {
+// model error and the change of the Sun's rate (kMotionBounds) over the span, and where the
+// samples take the short lunar series, twice its error (at the sample and at the change).
+double MoonSunNextChange(double t, double f, double rate, bool shortSeries) {
   const double F = phenomenonParameter;
   if (!(F > 0) || !std::isfinite(rate) || rate == 0) return kNoRate;
   // The value turned so that it rises: below 0 it reaches 0, above it the jump.
@@ -458,15 +460,17 @@ double MoonSunNextChange(double t, double f, double rate) {
   }
   const double days = (T - T0) * 36525.0;
   const double sunError = 0.5 * kMotionBounds[2].longitude * days * days;
-  return t + days - (MoonLongitudeModelError(T) + sunError) / kElongationSlowest;
+  const double shortError = shortSeries ? 2 * ShortLunarSeriesError(T) : 0;
+  return t + days - (MoonLongitudeModelError(T) + sunError + shortError) / kElongationSlowest;
 }
 
 // What bounds the searched quantity of a kind of the phenomena search in the geocentric
 // longitude of bodies 1..10, tropical and geocentric as PhenomenonLongitudeRate reports its rate:
 // the aspects (F times the difference of the two) and the user position, both wrapped (unwrapped
 // they jump by 360 where a longitude passes 0), and the sign ingresses (half the longitude, which
-// jumps at 15). Nothing is known of the other kinds.
-RootFinderBounds PhenomenonQuantityBounds(int body1, int body2, int component) {
+// jumps at 15). Nothing is known of the other kinds. `shortSeries`: the samples take the short
+// lunar series.
+RootFinderBounds PhenomenonQuantityBounds(int body1, int body2, int component, bool shortSeries) {
   RootFinderBounds b;
   if (helioSearchFlag || starSearchFlag || siderealFlag || topocentricFlag || component != 1)
     return b;
@@ -476,7 +480,9 @@ RootFinderBounds PhenomenonQuantityBounds(int body1, int body2, int component) {
       if (body2 == 0 || !(phenomenonParameter > 0)) return b;
       b = TransitQuantityBounds(1, body1, body2, phenomenonParameter);
       if (b.acceleration >= 0 && ((body1 == 1 && body2 == 2) || (body1 == 2 && body2 == 1)))
-        b.nextChange = MoonSunNextChange;
+        b.nextChange = [shortSeries](double t, double f, double rate) {
+          return MoonSunNextChange(t, f, rate, shortSeries);
+        };
       return b;
     case kSignIngress:
       b = TransitQuantityBounds(1, body1, 0, 0.5);
@@ -515,19 +521,20 @@ constexpr double kChordMinimum = 1e-5;
 // hundred units of a day number's last place.
 constexpr double kNoiseStep = 1e-7;
 
-// Bounds of the full theory's geocentric longitude of the Sun..Mars near a root, for proving the
-// polish's last Newton step: |f''| (kMotionBounds), |f'''| and the largest change of the bias of
-// the reported rate (the light time's and the aberration's change), in degrees per day cubed and
-// squared: twice the largest measured by differences of the values over 0.002 day and of the
-// rates over 0.05 day, every 0.37 day of 1800..2200 and every 3.7 days of 600..3400. The values
-// of Jupiter and beyond step where their tables change records, and take no such bound.
+// Bounds of the full theory's geocentric longitude of the Moon and the Sun..Mars near a root, for
+// proving the polish's last Newton step: |f''| (kMotionBounds), |f'''| and the largest change of
+// the bias of the reported rate (the light time's and the aberration's change; the Moon's leaves
+// out the precession and the change of nutation), in degrees per day cubed and squared: twice the
+// largest measured by differences of the values over 0.002 day and of the rates over 0.05 day,
+// every 0.37 day of 1800..2200 and every 3.7 days of 600..3400 (the Moon's: 0.21 and 3.2e-5). The
+// values of Jupiter and beyond step where their tables change records, and take no such bound.
 struct PolishBounds {
   double acceleration = -1;  // below 0: nothing known, every step is evaluated
   double jerk = 0, biasChange = 0;
   double noise = 0;  // of the values between neighbouring instants
 };
-constexpr double kPolishJerk[6] = {0, 0, 8e-5, 0.1, 0.01, 0.002};
-constexpr double kPolishBiasChange[6] = {0, 0, 5e-5, 2e-3, 2e-3, 1e-3};
+constexpr double kPolishJerk[6] = {0, 0.42, 8e-5, 0.1, 0.01, 0.002};
+constexpr double kPolishBiasChange[6] = {0, 7e-5, 5e-5, 2e-3, 2e-3, 1e-3};
 
 PolishBounds LongitudePolishBounds(int body, double factor) {
   PolishBounds b;
@@ -537,6 +544,32 @@ PolishBounds LongitudePolishBounds(int body, double factor) {
   b.jerk = f * kPolishJerk[body];
   b.biasChange = f * kPolishBiasChange[body];
   b.noise = f * kValueNoise;
+  return b;
+}
+
+// The same for a phenomenon in geocentric longitude whose quantity PhenomenonQuantityBounds bounds
+// (the aspects, times their factor, the sign ingresses, half the longitude, and the user
+// position) of the Moon and the Sun..Mars: the bounds of its bodies added, times the factor.
+PolishBounds PhenomenonPolishBounds(int body1, int body2) {
+  PolishBounds b;
+  const double factor = searchKind == kGeocentricAspects ? phenomenonParameter
+                        : searchKind == kSignIngress     ? 0.5
+                        : searchKind == kUserPosition    ? 1
+                                                         : 0;
+  if (!(factor > 0)) return b;
+  double acceleration = 0, jerk = 0, biasChange = 0, noise = 0;
+  for (int body : {body1, body2}) {
+    if (body == 0) continue;
+    if (body < 1 || body > 5) return b;
+    acceleration += kMotionBounds[body].longitude;
+    jerk += kPolishJerk[body];
+    biasChange += kPolishBiasChange[body];
+    noise += kValueNoise;
+  }
+  b.acceleration = factor * acceleration;
+  b.jerk = factor * jerk;
+  b.biasChange = factor * biasChange;
+  b.noise = factor * noise;
   return b;
 }
 
@@ -703,11 +736,14 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
       bounds = TransitQuantityBounds(component, body1, moving, component == 1 ? harmonicFactor : 1);
       if (!wrapAngleFlag) bounds.jump = 0;
     }
-    run.fastGrid = false;
+    run.fastGrid = run.shortMoon = false;
     if (!transit) {
-      bounds = PhenomenonQuantityBounds(body1, body2, component);
-      run.fastGrid =
-          bounds.acceleration >= 0 && InFastModeWindow(t) && InFastModeWindow(searchEndDay);
+      // The grid of the fast theories takes the Moon by its short series too.
+      const bool window = InFastModeWindow(t) && InFastModeWindow(searchEndDay);
+      const bool moon = body1 == 1 || body2 == 1;
+      bounds = PhenomenonQuantityBounds(body1, body2, component, window && moon);
+      run.fastGrid = bounds.acceleration >= 0 && window;
+      run.shortMoon = run.fastGrid && moon;
     }
     if (wrapAngleFlag && bounds.jump == 0 && bounds.acceleration < 0) bounds.jump = 180;
     if (transit && !helioSearchFlag && !transitToTransitFlag && body1 == 1 && component == 1 &&
@@ -725,7 +761,8 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   // A root of the fast mode is the full theory's to the printed minute only after a polish: the
   // fast mode computes the Sun and Mercury..Neptune, and every other body whose geocentric place
   // takes the Earth (Pluto, the minor bodies) carries the fast Sun's error; it leaves the Moon
-  // within 3e-10 degree, and the lunar points and the angles take none of it. Its bracket's
+  // within 3e-10 degree, and the lunar points and the angles take none of it. The phenomena
+  // search's grid takes the Moon by its short series too, which its polish refines. Its bracket's
   // estimate is where the polish starts.
   auto fastTheory = [](int body) { return body >= 2 && body <= 9; };
   auto fastPlace = [](int body) {
@@ -735,7 +772,8 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   // The transit search sets the fast mode for its passes; the phenomena search asks for the fast
   // theories in its grid's profile alone.
   const bool fastGrid = transit ? fastModeFlag : run.fastGrid;
-  const bool polish = fastGrid && (fastPlace(body1) || (moving2 && fastPlace(body2)));
+  const bool polish =
+      fastGrid && (fastPlace(body1) || (moving2 && fastPlace(body2)) || (!transit && run.shortMoon));
   run.finder->SetRefinement(!polish);
   const bool longitudeTransit = transit && component == 1 && !helioSearchFlag && !starSearchFlag &&
                                 searchKind != kTransitDeclination &&
@@ -746,6 +784,10 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
   // the sidereal time): their instants need no more than the fast mode's longitudes.
   const bool fastOnly = fastTheory(body1) && (!moving2 || fastTheory(body2)) && !topocentricFlag &&
                         (timeKind < kApparentSolarTime || timeKind > kSunsetTime);
+  // The same with the Moon among them.
+  auto fastOrMoonBody = [&](int body) { return fastTheory(body) || body == 1; };
+  const bool fastOrMoon = fastOrMoonBody(body1) && (!moving2 || fastOrMoonBody(body2)) &&
+                          !topocentricFlag && (timeKind < kApparentSolarTime || timeKind > kSunsetTime);
   for (;;) {
     double root = from;
     EventRootFinder::Result result;
@@ -758,10 +800,14 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     run.grid.longitudesOnly = polish && (longitudeTransit || !transit);
     run.grid.sunPlace = sunPlace;
     run.grid.fastTheory = polish && !transit;
+    run.grid.shortLunarSeries = polish && !transit && run.shortMoon;
     if (polish && (longitudeTransit || !transit) && fastOnly)
       run.grid.instant = InstantSetUp::kFastLongitudes;
-    // The Moon sets up its own arguments: a phenomenon of the Moon and a body of the fast mode
-    // takes no more of the instant than the full theory's longitudes.
+    // The Moon sets up its own arguments, and its short series takes no matrices: a phenomenon of
+    // the Moon and bodies of the fast mode takes no more of the instant than the fast mode's
+    // longitudes.
+    else if (polish && !transit && !topocentricFlag && run.shortMoon && fastOrMoon)
+      run.grid.instant = InstantSetUp::kFastLongitudes;
     else if (polish && !transit && !topocentricFlag)
       run.grid.instant = InstantSetUp::kLongitudes;
     result = run.finder->Next(from, root);
@@ -799,6 +845,14 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
         carry = [body1, body2, component](double evaluated, double end, double bias) {
           const double longitudeBias = harmonicFactor != 0 ? bias / harmonicFactor : 0;
           MoveTransitToRoot(evaluated, end, body1, body2, component, longitudeBias);
+        };
+      } else if (!transit && !topocentricFlag &&
+                 (timeKind < kApparentSolarTime || timeKind > kSunsetTime)) {
+        // A phenomenon of the polished kinds in longitude likewise: the places carried by their
+        // rates (the bias of the reported rate, below 1e-9 degree over the step, left out).
+        bounds = PhenomenonPolishBounds(body1, moving2 ? body2 : 0);
+        carry = [body1, body2](double evaluated, double end, double) {
+          MovePhenomenonToRoot(evaluated, end, body1, body2);
         };
       }
       // The polish evaluates no instant before the event returned last (or the run's start) nor

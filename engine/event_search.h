@@ -81,13 +81,15 @@ double SignIngressFunction(double x);
 // search's in longitude that EvaluateEventFunction gives rates of), the steps whose sign a value
 // already proves are not evaluated and the refinement takes Newton steps; the events
 // are those of evaluating every step. The phenomena search's grid in those quantities computes the
-// Sun and Mercury..Neptune by the fast mode's theories (InstantProfile::fastTheory) where the whole
-// range lies in the fast mode's years; fastModeFlag stays as its caller set it. A root found in the
-// fast planetary mode (fastModeFlag, or that grid), of
-// every body whose place the fast mode's theories reach (the Sun and Mercury..Neptune, and the
-// Sun's error in the geocentric places of Pluto and the minor bodies), is polished by the full
-// theory inside the step that bracketed it (or beyond the end whose sign the fast mode's error
-// changed, within a step), and dropped where the full theory has none there.
+// Sun and Mercury..Neptune by the fast mode's theories (InstantProfile::fastTheory) and the Moon by
+// its short series (InstantProfile::shortLunarSeries) where the whole range lies in the fast mode's
+// years; fastModeFlag stays as its caller set it. A root found in the fast planetary mode
+// (fastModeFlag, or that grid), of every body whose place the fast mode's theories reach (the Sun
+// and Mercury..Neptune, and the Sun's error in the geocentric places of Pluto and the minor bodies;
+// in that grid the Moon too), is polished by the full theory inside the step that bracketed it (or
+// beyond the end whose sign the fast mode's error changed, within a step), and dropped where the
+// full theory has none there; of the Moon and the Sun..Mars the polish may end on a last Newton
+// step that the bounds of their motion prove, the places carried there by their rates.
 // No sign change before searchEndDay sets abortFlag and returns searchEndDay. A stop request
 // (abortFlag, cancelFlag) ends the stepping or the refinement at once; a value returned with
 // either flag set, or lying at or past searchEndDay, is no event. dayNumber and the position

@@ -76,46 +76,112 @@ struct LunarRowAngles {
 };
 LunarRowAngles lunarRows;
 
-// The multipliers of the two lunar tables by column, each column padded to a whole number of
+// The rows of the lunar series that a sum takes: of each block (the main rows of a coordinate, and
+// its rows of each power of T) the first ones, which hold its largest amplitudes.
+struct LunarRowCounts {
+  int main[4] = {};      // coordinates 1..3
+  int extra[4][6] = {};  // coordinates 1..3, slots 2..5 (powers 0..3 of T)
+};
+
+// The multipliers of the rows a sum takes by column, each column padded to a whole number of
 // vectors, with the columns used by each block of eight rows (bit j - 1 for column j), and the
-// amplitudes one after another; made anew whenever the tables were loaded again.
+// amplitudes one after another; made anew whenever the tables were loaded again. The rows of a
+// coordinate of amplitude `threshold` or more (seconds of arc, km for the distance) are taken, all
+// rows where it is 0.
 struct LunarColumns {
   static constexpr int kExtraRows = kLunarRows - kLunarMainRows;
-  static constexpr int kMainStride = (kLunarMainRows + 7) / 8 * 8;
-  static constexpr int kExtraStride = (kExtraRows + 7) / 8 * 8;
+  explicit LunarColumns(const double (&thresholds)[4]) {
+    for (int c = 1; c <= 3; ++c) threshold[c] = thresholds[c];
+  }
+  double threshold[4] = {};
   std::uint32_t version = 0;
   bool made = false;
+  LunarRowCounts counts;
+  int mainRows = 0, extraRows = 0, mainStride = 0, extraStride = 0;
+  // The amplitudes left out in longitude (seconds of arc) of the main rows and of the rows of each
+  // power of T, and in latitude.
+  double leftOut[4] = {}, latitudeLeftOut[4] = {};
   std::vector<double> main, extra;
   std::vector<std::uint16_t> mainBlocks, extraBlocks;
   double mainAmplitude[kLunarMainRows], extraSine[kExtraRows], extraCosine[kExtraRows];
   double zeros[kLunarMainRows] = {};
 
+  // The first rows of amplitude `threshold` or more among `count` rows from `first` (1-based).
+  template <typename Amplitude>
+  static int Kept(int first, int count, double threshold, Amplitude amplitude) {
+    int k = 0;
+    while (k < count && amplitude(first + k) >= threshold) ++k;
+    return k;
+  }
+
+  // Rows `from` (table rows, 1-based, `rows` of them, kept ones first) into the columns at `at`.
   template <typename Table>
-  static void ByColumn(const Table& table, int rows, int columns, int stride,
+  static void ByColumn(const Table& table, const std::vector<int>& from, int columns, int stride,
                        std::vector<double>& out, std::vector<std::uint16_t>& blocks) {
     out.assign(static_cast<std::size_t>(columns) * stride, 0.0);
     blocks.assign(static_cast<std::size_t>(stride / 8), 0);
     for (int j = 1; j <= columns; ++j)
-      for (int r = 1; r <= rows; ++r) {
-        out[(j - 1) * stride + r - 1] = table(r, j);
-        if (table(r, j) != 0) blocks[(r - 1) / 8] |= static_cast<std::uint16_t>(1u << (j - 1));
+      for (std::size_t k = 0; k < from.size(); ++k) {
+        const double x = table(from[k], j);
+        out[(j - 1) * stride + k] = x;
+        if (x != 0) blocks[k / 8] |= static_cast<std::uint16_t>(1u << (j - 1));
       }
   }
 
   void Make() {
     if (made && version == seriesTablesVersion) return;
-    ByColumn(lunarMainTerms, kLunarMainRows, 4, kMainStride, main, mainBlocks);
-    ByColumn(lunarExtraTerms, kExtraRows, 13, kExtraStride, extra, extraBlocks);
-    for (int r = 1; r <= kLunarMainRows; ++r) mainAmplitude[r - 1] = lunarMainTerms(r, 5);
-    for (int r = 1; r <= kExtraRows; ++r) {
-      extraSine[r - 1] = lunarExtraTerms(r, 14);
-      extraCosine[r - 1] = lunarExtraTerms(r, 15);
+    std::vector<int> mainFrom, extraFrom;
+    int mainRow = 1, extraRow = 1;
+    for (double& x : leftOut) x = 0;
+    for (double& x : latitudeLeftOut) x = 0;
+    for (int c = 1; c <= 3; ++c) {
+      const int count = vsop87Index(1, c, 1);
+      auto mainAmplitudeOf = [](int r) { return std::fabs(lunarMainTerms(r, 5)); };
+      const int kept = Kept(mainRow, count, threshold[c], mainAmplitudeOf);
+      counts.main[c] = kept;
+      for (int k = 0; k < count; ++k) {
+        if (k < kept) mainFrom.push_back(mainRow + k);
+        else if (c == 1) leftOut[0] += mainAmplitudeOf(mainRow + k);
+        else if (c == 2) latitudeLeftOut[0] += mainAmplitudeOf(mainRow + k);
+      }
+      mainRow += count;
+      for (int s = 2; s <= 5; ++s) {
+        const int n = vsop87Index(1, c, s);
+        auto extraAmplitudeOf = [](int r) {
+          return std::hypot(lunarExtraTerms(r, 14), lunarExtraTerms(r, 15));
+        };
+        const int keptExtra = Kept(extraRow, n, threshold[c], extraAmplitudeOf);
+        counts.extra[c][s] = keptExtra;
+        for (int k = 0; k < n; ++k) {
+          if (k < keptExtra) extraFrom.push_back(extraRow + k);
+          else if (c == 1) leftOut[s - 2] += extraAmplitudeOf(extraRow + k);
+          else if (c == 2) latitudeLeftOut[s - 2] += extraAmplitudeOf(extraRow + k);
+        }
+        extraRow += n;
+      }
+    }
+    mainRows = static_cast<int>(mainFrom.size());
+    extraRows = static_cast<int>(extraFrom.size());
+    mainStride = (mainRows + 7) / 8 * 8;
+    extraStride = (extraRows + 7) / 8 * 8;
+    ByColumn(lunarMainTerms, mainFrom, 4, mainStride, main, mainBlocks);
+    ByColumn(lunarExtraTerms, extraFrom, 13, extraStride, extra, extraBlocks);
+    for (int k = 0; k < mainRows; ++k) mainAmplitude[k] = lunarMainTerms(mainFrom[k], 5);
+    for (int k = 0; k < extraRows; ++k) {
+      extraSine[k] = lunarExtraTerms(extraFrom[k], 14);
+      extraCosine[k] = lunarExtraTerms(extraFrom[k], 15);
     }
     version = seriesTablesVersion;
     made = true;
   }
 };
-LunarColumns lunarColumns;
+constexpr double kAllRows[4] = {0, 0, 0, 0};
+// The short series: in longitude the rows of 0.3" or more, in latitude of 1" or more, in
+// distance of 3 km or more (193 of the 1443 rows).
+constexpr double kShortRows[4] = {0, 0.3, 1.0, 3.0};
+LunarColumns lunarColumns(kAllRows), shortLunarColumns(kShortRows);
+// The rows of the short series at the instant summed last.
+LunarRowAngles shortLunarRows;
 
 // Under SeriesReuse::kScattered (a root finder) the rows of the instants that
 // follow one whose angles were computed (a bracket and the steps inside it) come from those angles
@@ -129,10 +195,11 @@ LunarColumns lunarColumns;
 //   Moon's motion), and its rate by less than 3e-5 per century. A search refreshes its rows once
 //   in that span instead of every few events;
 // - within a hair's breadth of the sines and cosines made last, these turned by x = rate dT,
-//   with sin x = x - x^3/6 and cos x = 1 - x^2/2 + x^4/24 for |x| <= 1e-4 radian, whose errors
-//   (x^5/120, x^6/720) lie below 1e-22.
+//   with sin x = x - x^3/6 + x^5/120 and cos x = 1 - x^2/2 + x^4/24 - x^6/720 for |x| <= 1e-3
+//   radian (a polish's steps, up to 1e-3 day), whose errors (x^7/5040, x^8/40320) lie below
+//   1e-24; the rates' change over that span, acceleration dT, moves x by less than 1e-18.
 constexpr double kRowStepLimit = 200.0 / 36525.0;
-constexpr double kRowTurnLimit = 1e-4;
+constexpr double kRowTurnLimit = 1e-3;
 struct LunarRowBase {
   bool valid = false;
   std::uint32_t version = 0;
@@ -150,20 +217,56 @@ LunarRowBase lunarRowBase;
 bool fittingLunarSegment = false;
 SeriesReuse fittingReuse = SeriesReuse::kNone;
 
+// The sums of the rows of `m` at the instant of the arguments (degrees, rates per century) into
+// the work rows `r`: the angles, their rates, sines and cosines.
+void SumRowAngles(const LunarColumns& m, LunarRowAngles& r, int mainRows, int extraRows,
+                  const double* args) {
+  LunarAngles(m.main.data(), m.mainStride, 4, mainRows, m.mainBlocks.data(), args,
+              lunarArgumentRates, r.angle, r.rate);
+  LunarAngles(m.extra.data(), m.extraStride, 13, extraRows, m.extraBlocks.data(), args,
+              lunarArgumentRates, r.angle + kLunarMainRows, r.rate + kLunarMainRows);
+  SinCosArray(r.angle, mainRows, r.sine, r.cosine);
+  SinCosArray(r.angle + kLunarMainRows, extraRows, r.sine + kLunarMainRows,
+              r.cosine + kLunarMainRows);
+}
+
+// The rows of the first n coordinates of `m`, main and extra.
+void RowsOfCoordinates(const LunarColumns& m, int n, int& mainRows, int& extraRows) {
+  mainRows = extraRows = 0;
+  for (int c = 1; c <= 3 && c <= n; ++c) {
+    mainRows += m.counts.main[c];
+    for (int s = 2; s <= 5; ++s) extraRows += m.counts.extra[c][s];
+  }
+}
+
+// The sums over the rows of `m` for the coordinates 1..n (the others 0) and their derivatives by
+// T, from the rows' sines, cosines and rates.
+void SumOfRows(const LunarColumns& m, const double* sine, const double* cosine,
+               const double* rowRate, double T, int n, double* total, double* rate);
+
 // The sum of the lunar series for the coordinates 1..n (the others 0) and its derivative by T:
 // longitude and latitude in seconds of arc, the distance in km less its constant, without the
 // mean longitude. The rows of coordinates past n are not evaluated. Under kScattered the rows are
-// kept for the instants that follow, and taken from those kept where they are near.
-void SumLunarRows(double T, int n, double* total, double* rate, SeriesReuse reuse) {
-  int mainRows = 0, extraRows = 0;
-  for (int c = 1; c <= 3 && c <= n; ++c) {
-    mainRows += vsop87Index(1, c, 1);
-    for (int s = 2; s <= 5; ++s) extraRows += vsop87Index(1, c, s);
+// kept for the instants that follow, and taken from those kept where they are near. With
+// `shortSeries` only the rows of the short series are summed, afresh at each instant.
+void SumLunarRows(double T, int n, double* total, double* rate, SeriesReuse reuse,
+                  bool shortSeries = false) {
+  const double* args = lunarSeriesArguments.data();
+  if (shortSeries) {
+    LunarColumns& m = shortLunarColumns;
+    m.Make();
+    LunarRowAngles& r = shortLunarRows;
+    int mainRows, extraRows;
+    RowsOfCoordinates(m, n, mainRows, extraRows);
+    SumRowAngles(m, r, mainRows, extraRows, args);
+    SumOfRows(m, r.sine, r.cosine, r.rate, T, n, total, rate);
+    return;
   }
   LunarRowAngles& r = lunarRows;
-  const double* args = lunarSeriesArguments.data();
   LunarColumns& m = lunarColumns;
   m.Make();
+  int mainRows, extraRows;
+  RowsOfCoordinates(m, n, mainRows, extraRows);
   LunarRowBase& base = lunarRowBase;
   const bool moved = reuse == SeriesReuse::kScattered;
   const bool known = moved && !fittingLunarSegment && base.valid && base.version == m.version;
@@ -190,19 +293,14 @@ void SumLunarRows(double T, int n, double* total, double* rate, SeriesReuse reus
     base.sineMain = mainRows;
     base.sineExtra = extraRows;
   } else {
-    LunarAngles(m.main.data(), LunarColumns::kMainStride, 4, mainRows, m.mainBlocks.data(), args, lunarArgumentRates,
-                r.angle, r.rate);
-    LunarAngles(m.extra.data(), LunarColumns::kExtraStride, 13, extraRows, m.extraBlocks.data(), args,
-                lunarArgumentRates, r.angle + kLunarMainRows, r.rate + kLunarMainRows);
-    SinCosArray(r.angle, mainRows, r.sine, r.cosine);
-    SinCosArray(r.angle + kLunarMainRows, extraRows, r.sine + kLunarMainRows, r.cosine + kLunarMainRows);
+    SumRowAngles(m, r, mainRows, extraRows, args);
     base.valid = moved;
     if (moved) {
       // The angles' second derivatives: the multipliers times the arguments' (the angles computed
       // beside them are not used).
-      LunarAngles(m.main.data(), LunarColumns::kMainStride, 4, mainRows, m.mainBlocks.data(), args,
+      LunarAngles(m.main.data(), m.mainStride, 4, mainRows, m.mainBlocks.data(), args,
                   lunarArgumentAccelerations, base.unused, base.acceleration);
-      LunarAngles(m.extra.data(), LunarColumns::kExtraStride, 13, extraRows, m.extraBlocks.data(), args,
+      LunarAngles(m.extra.data(), m.extraStride, 13, extraRows, m.extraBlocks.data(), args,
                   lunarArgumentAccelerations, base.unused + kLunarMainRows, base.acceleration + kLunarMainRows);
       base.sineRate = r.rate;
       if (base.version != m.version || mainRows > base.ratedMain || extraRows > base.ratedExtra) {
@@ -221,12 +319,17 @@ void SumLunarRows(double T, int n, double* total, double* rate, SeriesReuse reus
       base.angleExtra = base.sineExtra = extraRows;
     }
   }
+  SumOfRows(m, sine, cosine, rowRate, T, n, total, rate);
+}
+
+void SumOfRows(const LunarColumns& m, const double* sine, const double* cosine,
+               const double* rowRate, double T, int n, double* total, double* rate) {
   int mainRow = 0, extraRow = 0;
   for (int c = 1; c <= 3; ++c) {
     total[c] = rate[c] = 0;
     if (c > n) continue;
     // The main rows: A sin for the longitude and latitude, A cos for the distance.
-    const int mainCount = vsop87Index(1, c, 1);
+    const int mainCount = m.counts.main[c];
     double sum, derivative;
     const double* A = m.mainAmplitude + mainRow;
     SumSineCosineRows(c == 3 ? m.zeros : A, c == 3 ? A : m.zeros, sine + mainRow, cosine + mainRow, rowRate + mainRow,
@@ -234,7 +337,7 @@ void SumLunarRows(double T, int n, double* total, double* rate, SeriesReuse reus
     mainRow += mainCount;
     double power = 1.0, lowerPower = 0.0;
     for (int s = 2; s <= 5; ++s) {
-      const int count = vsop87Index(1, c, s);
+      const int count = m.counts.extra[c][s];
       const int row = kLunarMainRows + extraRow;
       double slot, slotRate;
       SumSineCosineRows(m.extraSine + extraRow, m.extraCosine + extraRow, sine + row, cosine + row, rowRate + row,
@@ -413,17 +516,23 @@ double ModelRows(double T, double& rate) {
   MeanLunarArguments(T, W1, W2, W3, E, P);
   const double args[4] = {Norm360(W1 - E + 180.0), Norm360(W1 - W3), Norm360(W1 - W2), Norm360(E - P)};
   const double* rates = lunarArgumentRates;
-  double sum = 0;
-  rate = 0;
+  double angles[kModelRows], angleRates[kModelRows], sines[kModelRows], cosines[kModelRows];
   for (int k = 0; k < kModelRows; ++k) {
     double angle = 0, angleRate = 0;
     for (int j = 0; j < 4; ++j) {
       angle += moonModel.multiplier[k][j] * args[j];
       angleRate += moonModel.multiplier[k][j] * rates[j + 1];
     }
-    const double a = Norm360(angle) * kDeg;
-    sum += moonModel.amplitude[k] * std::sin(a);
-    rate += moonModel.amplitude[k] * std::cos(a) * angleRate * kDeg;
+    angles[k] = Norm360(angle) * kDeg;
+    angleRates[k] = angleRate;
+  }
+  // The sines and cosines several rows at a time.
+  SinCosArray(angles, kModelRows, sines, cosines);
+  double sum = 0;
+  rate = 0;
+  for (int k = 0; k < kModelRows; ++k) {
+    sum += moonModel.amplitude[k] * sines[k];
+    rate += moonModel.amplitude[k] * cosines[k] * angleRates[k] * kDeg;
   }
   return sum;
 }
@@ -453,6 +562,16 @@ double MoonLongitudeModelError(double T) {
   return 2 * (x[0] + t * (x[1] + t * (x[2] + t * x[3]))) / 3600.0 + 0.003;
 }
 
+double ShortLunarSeriesError(double T) {
+  shortLunarColumns.Make();
+  const double t = std::max(std::fabs(T), 1.0);
+  const double* x = shortLunarColumns.leftOut;
+  const double* y = shortLunarColumns.latitudeLeftOut;
+  const double longitude = x[0] + t * (x[1] + t * (x[2] + t * x[3]));
+  const double latitude = y[0] + t * (y[1] + t * (y[2] + t * y[3]));
+  return (longitude + 0.001 * latitude) / 3600.0 + 1e-6;
+}
+
 void SumLunarSeries(double T, int n) {
   double total[4], rate[4];
   SumLunarRows(T, n, total, rate, SeriesReuse::kNone);
@@ -461,14 +580,15 @@ void SumLunarSeries(double T, int n) {
   auxPosition(3) = n >= 3 ? (total[3] + 385000.56) / kAuKm : 0;
 }
 
-void MoonState(double T, int n, Vector3& position, Vector3& velocity, SeriesReuse reuse) {
+void MoonState(double T, int n, Vector3& position, Vector3& velocity, SeriesReuse reuse,
+               bool shortSeries) {
   double total[4] = {}, rate[4] = {};
   // Reused, the sums may come from a segment; its fit leaves the arguments elsewhere, so they are
   // set for T after it.
   double values[6];
   fittingReuse = reuse;
-  const bool fromSegment =
-      n >= 3 && TimeQuantityFromSegments(reuse, kLunarSums, T, &FullLunarSums, 6, values);
+  const bool fromSegment = n >= 3 && !shortSeries &&
+                           TimeQuantityFromSegments(reuse, kLunarSums, T, &FullLunarSums, 6, values);
   ComputeFundamentalArguments(T);
   if (fromSegment) {
     for (int c = 1; c <= 3; ++c) {
@@ -476,7 +596,7 @@ void MoonState(double T, int n, Vector3& position, Vector3& velocity, SeriesReus
       rate[c] = values[c + 2];
     }
   } else {
-    SumLunarRows(T, n, total, rate, reuse);
+    SumLunarRows(T, n, total, rate, reuse, shortSeries);
   }
   auxPosition(1) = n >= 1 ? total[1] / 3600.0 + chartConstants(kMoonMeanLongitude) : 0;
   auxPosition(2) = n >= 2 ? total[2] / 3600.0 : 0;
@@ -491,7 +611,7 @@ void MoonState(double T, int n, Vector3& position, Vector3& velocity, SeriesReus
 void ComputeMoon(double T, bool points, const InstantProfile& profile) {
   if (!vsop2000Flag || !vsop2000Loaded) {
     Vector3 pos, vel;
-    MoonState(T, 3, pos, vel, profile.reuse);
+    MoonState(T, 3, pos, vel, profile.reuse, profile.shortLunarSeries);
     PolarToStateVectors(pos(1) * kDeg, pos(2) * kDeg, pos(3) / kLunarUnit, vel(1) * kDeg,
                         vel(2) * kDeg, vel(3) / kLunarUnit, workPosition, workVelocity);
     StateToElements(1, workPosition, workVelocity);

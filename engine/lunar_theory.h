@@ -15,9 +15,16 @@ void ComputeFundamentalArguments(double T);
 // n coordinates into auxPosition; the others stay 0.
 void SumLunarSeries(double T, int n);
 // Position (the series) and velocity per day at T, with the series reused as `reuse`
-// (engine/instant_profile.h); leaves the fundamental arguments set for T.
+// (engine/instant_profile.h), or by the short series alone; leaves the fundamental arguments set
+// for T.
 void MoonState(double T, int n, Vector3& position, Vector3& velocity,
-               SeriesReuse reuse = SeriesReuse::kNone);
+               SeriesReuse reuse = SeriesReuse::kNone, bool shortSeries = false);
+// A bound of the difference of the Moon's geocentric longitude by the short series
+// (InstantProfile::shortLunarSeries) from the full series' at T (Julian centuries), degrees: the
+// amplitudes in longitude it leaves out (the rows with powers of T taken at T, |T| at least 1),
+// a thousandth of those in latitude (through the aberration and the frames) and 1e-6 degree for
+// the distance's (the light time).
+double ShortLunarSeriesError(double T);
 // A cheap model of the Moon's motion in longitude, for guessing when its events fall: the change
 // of its geocentric longitude from T0 to T (Julian centuries; degrees) by the mean longitude with
 // the general precession and the largest rows of the series in longitude, and its rate (degrees

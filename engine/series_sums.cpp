@@ -412,14 +412,16 @@ inline __attribute__((always_inline)) void TurnSinCosRows(const double* sine, co
     __builtin_memcpy(&cs, cosine + k, sizeof cs);
     __builtin_memcpy(&r, rate + k, sizeof r);
     const Real x = r * dT, x2 = x * x;
-    const Real sx = x - x * x2 * (1.0 / 6.0), cx = 1.0 - x2 * 0.5 + x2 * x2 * (1.0 / 24.0);
+    const Real sx = x - x * x2 * ((1.0 / 6.0) - x2 * (1.0 / 120.0));
+    const Real cx = 1.0 - x2 * (0.5 - x2 * ((1.0 / 24.0) - x2 * (1.0 / 720.0)));
     const Real so = sn * cx + cs * sx, co = cs * cx - sn * sx;
     __builtin_memcpy(sineOut + k, &so, sizeof so);
     __builtin_memcpy(cosineOut + k, &co, sizeof co);
   }
   for (; k < count; ++k) {
     const double x = rate[k] * dT, x2 = x * x;
-    const double sx = x - x * x2 * (1.0 / 6.0), cx = 1.0 - x2 * 0.5 + x2 * x2 * (1.0 / 24.0);
+    const double sx = x - x * x2 * ((1.0 / 6.0) - x2 * (1.0 / 120.0));
+    const double cx = 1.0 - x2 * (0.5 - x2 * ((1.0 / 24.0) - x2 * (1.0 / 720.0)));
     sineOut[k] = sine[k] * cx + cosine[k] * sx;
     cosineOut[k] = cosine[k] * cx - sine[k] * sx;
   }

@@ -74,8 +74,9 @@ void SumSharedJets(const double* B, const double* C, int rows, int powers, const
 void MovedSinCosArray(const double* angle, const double* rate, const double* acceleration, double dT, int count,
                       double* sine, double* cosine, double* movedRate);
 
-// Sines and cosines turned on by x = rate dT, with sin x = x - x^3/6 and cos x = 1 - x^2/2 + x^4/24
-// (for |x| up to 1e-4 their errors stay below 1e-22), several rows at a time.
+// Sines and cosines turned on by x = rate dT, with sin x = x - x^3/6 + x^5/120 and cos x =
+// 1 - x^2/2 + x^4/24 - x^6/720 (for |x| up to 1e-3 their errors stay below 1e-24), several rows at
+// a time.
 void TurnSinCosArray(const double* sine, const double* cosine, const double* rate, double dT, int count,
                      double* sineOut, double* cosineOut);
 

@@ -511,6 +511,55 @@ TEST_F(SeriesReuse, ShortNutationWithinItsBoundAndOutOfTheSegments) {
   for (double w : worst) EXPECT_LT(w, 1e-12);
 }
 
+// The Moon by its short series (the grid of a search) lies within ShortLunarSeriesError of the
+// full series' apparent longitude over the fast mode's years 600..3400 and a run of days, its
+// rate within the rates of the rows left out (41" a day times their fastest argument, 0.85 radian
+// a day: 0.01 degree a day); the rows it leaves out are there, and the bound stays a fraction of
+// a minute. The short series keeps none of the full series' rows: a root finder's rows moved on
+// are the same with short instants between them.
+TEST_F(SeriesReuse, ShortLunarSeriesWithinItsBound) {
+  std::vector<double> days;
+  for (double d = 218760.5; d < 1242160.5; d += 3651.37) days.push_back(d);
+  for (int k = 0; k < 200; ++k) days.push_back(730400.0 + 0.61 * k);
+  InstantProfile shortMoon;
+  shortMoon.shortLunarSeries = true;
+  auto at = [](double day, const InstantProfile& profile) {
+    dayNumber = day;
+    int moon = kMoon;
+    ComputeBody(moon, profile);
+    return std::array<double, 2>{positionTable(kMoon, kApparentLongitude),
+                                 positionTable(kMoon, kLongitudeRate)};
+  };
+  double worst = 0, largestBound = 0;
+  for (double d : days) {
+    const std::array<double, 2> full = at(d, kWholeInstant), brief = at(d, shortMoon);
+    const double bound = ShortLunarSeriesError(julianCenturies);
+    const double off = std::fabs(engine_test::AngleDiff(brief[0], full[0]));
+    EXPECT_LE(off, bound) << d;
+    EXPECT_LT(std::fabs(brief[1] - full[1]), 0.01) << d;
+    worst = std::max(worst, off / bound);
+    largestBound = std::max(largestBound, bound);
+  }
+  std::printf("short lunar series off by %.2f of its bound at most; largest bound %.1f\"\n", worst,
+              largestBound * 3600);
+  EXPECT_GT(worst, 0.1);
+  EXPECT_LT(largestBound * 3600, 60);
+
+  const InstantProfile scattered = ReusingProfile(tavix::SeriesReuse::kScattered);
+  shortMoon.reuse = tavix::SeriesReuse::kScattered;
+  const double offsets[] = {0, 0.3, 0.3 + 2e-4, 9.7, 40.1};
+  std::vector<std::array<double, 2>> alone;
+  ForgetLunarRows();
+  for (double o : offsets) alone.push_back(at(730400.0 + o, scattered));
+  ForgetLunarRows();
+  for (std::size_t i = 0; i < std::size(offsets); ++i) {
+    at(730400.0 + offsets[i] + 0.37, shortMoon);
+    const std::array<double, 2> now = at(730400.0 + offsets[i], scattered);
+    EXPECT_EQ(now[0], alone[i][0]) << offsets[i];
+    EXPECT_EQ(now[1], alone[i][1]) << offsets[i];
+  }
+}
+
 }  // namespace
 
 namespace {
