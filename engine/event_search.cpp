@@ -612,18 +612,19 @@ struct FastBracket {
 // that end within one step h, by brackets widening from 0.05 day, is refined. FALSE when the full
 // theory has none there.
 // Each instant computes what `profile` asks for, with the series from their expansion near the
-// first. With `carry` (a geocentric transit in longitude at instants of universal time), the
-// instants set up only what the full theory's longitudes take, and the polish ends
+// first to the power `jetOrder` (LocalSeriesJets). With `carry` (a geocentric transit in longitude
+// at instants of universal time, or a phenomenon in longitude), the instants set up only what the
+// full theory's longitudes take, and the polish ends
 // by `carry` (evaluated, root, bias): the root's instant set up in full, the places of the
 // instant evaluated last carried to it by their rates and the bias. Where `bounds` prove the last
 // Newton step, its end is the root without an evaluation there.
 bool PolishWithFullTheory(const ProfiledFunction& F, InstantProfile profile, double x0,
                           const FastBracket& bracket, double h, double jump,
-                          const PolishBounds& bounds,
+                          const PolishBounds& bounds, int jetOrder,
                           const std::function<void(double, double, double)>& carry, double& root) {
   const BorrowedGlobal fullTheory(fastModeFlag, false);
   // The steps stay near x0: the series come from their expansion at the first instant.
-  const LocalSeriesJets jets;
+  const LocalSeriesJets jets(jetOrder);
   profile.jets = &jets;
   if (carry) profile.instant = InstantSetUp::kLongitudes;
   const EventRootFinder::Function evaluate = [&](double t, double& r) { return F(t, r, profile); };
@@ -868,8 +869,11 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
       polishProfile.reuse = reuse;
       polishProfile.longitudesOnly = longitudeTransit;
       polishProfile.sunPlace = sunPlace;
-      const bool polished =
-          PolishWithFullTheory(full, polishProfile, root, bracket, h, jump, bounds, carry, found);
+      // A root of the short lunar series lies within its error of the full theory's, a few
+      // ten-thousandths of a day: the expansions to the second power reach that far.
+      const int jetOrder = run.shortMoon ? 2 : kJetOrder;
+      const bool polished = PolishWithFullTheory(full, polishProfile, root, bracket, h, jump, bounds,
+                                                 jetOrder, carry, found);
       // No event by the full theory near this one, or the event returned last again (two roots
       // of the fast mode where the full theory has one): on to the next.
       if (StopRequested()) {

@@ -51,8 +51,8 @@ struct InstantProfile {
   // fastModeFlag, for this pass alone: within 1" of the full theory inside the fast mode's years
   // (InFastModeWindow) only.
   bool fastTheory = false;
-  // The Moon by the rows of its series of 0.3" or more in longitude, 1" in latitude and 3 km in
-  // distance (193 of the 1443): its longitude within ShortLunarSeriesError (a few tens of
+  // The Moon by the rows of its series of 0.3" or more in longitude, 10" in latitude and 30 km in
+  // distance (137 of the 1443): its longitude within ShortLunarSeriesError (a few tens of
   // seconds of arc at most, a few in fact) of the full series'. For the grid of a search whose
   // roots the full series refine; the lunar points from such a Moon are not its own.
   bool shortLunarSeries = false;

@@ -176,9 +176,10 @@ struct LunarColumns {
   }
 };
 constexpr double kAllRows[4] = {0, 0, 0, 0};
-// The short series: in longitude the rows of 0.3" or more, in latitude of 1" or more, in
-// distance of 3 km or more (193 of the 1443 rows).
-constexpr double kShortRows[4] = {0, 0.3, 1.0, 3.0};
+// The short series: in longitude the rows of 0.3" or more, in latitude of 10" or more, in
+// distance of 30 km or more (137 of the 1443 rows). The longitude of the grid of a search is what
+// counts; the latitude and distance move it by a thousandth of their errors at most.
+constexpr double kShortRows[4] = {0, 0.3, 10.0, 30.0};
 LunarColumns lunarColumns(kAllRows), shortLunarColumns(kShortRows);
 // The rows of the short series at the instant summed last.
 LunarRowAngles shortLunarRows;

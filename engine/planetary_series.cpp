@@ -22,17 +22,19 @@ namespace {
 
 // The Taylor expansions of each body's series about the instant at which they were made, for the
 // pass that names a LocalSeriesJets: for coordinate c and power j (slots 2..) the coefficients of the sum in
-// the powers of (t - t0), and the radius within which the remainder of the position stays below
-// kJetError.
+// the powers of (t - t0) up to `order`, and the radius within which the remainder of the position
+// stays below kJetError and that of the rate below kJetRateError.
 struct SeriesJet {
   bool valid = false;
   double t0 = 0, radius = 0;
-  int lastSlot = 0;
+  int lastSlot = 0, order = kJetOrder;
   double coefficients[4][12][kJetOrder + 1] = {};
 };
 SeriesJet seriesJets[2][11];
 // AU: a hundredth of the segments' error.
 constexpr double kJetError = 1e-15;
+// AU a day: the rounding of the full series' phases in the rates.
+constexpr double kJetRateError = 1e-12;
 
 // A body's terms for its sums and their expansions: the three coordinates' series of every power
 // of time share most of their frequencies, so that each row holds one frequency C with the phase
@@ -48,7 +50,9 @@ struct SharedFrequencyTerms {
   int rows = 0;
   int count[12] = {};
   std::vector<double> B0, C, K[12][3], S[12][3], sine, cosine;
-  double remainder[4][12] = {};
+  // The bounds of the next derivative over its factorial of the expansions to the second power and
+  // to kJetOrder.
+  double remainder[2][4][12] = {};
 };
 SharedFrequencyTerms sharedTerms[2][11];
 
@@ -69,13 +73,13 @@ void MakeSharedTerms(const Array1<double, N>& coefficients, const Array3<std::in
   std::vector<int> top;
   std::vector<std::uint64_t> taken;
   std::unordered_multimap<double, std::size_t> rowsOf;
-  double factorial = 1;
+  double factorial = 1, secondFactorial = 6;
   for (int n = 2; n <= kJetOrder + 1; ++n) factorial *= n;
   const double* term = coefficients.data() + 1 + 3 * static_cast<std::size_t>(index(body, 1, 1) - 1);
   for (int c = 1; c <= 3; ++c)
     for (int j = 2; j <= lastSlot; ++j) {
       const std::uint64_t bit = std::uint64_t{1} << (3 * j + c - 1);
-      double bound = 0;
+      double bound = 0, secondBound = 0;
       for (int k = 0; k < index(body, c, j); ++k, term += 3) {
         const double A = term[0], B = term[1], Cj = term[2];
         std::size_t row = C.size();
@@ -97,8 +101,10 @@ void MakeSharedTerms(const Array1<double, N>& coefficients, const Array3<std::in
         const double delta = B - B0[row];
         placed.push_back({row, j, c, A * std::cos(delta), -A * std::sin(delta)});
         bound += std::fabs(A * std::pow(Cj, kJetOrder + 1));
+        secondBound += std::fabs(A * Cj * Cj * Cj);
       }
-      f.remainder[c][j] = bound / factorial;
+      f.remainder[0][c][j] = secondBound / secondFactorial;
+      f.remainder[1][c][j] = bound / factorial;
     }
   // The rows by their highest power, highest first.
   std::vector<std::size_t> order(C.size());
@@ -150,14 +156,15 @@ struct SharedTermPowers {
 
 template <int N, int Slots>
 void MakeJet(int theory, const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index,
-             int body, int lastSlot, double t, SeriesJet& jet) {
+             int body, int lastSlot, double t, int order, SeriesJet& jet) {
+  jet.order = order <= 2 ? 2 : kJetOrder;
   SharedFrequencyTerms& f = sharedTerms[theory][body];
   MakeSharedTerms(coefficients, index, body, lastSlot, f);
   const int powers = lastSlot - 1;
   const SharedTermPowers terms(f, lastSlot);
   double sums[11][3][kJetOrder + 1] = {};
   if (f.rows > 0)
-    SumSharedJets(f.B0.data(), f.C.data(), f.rows, powers, terms.counts, terms.K, terms.S, t, f.sine.data(),
+    SumSharedJets(f.B0.data(), f.C.data(), f.rows, powers, terms.counts, terms.K, terms.S, t, order, f.sine.data(),
                   f.cosine.data(), sums);
   for (int j = 2; j <= lastSlot; ++j)
     for (int c = 1; c <= 3; ++c)
@@ -165,13 +172,18 @@ void MakeJet(int theory, const Array1<double, N>& coefficients, const Array3<std
   // |t| stays below this within any radius that matters (a thousandth of the time unit).
   const double scale = std::fabs(t) + 1e-3;
   double radius = std::numeric_limits<double>::infinity();
+  const int bounds = order <= 2 ? 0 : 1;
+  // The rate's remainder is (order + 1) bound radius^order, in AU per time unit.
+  const double rateError = kJetRateError * (theory == 0 ? 365250.0 : 365.25);
   for (int c = 1; c <= 3; ++c) {
     double bound = 0, power = 1;
     for (int j = 2; j <= lastSlot; ++j) {
-      bound += f.remainder[c][j] * power;
+      bound += f.remainder[bounds][c][j] * power;
       power *= scale;
     }
-    if (bound > 0) radius = std::min(radius, std::pow(kJetError / bound, 1.0 / (kJetOrder + 1)));
+    if (bound > 0)
+      radius = std::min({radius, std::pow(kJetError / bound, 1.0 / (jet.order + 1)),
+                         std::pow(rateError / ((jet.order + 1) * bound), 1.0 / jet.order)});
   }
   // Within a thousandth of the time unit, where the powers of t stay below `scale`.
   jet.radius = std::min(radius, 1e-3);
@@ -223,8 +235,9 @@ void FromJet(const SeriesJet& jet, double t, Vector3& position, Vector3& velocit
     for (int j = 2; j <= jet.lastSlot; ++j) {
       const int alpha = j - 2;
       const double* a = jet.coefficients[c][j];
-      double S = a[kJetOrder], D = kJetOrder * a[kJetOrder];
-      for (int k = kJetOrder - 1; k >= 1; --k) {
+      const int n = jet.order;
+      double S = a[n], D = n * a[n];
+      for (int k = n - 1; k >= 1; --k) {
         S = S * d + a[k];
         D = D * d + k * a[k];
       }
@@ -251,8 +264,9 @@ bool SeriesFromJet(const LocalSeriesJets* jets, int theory, const Array1<double,
                    double t, Vector3& position, Vector3& velocity) {
   if (jets == nullptr || body < 1 || body > 10) return false;
   SeriesJet& jet = seriesJets[theory][body];
-  if (!jet.valid || jet.lastSlot != lastSlot || !(std::fabs(t - jet.t0) <= jet.radius))
-    MakeJet(theory, coefficients, index, body, lastSlot, t, jet);
+  if (!jet.valid || jet.lastSlot != lastSlot || jet.order != jets->order() ||
+      !(std::fabs(t - jet.t0) <= jet.radius))
+    MakeJet(theory, coefficients, index, body, lastSlot, t, jets->order(), jet);
   FromJet(jet, t, position, velocity);
   return true;
 }
@@ -275,7 +289,7 @@ SeriesTerms TermsOf(const Array1<double, N>& coefficients,
 
 }  // namespace
 
-LocalSeriesJets::LocalSeriesJets() {
+LocalSeriesJets::LocalSeriesJets(int order) : order_(order <= 2 ? 2 : kJetOrder) {
   for (auto& theory : seriesJets)
     for (SeriesJet& jet : theory) jet.valid = false;
 }

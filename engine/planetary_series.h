@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/instant_profile.h"
+#include "engine/series_sums.h"
 #include "engine/vectors.h"
 
 namespace tavix {
@@ -23,15 +24,22 @@ void EvaluateVsop2000(int body, Vector3& position, Vector3& velocity,
                       SeriesReuse reuse = SeriesReuse::kNone);
 // The Taylor expansions of the series, made anew when one is made: where a pass names them, the
 // series of a body at an instant near the one where they were summed last come from their
-// expansion there (to the fourth power of the time, within the radius where the remainder of the
-// position stays below 1e-15 AU), for the few instants of a root's refinement. Instants farther
-// away sum the series and expand them anew.
+// expansion there (to the power `order` of the time, 2 or kJetOrder, within the radius where the
+// remainder of the position stays below 1e-15 AU and that of the rate below 1e-12 AU a day), for
+// the few instants of a root's refinement. Instants farther away sum the series and expand them
+// anew. The second power costs less and reaches less far (the Sun..Mars a ten-thousandth to a
+// thousandth of a day, the fourth power's a fortieth to a fifth): the caller chooses it by how far
+// its steps go.
 class LocalSeriesJets {
  public:
-  LocalSeriesJets();
+  explicit LocalSeriesJets(int order = kJetOrder);
   ~LocalSeriesJets();
   LocalSeriesJets(const LocalSeriesJets&) = delete;
   LocalSeriesJets& operator=(const LocalSeriesJets&) = delete;
+  int order() const { return order_; }
+
+ private:
+  int order_;
 };
 // Mean elements of planet 2..9 at the instant into slot 1 of meanElementPolys.
 void ComputeMeanElements(int planet);

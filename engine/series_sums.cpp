@@ -258,24 +258,24 @@ inline __attribute__((always_inline)) void StoreLanes(const typename Lanes<W>::R
     for (int i = 0; k + i < count; ++i) p[k + i] = v[i];
 }
 
-// The sums of SumSharedJets from the rows' sines and cosines, W rows at a time; the counts are
-// whole multiples of W.
-template <int W>
+// The sums of SumSharedJets from the rows' sines and cosines, W rows at a time, to the power
+// Order (the higher ones 0); the counts are whole multiples of W.
+template <int W, int Order>
 inline __attribute__((always_inline)) void SharedJetSums(const double* C, int powers, const int* counts,
                                                          const double* const (*K)[3], const double* const (*S)[3],
                                                          const double* sine, const double* cosine,
                                                          double (*jet)[3][kJetOrder + 1]) {
   using Real = typename Lanes<W>::Real;
   for (int p = 0; p < powers; ++p) {
-    Real sum[3][kJetOrder + 1] = {};
+    Real sum[3][Order + 1] = {};
     for (int k = 0; k < counts[p]; k += W) {
       Real c, sn, cs;
       __builtin_memcpy(&c, C + k, sizeof c);
       __builtin_memcpy(&sn, sine + k, sizeof sn);
       __builtin_memcpy(&cs, cosine + k, sizeof cs);
-      Real cn[kJetOrder + 1];
+      Real cn[Order + 1];
       cn[1] = c;
-      for (int n = 2; n <= kJetOrder; ++n) cn[n] = cn[n - 1] * c;
+      for (int n = 2; n <= Order; ++n) cn[n] = cn[n - 1] * c;
       for (int i = 0; i < 3; ++i) {
         Real kk, ss;
         __builtin_memcpy(&kk, K[p][i] + k, sizeof kk);
@@ -284,7 +284,7 @@ inline __attribute__((always_inline)) void SharedJetSums(const double* C, int po
         // the first, the second, minus the first, minus the second for n mod 4.
         const Real w0 = kk * cs + ss * sn, w1 = ss * cs - kk * sn;
         sum[i][0] += w0;
-        for (int n = 1; n <= kJetOrder; ++n) {
+        for (int n = 1; n <= Order; ++n) {
           switch (n % 4) {
             case 0: sum[i][n] += cn[n] * w0; break;
             case 1: sum[i][n] += cn[n] * w1; break;
@@ -298,7 +298,7 @@ inline __attribute__((always_inline)) void SharedJetSums(const double* C, int po
       double factorial = 1;
       for (int n = 0; n <= kJetOrder; ++n) {
         if (n > 0) factorial *= n;
-        jet[p][i][n] = LaneSum<W>(sum[i][n]) / factorial;
+        jet[p][i][n] = n <= Order ? LaneSum<W>(sum[i][n]) / factorial : 0;
       }
     }
   }
@@ -365,10 +365,14 @@ inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, cons
 template <int W>
 inline __attribute__((always_inline)) void SharedJetRows(const double* B, const double* C, int rows, int powers,
                                                          const int* counts, const double* const (*K)[3],
-                                                         const double* const (*S)[3], double t, double* sine,
-                                                         double* cosine, double (*jet)[3][kJetOrder + 1]) {
+                                                         const double* const (*S)[3], double t, int order,
+                                                         double* sine, double* cosine,
+                                                         double (*jet)[3][kJetOrder + 1]) {
   SharedRowSinCos<W, false>(B, C, rows, t, sine, cosine);
-  SharedJetSums<W>(C, powers, counts, K, S, sine, cosine, jet);
+  if (order <= 2)
+    SharedJetSums<W, 2>(C, powers, counts, K, S, sine, cosine, jet);
+  else
+    SharedJetSums<W, kJetOrder>(C, powers, counts, K, S, sine, cosine, jet);
 }
 
 // SumSharedSeries W rows at a time; the rows are a whole multiple of W.
@@ -818,9 +822,10 @@ __attribute__((target("avx512f"))) void SinCosRows8(const double* x, int count, 
 }
 __attribute__((target("avx512f"))) void SharedJetRows8(const double* B, const double* C, int rows, int powers,
                                                        const int* counts, const double* const (*K)[3],
-                                                       const double* const (*S)[3], double t, double* sine,
-                                                       double* cosine, double (*jet)[3][kJetOrder + 1]) {
-  SharedJetRows<8>(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
+                                                       const double* const (*S)[3], double t, int order,
+                                                       double* sine, double* cosine,
+                                                       double (*jet)[3][kJetOrder + 1]) {
+  SharedJetRows<8>(B, C, rows, powers, counts, K, S, t, order, sine, cosine, jet);
 }
 // The sines and cosines of the rows' phases B + C t, four rows at a time; with `twice` the phase
 // rounded twice, as term by term.
@@ -843,10 +848,14 @@ __attribute__((target("avx2,fma"))) inline void SharedRowSinCos4(const double* B
 }
 __attribute__((target("avx2,fma"))) void SharedJetRows4(const double* B, const double* C, int rows, int powers,
                                                         const int* counts, const double* const (*K)[3],
-                                                        const double* const (*S)[3], double t, double* sine,
-                                                        double* cosine, double (*jet)[3][kJetOrder + 1]) {
+                                                        const double* const (*S)[3], double t, int order,
+                                                        double* sine, double* cosine,
+                                                        double (*jet)[3][kJetOrder + 1]) {
   SharedRowSinCos4(B, C, rows, t, false, sine, cosine);
-  SharedJetSums<4>(C, powers, counts, K, S, sine, cosine, jet);
+  if (order <= 2)
+    SharedJetSums<4, 2>(C, powers, counts, K, S, sine, cosine, jet);
+  else
+    SharedJetSums<4, kJetOrder>(C, powers, counts, K, S, sine, cosine, jet);
 }
 __attribute__((target("avx2,fma"))) void SharedSeriesRows4(const double* B, const double* C, int rows, int powers,
                                                            const int* counts, const double* const (*K)[3],
@@ -1069,13 +1078,15 @@ void SumSharedSeries(const double* B, const double* C, int rows, int powers, con
 }
 
 void SumSharedJets(const double* B, const double* C, int rows, int powers, const int* counts,
-                   const double* const K[][3], const double* const S[][3], double t, double* sine, double* cosine,
-                   double jet[][3][kJetOrder + 1]) {
+                   const double* const K[][3], const double* const S[][3], double t, int order,
+                   double* sine, double* cosine, double jet[][3][kJetOrder + 1]) {
 #ifdef TAVIX_WIDE_LANES
-  if (Use(SeriesLanes::Eight)) return SharedJetRows8(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
-  if (Use(SeriesLanes::Four)) return SharedJetRows4(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
+  if (Use(SeriesLanes::Eight))
+    return SharedJetRows8(B, C, rows, powers, counts, K, S, t, order, sine, cosine, jet);
+  if (Use(SeriesLanes::Four))
+    return SharedJetRows4(B, C, rows, powers, counts, K, S, t, order, sine, cosine, jet);
 #endif
-  SharedJetRows<2>(B, C, rows, powers, counts, K, S, t, sine, cosine, jet);
+  SharedJetRows<2>(B, C, rows, powers, counts, K, S, t, order, sine, cosine, jet);
 }
 
 }  // namespace tavix

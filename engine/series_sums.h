@@ -55,19 +55,19 @@ void SumSharedSeries(const double* B, const double* C, int rows, int powers, con
                      const double* const K[][3], const double* const S[][3], double t, double* sine, double* cosine,
                      double sums[][3][2]);
 
-// The order of the Taylor expansions below.
+// The highest order of the Taylor expansions below.
 constexpr int kJetOrder = 4;
 // The Taylor expansions at t of the three coordinates' cosine series of several powers of time,
 // whose terms share their frequencies: row r has the phase p = B[r] + C[r] t, and in series i
 // (0..2) of power q the term K[q][i][r] cos p + S[q][i][r] sin p (a term A cos(B' + C t) is
 // K = A cos(B' - B), S = -A sin(B' - B); 0 and 0 where the series has none). The terms of power q
 // lie in the first counts[q] rows, so that one sine and cosine of a row serves every power.
-// jet[q][i][n] is the n-th derivative by t of that sum over n!, n = 0..kJetOrder. `rows` and the
-// counts are multiples of 8, the unused rows zero; sine and cosine hold `rows` values, for the
-// work.
+// jet[q][i][n] is the n-th derivative by t of that sum over n!, n = 0..order (2 or kJetOrder;
+// the higher ones 0). `rows` and the counts are multiples of 8, the unused rows zero; sine and
+// cosine hold `rows` values, for the work.
 void SumSharedJets(const double* B, const double* C, int rows, int powers, const int* counts,
-                   const double* const K[][3], const double* const S[][3], double t, double* sine, double* cosine,
-                   double jet[][3][kJetOrder + 1]);
+                   const double* const K[][3], const double* const S[][3], double t, int order,
+                   double* sine, double* cosine, double jet[][3][kJetOrder + 1]);
 
 // The sines and cosines of `count` angles moved on by dT, angle + (rate + acceleration dT / 2) dT,
 // and the rates moved on, rate + acceleration dT, several rows at a time.

@@ -320,20 +320,23 @@ TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
 // from its Taylor expansion: within the full series' own rounding of the phases (1e-12 AU and AU
 // per day within five centuries of J2000, as above) at the distances of a polish's steps, and no
 // longer the full series bit for bit; after it, the full series bit for bit again. The
-// expansions of the narrower vectors too.
+// expansions of the narrower vectors too, and those to the second power, which reach less far.
 TEST_F(SeriesReuse, SeriesNearAnInstantFromItsExpansion) {
   for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
   if (!SeriesLanesAvailable(lanes)) continue;
   LimitSeriesLanes(lanes);
+  for (int order : {kJetOrder, 2})
   for (double day : {712224.3, 730455.5, 748000.7}) {
     for (int body : {2, 3, 4, 5}) {
-      SCOPED_TRACE(testing::Message() << "day " << day << " body " << body);
-      const double steps[] = {0, 1e-4, -0.004, 0.011, -0.02};
+      SCOPED_TRACE(testing::Message() << "day " << day << " body " << body << " order " << order);
+      // The second power's radius is down to 7.6e-5 day (Mercury): its steps a hundredth as far.
+      const double scale = order == 2 ? 0.01 : 1;
+      const double steps[] = {0, 1e-4 * scale, -0.004 * scale, 0.011 * scale, -0.02 * scale};
       Vector3 full[5][2];
       for (int k = 0; k < 5; ++k) Vsop87At(day + steps[k], body, full[k][0], full[k][1]);
       bool other = false;
       {
-        const LocalSeriesJets jets;
+        const LocalSeriesJets jets(order);
         for (int k = 0; k < 5; ++k) {
           Vector3 p, v;
           Vsop87At(day + steps[k], body, p, v, &jets);
