@@ -60,9 +60,11 @@ void MakeTopocentric(int body) {
 // The rates of the lunar series arguments 1..14 (degrees per Julian century), set with the
 // arguments; the precession from J2000 counts as fixed, as for the planets' velocities.
 double lunarArgumentRates[15] = {};
-// Their second derivatives (degrees per Julian century squared): only the mean longitudes of the
-// Moon, its perigee and node, of the Earth-Moon barycentre and its perihelion have them.
+// Their second and third derivatives (degrees per Julian century squared and cubed): only the
+// mean longitudes of the Moon, its perigee and node, of the Earth-Moon barycentre and its
+// perihelion have them.
 double lunarArgumentAccelerations[15] = {};
+double lunarArgumentJerks[15] = {};
 
 constexpr int kLunarMainRows = decltype(lunarMainTerms)::upper1;
 constexpr int kLunarRows = kLunarMainRows + decltype(lunarExtraTerms)::upper1;
@@ -181,25 +183,25 @@ constexpr double kAllRows[4] = {0, 0, 0, 0};
 // counts; the latitude and distance move it by a thousandth of their errors at most.
 constexpr double kShortRows[4] = {0, 0.3, 10.0, 30.0};
 LunarColumns lunarColumns(kAllRows), shortLunarColumns(kShortRows);
-// The rows of the short series at the instant summed last.
+// The rows of the short series at the instant summed last, apart from the full series' rows.
 LunarRowAngles shortLunarRows;
 
 // Under SeriesReuse::kScattered (a root finder) the rows of the instants that
 // follow one whose angles were computed (a bracket and the steps inside it) come from those angles
 // and their rates, which stay in lunarRows with the sines and cosines made last:
-// - within 200 days, the angles moved on by rate dT + acceleration dT^2 / 2 and the rates by
-//   acceleration dT before their sines and cosines: this leaves out the cubes of the time in the
-//   arguments, whose third derivatives, times the multipliers of a row, stay below 1e-3 degree
-//   per century cubed over 40 centuries (the fourth powers included), 5e-13 radian in 200 days and
-//   3e-10 radian per century in the rates; the sum of all amplitudes (84,800 seconds of arc and km)
-//   then moves by less than 5e-8 (2.5e-13 radian of the longitude, 1e-7 second of time at the
-//   Moon's motion), and its rate by less than 3e-5 per century. A search refreshes its rows once
-//   in that span instead of every few events;
+// - within 2000 days, the angles moved on by rate dT + acceleration dT^2 / 2 + jerk dT^3 / 6 and
+//   the rates by acceleration dT + jerk dT^2 / 2 before their sines and cosines: this leaves out
+//   the fourth powers of the time in the arguments, c4 dT^4 with c4 at most 7.1e-8 degree per
+//   century^4 (the mean anomaly's), 3.6e-7 times the multipliers of a row (up to 6 of the
+//   elongation, 4 of the anomaly): 5.6e-14 radian in 2000 days and 4.1e-12 radian per century in
+//   the rates; the sum of all amplitudes (84,800 seconds of arc and km) then moves by less than
+//   5e-9 (2.3e-14 radian of the longitude), and its rate by less than 4e-7 per century. A search
+//   refreshes its rows once in that span instead of every few events;
 // - within a hair's breadth of the sines and cosines made last, these turned by x = rate dT,
 //   with sin x = x - x^3/6 + x^5/120 and cos x = 1 - x^2/2 + x^4/24 - x^6/720 for |x| <= 1e-3
 //   radian (a polish's steps, up to 1e-3 day), whose errors (x^7/5040, x^8/40320) lie below
 //   1e-24; the rates' change over that span, acceleration dT, moves x by less than 1e-18.
-constexpr double kRowStepLimit = 200.0 / 36525.0;
+constexpr double kRowStepLimit = 2000.0 / 36525.0;
 constexpr double kRowTurnLimit = 1e-3;
 struct LunarRowBase {
   bool valid = false;
@@ -207,12 +209,13 @@ struct LunarRowBase {
   double angleT = 0, sineT = 0, fastestRate = 0;
   int angleMain = 0, angleExtra = 0, sineMain = 0, sineExtra = 0, ratedMain = 0, ratedExtra = 0;
   double acceleration[kLunarRows];              // the angles' second derivatives, radians
+  double jerk[kLunarRows];                      // and their third
   double unused[kLunarRows];                    // the angles beside the accelerations
   double movedRate[kLunarRows];                 // the rates moved on
   const double* sineRate = nullptr;             // the rates at the instant of the sines
   double sine[kLunarRows], cosine[kLunarRows];  // the rows turned on
 };
-LunarRowBase lunarRowBase;
+LunarRowBase lunarRowBase, shortLunarRowBase;
 // The fit of a segment of the sums takes the full rows at its nodes; the reuse of the run it
 // fits for decides whether its rows are kept, as those of any instant of that run.
 bool fittingLunarSegment = false;
@@ -249,26 +252,16 @@ void SumOfRows(const LunarColumns& m, const double* sine, const double* cosine,
 // longitude and latitude in seconds of arc, the distance in km less its constant, without the
 // mean longitude. The rows of coordinates past n are not evaluated. Under kScattered the rows are
 // kept for the instants that follow, and taken from those kept where they are near. With
-// `shortSeries` only the rows of the short series are summed, afresh at each instant.
+// `shortSeries` only the rows of the short series are summed, kept apart from the full ones.
 void SumLunarRows(double T, int n, double* total, double* rate, SeriesReuse reuse,
                   bool shortSeries = false) {
   const double* args = lunarSeriesArguments.data();
-  if (shortSeries) {
-    LunarColumns& m = shortLunarColumns;
-    m.Make();
-    LunarRowAngles& r = shortLunarRows;
-    int mainRows, extraRows;
-    RowsOfCoordinates(m, n, mainRows, extraRows);
-    SumRowAngles(m, r, mainRows, extraRows, args);
-    SumOfRows(m, r.sine, r.cosine, r.rate, T, n, total, rate);
-    return;
-  }
-  LunarRowAngles& r = lunarRows;
-  LunarColumns& m = lunarColumns;
+  LunarRowAngles& r = shortSeries ? shortLunarRows : lunarRows;
+  LunarColumns& m = shortSeries ? shortLunarColumns : lunarColumns;
   m.Make();
   int mainRows, extraRows;
   RowsOfCoordinates(m, n, mainRows, extraRows);
-  LunarRowBase& base = lunarRowBase;
+  LunarRowBase& base = shortSeries ? shortLunarRowBase : lunarRowBase;
   const bool moved = reuse == SeriesReuse::kScattered;
   const bool known = moved && !fittingLunarSegment && base.valid && base.version == m.version;
   const double* sine = r.sine;
@@ -286,9 +279,11 @@ void SumLunarRows(double T, int n, double* total, double* rate, SeriesReuse reus
   } else if (known && mainRows <= base.angleMain && extraRows <= base.angleExtra &&
              std::fabs(T - base.angleT) <= kRowStepLimit) {
     const double dT = T - base.angleT;
-    MovedSinCosArray(r.angle, r.rate, base.acceleration, dT, mainRows, r.sine, r.cosine, base.movedRate);
-    MovedSinCosArray(r.angle + kLunarMainRows, r.rate + kLunarMainRows, base.acceleration + kLunarMainRows, dT,
-                     extraRows, r.sine + kLunarMainRows, r.cosine + kLunarMainRows, base.movedRate + kLunarMainRows);
+    MovedSinCosArray(r.angle, r.rate, base.acceleration, base.jerk, dT, mainRows, r.sine, r.cosine,
+                     base.movedRate);
+    MovedSinCosArray(r.angle + kLunarMainRows, r.rate + kLunarMainRows, base.acceleration + kLunarMainRows,
+                     base.jerk + kLunarMainRows, dT, extraRows, r.sine + kLunarMainRows, r.cosine + kLunarMainRows,
+                     base.movedRate + kLunarMainRows);
     rowRate = base.sineRate = base.movedRate;
     base.sineT = T;
     base.sineMain = mainRows;
@@ -297,12 +292,16 @@ void SumLunarRows(double T, int n, double* total, double* rate, SeriesReuse reus
     SumRowAngles(m, r, mainRows, extraRows, args);
     base.valid = moved;
     if (moved) {
-      // The angles' second derivatives: the multipliers times the arguments' (the angles computed
-      // beside them are not used).
+      // The angles' second and third derivatives: the multipliers times the arguments' (the
+      // angles computed beside them are not used).
       LunarAngles(m.main.data(), m.mainStride, 4, mainRows, m.mainBlocks.data(), args,
                   lunarArgumentAccelerations, base.unused, base.acceleration);
       LunarAngles(m.extra.data(), m.extraStride, 13, extraRows, m.extraBlocks.data(), args,
                   lunarArgumentAccelerations, base.unused + kLunarMainRows, base.acceleration + kLunarMainRows);
+      LunarAngles(m.main.data(), m.mainStride, 4, mainRows, m.mainBlocks.data(), args, lunarArgumentJerks,
+                  base.unused, base.jerk);
+      LunarAngles(m.extra.data(), m.extraStride, 13, extraRows, m.extraBlocks.data(), args, lunarArgumentJerks,
+                  base.unused + kLunarMainRows, base.jerk + kLunarMainRows);
       base.sineRate = r.rate;
       if (base.version != m.version || mainRows > base.ratedMain || extraRows > base.ratedExtra) {
         // The fastest of the rows, with a margin for the change of the rates with time (below
@@ -439,6 +438,15 @@ void ComputeFundamentalArguments(double T) {
   accelerations[3] = d2W1 - d2W2;
   accelerations[4] = d2E - d2P;
   accelerations[13] = accelerations[14] = d2W1;
+  const double d3W1 = MeanJerk(kMoonMean, T), d3W2 = MeanJerk(kPerigeeMean, T);
+  const double d3W3 = MeanJerk(kNodeMean, T), d3E = MeanJerk(kBarycentreMean, T);
+  const double d3P = MeanJerk(kPerihelionMean, T);
+  double* jerks = lunarArgumentJerks;
+  jerks[1] = d3W1 - d3E;
+  jerks[2] = d3W1 - d3W3;
+  jerks[3] = d3W1 - d3W2;
+  jerks[4] = d3E - d3P;
+  jerks[13] = jerks[14] = d3W1;
   double* rates = lunarArgumentRates;
   rates[1] = dW1 - dE;
   rates[2] = dW1 - dW3;
@@ -467,7 +475,10 @@ void ComputeFundamentalArguments(double T) {
   moonLongitudeCorrection = (0.013161669 - 0.368119776 * T - 0.065 * T * T) / 3600.0;
 }
 
-void ForgetLunarRows() { lunarRowBase.valid = false; }
+void ForgetLunarRows() {
+  lunarRowBase.valid = false;
+  shortLunarRowBase.valid = false;
+}
 
 namespace {
 

@@ -13,8 +13,8 @@ inline double Poly4(double c0, double c1, double c2, double c3, double c4, doubl
 }
 
 // The polynomials of the mean longitudes of the Moon, its perigee and its node, of the Earth-Moon
-// barycentre and of its perihelion (degrees, Julian centuries from J2000), with their first and
-// second derivatives.
+// barycentre and of its perihelion (degrees, Julian centuries from J2000), with their first,
+// second and third derivatives.
 using MeanPolynomial = double[5];
 inline constexpr MeanPolynomial kMoonMean = {218.31663528333334, 481266.4842736056,
                                              -0.0019016194444444444, 1.7820416666666666e-06,
@@ -38,6 +38,7 @@ inline double MeanRate(const MeanPolynomial& c, double T) {
 inline double MeanAcceleration(const MeanPolynomial& c, double T) {
   return 2 * c[2] + T * (6 * c[3] + T * 12 * c[4]);
 }
+inline double MeanJerk(const MeanPolynomial& c, double T) { return 6 * c[3] + T * 24 * c[4]; }
 
 // The mean longitude of the Moon W1, of its perigee W2 and node W3, of the Earth-Moon barycentre E
 // and of its perihelion P at T (degrees, 0..360).

@@ -388,14 +388,15 @@ inline __attribute__((always_inline)) void SharedSeriesRows(const double* B, con
 // MovedSinCosArray W rows at a time, the last ones with the unused lanes zero.
 template <int W>
 inline __attribute__((always_inline)) void MovedSinCosRows(const double* angle, const double* rate,
-                                                           const double* acceleration, double dT, int count,
-                                                           double* sine, double* cosine, double* movedRate) {
+                                                           const double* acceleration, const double* jerk,
+                                                           double dT, int count, double* sine, double* cosine,
+                                                           double* movedRate) {
   using Real = typename Lanes<W>::Real;
-  const double halfDT = 0.5 * dT;
+  const double halfDT = 0.5 * dT, sixthDT = dT / 6.0;
   for (int k = 0; k < count; k += W) {
     const Real a = LoadLanes<W>(angle, k, count), r = LoadLanes<W>(rate, k, count);
-    const Real g = LoadLanes<W>(acceleration, k, count);
-    const Real x = a + (r + g * halfDT) * dT, moved = r + g * dT;
+    const Real g = LoadLanes<W>(acceleration, k, count), j = LoadLanes<W>(jerk, k, count);
+    const Real x = a + (r + (g * 0.5 + j * sixthDT) * dT) * dT, moved = r + (g + j * halfDT) * dT;
     Real sn, cs;
     SinCosLanes<W>(x, sn, cs);
     StoreLanes<W>(sn, sine, k, count);
@@ -871,33 +872,37 @@ __attribute__((target("avx512f"))) void SharedSeriesRows8(const double* B, const
   SharedSeriesRows<8>(B, C, rows, powers, counts, K, S, t, sine, cosine, sums);
 }
 __attribute__((target("avx512f"))) void MovedSinCosRows8(const double* angle, const double* rate,
-                                                         const double* acceleration, double dT, int count, double* sine,
-                                                         double* cosine, double* movedRate) {
-  MovedSinCosRows<8>(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
+                                                         const double* acceleration, const double* jerk, double dT,
+                                                         int count, double* sine, double* cosine, double* movedRate) {
+  MovedSinCosRows<8>(angle, rate, acceleration, jerk, dT, count, sine, cosine, movedRate);
 }
 __attribute__((target("avx2,fma"))) void MovedSinCosRows4(const double* angle, const double* rate,
-                                                          const double* acceleration, double dT, int count,
-                                                          double* sine, double* cosine, double* movedRate) {
-  const __m256d step = _mm256_set1_pd(dT), halfStep = _mm256_set1_pd(0.5 * dT);
+                                                          const double* acceleration, const double* jerk, double dT,
+                                                          int count, double* sine, double* cosine, double* movedRate) {
+  const __m256d step = _mm256_set1_pd(dT), half = _mm256_set1_pd(0.5);
+  const __m256d halfStep = _mm256_set1_pd(0.5 * dT), sixthStep = _mm256_set1_pd(dT / 6.0);
   int k = 0;
   for (; k + 4 <= count; k += 4) {
     const __m256d r = _mm256_loadu_pd(rate + k), g = _mm256_loadu_pd(acceleration + k);
-    const __m256d x = _mm256_fmadd_pd(_mm256_fmadd_pd(g, halfStep, r), step, _mm256_loadu_pd(angle + k));
+    const __m256d j = _mm256_loadu_pd(jerk + k);
+    const __m256d second = _mm256_fmadd_pd(j, sixthStep, _mm256_mul_pd(g, half));
+    const __m256d x = _mm256_fmadd_pd(_mm256_fmadd_pd(second, step, r), step, _mm256_loadu_pd(angle + k));
     __m256d sn, cs;
     SinCosWide<Wide4>(x, sn, cs);
     _mm256_storeu_pd(sine + k, sn);
     _mm256_storeu_pd(cosine + k, cs);
-    _mm256_storeu_pd(movedRate + k, _mm256_fmadd_pd(g, step, r));
+    _mm256_storeu_pd(movedRate + k, _mm256_fmadd_pd(_mm256_fmadd_pd(j, halfStep, g), step, r));
   }
   if (k < count) {
     // The last rows with the unused lanes zero.
-    double a[4] = {}, r[4] = {}, g[4] = {}, sn[4], cs[4], moved[4];
+    double a[4] = {}, r[4] = {}, g[4] = {}, jk[4] = {}, sn[4], cs[4], moved[4];
     for (int i = 0; k + i < count; ++i) {
       a[i] = angle[k + i];
       r[i] = rate[k + i];
       g[i] = acceleration[k + i];
+      jk[i] = jerk[k + i];
     }
-    MovedSinCosRows4(a, r, g, dT, 4, sn, cs, moved);
+    MovedSinCosRows4(a, r, g, jk, dT, 4, sn, cs, moved);
     for (int i = 0; k + i < count; ++i) {
       sine[k + i] = sn[i];
       cosine[k + i] = cs[i];
@@ -1049,13 +1054,15 @@ void SinCosArray(const double* angles, int count, double* sine, double* cosine) 
   SinCosRows<2>(angles, count, sine, cosine);
 }
 
-void MovedSinCosArray(const double* angle, const double* rate, const double* acceleration, double dT, int count,
-                      double* sine, double* cosine, double* movedRate) {
+void MovedSinCosArray(const double* angle, const double* rate, const double* acceleration, const double* jerk,
+                      double dT, int count, double* sine, double* cosine, double* movedRate) {
 #ifdef TAVIX_WIDE_LANES
-  if (Use(SeriesLanes::Eight)) return MovedSinCosRows8(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
-  if (Use(SeriesLanes::Four)) return MovedSinCosRows4(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
+  if (Use(SeriesLanes::Eight))
+    return MovedSinCosRows8(angle, rate, acceleration, jerk, dT, count, sine, cosine, movedRate);
+  if (Use(SeriesLanes::Four))
+    return MovedSinCosRows4(angle, rate, acceleration, jerk, dT, count, sine, cosine, movedRate);
 #endif
-  MovedSinCosRows<2>(angle, rate, acceleration, dT, count, sine, cosine, movedRate);
+  MovedSinCosRows<2>(angle, rate, acceleration, jerk, dT, count, sine, cosine, movedRate);
 }
 
 void TurnSinCosArray(const double* sine, const double* cosine, const double* rate, double dT, int count,

@@ -69,10 +69,11 @@ void SumSharedJets(const double* B, const double* C, int rows, int powers, const
                    const double* const K[][3], const double* const S[][3], double t, int order,
                    double* sine, double* cosine, double jet[][3][kJetOrder + 1]);
 
-// The sines and cosines of `count` angles moved on by dT, angle + (rate + acceleration dT / 2) dT,
-// and the rates moved on, rate + acceleration dT, several rows at a time.
-void MovedSinCosArray(const double* angle, const double* rate, const double* acceleration, double dT, int count,
-                      double* sine, double* cosine, double* movedRate);
+// The sines and cosines of `count` angles moved on by dT, angle + (rate + (acceleration / 2 +
+// jerk dT / 6) dT) dT, and the rates moved on, rate + (acceleration + jerk dT / 2) dT, several
+// rows at a time.
+void MovedSinCosArray(const double* angle, const double* rate, const double* acceleration, const double* jerk,
+                      double dT, int count, double* sine, double* cosine, double* movedRate);
 
 // Sines and cosines turned on by x = rate dT, with sin x = x - x^3/6 + x^5/120 and cos x =
 // 1 - x^2/2 + x^4/24 - x^6/720 (for |x| up to 1e-3 their errors stay below 1e-24), several rows at

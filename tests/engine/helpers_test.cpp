@@ -260,23 +260,25 @@ TEST(SeriesSums, EveryVectorWidthGivesTheSums) {
     EXPECT_NEAR(s, static_cast<double>(sum), 1e-14);
     EXPECT_NEAR(d, static_cast<double>(derivative), 1e-14 * 8e3);
     // The rows moved on by half a day at their rates a day (up to 1.4 radians) with accelerations
-    // of their own: the sine and cosine of angle + (rate + acceleration dT / 2) dT, within two
-    // roundings of the moved angle (below 8 radians, 8.9e-16 each) and the polynomials' 4.5e-16;
-    // the rates moved on by acceleration dT. The count of rows is no multiple of a vector.
+    // and jerks of their own: the sine and cosine of angle + (rate + (acceleration / 2 + jerk dT /
+    // 6) dT) dT, within two roundings of the moved angle (below 8 radians, 8.9e-16 each) and the
+    // polynomials' 4.5e-16; the rates moved on by (acceleration + jerk dT / 2) dT. The count of rows
+    // is no multiple of a vector.
     const double dT = 0.5;
-    double dayRate[rows], acceleration[rows], movedSine[rows], movedCosine[rows], movedRate[rows];
+    double dayRate[rows], acceleration[rows], jerk[rows], movedSine[rows], movedCosine[rows], movedRate[rows];
     for (int r = 0; r < rows; ++r) {
       dayRate[r] = radianRates[r] / 36525;
       acceleration[r] = (r % 3 - 1) * 0.04 + r * 1e-3;
+      jerk[r] = (r % 5 - 2) * 0.03;
     }
-    MovedSinCosArray(radians, dayRate, acceleration, dT, rows, movedSine, movedCosine, movedRate);
+    MovedSinCosArray(radians, dayRate, acceleration, jerk, dT, rows, movedSine, movedCosine, movedRate);
     for (int r = 0; r < rows; ++r) {
       const long double x =
           static_cast<long double>(radians[r]) +
-          (static_cast<long double>(dayRate[r]) + acceleration[r] * dT / 2.0L) * dT;
+          (static_cast<long double>(dayRate[r]) + (acceleration[r] / 2.0L + jerk[r] * dT / 6.0L) * dT) * dT;
       EXPECT_NEAR(movedSine[r], static_cast<double>(sinl(x)), 2.5e-15) << r;
       EXPECT_NEAR(movedCosine[r], static_cast<double>(cosl(x)), 2.5e-15) << r;
-      EXPECT_NEAR(movedRate[r], dayRate[r] + acceleration[r] * dT, 1e-15) << r;
+      EXPECT_NEAR(movedRate[r], dayRate[r] + (acceleration[r] + jerk[r] * dT / 2) * dT, 1e-15) << r;
     }
     // Turned on by a hair's breadth, x = rate dT below 1e-4: the sine and cosine of the angle
     // plus x, within the series' 1e-22 and the rounding of the products (a few 1e-16).

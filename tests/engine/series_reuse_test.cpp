@@ -247,14 +247,14 @@ TEST_F(SeriesReuse, MoonUnderASearchFromItsSegments) {
   }
 }
 
-// Under a root finder the instants within 200 days of one whose lunar rows were computed take those
-// rows moved on by their rates and accelerations, and the instants a hair's breadth from the last
-// take its rows turned on: within 1e-12 (radians, AU, and their rates per day) of the full series,
-// with the rounding of the phases as above; an instant farther than 200 days from the rows computed
-// last, one after the root finder or one of an ephemeris's steps is the full series bit for bit.
-// The steps: a bracket of 0.6 day, an estimate inside it and Newton steps from there, a step of
-// 0.9 day, then 2, 5 and 20 days, 39.9, 120 and 199.9 days from the first, then 205 days from it
-// and a step on.
+// Under a root finder the instants within 2000 days of one whose lunar rows were computed take
+// those rows moved on by their rates, accelerations and jerks, and the instants a hair's breadth
+// from the last take its rows turned on: within 1e-12 (radians, AU, and their rates per day) of the
+// full series, with the rounding of the phases as above; an instant farther than 2000 days from the
+// rows computed last, one after the root finder or one of an ephemeris's steps is the full series
+// bit for bit. The steps: a bracket of 0.6 day, an estimate inside it and Newton steps from there,
+// a step of 0.9 day, then 2, 5 and 20 days, 399.9, 1200 and 1999.9 days from the first, then 2005
+// days from it and a step on.
 TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
   // The rows moved and turned on at every vector width: a processor takes only its widest.
   for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
@@ -265,7 +265,7 @@ TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
       SCOPED_TRACE(day);
       const double offsets[] = {0,    0.6,   0.2471, 0.2471 + 3e-7, 0.2471 + 3e-7 - 2e-12,
                                 0.9,  2.9,   7.9,    27.9,          28.5,
-                                39.9, 120.0, 199.9,  205.0,         205.6};
+                                399.9, 1200.0, 1999.9, 2005.0,      2005.6};
       const bool full[] = {true,  false, false, false, false, false, false, false,
                            false, false, false, false, false, true,  false};
       std::vector<std::array<Vector3, 2>> single;
