@@ -245,8 +245,68 @@ void RowsOfCoordinates(const LunarColumns& m, int n, int& mainRows, int& extraRo
 
 // The sums over the rows of `m` for the coordinates 1..n (the others 0) and their derivatives by
 // T, from the rows' sines, cosines and rates.
+struct LunarSumJet;
 void SumOfRows(const LunarColumns& m, const double* sine, const double* cosine,
-               const double* rowRate, double T, int n, double* total, double* rate);
+               const double* rowRate, double T, int n, double* total, double* rate,
+               LunarSumJet* jet = nullptr);
+
+// The Taylor expansion of the full series' sums about the instant T0 where a pass naming a
+// LocalSeriesJets (`owner` its id) summed them last: of each coordinate's main rows (slot 0) and
+// rows of each power 0..3 of T (slots 1..4), the sum and its first three derivatives by T with the
+// rows' rates held fixed. Within `radius` of T0 the sums come from it, within kLunarJetError (a
+// thousandth of 1e-13 radian, in seconds of arc and km) and their rates within kLunarJetRateError
+// (1e-13 radian a day, per century): the remainder of the fourth power, W h^4 / 24 and W h^3 / 3
+// for the rates, where W adds the bounds (|A| + |B|) rate^4 of the slots' rows times the powers
+// of |T| (at least 1) they take. The rates held fixed leave out the rows' accelerations (below
+// 1.2e-3 radian per century squared) times the sum of the amplitudes (84,800), a few 1e-14 of
+// the sums and 3e-6 of their rates per century within 1e-3 day.
+constexpr double kLunarJetError = 2e-8;
+constexpr double kLunarJetRateError = 7.5e-4;
+struct LunarSumJet {
+  std::uint64_t owner = 0;
+  std::uint32_t version = 0;
+  int n = 0;
+  double T0 = 0, radius = 0;
+  double slot[4][5][4] = {};
+
+  // The sums at T from the expansion: FALSE outside it.
+  bool At(std::uint64_t id, std::uint32_t tables, double T, int coordinates, double* total,
+          double* rate) const;
+};
+LunarSumJet lunarSumJet;
+
+// The sums of a coordinate from its slots: the main rows, then the rows of each power of T.
+void CombineSlots(const double* slot, const double* slotRate, double T, double& sum, double& derivative) {
+  sum = slot[0];
+  derivative = slotRate[0];
+  double power = 1.0, lowerPower = 0.0;
+  for (int q = 1; q <= 4; ++q) {
+    // d/dT (slot T^a) = slot' T^a + a T^(a-1) slot.
+    sum += slot[q] * power;
+    derivative += slotRate[q] * power + (q - 1) * lowerPower * slot[q];
+    lowerPower = power;
+    power *= T;
+  }
+}
+
+bool LunarSumJet::At(std::uint64_t id, std::uint32_t tables, double T, int coordinates, double* total,
+                     double* rate) const {
+  if (owner == 0 || id != owner || tables != version || coordinates > n || !(std::fabs(T - T0) <= radius))
+    return false;
+  const double h = T - T0;
+  for (int c = 1; c <= 3; ++c) {
+    total[c] = rate[c] = 0;
+    if (c > coordinates) continue;
+    double value[5], valueRate[5];
+    for (int q = 0; q <= 4; ++q) {
+      const double* d = slot[c][q];
+      value[q] = d[0] + h * (d[1] + h * (d[2] / 2 + h * d[3] / 6));
+      valueRate[q] = d[1] + h * (d[2] + h * d[3] / 2);
+    }
+    CombineSlots(value, valueRate, T, total[c], rate[c]);
+  }
+  return true;
+}
 
 // The sum of the lunar series for the coordinates 1..n (the others 0) and its derivative by T:
 // longitude and latitude in seconds of arc, the distance in km less its constant, without the
@@ -254,11 +314,13 @@ void SumOfRows(const LunarColumns& m, const double* sine, const double* cosine,
 // kept for the instants that follow, and taken from those kept where they are near. With
 // `shortSeries` only the rows of the short series are summed, kept apart from the full ones.
 void SumLunarRows(double T, int n, double* total, double* rate, SeriesReuse reuse,
-                  bool shortSeries = false) {
+                  bool shortSeries = false, const LocalSeriesJets* jets = nullptr) {
   const double* args = lunarSeriesArguments.data();
   LunarRowAngles& r = shortSeries ? shortLunarRows : lunarRows;
   LunarColumns& m = shortSeries ? shortLunarColumns : lunarColumns;
   m.Make();
+  const bool expanded = jets != nullptr && !shortSeries && !fittingLunarSegment;
+  if (expanded && lunarSumJet.At(jets->id(), m.version, T, n, total, rate)) return;
   int mainRows, extraRows;
   RowsOfCoordinates(m, n, mainRows, extraRows);
   LunarRowBase& base = shortSeries ? shortLunarRowBase : lunarRowBase;
@@ -319,39 +381,63 @@ void SumLunarRows(double T, int n, double* total, double* rate, SeriesReuse reus
       base.angleExtra = base.sineExtra = extraRows;
     }
   }
-  SumOfRows(m, sine, cosine, rowRate, T, n, total, rate);
+  if (!expanded) return SumOfRows(m, sine, cosine, rowRate, T, n, total, rate);
+  SumOfRows(m, sine, cosine, rowRate, T, n, total, rate, &lunarSumJet);
+  lunarSumJet.owner = jets->id();
+  lunarSumJet.version = m.version;
 }
 
 void SumOfRows(const LunarColumns& m, const double* sine, const double* cosine,
-               const double* rowRate, double T, int n, double* total, double* rate) {
+               const double* rowRate, double T, int n, double* total, double* rate, LunarSumJet* jet) {
   int mainRow = 0, extraRow = 0;
+  // The powers of |T| that bound those of T within the radius (a thousandth of a century).
+  const double scale = std::max(1.0, std::fabs(T) + 1e-3);
+  double radius = 1e-3;
   for (int c = 1; c <= 3; ++c) {
     total[c] = rate[c] = 0;
     if (c > n) continue;
-    // The main rows: A sin for the longitude and latitude, A cos for the distance.
-    const int mainCount = m.counts.main[c];
-    double sum, derivative;
-    const double* A = m.mainAmplitude + mainRow;
-    SumSineCosineRows(c == 3 ? m.zeros : A, c == 3 ? A : m.zeros, sine + mainRow, cosine + mainRow, rowRate + mainRow,
-                      mainCount, sum, derivative);
-    mainRow += mainCount;
-    double power = 1.0, lowerPower = 0.0;
-    for (int s = 2; s <= 5; ++s) {
-      const int count = m.counts.extra[c][s];
-      const int row = kLunarMainRows + extraRow;
-      double slot, slotRate;
-      SumSineCosineRows(m.extraSine + extraRow, m.extraCosine + extraRow, sine + row, cosine + row, rowRate + row,
-                        count, slot, slotRate);
-      extraRow += count;
-      // d/dT (slot T^a) = slot' T^a + a T^(a-1) slot.
-      sum += slot * power;
-      derivative += slotRate * power + (s - 2) * lowerPower * slot;
-      lowerPower = power;
-      power *= T;
+    // The main rows (A sin for the longitude and latitude, A cos for the distance), then the rows
+    // of each power of T.
+    double slot[5], slotRate[5], bound = 0, power = 1;
+    for (int q = 0; q <= 4; ++q) {
+      const double *A, *B;
+      int row, count;
+      if (q == 0) {
+        const double* amplitude = m.mainAmplitude + mainRow;
+        A = c == 3 ? m.zeros : amplitude;
+        B = c == 3 ? amplitude : m.zeros;
+        row = mainRow;
+        count = m.counts.main[c];
+        mainRow += count;
+      } else {
+        A = m.extraSine + extraRow;
+        B = m.extraCosine + extraRow;
+        row = kLunarMainRows + extraRow;
+        count = m.counts.extra[c][q + 1];
+        extraRow += count;
+      }
+      if (jet == nullptr) {
+        SumSineCosineRows(A, B, sine + row, cosine + row, rowRate + row, count, slot[q], slotRate[q]);
+        continue;
+      }
+      double* d = jet->slot[c][q];
+      double fourth;
+      SumSineCosineJet(A == m.zeros ? nullptr : A, B == m.zeros ? nullptr : B, sine + row, cosine + row,
+                       rowRate + row, count, d, fourth);
+      slot[q] = d[0];
+      slotRate[q] = d[1];
+      bound += fourth * power;
+      if (q > 0) power *= scale;
     }
-    total[c] = sum;
-    rate[c] = derivative;
+    CombineSlots(slot, slotRate, T, total[c], rate[c]);
+    if (jet != nullptr && bound > 0)
+      radius = std::min({radius, std::pow(24 * kLunarJetError / bound, 0.25),
+                         std::cbrt(3 * kLunarJetRateError / bound)});
   }
+  if (jet == nullptr) return;
+  jet->n = n;
+  jet->T0 = T;
+  jet->radius = radius;
 }
 
 // The topocentric lunar points (4, 5, 12, 13, 14) of the last ComputeLunarPoints, made by
@@ -593,7 +679,7 @@ void SumLunarSeries(double T, int n) {
 }
 
 void MoonState(double T, int n, Vector3& position, Vector3& velocity, SeriesReuse reuse,
-               bool shortSeries) {
+               bool shortSeries, const LocalSeriesJets* jets) {
   double total[4] = {}, rate[4] = {};
   // Reused, the sums may come from a segment; its fit leaves the arguments elsewhere, so they are
   // set for T after it.
@@ -608,7 +694,7 @@ void MoonState(double T, int n, Vector3& position, Vector3& velocity, SeriesReus
       rate[c] = values[c + 2];
     }
   } else {
-    SumLunarRows(T, n, total, rate, reuse, shortSeries);
+    SumLunarRows(T, n, total, rate, reuse, shortSeries, jets);
   }
   auxPosition(1) = n >= 1 ? total[1] / 3600.0 + chartConstants(kMoonMeanLongitude) : 0;
   auxPosition(2) = n >= 2 ? total[2] / 3600.0 : 0;
@@ -623,7 +709,7 @@ void MoonState(double T, int n, Vector3& position, Vector3& velocity, SeriesReus
 void ComputeMoon(double T, bool points, const InstantProfile& profile) {
   if (!vsop2000Flag || !vsop2000Loaded) {
     Vector3 pos, vel;
-    MoonState(T, 3, pos, vel, profile.reuse, profile.shortLunarSeries);
+    MoonState(T, 3, pos, vel, profile.reuse, profile.shortLunarSeries, profile.jets);
     PolarToStateVectors(pos(1) * kDeg, pos(2) * kDeg, pos(3) / kLunarUnit, vel(1) * kDeg,
                         vel(2) * kDeg, vel(3) / kLunarUnit, workPosition, workVelocity);
     StateToElements(1, workPosition, workVelocity);

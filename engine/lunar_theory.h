@@ -16,9 +16,11 @@ void ComputeFundamentalArguments(double T);
 void SumLunarSeries(double T, int n);
 // Position (the series) and velocity per day at T, with the series reused as `reuse`
 // (engine/instant_profile.h), or by the short series alone; leaves the fundamental arguments set
-// for T.
+// for T. With `jets`, the sums near the instant where they were summed last under them come from
+// their expansion there (LocalSeriesJets).
 void MoonState(double T, int n, Vector3& position, Vector3& velocity,
-               SeriesReuse reuse = SeriesReuse::kNone, bool shortSeries = false);
+               SeriesReuse reuse = SeriesReuse::kNone, bool shortSeries = false,
+               const LocalSeriesJets* jets = nullptr);
 // A bound of the difference of the Moon's geocentric longitude by the short series
 // (InstantProfile::shortLunarSeries) from the full series' at T (Julian centuries), degrees: the
 // amplitudes in longitude it leaves out (the rows with powers of T taken at T, |T| at least 1),

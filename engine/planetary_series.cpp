@@ -290,6 +290,8 @@ SeriesTerms TermsOf(const Array1<double, N>& coefficients,
 }  // namespace
 
 LocalSeriesJets::LocalSeriesJets(int order) : order_(order <= 2 ? 2 : kJetOrder) {
+  static std::uint64_t made = 0;
+  id_ = ++made;
   for (auto& theory : seriesJets)
     for (SeriesJet& jet : theory) jet.valid = false;
 }

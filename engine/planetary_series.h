@@ -4,6 +4,8 @@
 // terms of Simon et al. (A&A 282, 663, 1994).
 #pragma once
 
+#include <cstdint>
+
 #include "engine/instant_profile.h"
 #include "engine/series_sums.h"
 #include "engine/vectors.h"
@@ -29,7 +31,7 @@ void EvaluateVsop2000(int body, Vector3& position, Vector3& velocity,
 // the few instants of a root's refinement. Instants farther away sum the series and expand them
 // anew. The second power costs less and reaches less far (the Sun..Mars a ten-thousandth to a
 // thousandth of a day, the fourth power's a fortieth to a fifth): the caller chooses it by how far
-// its steps go.
+// its steps go. The sums of the lunar series expand to the third power (MoonState).
 class LocalSeriesJets {
  public:
   explicit LocalSeriesJets(int order = kJetOrder);
@@ -37,9 +39,12 @@ class LocalSeriesJets {
   LocalSeriesJets(const LocalSeriesJets&) = delete;
   LocalSeriesJets& operator=(const LocalSeriesJets&) = delete;
   int order() const { return order_; }
+  // Unique among the expansions made in this run: what was expanded under one is known by it.
+  std::uint64_t id() const { return id_; }
 
  private:
   int order_;
+  std::uint64_t id_;
 };
 // Mean elements of planet 2..9 at the instant into slot 1 of meanElementPolys.
 void ComputeMeanElements(int planet);

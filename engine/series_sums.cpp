@@ -216,6 +216,67 @@ inline __attribute__((always_inline)) void SineCosineRows(const double* A, const
   derivative = totalRate;
 }
 
+// The sums of SumSineCosineJet, W rows at a time; A or B left out (nullptr) where `Terms` (1 A sin
+// alone, 2 B cos alone, 3 both) says.
+template <int W, int Terms>
+inline __attribute__((always_inline)) void SineCosineJetRows(const double* A, const double* B, const double* sine,
+                                                             const double* cosine, const double* rate, int count,
+                                                             double jet[4], double& bound) {
+  using Real = typename Lanes<W>::Real;
+  Real s = {}, d = {}, d2 = {}, d3 = {}, b4 = {};
+  int k = 0;
+  for (; k + W <= count; k += W) {
+    Real a = {}, b = {}, sn, cs, r;
+    if (Terms & 1) __builtin_memcpy(&a, A + k, sizeof a);
+    if (Terms & 2) __builtin_memcpy(&b, B + k, sizeof b);
+    __builtin_memcpy(&sn, sine + k, sizeof sn);
+    __builtin_memcpy(&cs, cosine + k, sizeof cs);
+    __builtin_memcpy(&r, rate + k, sizeof r);
+    Real u, v, size;
+    if (Terms == 1) {
+      u = a * sn;
+      v = a * cs;
+      size = a < 0 ? -a : a;
+    } else if (Terms == 2) {
+      u = b * cs;
+      v = -(b * sn);
+      size = b < 0 ? -b : b;
+    } else {
+      u = a * sn + b * cs;
+      v = a * cs - b * sn;
+      size = (a < 0 ? -a : a) + (b < 0 ? -b : b);
+    }
+    const Real r2 = r * r;
+    s += u;
+    d += v * r;
+    d2 -= u * r2;
+    d3 -= v * (r2 * r);
+    b4 += size * (r2 * r2);
+  }
+  double total[5] = {LaneSum<W>(s), LaneSum<W>(d), LaneSum<W>(d2), LaneSum<W>(d3), LaneSum<W>(b4)};
+  for (; k < count; ++k) {
+    const double a = (Terms & 1) ? A[k] : 0, b = (Terms & 2) ? B[k] : 0;
+    const double u = a * sine[k] + b * cosine[k], v = a * cosine[k] - b * sine[k];
+    const double r = rate[k], r2 = r * r;
+    total[0] += u;
+    total[1] += v * r;
+    total[2] -= u * r2;
+    total[3] -= v * (r2 * r);
+    total[4] += (std::fabs(a) + std::fabs(b)) * (r2 * r2);
+  }
+  for (int n = 0; n < 4; ++n) jet[n] = total[n];
+  bound = total[4];
+}
+
+template <int W>
+inline __attribute__((always_inline)) void SineCosineJetOf(const double* A, const double* B, const double* sine,
+                                                           const double* cosine, const double* rate, int count,
+                                                           double jet[4], double& bound) {
+  if (B == nullptr) return SineCosineJetRows<W, 1>(A, B, sine, cosine, rate, count, jet, bound);
+  if (A == nullptr) return SineCosineJetRows<W, 2>(A, B, sine, cosine, rate, count, jet, bound);
+  SineCosineJetRows<W, 3>(A, B, sine, cosine, rate, count, jet, bound);
+}
+
 // Sine and cosine of the angles W at a time, the last ones with the unused lanes zero.
 template <int W>
 inline __attribute__((always_inline)) void SinCosRows(const double* x, int count, double* sine,
@@ -817,6 +878,17 @@ __attribute__((target("avx2,fma"))) void SineCosineRows4(const double* A, const 
   SineCosineRows<4>(A, B, sine, cosine, rate, count, sum, derivative);
 }
 
+__attribute__((target("avx512f"))) void SineCosineJetRows8(const double* A, const double* B, const double* sine,
+                                                          const double* cosine, const double* rate, int count,
+                                                          double jet[4], double& bound) {
+  SineCosineJetOf<8>(A, B, sine, cosine, rate, count, jet, bound);
+}
+__attribute__((target("avx2,fma"))) void SineCosineJetRows4(const double* A, const double* B, const double* sine,
+                                                           const double* cosine, const double* rate, int count,
+                                                           double jet[4], double& bound) {
+  SineCosineJetOf<4>(A, B, sine, cosine, rate, count, jet, bound);
+}
+
 __attribute__((target("avx512f"))) void SinCosRows8(const double* x, int count, double* sine,
                                                    double* cosine) {
   SinCosRows<8>(x, count, sine, cosine);
@@ -1044,6 +1116,15 @@ void SumSineCosineRows(const double* A, const double* B, const double* sine, con
   if (Use(SeriesLanes::Four)) return SineCosineRows4(A, B, sine, cosine, rate, count, sum, derivative);
 #endif
   SineCosineRows<2>(A, B, sine, cosine, rate, count, sum, derivative);
+}
+
+void SumSineCosineJet(const double* A, const double* B, const double* sine, const double* cosine,
+                      const double* rate, int count, double jet[4], double& bound) {
+#ifdef TAVIX_WIDE_LANES
+  if (Use(SeriesLanes::Eight)) return SineCosineJetRows8(A, B, sine, cosine, rate, count, jet, bound);
+  if (Use(SeriesLanes::Four)) return SineCosineJetRows4(A, B, sine, cosine, rate, count, jet, bound);
+#endif
+  SineCosineJetOf<2>(A, B, sine, cosine, rate, count, jet, bound);
 }
 
 void SinCosArray(const double* angles, int count, double* sine, double* cosine) {

@@ -43,6 +43,12 @@ void LunarAngles(const double* columns, int stride, int M, int count,
 void SumSineCosineRows(const double* A, const double* B, const double* sine, const double* cosine,
                        const double* rate, int count, double& sum, double& derivative);
 
+// The same sum and its first three derivatives into jet[0..3] (with the rates held fixed: the
+// second -sum of (A sin + B cos) rate^2, the third -sum of (A cos - B sin) rate^3), and the bound
+// of the fourth, the sum of (|A| + |B|) rate^4. A or B nullptr: all 0.
+void SumSineCosineJet(const double* A, const double* B, const double* sine, const double* cosine,
+                      const double* rate, int count, double jet[4], double& bound);
+
 // The sine and cosine of each of `count` angles (radians), by the polynomials of the cosine
 // series, several angles at a time.
 void SinCosArray(const double* angles, int count, double* sine, double* cosine);

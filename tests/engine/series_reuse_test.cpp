@@ -357,6 +357,51 @@ TEST_F(SeriesReuse, SeriesNearAnInstantFromItsExpansion) {
   LimitSeriesLanes(SeriesLanes::Eight);
 }
 
+// Under LocalSeriesJets the lunar sums at the instants near the one summed first come from their
+// expansion there, within the bound of the expansion's radius (1e-13 radian and radian a day) and
+// the phases' rounding (as above, 1e-12 in all); past the radius (6e-4 day) and after the jets
+// they are summed again, and after them the full series bit for bit.
+TEST_F(SeriesReuse, MoonNearAnInstantFromItsExpansion) {
+  for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
+    if (!SeriesLanesAvailable(lanes)) continue;
+    LimitSeriesLanes(lanes);
+    for (double day : {-500000.5, 712224.3, 730455.5, 748000.7}) {
+      SCOPED_TRACE(testing::Message() << "day " << day << " lanes " << static_cast<int>(lanes));
+      const double steps[] = {0, 2e-5, -1.3e-4, 4e-4, -0.01};
+      auto T = [day](double step) { return (day + step - 730456.0) / 36525.0; };
+      Vector3 full[5][2];
+      for (int k = 0; k < 5; ++k) MoonState(T(steps[k]), 3, full[k][0], full[k][1]);
+      const double phase = 481266.0 * std::max(std::fabs(T(0)), 1.0);
+      const double bound = 1e-12 + 2 * 0.11 * (std::nextafter(phase, 2 * phase) - phase) * kDeg;
+      bool other = false;
+      {
+        const LocalSeriesJets jets;
+        for (int k = 0; k < 5; ++k) {
+          SCOPED_TRACE(steps[k]);
+          Vector3 p, v;
+          MoonState(T(steps[k]), 3, p, v, tavix::SeriesReuse::kNone, false, &jets);
+          const Vector3 &P = full[k][0], &V = full[k][1];
+          EXPECT_LT(std::fabs(engine_test::AngleDiff(p(1), P(1))) * kDeg, bound);
+          EXPECT_LT(std::fabs(p(2) - P(2)) * kDeg, bound);
+          EXPECT_LT(std::fabs(p(3) - P(3)), bound);
+          EXPECT_LT(std::fabs(v(1) - V(1)) * kDeg, bound);
+          EXPECT_LT(std::fabs(v(2) - V(2)) * kDeg, bound);
+          EXPECT_LT(std::fabs(v(3) - V(3)), bound);
+          if (k > 0 && k < 4) other = other || p(1) != P(1) || p(2) != P(2) || p(3) != P(3);
+        }
+      }
+      EXPECT_TRUE(other);
+      Vector3 p, v;
+      MoonState(T(steps[3]), 3, p, v);
+      for (int c = 1; c <= 3; ++c) {
+        EXPECT_EQ(p(c), full[3][0](c));
+        EXPECT_EQ(v(c), full[3][1](c));
+      }
+    }
+  }
+  LimitSeriesLanes(SeriesLanes::Eight);
+}
+
 // A new search forgets the rows that the one before left: its first instant is the full series
 // bit for bit (a search from the radix starts on the radix's own Moon), where the rows kept would
 // have moved it by their rounding.
