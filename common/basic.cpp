@@ -1,5 +1,6 @@
 #include "common/basic.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -213,12 +214,14 @@ namespace {
 std::string DecimalText(double x, int d) {
   if (!std::isfinite(x)) return std::isnan(x) ? "NaN" : (x < 0 ? "-Inf" : "Inf");
   if (d < 0) d = 0;
+  // The correctly rounded 15 digits, as printf's %.14E writes them.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14E", x);
-  std::string t(buf);
+  const std::to_chars_result written =
+      std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+  std::string t(buf, written.ptr);
   bool neg = t[0] == '-';
   if (neg) t.erase(0, 1);
-  std::size_t e = t.find('E');
+  std::size_t e = t.find('e');
   int exponent = std::atoi(t.c_str() + e + 1);
   std::string digits;
   for (std::size_t i = 0; i < e; ++i)
