@@ -870,8 +870,10 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
       polishProfile.longitudesOnly = longitudeTransit;
       polishProfile.sunPlace = sunPlace;
       // A root of the short lunar series lies within its error of the full theory's, a few
-      // ten-thousandths of a day: the expansions to the second power reach that far.
-      const int jetOrder = run.shortMoon ? 2 : kJetOrder;
+      // ten-thousandths of a day: the expansions to the second power reach that far. The fast
+      // mode's lie within its 1" of them, mostly a few thousandths of a day at the planets' rates:
+      // the third power's reach (Mercury's 0.005 day, the Sun's 0.017, Mars's 0.03).
+      const int jetOrder = run.shortMoon ? 2 : 3;
       const bool polished = PolishWithFullTheory(full, polishProfile, root, bracket, h, jump, bounds,
                                                  jetOrder, carry, found);
       // No event by the full theory near this one, or the event returned last again (two roots

@@ -50,9 +50,8 @@ struct SharedFrequencyTerms {
   int rows = 0;
   int count[12] = {};
   std::vector<double> B0, C, K[12][3], S[12][3], sine, cosine;
-  // The bounds of the next derivative over its factorial of the expansions to the second power and
-  // to kJetOrder.
-  double remainder[2][4][12] = {};
+  // The bounds of the next derivative over its factorial of the expansions to the powers 2..kJetOrder.
+  double remainder[kJetOrder - 1][4][12] = {};
 };
 SharedFrequencyTerms sharedTerms[2][11];
 
@@ -73,13 +72,11 @@ void MakeSharedTerms(const Array1<double, N>& coefficients, const Array3<std::in
   std::vector<int> top;
   std::vector<std::uint64_t> taken;
   std::unordered_multimap<double, std::size_t> rowsOf;
-  double factorial = 1, secondFactorial = 6;
-  for (int n = 2; n <= kJetOrder + 1; ++n) factorial *= n;
   const double* term = coefficients.data() + 1 + 3 * static_cast<std::size_t>(index(body, 1, 1) - 1);
   for (int c = 1; c <= 3; ++c)
     for (int j = 2; j <= lastSlot; ++j) {
       const std::uint64_t bit = std::uint64_t{1} << (3 * j + c - 1);
-      double bound = 0, secondBound = 0;
+      double bound[kJetOrder - 1] = {};
       for (int k = 0; k < index(body, c, j); ++k, term += 3) {
         const double A = term[0], B = term[1], Cj = term[2];
         std::size_t row = C.size();
@@ -100,11 +97,11 @@ void MakeSharedTerms(const Array1<double, N>& coefficients, const Array3<std::in
         top[row] = std::max(top[row], j);
         const double delta = B - B0[row];
         placed.push_back({row, j, c, A * std::cos(delta), -A * std::sin(delta)});
-        bound += std::fabs(A * std::pow(Cj, kJetOrder + 1));
-        secondBound += std::fabs(A * Cj * Cj * Cj);
+        double power = std::fabs(A * Cj * Cj);
+        for (int n = 2; n <= kJetOrder; ++n) bound[n - 2] += power *= std::fabs(Cj);
       }
-      f.remainder[0][c][j] = secondBound / secondFactorial;
-      f.remainder[1][c][j] = bound / factorial;
+      double factorial = 2;
+      for (int n = 2; n <= kJetOrder; ++n) f.remainder[n - 2][c][j] = bound[n - 2] / (factorial *= n + 1);
     }
   // The rows by their highest power, highest first.
   std::vector<std::size_t> order(C.size());
@@ -157,7 +154,7 @@ struct SharedTermPowers {
 template <int N, int Slots>
 void MakeJet(int theory, const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index,
              int body, int lastSlot, double t, int order, SeriesJet& jet) {
-  jet.order = order <= 2 ? 2 : kJetOrder;
+  jet.order = std::clamp(order, 2, kJetOrder);
   SharedFrequencyTerms& f = sharedTerms[theory][body];
   MakeSharedTerms(coefficients, index, body, lastSlot, f);
   const int powers = lastSlot - 1;
@@ -172,7 +169,7 @@ void MakeJet(int theory, const Array1<double, N>& coefficients, const Array3<std
   // |t| stays below this within any radius that matters (a thousandth of the time unit).
   const double scale = std::fabs(t) + 1e-3;
   double radius = std::numeric_limits<double>::infinity();
-  const int bounds = order <= 2 ? 0 : 1;
+  const int bounds = jet.order - 2;
   // The rate's remainder is (order + 1) bound radius^order, in AU per time unit.
   const double rateError = kJetRateError * (theory == 0 ? 365250.0 : 365.25);
   for (int c = 1; c <= 3; ++c) {
@@ -289,7 +286,7 @@ SeriesTerms TermsOf(const Array1<double, N>& coefficients,
 
 }  // namespace
 
-LocalSeriesJets::LocalSeriesJets(int order) : order_(order <= 2 ? 2 : kJetOrder) {
+LocalSeriesJets::LocalSeriesJets(int order) : order_(std::clamp(order, 2, kJetOrder)) {
   static std::uint64_t made = 0;
   id_ = ++made;
   for (auto& theory : seriesJets)

@@ -26,12 +26,12 @@ void EvaluateVsop2000(int body, Vector3& position, Vector3& velocity,
                       SeriesReuse reuse = SeriesReuse::kNone);
 // The Taylor expansions of the series, made anew when one is made: where a pass names them, the
 // series of a body at an instant near the one where they were summed last come from their
-// expansion there (to the power `order` of the time, 2 or kJetOrder, within the radius where the
+// expansion there (to the power `order` of the time, 2..kJetOrder, within the radius where the
 // remainder of the position stays below 1e-15 AU and that of the rate below 1e-12 AU a day), for
 // the few instants of a root's refinement. Instants farther away sum the series and expand them
-// anew. The second power costs less and reaches less far (the Sun..Mars a ten-thousandth to a
-// thousandth of a day, the fourth power's a fortieth to a fifth): the caller chooses it by how far
-// its steps go. The sums of the lunar series expand to the third power (MoonState).
+// anew. The lower powers cost less and reach less far (the second power's of the Sun..Mars a
+// ten-thousandth to a thousandth of a day, the third's 0.005 to 0.03, the fourth's a fortieth to a
+// fifth): the caller chooses the power by how far its steps go. The sums of the lunar series expand to the third power (MoonState).
 class LocalSeriesJets {
  public:
   explicit LocalSeriesJets(int order = kJetOrder);

@@ -432,6 +432,8 @@ inline __attribute__((always_inline)) void SharedJetRows(const double* B, const 
   SharedRowSinCos<W, false>(B, C, rows, t, sine, cosine);
   if (order <= 2)
     SharedJetSums<W, 2>(C, powers, counts, K, S, sine, cosine, jet);
+  else if (order == 3)
+    SharedJetSums<W, 3>(C, powers, counts, K, S, sine, cosine, jet);
   else
     SharedJetSums<W, kJetOrder>(C, powers, counts, K, S, sine, cosine, jet);
 }
@@ -927,6 +929,8 @@ __attribute__((target("avx2,fma"))) void SharedJetRows4(const double* B, const d
   SharedRowSinCos4(B, C, rows, t, false, sine, cosine);
   if (order <= 2)
     SharedJetSums<4, 2>(C, powers, counts, K, S, sine, cosine, jet);
+  else if (order == 3)
+    SharedJetSums<4, 3>(C, powers, counts, K, S, sine, cosine, jet);
   else
     SharedJetSums<4, kJetOrder>(C, powers, counts, K, S, sine, cosine, jet);
 }

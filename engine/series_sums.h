@@ -68,7 +68,7 @@ constexpr int kJetOrder = 4;
 // (0..2) of power q the term K[q][i][r] cos p + S[q][i][r] sin p (a term A cos(B' + C t) is
 // K = A cos(B' - B), S = -A sin(B' - B); 0 and 0 where the series has none). The terms of power q
 // lie in the first counts[q] rows, so that one sine and cosine of a row serves every power.
-// jet[q][i][n] is the n-th derivative by t of that sum over n!, n = 0..order (2 or kJetOrder;
+// jet[q][i][n] is the n-th derivative by t of that sum over n!, n = 0..order (2..kJetOrder;
 // the higher ones 0). `rows` and the counts are multiples of 8, the unused rows zero; sine and
 // cosine hold `rows` values, for the work.
 void SumSharedJets(const double* B, const double* C, int rows, int powers, const int* counts,

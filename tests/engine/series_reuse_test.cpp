@@ -320,12 +320,13 @@ TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
 // from its Taylor expansion: within the full series' own rounding of the phases (1e-12 AU and AU
 // per day within five centuries of J2000, as above) at the distances of a polish's steps, and no
 // longer the full series bit for bit; after it, the full series bit for bit again. The
-// expansions of the narrower vectors too, and those to the second power, which reach less far.
+// expansions of the narrower vectors too, and those to the second and third powers, which reach
+// less far.
 TEST_F(SeriesReuse, SeriesNearAnInstantFromItsExpansion) {
   for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
   if (!SeriesLanesAvailable(lanes)) continue;
   LimitSeriesLanes(lanes);
-  for (int order : {kJetOrder, 2})
+  for (int order : {kJetOrder, 3, 2})
   for (double day : {712224.3, 730455.5, 748000.7}) {
     for (int body : {2, 3, 4, 5}) {
       SCOPED_TRACE(testing::Message() << "day " << day << " body " << body << " order " << order);
