@@ -408,14 +408,18 @@ inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, cons
     __builtin_memcpy(&b, B + k, sizeof b);
     __builtin_memcpy(&c, C + k, sizeof c);
     Real ct = c * t;
-    // The products kept rounded before the sum, lane by lane through memory (a register of every
-    // width is no operand of every compiler).
-    if (twice)
+    // The products kept rounded before the sum: the eight lanes in their register (an operand
+    // only where the vector instructions of that width are on), the others lane by lane through
+    // memory.
+    if constexpr (twice && W == 8) {
+      asm("" : "+v"(ct));
+    } else if (twice) {
       for (int i = 0; i < W; ++i) {
         double product = ct[i];
         asm("" : "+m"(product));
         ct[i] = product;
       }
+    }
     SinCosLanes<W>(b + ct, sn, cs);
     __builtin_memcpy(sine + k, &sn, sizeof sn);
     __builtin_memcpy(cosine + k, &cs, sizeof cs);
