@@ -1,6 +1,6 @@
-// The four-lane functions against the scalar ones of the C library, lane by lane, within the 4
-// units in the last place that the vector functions promise, on arguments that differ from lane
-// to lane so that a lane taken for another shows.
+// The four- and eight-lane functions against the scalar ones of the C library, lane by lane,
+// within the 4 units in the last place that the vector functions promise, on arguments that
+// differ from lane to lane so that a lane taken for another shows.
 
 #include <gtest/gtest.h>
 
@@ -71,6 +71,52 @@ TEST(VectorMath, EachLaneAsTheScalarFunction) {
     for (int lane = 0; lane < 4; ++lane)
       ASSERT_TRUE(WithinFourUlp(out[lane], std::atan2(y[lane], x[lane])))
           << y[lane] << ", " << x[lane];
+  }
+}
+
+// The functions of eight values by each width, the narrower ones as a processor without wider
+// vectors takes them: each lane as the scalar function (bit for bit one by one), on arguments
+// that differ from lane to lane, and every quadrant and axis of the full-circle arctangent.
+TEST(VectorMath, EightValuesByEachWidth) {
+  struct OneOfEight {
+    const char* name;
+    void (*eight)(const double*, double*, MathLanes);
+    double (*scalar)(double);
+    double low, high;
+  };
+  const OneOfEight cases[] = {
+      {"sin", SinEight, [](double x) { return std::sin(x); }, -7, 7},
+      {"asin", AsinEight, [](double x) { return std::asin(x); }, -1, 1},
+      {"atan", AtanEight, [](double x) { return std::atan(x); }, -50, 50},
+  };
+  for (MathLanes lanes : {MathLanes::One, MathLanes::Four, MathLanes::Eight}) {
+    SCOPED_TRACE(static_cast<int>(lanes));
+    const auto agree = [lanes](double a, double b) {
+      return lanes == MathLanes::One ? a == b : WithinFourUlp(a, b);
+    };
+    for (const OneOfEight& c : cases) {
+      SCOPED_TRACE(c.name);
+      for (int i = 0; i < 1000; ++i) {
+        double x[8], out[8];
+        for (int lane = 0; lane < 8; ++lane)
+          x[lane] = c.low + (c.high - c.low) * ((i * 8 + lane) % 7919) / 7918.0;
+        c.eight(x, out, lanes);
+        for (int lane = 0; lane < 8; ++lane)
+          ASSERT_TRUE(agree(out[lane], c.scalar(x[lane])))
+              << "x " << x[lane] << " lane " << lane << ": " << out[lane];
+      }
+    }
+    for (int i = 0; i < 1000; ++i) {
+      double y[8], x[8], out[8];
+      for (int lane = 0; lane < 8; ++lane) {
+        const double a = 0.001 * (i * 8 + lane) * 3.7;
+        y[lane] = i % 50 == 0 ? 0.0 : std::sin(a) * (1 + lane);
+        x[lane] = i % 70 == 0 ? 0.0 : std::cos(a) * (2 - lane * 0.3);
+      }
+      Atan2Eight(y, x, out, lanes);
+      for (int lane = 0; lane < 8; ++lane)
+        ASSERT_TRUE(agree(out[lane], std::atan2(y[lane], x[lane]))) << y[lane] << ", " << x[lane];
+    }
   }
 }
 
