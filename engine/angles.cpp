@@ -20,11 +20,6 @@ double MidpointLongitude(double a, double b) {
 
 double CompositeLongitude(double a, double b) { return Norm360(MidpointLongitude(a, b)); }
 
-double ArcDistance(double a, double b) {
-  double d = Norm360(a - b);
-  return d > 180.0 ? 360.0 - d : d;
-}
-
 double Haversine(double x) {
   double s = std::sin(x * kDeg / 2.0);
   return s * s;
@@ -59,16 +54,6 @@ void SinCos2(double a, double b, double& sinA, double& cosA, double& sinB, doubl
 
 void MultipleAngleSines(double x, double& s1, double& s2, double& s3, double& s4, double& s5) {
   MultipleAngleSinesOf(std::sin(x * kDeg), std::cos(x * kDeg), s1, s2, s3, s4, s5);
-}
-
-void MultipleAngleSinesOf(double s, double c, double& s1, double& s2, double& s3, double& s4,
-                          double& s5) {
-  double s2p = s * s, s3p = s2p * s, c2 = c * c;
-  s1 = s;
-  s2 = 2.0 * s * c;
-  s3 = 3.0 * s - 4.0 * s3p;
-  s4 = 4.0 * s * c2 * c - 4.0 * s3p * c;
-  s5 = 5.0 * s * c2 * c2 - 10.0 * s3p * c2 + s3p * s2p;
 }
 
 }  // namespace tavix

@@ -43,19 +43,31 @@ double ReduceLongitude(int kind, double x, int direction) {
   return kind == 2 ? x + R : R;
 }
 
-void ReduceEquatorLongitudes(const double x[], int n, int direction, double out[]) {
+void EquatorReductionsOf(const double sine2x[], const double cosine2x[], int n, int direction,
+                         double out[]) {
   const double c = chartConstants(kCosObliquity);
   const double y = (1.0 - c) / (1.0 + c);
+  for (int i = 0; i < n; ++i) {
+    double s1, s2, s3, s4, s5;
+    MultipleAngleSinesOf(sine2x[i], cosine2x[i], s1, s2, s3, s4, s5);
+    out[i] = ReductionSeries(y, s1, s2, s3, s4, s5, direction);
+  }
+}
+
+void ReduceEquatorLongitudes(const double x[], int n, int direction, double out[]) {
+  // Four values a call: the sines of 2x in lanes 0..3, their cosines as the sines a quarter turn
+  // on in lanes 4..7.
   for (int b = 0; b < n; b += 4) {
     const int m = n - b < 4 ? n - b : 4;
-    double a[4] = {0, 0, 0, 0}, sine[4], cosine[4];
-    for (int i = 0; i < m; ++i) a[i] = Norm360(2.0 * x[b + i]) * kDeg;
-    SinCosFour(a, sine, cosine);
+    double a[8] = {0, 0, 0, 0, 0, 0, 0, 0}, sine[8];
     for (int i = 0; i < m; ++i) {
-      double s1, s2, s3, s4, s5;
-      MultipleAngleSinesOf(sine[i], cosine[i], s1, s2, s3, s4, s5);
-      out[b + i] = x[b + i] + ReductionSeries(y, s1, s2, s3, s4, s5, direction);
+      a[i] = Norm360(2.0 * x[b + i]) * kDeg;
+      a[i + 4] = a[i] + M_PI_2;
     }
+    SinEight(a, sine);
+    double reduction[4];
+    EquatorReductionsOf(sine, sine + 4, m, direction, reduction);
+    for (int i = 0; i < m; ++i) out[b + i] = x[b + i] + reduction[i];
   }
 }
 
