@@ -25,6 +25,21 @@ struct TextSource {
 };
 Array1<TextSource, 106> textSources;
 
+// The short texts here (a sign abbreviation, a glyph, a motion label) compared and copied
+// character by character, without a call of the C library for a few bytes.
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+void CopyText(std::string& to, const std::string& from) {
+  if (!SameText(to, from)) to = from;
+}
+void AppendText(std::string& to, const std::string& from) {
+  for (const char c : from) to.push_back(c);
+}
+
 }  // namespace
 
 void MakePositionTexts(int body) {
@@ -36,17 +51,20 @@ void MakePositionTexts(int body) {
   const std::int32_t motion = motionCodeTable(body);
   const std::string& label = motionLabels(motion);
   if (source.made && source.longitude == longitude && source.offset == offset &&
-      source.motion == motion && source.label == label &&
-      source.abbreviation == signAbbrevs(source.sign) && source.glyph == signGlyphs(source.sign)) {
+      source.motion == motion && SameText(source.label, label) &&
+      SameText(source.abbreviation, signAbbrevs(source.sign)) &&
+      SameText(source.glyph, signGlyphs(source.sign))) {
     bodySignTable(body, 1) = source.sign;
     return;
   }
   std::int32_t sign = 0;
-  // Kept from call to call, so that the texts reuse their storage.
-  static std::string longText, compactText;
+  // Formatted in place, the label appended: the texts keep their storage.
+  std::string& longText = positionTextTable(body);
+  std::string& compactText = bodyZodiacTexts(body);
   FormatZodiac(0, positionTable(body, kApparentLongitude), 0, sign, longText, compactText);
-  positionTextTable(body).assign(longText).append(" ").append(label);
-  bodyZodiacTexts(body).assign(compactText).append(label);
+  longText.push_back(' ');
+  AppendText(longText, label);
+  AppendText(compactText, label);
   bodySignTable(body, 1) = sign;
   source.made = sign >= 1 && sign <= 12;
   source.longitude = longitude;
@@ -54,9 +72,9 @@ void MakePositionTexts(int body) {
   source.motion = motion;
   source.sign = sign;
   if (source.made) {
-    source.abbreviation = signAbbrevs(sign);
-    source.glyph = signGlyphs(sign);
-    source.label = label;
+    CopyText(source.abbreviation, signAbbrevs(sign));
+    CopyText(source.glyph, signGlyphs(sign));
+    CopyText(source.label, label);
   }
 }
 
