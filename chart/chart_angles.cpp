@@ -1,5 +1,6 @@
 #include "chart/chart_angles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,6 +20,22 @@ double tanLatitude;
 bool polarLatitudeFlag;
 bool polarAmbiguityFlag;
 
+namespace {
+
+// The sine and cosine of the day's advance of RAMC, sunMeanMotion, kept from the last value.
+void DayAdvance(double& sine, double& cosine) {
+  static double motion = 0, s = 0, c = 1;
+  if (sunMeanMotion != motion) {
+    motion = sunMeanMotion;
+    s = std::sin(motion * kDeg);
+    c = std::cos(motion * kDeg);
+  }
+  sine = s;
+  cosine = c;
+}
+
+}  // namespace
+
 void ComputeAngles() {
   tanLatitude = chartSite(kSiteSinLatitude) / chartSite(kSiteCosLatitude) + 1e-13;
   polarLatitudeFlag =
@@ -27,42 +44,65 @@ void ComputeAngles() {
   if (polarLatitudeFlag)
     polarAmbiguityFlag =
         houseMenuCommand == kKochCommand || MidheavenBelowHorizon(tanLatitude, ramc * kDeg);
-  const double mc = Norm360(ReduceLongitude(2, ramc, 1));
-  cuspTable(kMidheavenSlot) = mc;
-  // The Ascendant, the Vertex and their positions a day later from the sine and cosine of RAMC
-  // and of the day's advance: the Vertex's RAMC is half a turn away.
+  // The Midheaven (from the sine and cosine of twice RAMC), the Ascendant, the Vertex and their
+  // positions a day later from the sine and cosine of RAMC and of the day's advance: the
+  // Vertex's RAMC is half a turn away.
   const double x = Norm360(ramc) * kDeg;
   const double sinR = std::sin(x), cosR = std::cos(x);
-  const double m = sunMeanMotion * kDeg;
-  const double sinM = std::sin(m), cosM = std::cos(m);
+  double sinM, cosM;
+  DayAdvance(sinM, cosM);
   const double sinNext = sinR * cosM + cosR * sinM, cosNext = cosR * cosM - sinR * sinM;
-  const double sines[4] = {sinR, -sinR, sinNext, -sinNext},
-               cosines[4] = {cosR, -cosR, cosNext, -cosNext};
+  const double sin2R = 2 * sinR * cosR, cos2R = (cosR - sinR) * (cosR + sinR);
+  double reduction;
+  EquatorReductionsOf(&sin2R, &cos2R, 1, 1, &reduction);
+  const double mc = Norm360(ramc + reduction);
+  cuspTable(kMidheavenSlot) = mc;
+  positionTable(kMidheavenBody, kApparentLongitude) = mc;
+  // The arctangents of the Ascendant and the Vertex and the sine and cosine of the Midheaven (a
+  // quarter turn on) do not wait on each other; the texts of each point wait only on its own
+  // longitude, so that the processor makes them while the vector functions run.
+  const double sineOf[4] = {sinR, -sinR, sinNext, -sinNext},
+               cosineOf[4] = {cosR, -cosR, cosNext, -cosNext};
   const double poles[4] = {tanLatitude, 1.0 / tanLatitude, tanLatitude, 1.0 / tanLatitude};
-  double points[4];
-  AscendantsOfSinesCosines(sines, cosines, poles, 4, points);
+  double points[4], pointSines[4], pointCosines[4];
+  AscendantsOfSinesCosines(sineOf, cosineOf, poles, 4, points, pointSines, pointCosines);
+  const double mcAngles[4] = {mc * kDeg, mc * kDeg + M_PI_2, 0, 0};
+  double mcSines[4];
+  SinFour(mcAngles, mcSines);
+  MakePositionTexts(kMidheavenBody);
+  positionTable(kWorkBody, kApparentLongitude) = 0;
+  for (int b = kWorkBody; b <= kApogeeBody; ++b) MakePositionTexts(b);
+  for (int b = 1; b < kAscendantBody; ++b)
+    chartLongitudes(b) = positionTable(b, kApparentLongitude);
   const double asc = points[0];
   cuspTable(kAscendantSlot) = asc;
   const double vertex = points[1];
   cuspTable(kVertexSlot) = vertex;
   cuspTable(kFortunaSlot) = Norm360(asc + positionTable(kMoon, kApparentLongitude) -
                                     positionTable(kSun, kApparentLongitude));
-  positionTable(kWorkBody, kApparentLongitude) = 0;
   positionTable(kAscendantBody, kApparentLongitude) = asc;
-  positionTable(kMidheavenBody, kApparentLongitude) = mc;
   positionTable(kVertexBody, kApparentLongitude) = vertex;
   positionTable(kAscendantBody, kLongitudeRate) = ArcDistance(points[2], asc);
   positionTable(kVertexBody, kLongitudeRate) = ArcDistance(points[3], vertex);
   positionTable(kMidheavenBody, kLongitudeRate) = sunMeanMotion;
-  // The right ascensions and declinations of the Ascendant, the Vertex and the Midheaven together.
-  const double longitudes[3] = {positionTable(kAscendantBody, kApparentLongitude),
-                                positionTable(kVertexBody, kApparentLongitude),
-                                positionTable(kMidheavenBody, kApparentLongitude)};
-  double ras[3], declinations[3];
-  ReduceEquatorLongitudes(longitudes, 3, -1, ras);
-  EclipticDeclinations(longitudes, 3, declinations);
+  // The right ascensions (the reduction of twice each longitude) and declinations of the
+  // Ascendant, the Vertex and the Midheaven; the declinations' arcsines in one call.
+  const double longitudes[3] = {asc, vertex, mc};
+  const double sines[3] = {pointSines[0], pointSines[1], mcSines[0]},
+               cosines[3] = {pointCosines[0], pointCosines[1], mcSines[1]};
+  double sin2L[3], cos2L[3], ras[3], declinationSines[4] = {0, 0, 0, 0}, declinations[4];
+  for (int i = 0; i < 3; ++i) {
+    const double s = sines[i], c = cosines[i];
+    sin2L[i] = 2 * s * c;
+    cos2L[i] = (c - s) * (c + s);
+    declinationSines[i] = s * obliquityTable(1, 1);
+  }
+  AsinFour(declinationSines, declinations);
+  MakePositionTexts(kAscendantBody);
+  MakePositionTexts(kVertexBody);
+  EquatorReductionsOf(sin2L, cos2L, 3, -1, ras);
+  for (int i = 0; i < 3; ++i) ras[i] += longitudes[i];
   for (int b = kWorkBody; b <= kMidheavenBody; ++b) {
-    MakePositionTexts(b);
     if (b == kNodeBody || b == kApogeeBody) continue;
     positionTable(b, kEclipticLatitude) = 0;
     if (b == kWorkBody) {
@@ -71,10 +111,10 @@ void ComputeAngles() {
       positionTable(b, kRightAscension) = 0;
       continue;
     }
-    positionTable(b, kDeclination) = declinations[b - 100];
+    positionTable(b, kDeclination) = declinations[b - 100] / kDeg;
     positionTable(b, kRightAscension) = ras[b - 100];
   }
-  for (int b = 1; b <= kMidheavenBody; ++b)
+  for (int b = kAscendantBody; b <= kMidheavenBody; ++b)
     chartLongitudes(b) = positionTable(b, kApparentLongitude);
 }
 
@@ -84,33 +124,55 @@ double AscendantOnPole(double x, double t) {
 }
 
 void AscendantsOfSinesCosines(const double sine[], const double cosine[], const double t[], int n,
-                              double out[]) {
+                              double out[], double sineOut[], double cosineOut[]) {
   const double se = chartConstants(kSinObliquity), ce = chartConstants(kCosObliquity);
-  for (int b = 0; b < n; b += 4) {
-    double y[4] = {0, 0, 0, 0}, x[4] = {1, 1, 1, 1}, a[4];
-    for (int i = b; i < n && i < b + 4; ++i) {
-      y[i - b] = cosine[i];
-      x[i - b] = -(sine[i] * ce + t[i] * se);
+  for (int b = 0; b < n; b += 8) {
+    const int m = std::min(8, n - b);
+    double y[8] = {0, 0, 0, 0, 0, 0, 0, 0}, x[8] = {1, 1, 1, 1, 1, 1, 1, 1}, a[8];
+    for (int i = 0; i < m; ++i) {
+      y[i] = cosine[b + i];
+      x[i] = -(sine[b + i] * ce + t[b + i] * se);
     }
-    Atan2Four(y, x, a);
-    for (int i = b; i < n && i < b + 4; ++i) {
-      double d = a[i - b] / kDeg;
-      if (MidheavenBelowHorizonOfSine(t[i], sine[i])) d += 180.0;
-      out[i] = Norm360(d);
+    if (m > 4) {
+      Atan2Eight(y, x, a);
+    } else {
+      Atan2Four(y, x, a);
+    }
+    for (int i = 0; i < m; ++i) {
+      double d = a[i] / kDeg;
+      const bool turned = MidheavenBelowHorizonOfSine(t[b + i], sine[b + i]);
+      if (turned) d += 180.0;
+      out[b + i] = Norm360(d);
+      if (!sineOut) continue;
+      // The sine and cosine of atan2(y, x) are y / r and x / r; half a turn on, their negatives.
+      const double r = std::sqrt(y[i] * y[i] + x[i] * x[i]);
+      if (r > 0) {
+        const double f = turned ? -1.0 / r : 1.0 / r;
+        sineOut[b + i] = y[i] * f;
+        cosineOut[b + i] = x[i] * f;
+      } else {
+        sineOut[b + i] = std::sin(out[b + i] * kDeg);
+        cosineOut[b + i] = std::cos(out[b + i] * kDeg);
+      }
     }
   }
 }
 
 void AscendantsOnPoles(const double ramcs[], const double t[], int n, double out[]) {
+  // Four RAMCs a call: their sines in lanes 0..3, their cosines as the sines a quarter turn on in
+  // lanes 4..7.
   double sine[16], cosine[16];
   for (int b = 0; b < n; b += 4) {
-    double x[4] = {0, 0, 0, 0};
-    for (int i = b; i < n && i < b + 4; ++i) x[i - b] = Norm360(ramcs[i]) * kDeg;
-    double s[4], c[4];
-    SinCosFour(x, s, c);
-    for (int i = b; i < n && i < b + 4; ++i) {
-      sine[i] = s[i - b];
-      cosine[i] = c[i - b];
+    const int m = std::min(4, n - b);
+    double x[8] = {0, 0, 0, 0, 0, 0, 0, 0}, s[8];
+    for (int i = 0; i < m; ++i) {
+      x[i] = Norm360(ramcs[b + i]) * kDeg;
+      x[i + 4] = x[i] + M_PI_2;
+    }
+    SinEight(x, s);
+    for (int i = 0; i < m; ++i) {
+      sine[b + i] = s[i];
+      cosine[b + i] = s[i + 4];
     }
   }
   AscendantsOfSinesCosines(sine, cosine, t, n, out);
