@@ -5,6 +5,10 @@
 #include <string>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/arrays.h"
 #include "engine/angles.h"
 #include "engine/borrowed_global.h"
@@ -59,6 +63,38 @@ double Reduce360(double x) {
   double r = std::fmod(x, 360.0);
   if (x < 0) r += 360.0;
   return r;
+}
+
+// Reduce360 of n values in place. Where all lie above -360 and below 720, each takes x, x - 360
+// or x + 360 by masks, two at a time, instead of a branch: a chart's cusps fall on either side
+// of 0 and 360 as the RAMC goes, and branches on them are mispredicted.
+void Reduce360All(double v[], int n) {
+#if defined(__SSE2__)
+  const __m128d low = _mm_set1_pd(-360.0), high = _mm_set1_pd(720.0), turn = _mm_set1_pd(360.0),
+                zero = _mm_setzero_pd();
+  // Lane 1 of an odd count's last pair repeats its first value.
+  const auto pair = [&](int i) { return i + 1 < n ? _mm_loadu_pd(v + i) : _mm_set1_pd(v[i]); };
+  __m128d near = _mm_cmpeq_pd(zero, zero);
+  for (int i = 0; i < n; i += 2) {
+    const __m128d x = pair(i);
+    near = _mm_and_pd(near, _mm_and_pd(_mm_cmpgt_pd(x, low), _mm_cmplt_pd(x, high)));
+  }
+  if (_mm_movemask_pd(near) == 3) {
+    for (int i = 0; i < n; i += 2) {
+      const __m128d x = pair(i);
+      const __m128d t = _mm_or_pd(_mm_and_pd(_mm_cmpge_pd(x, turn), turn),
+                                  _mm_andnot_pd(_mm_cmpge_pd(x, zero), _mm_sub_pd(zero, turn)));
+      const __m128d r = _mm_sub_pd(x, t);
+      if (i + 1 < n) {
+        _mm_storeu_pd(v + i, r);
+      } else {
+        _mm_store_sd(v + i, r);
+      }
+    }
+    return;
+  }
+#endif
+  for (int i = 0; i < n; ++i) v[i] = Reduce360(v[i]);
 }
 
 double RaToLongitude(double ra) { return ReduceLongitude(2, ra, 1); }
@@ -147,6 +183,21 @@ void ResetPolarAlert() {
 
 namespace {
 
+// Slots first..last (at most 6) of cuspTable that lie more than 180 degrees after `start`
+// turned by 180 degrees, each decided alone.
+void TurnIntoHalfAfter(double start, int first, int last) {
+  double from[6], turned[6];
+  const int n = last - first + 1;
+  for (int i = 0; i < n; ++i) {
+    from[i] = cuspTable(first + i) - start;
+    turned[i] = cuspTable(first + i) + 180;
+  }
+  Reduce360All(from, n);
+  Reduce360All(turned, n);
+  for (int i = 0; i < n; ++i)
+    if (from[i] > 180) cuspTable(first + i) = turned[i];
+}
+
 // The cusps of the selected system from the chart's RAMC or, for the Geodetic system, from the
 // RAMC of the site's longitude, borrowed for the cusps alone.
 void CastHouseCusps(bool geodetic) {
@@ -186,27 +237,26 @@ void CastHouseCusps(bool geodetic) {
   cuspLoopIndex = 2;
   CallSystem(houseSystem);
 
-  // Every cusp of the eastern half lies within 180 degrees after house X.
-  for (int k = 2; k <= 22; ++k) {
-    if (k == 4 && NearlyEqual(cuspTable(kMidheavenSlot), 270)) {
-      cuspTable(kCuspI) = 0;
-    } else if ((k <= 6 || k >= 17) && Reduce360(cuspTable(k) - cuspTable(kCuspX)) > 180) {
-      cuspTable(k) = Reduce360(cuspTable(k) + 180);
-    }
-  }
+  // Every cusp of the eastern half lies within 180 degrees after house X (slots 2..6 and
+  // 17..22; slots 7..16 are left alone); with a Midheaven at 270, house I is 0.
+  const bool quarter = NearlyEqual(cuspTable(kMidheavenSlot), 270);
+  TurnIntoHalfAfter(cuspTable(kCuspX), 2, 6);
+  TurnIntoHalfAfter(cuspTable(kCuspX), 17, 22);
+  if (quarter) cuspTable(kCuspI) = 0;
 
   if (houseMenuCommand == kApcCommand) {
-    for (int k = 8; k <= 12; ++k) {
-      if (k == 10 && NearlyEqual(cuspTable(kMidheavenSlot), 270)) {
-        cuspTable(kCuspVII) = 180;
-      } else if (Reduce360(cuspTable(k) - cuspTable(kCuspIV)) > 180) {
-        cuspTable(k) = Reduce360(cuspTable(k) + 180);
-      }
-    }
+    TurnIntoHalfAfter(cuspTable(kCuspIV), 8, 12);
+    if (quarter) cuspTable(kCuspVII) = 180;
   } else {
-    for (int i = 1; i <= 6; ++i) {
-      cuspTable(i + 6) = Reduce360(cuspTable(i) + 180);
-      cuspTable(i + 22) = Reduce360(cuspTable(i + 16) + 180);
+    double opposite[12];
+    for (int i = 0; i < 6; ++i) {
+      opposite[i] = cuspTable(i + 1) + 180;
+      opposite[i + 6] = cuspTable(i + 17) + 180;
+    }
+    Reduce360All(opposite, 12);
+    for (int i = 0; i < 6; ++i) {
+      cuspTable(i + 7) = opposite[i];
+      cuspTable(i + 23) = opposite[i + 6];
     }
   }
 }
@@ -660,8 +710,10 @@ void ZodiacalCusps() {
 void ComputeCuspOffsets() {
   cuspOffsets(1) = 0;
   cuspOffsets(13) = 360;
-  for (int h = 2; h <= 12; ++h)
-    cuspOffsets(h) = Reduce360(cuspTable((h + 2) % 12 + 1) - cuspTable(kCuspI));
+  double offset[11];
+  for (int h = 2; h <= 12; ++h) offset[h - 2] = cuspTable((h + 2) % 12 + 1) - cuspTable(kCuspI);
+  Reduce360All(offset, 11);
+  for (int h = 2; h <= 12; ++h) cuspOffsets(h) = offset[h - 2];
 }
 
 namespace {
