@@ -139,7 +139,8 @@ void AscendantsOfSinesCosines(const double sine[], const double cosine[], const 
       Atan2Four(y, x, a);
     }
     for (int i = 0; i < m; ++i) {
-      double d = a[i] / kDeg;
+      // Degrees by the factor rather than a division, which the lanes would queue for.
+      double d = a[i] * kRadToDeg;
       const bool turned = MidheavenBelowHorizonOfSine(t[b + i], sine[b + i]);
       if (turned) d += 180.0;
       out[b + i] = Norm360(d);
