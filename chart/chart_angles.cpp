@@ -138,17 +138,25 @@ void AscendantsOfSinesCosines(const double sine[], const double cosine[], const 
     } else {
       Atan2Four(y, x, a);
     }
+    // Degrees by a division (the factor would move some points by their last bit, and they
+    // drive the ill-conditioned semi-arcs of polar charts), all lanes at once; reduced together.
+    double d[8];
+    bool turned[8];
+    for (int i = 0; i < 8; ++i) d[i] = a[i] / kDeg;
     for (int i = 0; i < m; ++i) {
-      // Degrees by the factor rather than a division, which the lanes would queue for.
-      double d = a[i] * kRadToDeg;
-      const bool turned = MidheavenBelowHorizonOfSine(t[b + i], sine[b + i]);
-      if (turned) d += 180.0;
-      out[b + i] = Norm360(d);
-      if (!sineOut) continue;
-      // The sine and cosine of atan2(y, x) are y / r and x / r; half a turn on, their negatives.
-      const double r = std::sqrt(y[i] * y[i] + x[i] * x[i]);
-      if (r > 0) {
-        const double f = turned ? -1.0 / r : 1.0 / r;
+      turned[i] = MidheavenBelowHorizonOfSine(t[b + i], sine[b + i]);
+      if (turned[i]) d[i] += 180.0;
+    }
+    Norm360All(d, m);
+    for (int i = 0; i < m; ++i) out[b + i] = d[i];
+    if (!sineOut) continue;
+    // The sine and cosine of atan2(y, x) are y / r and x / r; half a turn on, their negatives.
+    double root[8], inverse[8];
+    for (int i = 0; i < 8; ++i) root[i] = std::sqrt(y[i] * y[i] + x[i] * x[i]);
+    for (int i = 0; i < 8; ++i) inverse[i] = 1.0 / root[i];
+    for (int i = 0; i < m; ++i) {
+      if (root[i] > 0) {
+        const double f = turned[i] ? -inverse[i] : inverse[i];
         sineOut[b + i] = y[i] * f;
         cosineOut[b + i] = x[i] * f;
       } else {
@@ -166,8 +174,10 @@ void AscendantsOnPoles(const double ramcs[], const double t[], int n, double out
   for (int b = 0; b < n; b += 4) {
     const int m = std::min(4, n - b);
     double x[8] = {0, 0, 0, 0, 0, 0, 0, 0}, s[8];
+    for (int i = 0; i < m; ++i) x[i] = ramcs[b + i];
+    Norm360All(x, m);
     for (int i = 0; i < m; ++i) {
-      x[i] = Norm360(ramcs[b + i]) * kDeg;
+      x[i] *= kDeg;
       x[i + 4] = x[i] + M_PI_2;
     }
     SinEight(x, s);

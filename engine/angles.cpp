@@ -5,9 +5,39 @@
 
 #include "engine/state.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavix {
 
 namespace {
+}
+
+void Norm360All(double v[], int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  // The whole turns by conversion to integers where they fit, the sign of the quotient kept as
+  // std::trunc keeps it; the turn added to negative values by a mask. Each pair loaded as two
+  // halves, which the processor forwards from the separate stores that wrote them.
+  const __m128d turn = _mm_set1_pd(360.0), limit = _mm_set1_pd(1e9), zero = _mm_setzero_pd(),
+                sign = _mm_set1_pd(-0.0);
+  for (; i + 2 <= n; i += 2) {
+    const __m128d x = _mm_loadh_pd(_mm_load_sd(v + i), v + i + 1);
+    const __m128d q = _mm_div_pd(x, turn);
+    if (_mm_movemask_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, q), limit)) != 3) {
+      v[i] = Norm360(v[i]);
+      v[i + 1] = Norm360(v[i + 1]);
+      continue;
+    }
+    const __m128d t = _mm_or_pd(_mm_cvtepi32_pd(_mm_cvttpd_epi32(q)), _mm_and_pd(sign, q));
+    const __m128d r = _mm_mul_pd(_mm_sub_pd(q, t), turn);
+    const __m128d negative = _mm_cmplt_pd(x, zero);
+    _mm_storeu_pd(v + i,
+                  _mm_or_pd(_mm_andnot_pd(negative, r), _mm_and_pd(negative, _mm_add_pd(r, turn))));
+  }
+#endif
+  for (; i < n; ++i) v[i] = Norm360(v[i]);
 }
 
 double MidpointLongitude(double a, double b) {

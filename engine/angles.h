@@ -14,6 +14,9 @@ inline double Norm360(double x) {
   if (x < 0) r += 360.0;
   return r;
 }
+// Norm360 of n values in place, each bit for bit as Norm360 gives it: two at a time by the SSE2
+// division where the processor has it, else one by one.
+void Norm360All(double v[], int n);
 // The same with 2 pi, radians.
 inline double Norm2Pi(double x) {
   const double twoPi = 2.0 * M_PI;

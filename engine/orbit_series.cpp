@@ -45,8 +45,12 @@ double ReduceLongitude(int kind, double x, int direction) {
 
 void EquatorReductionsOf(const double sine2x[], const double cosine2x[], int n, int direction,
                          double out[]) {
-  const double c = chartConstants(kCosObliquity);
-  const double y = (1.0 - c) / (1.0 + c);
+  // The series' factor kept from the last obliquity, off the path of the values.
+  static double c = 1, y = 0;
+  if (chartConstants(kCosObliquity) != c) {
+    c = chartConstants(kCosObliquity);
+    y = (1.0 - c) / (1.0 + c);
+  }
   for (int i = 0; i < n; ++i) {
     double s1, s2, s3, s4, s5;
     MultipleAngleSinesOf(sine2x[i], cosine2x[i], s1, s2, s3, s4, s5);
@@ -60,8 +64,10 @@ void ReduceEquatorLongitudes(const double x[], int n, int direction, double out[
   for (int b = 0; b < n; b += 4) {
     const int m = n - b < 4 ? n - b : 4;
     double a[8] = {0, 0, 0, 0, 0, 0, 0, 0}, sine[8];
+    for (int i = 0; i < m; ++i) a[i] = 2.0 * x[b + i];
+    Norm360All(a, m);
     for (int i = 0; i < m; ++i) {
-      a[i] = Norm360(2.0 * x[b + i]) * kDeg;
+      a[i] *= kDeg;
       a[i + 4] = a[i] + M_PI_2;
     }
     SinEight(a, sine);

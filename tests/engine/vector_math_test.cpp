@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/angles.h"
 #include "engine/orbit_series.h"
 #include "engine/state.h"
 #include "engine/vector_math.h"
@@ -123,16 +126,46 @@ TEST(VectorMath, EightValuesByEachWidth) {
 // The reductions between right ascension and longitude of many values at once, each as the
 // reduction of one value gives it, in both senses and for counts that leave lanes over.
 TEST(VectorMath, ReductionsOfManyValuesAsOfEachAlone) {
-  chartConstants(kCosObliquity) = std::cos(23.4376 * M_PI / 180);
-  for (int direction : {1, -1}) {
-    for (int n : {1, 3, 4, 5, 11}) {
-      double x[11], out[11];
-      for (int round = 0; round < 200; ++round) {
-        for (int i = 0; i < n; ++i) x[i] = -400 + 0.37 * (round * 11 + i) * 3.1;
-        ReduceEquatorLongitudes(x, n, direction, out);
-        for (int i = 0; i < n; ++i)
-          ASSERT_NEAR(out[i], ReduceLongitude(2, x[i], direction), 1e-12)
-              << "x " << x[i] << " direction " << direction << " count " << n;
+  // A new obliquity between the calls must give the series of that obliquity.
+  for (double obliquity : {23.4376, 0.0, 45.0}) {
+    chartConstants(kCosObliquity) = std::cos(obliquity * M_PI / 180);
+    for (int direction : {1, -1}) {
+      for (int n : {1, 3, 4, 5, 11}) {
+        double x[11], out[11];
+        for (int round = 0; round < 200; ++round) {
+          for (int i = 0; i < n; ++i) x[i] = -400 + 0.37 * (round * 11 + i) * 3.1;
+          ReduceEquatorLongitudes(x, n, direction, out);
+          for (int i = 0; i < n; ++i)
+            ASSERT_NEAR(out[i], ReduceLongitude(2, x[i], direction), 1e-12)
+                << "x " << x[i] << " direction " << direction << " count " << n << " obliquity "
+                << obliquity;
+        }
+      }
+    }
+  }
+}
+
+// Degrees reduced together, each bit for bit as Norm360 reduces it alone: zeros of both signs,
+// whole turns either side, values just below a turn, tiny ones, values past the range of the
+// lanes and not a number, at every position of a pair and for odd counts.
+TEST(VectorMath, TurnsReducedTogetherAsOneByOne) {
+  const double values[] = {
+      0.0,   -0.0,   360.0,  -360.0, 720.0, -720.0,       359.99999999999994, -1e-300, 1e-300,
+      123.4, -123.4, -720.5, 5e12,   -5e12, std::nan(""), 1079.999,           -0.25};
+  const int count = sizeof values / sizeof values[0];
+  for (int shift = 0; shift < count; ++shift) {
+    for (int n = 1; n <= count; ++n) {
+      double v[count];
+      for (int i = 0; i < n; ++i) v[i] = values[(i + shift) % count];
+      Norm360All(v, n);
+      for (int i = 0; i < n; ++i) {
+        const double alone = Norm360(values[(i + shift) % count]);
+        if (std::isnan(alone)) {
+          EXPECT_TRUE(std::isnan(v[i]));
+        } else {
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(v[i]), std::bit_cast<std::uint64_t>(alone))
+              << "value " << values[(i + shift) % count] << " gives " << v[i] << " for " << alone;
+        }
       }
     }
   }
