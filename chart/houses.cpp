@@ -14,6 +14,7 @@
 #include "engine/angles.h"
 #include "engine/borrowed_global.h"
 #include "engine/constants.h"
+#include "engine/frames.h"
 #include "engine/orbit_series.h"
 #include "engine/state.h"
 #include "platform/platform.h"
@@ -69,7 +70,8 @@ double Reduce360(double x) {
 // Reduce360 of n values in place; v has room for n rounded up to even. Where all lie above -360
 // and below 720, each takes x, x - 360 or x + 360 by masks, two at a time, instead of a branch:
 // a chart's cusps fall on either side of 0 and 360 as the RAMC goes, and branches on them are
-// mispredicted.
+// mispredicted. Each pair is loaded as two halves, which the processor forwards from the
+// separate stores that wrote them.
 void Reduce360All(double v[], int n) {
 #if defined(__SSE2__)
   if (n % 2) v[n] = 0;
@@ -77,12 +79,12 @@ void Reduce360All(double v[], int n) {
                 back = _mm_set1_pd(-360.0), zero = _mm_setzero_pd();
   __m128d near = _mm_cmpeq_pd(zero, zero);
   for (int i = 0; i < n; i += 2) {
-    const __m128d x = _mm_loadu_pd(v + i);
+    const __m128d x = _mm_loadh_pd(_mm_load_sd(v + i), v + i + 1);
     near = _mm_and_pd(near, _mm_and_pd(_mm_cmpgt_pd(x, low), _mm_cmplt_pd(x, high)));
   }
   if (_mm_movemask_pd(near) == 3) {
     for (int i = 0; i < n; i += 2) {
-      const __m128d x = _mm_loadu_pd(v + i);
+      const __m128d x = _mm_loadh_pd(_mm_load_sd(v + i), v + i + 1);
       const __m128d t = _mm_or_pd(_mm_and_pd(_mm_cmpge_pd(x, turn), turn),
                                   _mm_andnot_pd(_mm_cmpge_pd(x, zero), back));
       _mm_storeu_pd(v + i, _mm_sub_pd(x, t));
@@ -439,10 +441,51 @@ double CircleOfPositionLongitude(double ramcOfCircle, double t, double h) {
   return CircleLongitude(ramcOfCircle, t, h, std::sin(h));
 }
 
-void KochCusps() {
+namespace {
+
+// The ascensional difference asin(x), x = tan(latitude) tan(declination), of the ecliptic point
+// at longitude a as SemiArcs takes it, bit for bit, with its circumpolarFlag; false, nothing set,
+// unless |x| < limit. Off the circumpolar case the semi-arcs need the point's hour angle only for
+// the side of the horizon it lies on, which the callers know.
+bool AscensionalDifference(double a, double limit, double& ad) {
+  const double d = EclipticDeclination(a, 1);
+  const double x = (chartSite(kSiteSinLatitude) / chartSite(kSiteCosLatitude)) * std::tan(d * kDeg);
+  if (!(std::fabs(x) < limit)) return false;
+  circumpolarFlag = false;
+  ad = std::asin(x) / kDeg;
+  return true;
+}
+
+// The current semi-arc of the Midheaven, as SemiArcs gives it. At the hour angle 0 of a
+// Midheaven of this RAMC its height is cos(latitude) cos(declination) (1 + x): above the horizon
+// where x is not near -1.
+double MidheavenSemiArc() {
+  double ad;
+  if (positionTable(kMidheavenBody, kApparentLongitude) == cuspTable(kMidheavenSlot) &&
+      ArcDistance(ramc, positionTable(kMidheavenBody, kRightAscension)) < 1e-6 &&
+      AscensionalDifference(cuspTable(kMidheavenSlot), 1 - 1e-6, ad))
+    return 90.0 + ad;
   double arcFromHorizon, semiArc, diurnalSemiArc, hourAngle;
   bool below;
   SemiArcs(cuspTable(kMidheavenSlot), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
+  return semiArc;
+}
+
+// The diurnal semi-arc of the Ascendant, as SemiArcs gives it: off the circumpolar case it does
+// not depend on the side of the horizon.
+double AscendantDiurnalSemiArc() {
+  double ad;
+  if (AscensionalDifference(cuspTable(kAscendantSlot), 1, ad)) return 90.0 + ad;
+  double arcFromHorizon, semiArc, diurnalSemiArc, hourAngle;
+  bool below;
+  SemiArcs(cuspTable(kAscendantSlot), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
+  return diurnalSemiArc;
+}
+
+}  // namespace
+
+void KochCusps() {
+  const double semiArc = MidheavenSemiArc();
   const double s = semiArc / 3;
   int slot[10], n = 0;
   double ramcs[10], poles[10], longitude[10];
@@ -597,10 +640,7 @@ void HorizontalCusps() {
 }
 
 void AlchabitiusCusps() {
-  double arcFromHorizon, semiArc, diurnalSemiArc, hourAngle;
-  bool below;
-  SemiArcs(cuspTable(kAscendantSlot), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
-  double s = diurnalSemiArc / 3;
+  double s = AscendantDiurnalSemiArc() / 3;
   double r = ramc - s;
   if (polarAmbiguityFlag) r += 180;
   int slot[10], n = 0;
