@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/state.h"
+#include "engine/vector_math.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,6 +39,28 @@ void Norm360All(double v[], int n) {
   }
 #endif
   for (; i < n; ++i) v[i] = Norm360(v[i]);
+}
+
+void SinesCosinesOfDegrees(const double degrees[], int n, double sine[], double cosine[]) {
+  for (int c = 0; c < n; c += 16) {
+    const int k = n - c < 16 ? n - c : 16;
+    double r[16];
+    for (int i = 0; i < k; ++i) r[i] = degrees[c + i];
+    Norm360All(r, k);
+    for (int b = 0; b < k; b += 4) {
+      const int m = k - b < 4 ? k - b : 4;
+      double x[8] = {0, 0, 0, 0, 0, 0, 0, 0}, s[8];
+      for (int i = 0; i < m; ++i) {
+        x[i] = r[b + i] * kDeg;
+        x[i + 4] = x[i] + M_PI_2;
+      }
+      SinEight(x, s);
+      for (int i = 0; i < m; ++i) {
+        sine[c + b + i] = s[i];
+        cosine[c + b + i] = s[i + 4];
+      }
+    }
+  }
 }
 
 double MidpointLongitude(double a, double b) {

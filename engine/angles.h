@@ -17,6 +17,10 @@ inline double Norm360(double x) {
 // Norm360 of n values in place, each bit for bit as Norm360 gives it: two at a time by the SSE2
 // division where the processor has it, else one by one.
 void Norm360All(double v[], int n);
+// The sines and cosines of n angles in degrees, each taken of Norm360 of it in radians: four a
+// call of SinEight, the sines in lanes 0..3 and the cosines as the sines a quarter turn on in
+// lanes 4..7.
+void SinesCosinesOfDegrees(const double degrees[], int n, double sine[], double cosine[]);
 // The same with 2 pi, radians.
 inline double Norm2Pi(double x) {
   const double twoPi = 2.0 * M_PI;

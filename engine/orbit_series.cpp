@@ -59,21 +59,15 @@ void EquatorReductionsOf(const double sine2x[], const double cosine2x[], int n, 
 }
 
 void ReduceEquatorLongitudes(const double x[], int n, int direction, double out[]) {
-  // Four values a call: the sines of 2x in lanes 0..3, their cosines as the sines a quarter turn
-  // on in lanes 4..7.
-  for (int b = 0; b < n; b += 4) {
-    const int m = n - b < 4 ? n - b : 4;
-    double a[8] = {0, 0, 0, 0, 0, 0, 0, 0}, sine[8];
-    for (int i = 0; i < m; ++i) a[i] = 2.0 * x[b + i];
-    Norm360All(a, m);
-    for (int i = 0; i < m; ++i) {
-      a[i] *= kDeg;
-      a[i + 4] = a[i] + M_PI_2;
-    }
-    SinEight(a, sine);
-    double reduction[4];
-    EquatorReductionsOf(sine, sine + 4, m, direction, reduction);
-    for (int i = 0; i < m; ++i) out[b + i] = x[b + i] + reduction[i];
+  // Sixteen values a round: the sines and cosines of their double angles, then the series of all
+  // sixteen at once.
+  for (int c = 0; c < n; c += 16) {
+    const int k = n - c < 16 ? n - c : 16;
+    double twice[16], sine[16], cosine[16], reduction[16];
+    for (int i = 0; i < k; ++i) twice[i] = 2.0 * x[c + i];
+    SinesCosinesOfDegrees(twice, k, sine, cosine);
+    EquatorReductionsOf(sine, cosine, k, direction, reduction);
+    for (int i = 0; i < k; ++i) out[c + i] = x[c + i] + reduction[i];
   }
 }
 
