@@ -1,7 +1,9 @@
 #include "chart/chart_angles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/angles.h"
@@ -34,7 +36,22 @@ void DayAdvance(double& sine, double& cosine) {
   cosine = c;
 }
 
+// The RAMC whose sine and cosine RamcSineCosine keeps, bit for bit.
+double sineCosineRamc = std::nan("");
+double ramcSine = 0, ramcCosine = 1;
+
 }  // namespace
+
+void RamcSineCosine(double& sine, double& cosine) {
+  if (std::bit_cast<std::uint64_t>(ramc) != std::bit_cast<std::uint64_t>(sineCosineRamc)) {
+    const double x = Norm360(ramc) * kDeg;
+    ramcSine = std::sin(x);
+    ramcCosine = std::cos(x);
+    sineCosineRamc = ramc;
+  }
+  sine = ramcSine;
+  cosine = ramcCosine;
+}
 
 void ComputeAngles() {
   tanLatitude = chartSite(kSiteSinLatitude) / chartSite(kSiteCosLatitude) + 1e-13;
@@ -47,8 +64,8 @@ void ComputeAngles() {
   // The Midheaven (from the sine and cosine of twice RAMC), the Ascendant, the Vertex and their
   // positions a day later from the sine and cosine of RAMC and of the day's advance: the
   // Vertex's RAMC is half a turn away.
-  const double x = Norm360(ramc) * kDeg;
-  const double sinR = std::sin(x), cosR = std::cos(x);
+  double sinR, cosR;
+  RamcSineCosine(sinR, cosR);
   double sinM, cosM;
   DayAdvance(sinM, cosM);
   const double sinNext = sinR * cosM + cosR * sinM, cosNext = cosR * cosM - sinR * sinM;
@@ -126,66 +143,54 @@ double AscendantOnPole(double x, double t) {
 void AscendantsOfSinesCosines(const double sine[], const double cosine[], const double t[], int n,
                               double out[], double sineOut[], double cosineOut[]) {
   const double se = chartConstants(kSinObliquity), ce = chartConstants(kCosObliquity);
+  // The arguments of all points, the lanes past them filled with atan2(0, 1); then the
+  // arctangents eight (or, for the last few, four) at a time.
+  double y[16], x[16], a[16], d[16];
+  bool turned[16];
+  for (int i = 0; i < n; ++i) {
+    y[i] = cosine[i];
+    x[i] = -(sine[i] * ce + t[i] * se);
+  }
+  for (int i = n; i < 16; ++i) {
+    y[i] = 0;
+    x[i] = 1;
+  }
   for (int b = 0; b < n; b += 8) {
-    const int m = std::min(8, n - b);
-    double y[8] = {0, 0, 0, 0, 0, 0, 0, 0}, x[8] = {1, 1, 1, 1, 1, 1, 1, 1}, a[8];
-    for (int i = 0; i < m; ++i) {
-      y[i] = cosine[b + i];
-      x[i] = -(sine[b + i] * ce + t[b + i] * se);
-    }
-    if (m > 4) {
-      Atan2Eight(y, x, a);
+    if (n - b > 4) {
+      Atan2Eight(y + b, x + b, a + b);
     } else {
-      Atan2Four(y, x, a);
+      Atan2Four(y + b, x + b, a + b);
     }
-    // Degrees by a division (the factor would move some points by their last bit, and they
-    // drive the ill-conditioned semi-arcs of polar charts), all lanes at once; reduced together.
-    double d[8];
-    bool turned[8];
-    for (int i = 0; i < 8; ++i) d[i] = a[i] / kDeg;
-    for (int i = 0; i < m; ++i) {
-      turned[i] = MidheavenBelowHorizonOfSine(t[b + i], sine[b + i]);
-      if (turned[i]) d[i] += 180.0;
-    }
-    Norm360All(d, m);
-    for (int i = 0; i < m; ++i) out[b + i] = d[i];
-    if (!sineOut) continue;
-    // The sine and cosine of atan2(y, x) are y / r and x / r; half a turn on, their negatives.
-    double root[8], inverse[8];
-    for (int i = 0; i < 8; ++i) root[i] = std::sqrt(y[i] * y[i] + x[i] * x[i]);
-    for (int i = 0; i < 8; ++i) inverse[i] = 1.0 / root[i];
-    for (int i = 0; i < m; ++i) {
-      if (root[i] > 0) {
-        const double f = turned[i] ? -inverse[i] : inverse[i];
-        sineOut[b + i] = y[i] * f;
-        cosineOut[b + i] = x[i] * f;
-      } else {
-        sineOut[b + i] = std::sin(out[b + i] * kDeg);
-        cosineOut[b + i] = std::cos(out[b + i] * kDeg);
-      }
+  }
+  // Degrees by a division (the factor would move some points by their last bit, and they drive
+  // the ill-conditioned semi-arcs of polar charts); all points reduced together.
+  for (int i = 0; i < n; ++i) d[i] = a[i] / kDeg;
+  for (int i = 0; i < n; ++i) {
+    turned[i] = MidheavenBelowHorizonOfSine(t[i], sine[i]);
+    if (turned[i]) d[i] += 180.0;
+  }
+  Norm360All(d, n);
+  for (int i = 0; i < n; ++i) out[i] = d[i];
+  if (!sineOut) return;
+  // The sine and cosine of atan2(y, x) are y / r and x / r; half a turn on, their negatives.
+  double root[16], inverse[16];
+  for (int i = 0; i < n; ++i) root[i] = std::sqrt(y[i] * y[i] + x[i] * x[i]);
+  for (int i = 0; i < n; ++i) inverse[i] = 1.0 / root[i];
+  for (int i = 0; i < n; ++i) {
+    if (root[i] > 0) {
+      const double f = turned[i] ? -inverse[i] : inverse[i];
+      sineOut[i] = y[i] * f;
+      cosineOut[i] = x[i] * f;
+    } else {
+      sineOut[i] = std::sin(out[i] * kDeg);
+      cosineOut[i] = std::cos(out[i] * kDeg);
     }
   }
 }
 
 void AscendantsOnPoles(const double ramcs[], const double t[], int n, double out[]) {
-  // Four RAMCs a call: their sines in lanes 0..3, their cosines as the sines a quarter turn on in
-  // lanes 4..7.
   double sine[16], cosine[16];
-  for (int b = 0; b < n; b += 4) {
-    const int m = std::min(4, n - b);
-    double x[8] = {0, 0, 0, 0, 0, 0, 0, 0}, s[8];
-    for (int i = 0; i < m; ++i) x[i] = ramcs[b + i];
-    Norm360All(x, m);
-    for (int i = 0; i < m; ++i) {
-      x[i] *= kDeg;
-      x[i + 4] = x[i] + M_PI_2;
-    }
-    SinEight(x, s);
-    for (int i = 0; i < m; ++i) {
-      sine[b + i] = s[i];
-      cosine[b + i] = s[i + 4];
-    }
-  }
+  SinesCosinesOfDegrees(ramcs, n, sine, cosine);
   AscendantsOfSinesCosines(sine, cosine, t, n, out);
 }
 

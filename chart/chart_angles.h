@@ -15,6 +15,8 @@ extern bool polarAmbiguityFlag;
 
 // Fills cuspTable 13..16, the chart points 97..102 and chartLongitudes.
 void ComputeAngles();
+// The sine and cosine of Norm360(ramc) in radians, kept from the last call for the same RAMC.
+void RamcSineCosine(double& sine, double& cosine);
 // The ecliptic longitude rising on the circle of position of pole tangent t at RAMC x.
 double AscendantOnPole(double x, double t);
 // The same from the sine and cosine of that RAMC.

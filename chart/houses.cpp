@@ -70,8 +70,7 @@ double Reduce360(double x) {
 // Reduce360 of n values in place; v has room for n rounded up to even. Where all lie above -360
 // and below 720, each takes x, x - 360 or x + 360 by masks, two at a time, instead of a branch:
 // a chart's cusps fall on either side of 0 and 360 as the RAMC goes, and branches on them are
-// mispredicted. Each pair is loaded as two halves, which the processor forwards from the
-// separate stores that wrote them.
+// mispredicted.
 void Reduce360All(double v[], int n) {
 #if defined(__SSE2__)
   if (n % 2) v[n] = 0;
@@ -79,12 +78,12 @@ void Reduce360All(double v[], int n) {
                 back = _mm_set1_pd(-360.0), zero = _mm_setzero_pd();
   __m128d near = _mm_cmpeq_pd(zero, zero);
   for (int i = 0; i < n; i += 2) {
-    const __m128d x = _mm_loadh_pd(_mm_load_sd(v + i), v + i + 1);
+    const __m128d x = _mm_loadu_pd(v + i);
     near = _mm_and_pd(near, _mm_and_pd(_mm_cmpgt_pd(x, low), _mm_cmplt_pd(x, high)));
   }
   if (_mm_movemask_pd(near) == 3) {
     for (int i = 0; i < n; i += 2) {
-      const __m128d x = _mm_loadh_pd(_mm_load_sd(v + i), v + i + 1);
+      const __m128d x = _mm_loadu_pd(v + i);
       const __m128d t = _mm_or_pd(_mm_and_pd(_mm_cmpge_pd(x, turn), turn),
                                   _mm_andnot_pd(_mm_cmpge_pd(x, zero), back));
       _mm_storeu_pd(v + i, _mm_sub_pd(x, t));
@@ -525,7 +524,8 @@ void TopocentricCusps() {
     poles[n++] = kPoleParts[i] * p;
   }
   // Their sines and cosines by the sums of the angles from those of RAMC.
-  const double x = Norm360(ramc) * kDeg, sinR = std::sin(x), cosR = std::cos(x);
+  double sinR, cosR;
+  RamcSineCosine(sinR, cosR);
   for (int j = 0; j < n; ++j) {
     const int k = std::abs(step[j]) / 15;
     const double s = step[j] < 0 ? -StepAngles().sine[k] : StepAngles().sine[k];
