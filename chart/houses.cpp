@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/arrays.h"
 #include "engine/angles.h"
 #include "engine/borrowed_global.h"
 #include "engine/constants.h"
+#include "engine/frames.h"
 #include "engine/orbit_series.h"
 #include "engine/state.h"
 #include "platform/platform.h"
@@ -59,6 +65,33 @@ double Reduce360(double x) {
   double r = std::fmod(x, 360.0);
   if (x < 0) r += 360.0;
   return r;
+}
+
+// Reduce360 of n values in place; v has room for n rounded up to even. Where all lie above -360
+// and below 720, each takes x, x - 360 or x + 360 by masks, two at a time, instead of a branch:
+// a chart's cusps fall on either side of 0 and 360 as the RAMC goes, and branches on them are
+// mispredicted.
+void Reduce360All(double v[], int n) {
+#if defined(__SSE2__)
+  if (n % 2) v[n] = 0;
+  const __m128d low = _mm_set1_pd(-360.0), high = _mm_set1_pd(720.0), turn = _mm_set1_pd(360.0),
+                back = _mm_set1_pd(-360.0), zero = _mm_setzero_pd();
+  __m128d near = _mm_cmpeq_pd(zero, zero);
+  for (int i = 0; i < n; i += 2) {
+    const __m128d x = _mm_loadu_pd(v + i);
+    near = _mm_and_pd(near, _mm_and_pd(_mm_cmpgt_pd(x, low), _mm_cmplt_pd(x, high)));
+  }
+  if (_mm_movemask_pd(near) == 3) {
+    for (int i = 0; i < n; i += 2) {
+      const __m128d x = _mm_loadu_pd(v + i);
+      const __m128d t = _mm_or_pd(_mm_and_pd(_mm_cmpge_pd(x, turn), turn),
+                                  _mm_andnot_pd(_mm_cmpge_pd(x, zero), back));
+      _mm_storeu_pd(v + i, _mm_sub_pd(x, t));
+    }
+    return;
+  }
+#endif
+  for (int i = 0; i < n; ++i) v[i] = Reduce360(v[i]);
 }
 
 double RaToLongitude(double ra) { return ReduceLongitude(2, ra, 1); }
@@ -135,6 +168,22 @@ void CallSystem(int code) {
   }
 }
 
+// The sine, cosine and tangent of the angles k = 0, 15, .., 165 degrees, by index k / 15.
+struct StepTrig {
+  double sine[12], cosine[12], tangent[12];
+  StepTrig() {
+    for (int i = 0; i < 12; ++i) {
+      sine[i] = std::sin(15 * i * kDeg);
+      cosine[i] = std::cos(15 * i * kDeg);
+      tangent[i] = std::tan(15 * i * kDeg);
+    }
+  }
+};
+const StepTrig& StepAngles() {
+  static const StepTrig trig;
+  return trig;
+}
+
 // The house number of a cusp slot 1..12.
 int HouseOfSlot(int slot) { return (slot + 8) % 12 + 1; }
 
@@ -146,6 +195,20 @@ void ResetPolarAlert() {
 }
 
 namespace {
+
+// The slots (at most 12) of cuspTable that lie more than 180 degrees after `start` turned by 180
+// degrees, each decided alone; their distances from `start` and their turned values reduced
+// together.
+void TurnIntoHalfAfter(double start, const int slots[], int n) {
+  double value[24];
+  for (int i = 0; i < n; ++i) {
+    value[i] = cuspTable(slots[i]) - start;
+    value[n + i] = cuspTable(slots[i]) + 180;
+  }
+  Reduce360All(value, 2 * n);
+  for (int i = 0; i < n; ++i)
+    if (value[i] > 180) cuspTable(slots[i]) = value[n + i];
+}
 
 // The cusps of the selected system from the chart's RAMC or, for the Geodetic system, from the
 // RAMC of the site's longitude, borrowed for the cusps alone.
@@ -186,27 +249,27 @@ void CastHouseCusps(bool geodetic) {
   cuspLoopIndex = 2;
   CallSystem(houseSystem);
 
-  // Every cusp of the eastern half lies within 180 degrees after house X.
-  for (int k = 2; k <= 22; ++k) {
-    if (k == 4 && NearlyEqual(cuspTable(kMidheavenSlot), 270)) {
-      cuspTable(kCuspI) = 0;
-    } else if ((k <= 6 || k >= 17) && Reduce360(cuspTable(k) - cuspTable(kCuspX)) > 180) {
-      cuspTable(k) = Reduce360(cuspTable(k) + 180);
-    }
-  }
+  // Every cusp of the eastern half lies within 180 degrees after house X (slots 2..6 and
+  // 17..22; slots 7..16 are left alone); with a Midheaven at 270, house I is 0.
+  const bool quarter = NearlyEqual(cuspTable(kMidheavenSlot), 270);
+  static constexpr int kEasternSlots[11] = {2, 3, 4, 5, 6, 17, 18, 19, 20, 21, 22};
+  TurnIntoHalfAfter(cuspTable(kCuspX), kEasternSlots, 11);
+  if (quarter) cuspTable(kCuspI) = 0;
 
   if (houseMenuCommand == kApcCommand) {
-    for (int k = 8; k <= 12; ++k) {
-      if (k == 10 && NearlyEqual(cuspTable(kMidheavenSlot), 270)) {
-        cuspTable(kCuspVII) = 180;
-      } else if (Reduce360(cuspTable(k) - cuspTable(kCuspIV)) > 180) {
-        cuspTable(k) = Reduce360(cuspTable(k) + 180);
-      }
-    }
+    static constexpr int kWesternSlots[5] = {8, 9, 10, 11, 12};
+    TurnIntoHalfAfter(cuspTable(kCuspIV), kWesternSlots, 5);
+    if (quarter) cuspTable(kCuspVII) = 180;
   } else {
-    for (int i = 1; i <= 6; ++i) {
-      cuspTable(i + 6) = Reduce360(cuspTable(i) + 180);
-      cuspTable(i + 22) = Reduce360(cuspTable(i + 16) + 180);
+    double opposite[12];
+    for (int i = 0; i < 6; ++i) {
+      opposite[i] = cuspTable(i + 1) + 180;
+      opposite[i + 6] = cuspTable(i + 17) + 180;
+    }
+    Reduce360All(opposite, 12);
+    for (int i = 0; i < 6; ++i) {
+      cuspTable(i + 7) = opposite[i];
+      cuspTable(i + 23) = opposite[i + 6];
     }
   }
 }
@@ -255,19 +318,19 @@ void PlacidusCusps() {
     }
     int open = kPlacidusPoints;
     for (int round = 0; round < kPlacidusRounds && open > 0; ++round) {
-      // The points still open, their sines and arcsines four at a time.
-      int point[kPlacidusPoints + 3];
-      double argument[kPlacidusPoints + 3] = {}, value[kPlacidusPoints + 3];
+      // The points still open, their sines and arcsines up to eight at a time.
+      int point[16];
+      double argument[16] = {}, value[16];
       int n = 0;
       for (int p = 0; p < kPlacidusPoints; ++p)
         if (!done[p]) {
           point[n] = p;
           argument[n++] = x[p] * kDeg;
         }
-      for (int b = 0; b < n; b += 4) SinFour(argument + b, value + b);
+      for (int b = 0; b < n; b += 8) SinEight(argument + b, value + b);
       for (int k = 0; k < n; ++k)
         argument[k] = std::clamp(value[k] * placidusTanProduct, -1.0, 1.0);
-      for (int b = 0; b < n; b += 4) AsinFour(argument + b, value + b);
+      for (int b = 0; b < n; b += 8) AsinEight(argument + b, value + b);
       for (int k = 0; k < n; ++k) {
         const int p = point[k];
         const double ad = value[k] / kDeg;
@@ -377,10 +440,51 @@ double CircleOfPositionLongitude(double ramcOfCircle, double t, double h) {
   return CircleLongitude(ramcOfCircle, t, h, std::sin(h));
 }
 
-void KochCusps() {
+namespace {
+
+// The ascensional difference asin(x), x = tan(latitude) tan(declination), of the ecliptic point
+// at longitude a as SemiArcs takes it, bit for bit, with its circumpolarFlag; false, nothing set,
+// unless |x| < limit. Off the circumpolar case the semi-arcs need the point's hour angle only for
+// the side of the horizon it lies on, which the callers know.
+bool AscensionalDifference(double a, double limit, double& ad) {
+  const double d = EclipticDeclination(a, 1);
+  const double x = (chartSite(kSiteSinLatitude) / chartSite(kSiteCosLatitude)) * std::tan(d * kDeg);
+  if (!(std::fabs(x) < limit)) return false;
+  circumpolarFlag = false;
+  ad = std::asin(x) / kDeg;
+  return true;
+}
+
+// The current semi-arc of the Midheaven, as SemiArcs gives it. At the hour angle 0 of a
+// Midheaven of this RAMC its height is cos(latitude) cos(declination) (1 + x): above the horizon
+// where x is not near -1.
+double MidheavenSemiArc() {
+  double ad;
+  if (positionTable(kMidheavenBody, kApparentLongitude) == cuspTable(kMidheavenSlot) &&
+      ArcDistance(ramc, positionTable(kMidheavenBody, kRightAscension)) < 1e-6 &&
+      AscensionalDifference(cuspTable(kMidheavenSlot), 1 - 1e-6, ad))
+    return 90.0 + ad;
   double arcFromHorizon, semiArc, diurnalSemiArc, hourAngle;
   bool below;
   SemiArcs(cuspTable(kMidheavenSlot), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
+  return semiArc;
+}
+
+// The diurnal semi-arc of the Ascendant, as SemiArcs gives it: off the circumpolar case it does
+// not depend on the side of the horizon.
+double AscendantDiurnalSemiArc() {
+  double ad;
+  if (AscensionalDifference(cuspTable(kAscendantSlot), 1, ad)) return 90.0 + ad;
+  double arcFromHorizon, semiArc, diurnalSemiArc, hourAngle;
+  bool below;
+  SemiArcs(cuspTable(kAscendantSlot), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
+  return diurnalSemiArc;
+}
+
+}  // namespace
+
+void KochCusps() {
+  const double semiArc = MidheavenSemiArc();
   const double s = semiArc / 3;
   int slot[10], n = 0;
   double ramcs[10], poles[10], longitude[10];
@@ -404,52 +508,72 @@ void TopocentricCusps() {
     const double tanE = chartConstants(kSinObliquity) / chartConstants(kCosObliquity);
     p = 1 / (3 * tanE * tanE * tanLatitude);
   }
-  int slot[11] = {2, 3, 5, 6};
-  double ramcs[11] = {ramc - 60, ramc - 30, ramc + 30, ramc + 60}, poles[11] = {p, 2 * p, 2 * p, p},
-         longitude[11];
+  // The RAMCs as RAMC plus whole multiples of 15 degrees.
+  int slot[11] = {2, 3, 5, 6}, step[11] = {-60, -30, 30, 60};
+  double poles[11] = {p, 2 * p, 2 * p, p}, sine[11], cosine[11], longitude[11];
   int n = 4;
   if (polarLatitudeFlag) {
     slot[n] = 4;
-    ramcs[n] = ramc;
+    step[n] = 0;
     poles[n++] = 3 * p;
   }
   static constexpr double kPoleParts[7] = {0, 0.5, 1.5, 2.5, 2.5, 1.5, 0.5};
   for (int i = 1; i <= 6; ++i) {
     slot[n] = 16 + i;
-    ramcs[n] = ramc - 75 + 30 * (i - 1);
+    step[n] = -75 + 30 * (i - 1);
     poles[n++] = kPoleParts[i] * p;
   }
-  AscendantsOnPoles(ramcs, poles, n, longitude);
+  // Their sines and cosines by the sums of the angles from those of RAMC.
+  double sinR, cosR;
+  RamcSineCosine(sinR, cosR);
+  for (int j = 0; j < n; ++j) {
+    const int k = std::abs(step[j]) / 15;
+    const double s = step[j] < 0 ? -StepAngles().sine[k] : StepAngles().sine[k];
+    const double c = StepAngles().cosine[k];
+    sine[j] = sinR * c + cosR * s;
+    cosine[j] = cosR * c - sinR * s;
+  }
+  AscendantsOfSinesCosines(sine, cosine, poles, n, longitude);
   for (int j = 0; j < n; ++j) cuspTable(slot[j]) = longitude[j];
 }
 
 namespace {
 
-// CircleLongitude of n points (n at most 12), four at a time.
-void CircleLongitudes(double ramcOfCircle, double t, const double h[], const double sinH[], int n,
-                      double out[]) {
+// CircleLongitude of n points (n at most 12) whose angles h have the sines sinH and cosines cosH:
+// the sine and cosine of u by the sums of the angles from those of the circle's RAMC, then the
+// arctangents eight at a time.
+void CircleLongitudes(double ramcOfCircle, double t, const double h[], const double sinH[],
+                      const double cosH[], int n, double out[]) {
   const double se = chartConstants(kSinObliquity), ce = chartConstants(kCosObliquity);
-  for (int b = 0; b < n; b += 4) {
-    const int m = std::min(4, n - b);
-    double u[4] = {0, 0, 0, 0}, sinU[4], cosU[4], q[4] = {0, 0, 0, 0}, lambda[4];
-    for (int i = 0; i < m; ++i)
-      u[i] = polarAmbiguityFlag ? Norm2Pi(ramcOfCircle * kDeg + M_PI - h[b + i]) - 1e-12
-                                : Norm2Pi(ramcOfCircle * kDeg + h[b + i]) - 1e-12;
-    SinCosFour(u, sinU, cosU);
-    for (int i = 0; i < m; ++i) q[i] = sinU[i] / (ce * cosU[i] - se * t * sinH[b + i]);
-    AtanFour(q, lambda);
-    for (int i = 0; i < m; ++i) {
-      double l = lambda[i] / kDeg;
-      if (l < 0) l += 180;
-      if (u[i] > M_PI) l += 180;
-      out[b + i] = Reduce360(l);
+  const double r = ramcOfCircle * kDeg, sinR = std::sin(r), cosR = std::cos(r);
+  double u[12], q[16] = {}, lambda[16];
+  for (int i = 0; i < n; ++i) {
+    double sinV, cosV;
+    if (polarAmbiguityFlag) {
+      u[i] = Norm2Pi(r + M_PI - h[i]) - 1e-12;
+      sinV = cosR * sinH[i] - sinR * cosH[i];
+      cosV = -(cosR * cosH[i] + sinR * sinH[i]);
+    } else {
+      u[i] = Norm2Pi(r + h[i]) - 1e-12;
+      sinV = sinR * cosH[i] + cosR * sinH[i];
+      cosV = cosR * cosH[i] - sinR * sinH[i];
     }
+    // u lies 1e-12 before that angle: its sine and cosine to the first order, exact to 1e-24.
+    const double sinU = sinV - 1e-12 * cosV, cosU = cosV + 1e-12 * sinV;
+    q[i] = sinU / (ce * cosU - se * t * sinH[i]);
+  }
+  for (int b = 0; b < n; b += 8) AtanEight(q + b, lambda + b);
+  for (int i = 0; i < n; ++i) {
+    double l = lambda[i] * kRadToDeg;
+    if (l < 0) l += 180;
+    if (u[i] > M_PI) l += 180;
+    out[i] = Reduce360(l);
   }
 }
 
 // Campanus, Regiomontanus and Horizontal: the house circle at angle(k) from the meridian for the
 // cusp at k degrees (slots 1 and 4 left alone) and at k + 15 for the mid-house point; angles
-// gives the angles (radians) and their sines for n values of k.
+// gives the angles (radians), their sines and their cosines for n values of k.
 template <typename Angles>
 void CircleCusps(double ramcOfCircle, double pole, Angles angles) {
   int slot[12], k[12], n = 0;
@@ -462,52 +586,44 @@ void CircleCusps(double ramcOfCircle, double pole, Angles angles) {
     slot[n] = i + 17;
     k[n++] = c + 15;
   }
-  double h[12], sinH[12], longitude[12];
-  angles(k, n, h, sinH);
-  CircleLongitudes(ramcOfCircle, pole, h, sinH, n, longitude);
+  double h[12], sinH[12], cosH[12], longitude[12];
+  angles(k, n, h, sinH, cosH);
+  CircleLongitudes(ramcOfCircle, pole, h, sinH, cosH, n, longitude);
   for (int j = 0; j < n; ++j) cuspTable(slot[j]) = longitude[j];
 }
 
-// The sine and the tangent of the angles k = 0, 15, .., 165 degrees, by index k / 15.
-struct StepTrig {
-  double sine[12], tangent[12];
-  StepTrig() {
-    for (int i = 0; i < 12; ++i) {
-      sine[i] = std::sin(15 * i * kDeg);
-      tangent[i] = std::tan(15 * i * kDeg);
-    }
-  }
-};
-const StepTrig& StepAngles() {
-  static const StepTrig trig;
-  return trig;
-}
-
-// The angles arctan(c tan k) and their sines c tan k / sqrt(1 + (c tan k)^2), the sign of the
-// tangent kept, for n values of k.
-void ProjectedAngles(double c, const int k[], int n, double h[], double sinH[]) {
-  double z[12] = {};
+// The angles arctan(c tan k), their sines c tan k / sqrt(1 + (c tan k)^2), the sign of the
+// tangent kept, and their cosines 1 / sqrt(1 + (c tan k)^2), for n values of k.
+void ProjectedAngles(double c, const int k[], int n, double h[], double sinH[], double cosH[]) {
+  double z[16] = {};
   for (int j = 0; j < n; ++j) z[j] = c * StepAngles().tangent[k[j] / 15];
-  for (int b = 0; b < n; b += 4) AtanFour(z + b, h + b);
-  for (int j = 0; j < n; ++j) sinH[j] = z[j] / std::sqrt(1 + z[j] * z[j]);
+  for (int b = 0; b < n; b += 8) AtanEight(z + b, h + b);
+  for (int j = 0; j < n; ++j) {
+    const double root = std::sqrt(1 + z[j] * z[j]);
+    sinH[j] = z[j] / root;
+    cosH[j] = 1 / root;
+  }
 }
 
 }  // namespace
 
 void CampanusCusps() {
   const double cosPhi = chartSite(kSiteCosLatitude);
-  CircleCusps(ramc, tanLatitude, [cosPhi](const int k[], int n, double h[], double sinH[]) {
-    ProjectedAngles(cosPhi, k, n, h, sinH);
-  });
+  CircleCusps(ramc, tanLatitude,
+              [cosPhi](const int k[], int n, double h[], double sinH[], double cosH[]) {
+                ProjectedAngles(cosPhi, k, n, h, sinH, cosH);
+              });
 }
 
 void RegiomontanusCusps() {
-  CircleCusps(ramc, tanLatitude, [](const int k[], int n, double h[], double sinH[]) {
-    for (int j = 0; j < n; ++j) {
-      h[j] = k[j] * kDeg;
-      sinH[j] = StepAngles().sine[k[j] / 15];
-    }
-  });
+  CircleCusps(ramc, tanLatitude,
+              [](const int k[], int n, double h[], double sinH[], double cosH[]) {
+                for (int j = 0; j < n; ++j) {
+                  h[j] = k[j] * kDeg;
+                  sinH[j] = StepAngles().sine[k[j] / 15];
+                  cosH[j] = StepAngles().cosine[k[j] / 15];
+                }
+              });
 }
 
 void HorizontalCusps() {
@@ -517,17 +633,14 @@ void HorizontalCusps() {
   // ratio, not their size, fixes the circles there.
   const double sinPhi = tanLatitude * chartSite(kSiteCosLatitude);
   CircleCusps(ramc + 180, 1 / tanLatitude,
-              [sinPhi](const int k[], int n, double h[], double sinH[]) {
-                ProjectedAngles(sinPhi, k, n, h, sinH);
+              [sinPhi](const int k[], int n, double h[], double sinH[], double cosH[]) {
+                ProjectedAngles(sinPhi, k, n, h, sinH, cosH);
               });
   cuspTable(kCuspI) = Reduce360(cuspTable(kVertexSlot) + 180);
 }
 
 void AlchabitiusCusps() {
-  double arcFromHorizon, semiArc, diurnalSemiArc, hourAngle;
-  bool below;
-  SemiArcs(cuspTable(kAscendantSlot), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
-  double s = diurnalSemiArc / 3;
+  double s = AscendantDiurnalSemiArc() / 3;
   double r = ramc - s;
   if (polarAmbiguityFlag) r += 180;
   int slot[10], n = 0;
@@ -543,7 +656,8 @@ void AlchabitiusCusps() {
     }
   }
   ReduceEquatorLongitudes(ras, n, 1, longitude);
-  for (int j = 0; j < n; ++j) cuspTable(slot[j]) = Reduce360(longitude[j]);
+  Reduce360All(longitude, n);
+  for (int j = 0; j < n; ++j) cuspTable(slot[j]) = longitude[j];
 }
 
 double SvarogichCusp(double e, double phi) {
@@ -583,10 +697,12 @@ void ApcCusps() {
   const double kx = std::atan(t * tanE * std::cos(r) / (1 + t * tanE * std::sin(r))) / kDeg;
   const double d = std::atan(std::sin(kx * kDeg) / t);
   const double c = std::tan(d) * t * std::sin(r);
+  // The same for every house; one by one by the scalar functions, as the construction is
+  // ill-conditioned where kx nears 90 degrees and a vector function's last bits would show.
+  const double shift = std::tan(d) * t * std::cos(r);
   const auto longitude = [&](double a) {
     const double ar = a * kDeg;
-    return Atan2Pos(std::sin(ar) + c,
-                    cosE * (std::cos(ar) + std::tan(d) * t * std::cos(r)) + sinE * t * std::sin(r - ar)) /
+    return Atan2Pos(std::sin(ar) + c, cosE * (std::cos(ar) + shift) + sinE * t * std::sin(r - ar)) /
            kDeg;
   };
   for (int i = 1; i <= 12; ++i) {
@@ -622,25 +738,27 @@ void MorinCusps() {
     points[i + 5] = ramc + 15 + 30 * (i - 1);
   }
   ReduceEquatorLongitudes(points, 12, -1, reduced);
+  Reduce360All(reduced, 12);
   for (int i = 1; i <= 6; ++i) {
-    cuspTable(i) = Reduce360(reduced[i - 1]);
-    cuspTable(16 + i) = Reduce360(reduced[i + 5]);
+    cuspTable(i) = reduced[i - 1];
+    cuspTable(16 + i) = reduced[i + 5];
   }
 }
 
 void MeridianCusps() {
-  double points[11], reduced[11];
+  double points[11], reduced[12];
   for (int i = 2; i <= 6; ++i) {
     points[i - 2] = ramc + 30 * (i - 1);
     points[i + 3] = ramc + 15 + 30 * (i - 1);
   }
   points[10] = ramc + 15;
   ReduceEquatorLongitudes(points, 11, 1, reduced);
+  Reduce360All(reduced, 11);
   for (int i = 2; i <= 6; ++i) {
-    cuspTable(i) = Reduce360(reduced[i - 2]);
-    cuspTable(16 + i) = Reduce360(reduced[i + 3]);
+    cuspTable(i) = reduced[i - 2];
+    cuspTable(16 + i) = reduced[i + 3];
   }
-  cuspTable(kFirstMidHouse) = Reduce360(reduced[10]);
+  cuspTable(kFirstMidHouse) = reduced[10];
 }
 
 void EqualHouseCusps() {
@@ -660,8 +778,10 @@ void ZodiacalCusps() {
 void ComputeCuspOffsets() {
   cuspOffsets(1) = 0;
   cuspOffsets(13) = 360;
-  for (int h = 2; h <= 12; ++h)
-    cuspOffsets(h) = Reduce360(cuspTable((h + 2) % 12 + 1) - cuspTable(kCuspI));
+  double offset[12];
+  for (int h = 2; h <= 12; ++h) offset[h - 2] = cuspTable((h + 2) % 12 + 1) - cuspTable(kCuspI);
+  Reduce360All(offset, 11);
+  for (int h = 2; h <= 12; ++h) cuspOffsets(h) = offset[h - 2];
 }
 
 namespace {

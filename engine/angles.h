@@ -14,6 +14,13 @@ inline double Norm360(double x) {
   if (x < 0) r += 360.0;
   return r;
 }
+// Norm360 of n values in place, each bit for bit as Norm360 gives it: two at a time by the SSE2
+// division where the processor has it, else one by one.
+void Norm360All(double v[], int n);
+// The sines and cosines of n angles in degrees, each taken of Norm360 of it in radians: four a
+// call of SinEight, the sines in lanes 0..3 and the cosines as the sines a quarter turn on in
+// lanes 4..7.
+void SinesCosinesOfDegrees(const double degrees[], int n, double sine[], double cosine[]);
 // The same with 2 pi, radians.
 inline double Norm2Pi(double x) {
   const double twoPi = 2.0 * M_PI;
@@ -45,7 +52,10 @@ double CompositeLongitude(double a, double b);
 // The sign of x: 1, -1, or 0 for 0 (and NaN).
 inline int Sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 // The shorter arc between two longitudes, 0..180.
-double ArcDistance(double a, double b);
+inline double ArcDistance(double a, double b) {
+  const double d = Norm360(a - b);
+  return d > 180.0 ? 360.0 - d : d;
+}
 // sin^2(x / 2), x in degrees.
 double Haversine(double x);
 // acos(1 - 2 h) in degrees.
@@ -59,7 +69,14 @@ void SinCos2(double a, double b, double& sinA, double& cosA, double& sinB, doubl
 // sin(n x) for n = 1..5, x in degrees.
 void MultipleAngleSines(double x, double& s1, double& s2, double& s3, double& s4, double& s5);
 // The same from sin x and cos x.
-void MultipleAngleSinesOf(double s, double c, double& s1, double& s2, double& s3, double& s4,
-                          double& s5);
+inline void MultipleAngleSinesOf(double s, double c, double& s1, double& s2, double& s3, double& s4,
+                                 double& s5) {
+  const double s2p = s * s, s3p = s2p * s, c2 = c * c;
+  s1 = s;
+  s2 = 2.0 * s * c;
+  s3 = 3.0 * s - 4.0 * s3p;
+  s4 = 4.0 * s * c2 * c - 4.0 * s3p * c;
+  s5 = 5.0 * s * c2 * c2 - 10.0 * s3p * c2 + s3p * s2p;
+}
 
 }  // namespace tavix

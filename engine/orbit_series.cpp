@@ -43,19 +43,31 @@ double ReduceLongitude(int kind, double x, int direction) {
   return kind == 2 ? x + R : R;
 }
 
+void EquatorReductionsOf(const double sine2x[], const double cosine2x[], int n, int direction,
+                         double out[]) {
+  // The series' factor kept from the last obliquity, off the path of the values.
+  static double c = 1, y = 0;
+  if (chartConstants(kCosObliquity) != c) {
+    c = chartConstants(kCosObliquity);
+    y = (1.0 - c) / (1.0 + c);
+  }
+  for (int i = 0; i < n; ++i) {
+    double s1, s2, s3, s4, s5;
+    MultipleAngleSinesOf(sine2x[i], cosine2x[i], s1, s2, s3, s4, s5);
+    out[i] = ReductionSeries(y, s1, s2, s3, s4, s5, direction);
+  }
+}
+
 void ReduceEquatorLongitudes(const double x[], int n, int direction, double out[]) {
-  const double c = chartConstants(kCosObliquity);
-  const double y = (1.0 - c) / (1.0 + c);
-  for (int b = 0; b < n; b += 4) {
-    const int m = n - b < 4 ? n - b : 4;
-    double a[4] = {0, 0, 0, 0}, sine[4], cosine[4];
-    for (int i = 0; i < m; ++i) a[i] = Norm360(2.0 * x[b + i]) * kDeg;
-    SinCosFour(a, sine, cosine);
-    for (int i = 0; i < m; ++i) {
-      double s1, s2, s3, s4, s5;
-      MultipleAngleSinesOf(sine[i], cosine[i], s1, s2, s3, s4, s5);
-      out[b + i] = x[b + i] + ReductionSeries(y, s1, s2, s3, s4, s5, direction);
-    }
+  // Sixteen values a round: the sines and cosines of their double angles, then the series of all
+  // sixteen at once.
+  for (int c = 0; c < n; c += 16) {
+    const int k = n - c < 16 ? n - c : 16;
+    double twice[16], sine[16], cosine[16], reduction[16];
+    for (int i = 0; i < k; ++i) twice[i] = 2.0 * x[c + i];
+    SinesCosinesOfDegrees(twice, k, sine, cosine);
+    EquatorReductionsOf(sine, cosine, k, direction, reduction);
+    for (int i = 0; i < k; ++i) out[c + i] = x[c + i] + reduction[i];
   }
 }
 

@@ -141,8 +141,8 @@ TEST_F(ChartListing, BodiesBeyondTheirDataAreNamedOnOneLine) {
 }
 
 // The texts of a body are those of the zodiac formatter with the motion label, made anew when
-// any of their inputs changed (longitude, offset, motion, the sign abbreviations and labels) and
-// kept while none did.
+// any of their inputs changed (longitude, offset, motion, the sign abbreviations and labels) or
+// they no longer read as made from them, and kept otherwise.
 TEST_F(ChartListing, PositionTextsFollowTheirInputs) {
   const auto expect = [](int body) {
     std::int32_t sign = 0;
@@ -187,6 +187,15 @@ TEST_F(ChartListing, PositionTextsFollowTheirInputs) {
   motionLabels(1) = label;
   MakePositionTexts(body);
   expect(body);
+  // Texts written over since, to the same length or another, are made again.
+  for (const char* other : {"", "99,99 Abc x", "10,16 Xyz R!"}) {
+    positionTextTable(body) = other;
+    MakePositionTexts(body);
+    expect(body);
+    bodyZodiacTexts(body) = other;
+    MakePositionTexts(body);
+    expect(body);
+  }
 }
 
 }  // namespace
