@@ -357,10 +357,12 @@ void ApplyPeriodicTerms(int planet, double& a, double& L) {
   const double tau = julianCenturies / 10.0;
   const double x = 0.3595362 * tau;
   const int p = planet - 1;
-  // The nineteen angles at once: those of a (terms 1..9), then those of L (terms 1..10).
+  // The nineteen angles at once: those of a (terms 1..9), then those of L (terms 1..10), unreduced:
+  // within the fast mode's years below 72,000 radians (multipliers up to 142,173), which the sines
+  // reduce within a unit of the angle's last place, as a reduction to 2 pi rounds it.
   double angle[19], sine[19], cosine[19];
-  for (int k = 1; k <= 9; ++k) angle[k - 1] = Norm2Pi(perturbMultA(p, k) * x);
-  for (int k = 1; k <= 10; ++k) angle[8 + k] = Norm2Pi(perturbMultL(p, k) * x);
+  for (int k = 1; k <= 9; ++k) angle[k - 1] = perturbMultA(p, k) * x;
+  for (int k = 1; k <= 10; ++k) angle[8 + k] = perturbMultL(p, k) * x;
   SinCosArray(angle, 19, sine, cosine);
   for (int k = 1; k <= 8; ++k) {
     a += perturbCosA(p, k) * cosine[k - 1] + perturbSinA(p, k) * sine[k - 1];
