@@ -496,6 +496,19 @@ void FullPointRates(double T, double* values) {
   values[1] = LunarPointRateAt(T, 23, 80);
 }
 
+// A derivative of the arguments 1..4, 13 and 14 at T from that of the mean longitudes' polynomials
+// (the other arguments are linear).
+void ArgumentDerivatives(double (*derivative)(const MeanPolynomial&, double), double T, double* out) {
+  const double W1 = derivative(kMoonMean, T), W2 = derivative(kPerigeeMean, T);
+  const double W3 = derivative(kNodeMean, T), E = derivative(kBarycentreMean, T);
+  const double P = derivative(kPerihelionMean, T);
+  out[1] = W1 - E;
+  out[2] = W1 - W3;
+  out[3] = W1 - W2;
+  out[4] = E - P;
+  out[13] = out[14] = W1;
+}
+
 }  // namespace
 
 void ComputeFundamentalArguments(double T) {
@@ -515,24 +528,8 @@ void ComputeFundamentalArguments(double T) {
   // The derivatives of the polynomials above, degrees per Julian century.
   const double dW1 = MeanRate(kMoonMean, T), dW2 = MeanRate(kPerigeeMean, T), dW3 = MeanRate(kNodeMean, T);
   const double dE = MeanRate(kBarycentreMean, T), dP = MeanRate(kPerihelionMean, T);
-  const double d2W1 = MeanAcceleration(kMoonMean, T), d2W2 = MeanAcceleration(kPerigeeMean, T);
-  const double d2W3 = MeanAcceleration(kNodeMean, T), d2E = MeanAcceleration(kBarycentreMean, T);
-  const double d2P = MeanAcceleration(kPerihelionMean, T);
-  double* accelerations = lunarArgumentAccelerations;
-  accelerations[1] = d2W1 - d2E;
-  accelerations[2] = d2W1 - d2W3;
-  accelerations[3] = d2W1 - d2W2;
-  accelerations[4] = d2E - d2P;
-  accelerations[13] = accelerations[14] = d2W1;
-  const double d3W1 = MeanJerk(kMoonMean, T), d3W2 = MeanJerk(kPerigeeMean, T);
-  const double d3W3 = MeanJerk(kNodeMean, T), d3E = MeanJerk(kBarycentreMean, T);
-  const double d3P = MeanJerk(kPerihelionMean, T);
-  double* jerks = lunarArgumentJerks;
-  jerks[1] = d3W1 - d3E;
-  jerks[2] = d3W1 - d3W3;
-  jerks[3] = d3W1 - d3W2;
-  jerks[4] = d3E - d3P;
-  jerks[13] = jerks[14] = d3W1;
+  ArgumentDerivatives(MeanAcceleration, T, lunarArgumentAccelerations);
+  ArgumentDerivatives(MeanJerk, T, lunarArgumentJerks);
   double* rates = lunarArgumentRates;
   rates[1] = dW1 - dE;
   rates[2] = dW1 - dW3;

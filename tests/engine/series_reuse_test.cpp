@@ -247,6 +247,16 @@ TEST_F(SeriesReuse, MoonUnderASearchFromItsSegments) {
   }
 }
 
+// The Moon's place and rate (degrees, AU, per day) within `bound` (radians, AU) of P and V.
+void ExpectMoonWithin(const Vector3& p, const Vector3& v, const Vector3& P, const Vector3& V, double bound) {
+  EXPECT_LT(std::fabs(engine_test::AngleDiff(p(1), P(1))) * kDeg, bound);
+  EXPECT_LT(std::fabs(p(2) - P(2)) * kDeg, bound);
+  EXPECT_LT(std::fabs(p(3) - P(3)), bound);
+  EXPECT_LT(std::fabs(v(1) - V(1)) * kDeg, bound);
+  EXPECT_LT(std::fabs(v(2) - V(2)) * kDeg, bound);
+  EXPECT_LT(std::fabs(v(3) - V(3)), bound);
+}
+
 // Under a root finder the instants within 2000 days of one whose lunar rows were computed take
 // those rows moved on by their rates, accelerations and jerks, and the instants a hair's breadth
 // from the last take its rows turned on: within 1e-12 (radians, AU, and their rates per day) of the
@@ -293,12 +303,7 @@ TEST_F(SeriesReuse, MoonUnderARootFinderFromItsRowsMovedOn) {
             }
             continue;
           }
-          EXPECT_LT(std::fabs(engine_test::AngleDiff(p(1), P(1))) * kDeg, bound);
-          EXPECT_LT(std::fabs(p(2) - P(2)) * kDeg, bound);
-          EXPECT_LT(std::fabs(p(3) - P(3)), bound);
-          EXPECT_LT(std::fabs(v(1) - V(1)) * kDeg, bound);
-          EXPECT_LT(std::fabs(v(2) - V(2)) * kDeg, bound);
-          EXPECT_LT(std::fabs(v(3) - V(3)), bound);
+          ExpectMoonWithin(p, v, P, V, bound);
           // Not the full series bit for bit: these rows came from the ones before.
           EXPECT_TRUE(p(1) != P(1) || p(2) != P(2) || p(3) != P(3));
         }
@@ -382,12 +387,7 @@ TEST_F(SeriesReuse, MoonNearAnInstantFromItsExpansion) {
           Vector3 p, v;
           MoonState(T(steps[k]), 3, p, v, tavix::SeriesReuse::kNone, false, &jets);
           const Vector3 &P = full[k][0], &V = full[k][1];
-          EXPECT_LT(std::fabs(engine_test::AngleDiff(p(1), P(1))) * kDeg, bound);
-          EXPECT_LT(std::fabs(p(2) - P(2)) * kDeg, bound);
-          EXPECT_LT(std::fabs(p(3) - P(3)), bound);
-          EXPECT_LT(std::fabs(v(1) - V(1)) * kDeg, bound);
-          EXPECT_LT(std::fabs(v(2) - V(2)) * kDeg, bound);
-          EXPECT_LT(std::fabs(v(3) - V(3)), bound);
+          ExpectMoonWithin(p, v, P, V, bound);
           if (k > 0 && k < 4) other = other || p(1) != P(1) || p(2) != P(2) || p(3) != P(3);
         }
       }
