@@ -279,6 +279,9 @@ void SortList(ControlRec* r, int column);
 std::string ListText(const ControlRec* r);  // rows joined, as the script saves them
 
 // Surface
+// An image whose pages are made resident in one step (PopulateForWriting), not one fault at a
+// time as it is first drawn on; its contents undefined. Null for an empty size.
+QImage ResidentImage(QSize size, QImage::Format format);
 void EnsureSurfaceSize();
 QImage SurfaceImage();
 QImage WindowImage(bool withForms);

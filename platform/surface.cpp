@@ -1,7 +1,9 @@
 // The drawing surface of the main window: a persistent picture that the window repaints from, so
 // that every drawing survives a repaint and can be saved, copied, printed and read back.
 #include <cmath>
+#include <cstdlib>
 
+#include "common/resident_memory.h"
 #include "common/text_file.h"
 #include "platform/internal.h"
 #include "platform/widgets.h"
@@ -147,6 +149,23 @@ void Record(DrawCall::Op op, int x1, int y1, int x2 = 0, int y2 = 0, bool filled
 
 }  // namespace
 
+QImage ResidentImage(QSize size, QImage::Format format) {
+  if (size.isEmpty() || format == QImage::Format_Invalid) return QImage();
+  // Scan lines as QImage lays them out itself: whole 32-bit words.
+  const qsizetype lineBytes =
+      ((qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32) * 4;
+  const std::size_t bytes =
+      static_cast<std::size_t>(lineBytes) * static_cast<std::size_t>(size.height());
+  void* data = std::malloc(bytes);
+  if (!data) return QImage();
+  tavix::PopulateForWriting(data, bytes);
+  QImage image(
+      static_cast<uchar*>(data), size.width(), size.height(), lineBytes, format,
+      [](void* p) { std::free(p); }, data);
+  if (image.isNull()) std::free(data);
+  return image;
+}
+
 void EnsureSurfaceSize() {
   auto& s = S();
   if (!s.surface) return;
@@ -154,7 +173,7 @@ void EnsureSurfaceSize() {
   s.shown = size;
   // The picture only grows: what a smaller window hid is there again when it grows back.
   if (!s.image.isNull() && s.image.width() >= size.width() && s.image.height() >= size.height()) return;
-  QImage grown(size.expandedTo(s.image.size()), QImage::Format_RGB32);
+  QImage grown = ResidentImage(size.expandedTo(s.image.size()), QImage::Format_RGB32);
   grown.fill(ColourOf(s.clearColour));
   if (!s.image.isNull()) {
     QPainter p(&grown);
@@ -340,8 +359,11 @@ Picture LoadPicture(const std::string& path) {
   auto& s = S();
   Picture pic;
   if (!s.app) return pic;
-  QImage img(PathOf(path));
-  if (img.isNull()) return pic;
+  // Decoded whole into a picture made resident in one step: a damaged file fails here, not at
+  // its first draw.
+  QImageReader reader(PathOf(path));
+  QImage img = ResidentImage(reader.size(), reader.imageFormat());
+  if (!reader.read(&img)) return pic;
   pic.id = s.nextPicture++;
   pic.width = img.width();
   pic.height = img.height();
