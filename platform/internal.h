@@ -203,7 +203,9 @@ struct State {
   bool clipOn = false;
   QRect clip;
   FontChoice surfaceFont{"terminal", 14};
+  // The surface font resolved when text is first drawn or measured in it (SurfaceFont()).
   ResolvedFont surfaceResolved;
+  bool surfaceResolvedStale = true;
   std::map<int, QImage> pictures;
   std::function<void(const DrawCall&)> recorder;
   int nextPicture = 1;

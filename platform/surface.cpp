@@ -101,6 +101,16 @@ class SurfacePainter {
   QPainter p_;
 };
 
+// The surface font, resolved on its first use since it was set.
+const ResolvedFont& SurfaceFont() {
+  auto& s = S();
+  if (s.surfaceResolvedStale) {
+    s.surfaceResolved = ResolveFont(s.surfaceFont);
+    s.surfaceResolvedStale = false;
+  }
+  return s.surfaceResolved;
+}
+
 bool FillShapes(bool filled) { return filled || S().fillStyle != 1; }
 
 // The brush of a filled figure in the fill colour and style; hatches for 2..7, solid otherwise.
@@ -260,17 +270,17 @@ void ClearClip() { S().clipOn = false; }
 void SetSurfaceFont(const std::string& name, double size, bool bold, bool italic) {
   auto& s = S();
   s.surfaceFont = FontChoice{name, size, bold, italic};
-  if (s.app) s.surfaceResolved = ResolveFont(s.surfaceFont);
+  s.surfaceResolvedStale = true;
 }
 
 int TextWidth(const std::string& text) {
   if (!S().app) return 0;
-  return MeasureText(text, S().surfaceResolved);
+  return MeasureText(text, SurfaceFont());
 }
 
 int TextHeight() {
   if (!S().app) return 0;
-  return FontHeight(S().surfaceResolved);
+  return FontHeight(SurfaceFont());
 }
 
 void DrawText(int x, int y, const std::string& text) {
@@ -280,10 +290,10 @@ void DrawText(int x, int y, const std::string& text) {
   if (s.image.isNull()) return;
   SurfacePainter p(false);
   if (s.textOpaque)
-    p->fillRect(x, y, MeasureText(text, s.surfaceResolved), FontHeight(s.surfaceResolved),
+    p->fillRect(x, y, MeasureText(text, SurfaceFont()), FontHeight(SurfaceFont()),
                 ColourOf(s.textBack));
   p->setPen(ColourOf(s.drawColour));
-  PaintText(*p, x, y, text, s.surfaceResolved);
+  PaintText(*p, x, y, text, SurfaceFont());
 }
 
 void DrawLine(int x1, int y1, int x2, int y2) {
