@@ -114,7 +114,10 @@ struct MenuEntry {
   int title = 0;  // entry number of the menu title of an item
   int state = 0;
   QMenu* menu = nullptr;
+  // Items and separators: made when their menu is first shown (a title: `filled` then).
   QAction* action = nullptr;
+  std::string text;  // items: the caption
+  bool filled = false;
 };
 
 // The PDF file of the printer stand-in, written through a buffer of its own so that the first
