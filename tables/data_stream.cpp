@@ -1,6 +1,7 @@
 // The reader of the built-in data stream: restore points, the cursor and the conversions.
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/basic.h"
 #include "tables/data_stream.h"
@@ -25,35 +25,49 @@ constexpr long TotalItems() {
 }
 static_assert(TotalItems() == 81851);
 
-// Start offset of every item, the closing empty items included; built on first use.
-const std::vector<std::uint32_t>& ItemStarts() {
-  static const std::vector<std::uint32_t> starts = [] {
-    std::vector<std::uint32_t> v;
-    v.reserve(dataStreamBlockStart[dataBlockCount] + dataStreamClosingItems);
+// Byte offset of the first item of every block, the last entry that of the closing empty items;
+// found by one pass over the stream on first use. A block that starts past the stream's last item
+// starts at its end, where only empty items follow.
+const std::array<std::size_t, dataBlockCount + 1>& BlockOffsets() {
+  static const std::array<std::size_t, dataBlockCount + 1> offsets = [] {
+    std::array<std::size_t, dataBlockCount + 1> o;
+    o.fill(dataStreamSize);
     const char* const end = dataStreamBytes + dataStreamSize;
-    for (const char* begin = dataStreamBytes; begin < end;) {
+    const char* p = dataStreamBytes;
+    long item = 0;
+    int block = 0;
+    for (;;) {
+      while (block <= dataBlockCount && dataStreamBlockStart[block] == item)
+        o[static_cast<std::size_t>(block++)] = static_cast<std::size_t>(p - dataStreamBytes);
+      if (block > dataBlockCount || p >= end) break;
       const auto* zero =
-          static_cast<const char*>(std::memchr(begin, '\0', static_cast<std::size_t>(end - begin)));
+          static_cast<const char*>(std::memchr(p, '\0', static_cast<std::size_t>(end - p)));
       if (!zero) break;
-      v.push_back(static_cast<std::uint32_t>(begin - dataStreamBytes));
-      begin = zero + 1;
+      p = zero + 1;
+      ++item;
     }
-    return v;
+    return o;
   }();
-  return starts;
+  return offsets;
 }
 
+// Byte offset of the next item.
 std::size_t cursor = 0;
 
 long PointStart(DataBlock point) { return dataStreamBlockStart[static_cast<int>(point)]; }
 
 // The next item as stored, the enclosing double quotes removed. Past the end the stream gives
-// empty items.
+// empty items; so do unterminated bytes at its end.
 std::string_view NextItem() {
-  const auto& starts = ItemStarts();
-  if (cursor >= starts.size()) return {};
-  std::string_view item(dataStreamBytes + starts[cursor]);
-  ++cursor;
+  if (cursor >= dataStreamSize) return {};
+  const char* const begin = dataStreamBytes + cursor;
+  const auto* zero = static_cast<const char*>(std::memchr(begin, '\0', dataStreamSize - cursor));
+  if (!zero) {
+    cursor = dataStreamSize;
+    return {};
+  }
+  std::string_view item(begin, static_cast<std::size_t>(zero - begin));
+  cursor = static_cast<std::size_t>(zero - dataStreamBytes) + 1;
   if (item.size() >= 2 && item.front() == '"' && item.back() == '"')
     item = item.substr(1, item.size() - 2);
   return item;
@@ -121,10 +135,7 @@ void RunPendingEvents() {
   if (tablesClient.pendingEvents) tablesClient.pendingEvents();
 }
 
-void RestoreData(DataBlock point) {
-  ItemStarts();
-  cursor = static_cast<std::size_t>(PointStart(point));
-}
+void RestoreData(DataBlock point) { cursor = BlockOffsets()[static_cast<std::size_t>(point)]; }
 
 long RestorePointItems(DataBlock point) {
   long end = dataStreamBlockStart[dataBlockCount];
