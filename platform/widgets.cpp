@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/codepage.h"
+#include "common/resident_memory.h"
 #include "platform/internal.h"
 #include "platform/widgets.h"
 
@@ -532,6 +533,19 @@ void MakeDeferredWidget(ControlRec* r) {
   }
 }
 
+// The backing store of a top-level window just shown, sized now and made resident in one step:
+// its first paint then takes no page fault per page of the picture.
+void ResidentBackingStore(QWidget* window) {
+  QBackingStore* store = window->backingStore();
+  if (!store) return;
+  if (store->size() != window->size()) store->resize(window->size());
+  QPaintDevice* device = store->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return;
+  const auto* image = static_cast<const QImage*>(device);
+  tavix::PopulateForWriting(const_cast<uchar*>(image->constBits()),
+                            static_cast<std::size_t>(image->sizeInBytes()));
+}
+
 }  // namespace
 
 QWidget* Widget(ControlRec* r) {
@@ -584,6 +598,7 @@ Control CreateMainWindow(const std::string& name, const std::string& caption, in
   ApplyCaption(r);
   s.main->setGeometry(0, 0, 800, std::max(1, height));
   s.main->show();
+  ResidentBackingStore(s.main);
   Log("form " + name);
   PumpQt();
   if (s.main->layout()) s.main->layout()->activate();
@@ -617,6 +632,7 @@ ControlRec* MakeForm(const std::string& name, const std::string& caption, int x,
   w->move(x, y);
   if (own && !popup) w->setWindowModality(Qt::ApplicationModal);
   w->show();
+  ResidentBackingStore(w);
   RaiseWindow(w);
   return r;
 }
