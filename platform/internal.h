@@ -296,8 +296,9 @@ void SortList(ControlRec* r, int column);
 std::string ListText(const ControlRec* r);  // rows joined, as the script saves them
 
 // Surface
-// An image whose pages are made resident in one step (PopulateForWriting), not one fault at a
-// time as it is first drawn on; its contents undefined. Null for an empty size.
+// An image whose memory is made resident in one step, in huge pages where it is large enough
+// (AllocateResident), not one page fault at a time as it is first drawn on; its pixels zero.
+// Null for an empty size.
 QImage ResidentImage(QSize size, QImage::Format format);
 void EnsureSurfaceSize();
 QImage SurfaceImage();

@@ -1,7 +1,6 @@
 // The drawing surface of the main window: a persistent picture that the window repaints from, so
 // that every drawing survives a repaint and can be saved, copied, printed and read back.
 #include <cmath>
-#include <cstdlib>
 
 #include "common/resident_memory.h"
 #include "common/text_file.h"
@@ -164,15 +163,25 @@ QImage ResidentImage(QSize size, QImage::Format format) {
   // Scan lines as QImage lays them out itself: whole 32-bit words.
   const qsizetype lineBytes =
       ((qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32) * 4;
-  const std::size_t bytes =
-      static_cast<std::size_t>(lineBytes) * static_cast<std::size_t>(size.height());
-  void* data = std::malloc(bytes);
-  if (!data) return QImage();
-  tavix::PopulateForWriting(data, bytes);
-  QImage image(
-      static_cast<uchar*>(data), size.width(), size.height(), lineBytes, format,
-      [](void* p) { std::free(p); }, data);
-  if (image.isNull()) std::free(data);
+  struct Block {
+    void* data;
+    std::size_t bytes;
+  };
+  auto* block = new Block{
+      nullptr, static_cast<std::size_t>(lineBytes) * static_cast<std::size_t>(size.height())};
+  block->data = tavix::AllocateResident(block->bytes);
+  if (!block->data) {
+    delete block;
+    return QImage();
+  }
+  const auto release = [](void* p) {
+    auto* b = static_cast<Block*>(p);
+    tavix::FreeResident(b->data, b->bytes);
+    delete b;
+  };
+  QImage image(static_cast<uchar*>(block->data), size.width(), size.height(), lineBytes, format,
+               release, block);
+  if (image.isNull()) release(block);
   return image;
 }
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 
 #include "common/resident_memory.h"
@@ -14,13 +16,25 @@ namespace {
 
 // The program's static tables are all filled or constructed during start-up, so their pages are
 // made resident in one step before the first initialiser writes into them, not one page fault at
-// a time. The second series' table stays out: it is filled only when its optional file exists.
+// a time; the 2 MB stretches that they fill at least half of become huge pages. The second
+// series' table stays out: it is filled only when its optional file exists.
 __attribute__((constructor(101))) void PopulateStaticTables() {
-  char* skipBegin = reinterpret_cast<char*>(tavix::vsop2000Coefficients.data());
-  char* skipEnd = skipBegin + sizeof(tavix::vsop2000Coefficients);
-  if (skipBegin < __bss_start || skipEnd > _end) skipBegin = skipEnd = _end;
-  tavix::PopulateForWriting(__bss_start, static_cast<std::size_t>(skipBegin - __bss_start));
-  tavix::PopulateForWriting(skipEnd, static_cast<std::size_t>(_end - skipEnd));
+  const auto begin = reinterpret_cast<std::uintptr_t>(__bss_start);
+  const auto end = reinterpret_cast<std::uintptr_t>(_end);
+  auto skipBegin = reinterpret_cast<std::uintptr_t>(tavix::vsop2000Coefficients.data());
+  auto skipEnd = skipBegin + sizeof(tavix::vsop2000Coefficients);
+  if (skipBegin < begin || skipEnd > end) skipBegin = skipEnd = end;
+  constexpr std::uintptr_t kStretch = std::uintptr_t{1} << 21;
+  for (std::uintptr_t s = (begin + kStretch - 1) & ~(kStretch - 1); s + kStretch <= end;
+       s += kStretch) {
+    const std::uintptr_t skippedBegin = std::max(s, skipBegin);
+    const std::uintptr_t skippedEnd = std::min(s + kStretch, skipEnd);
+    const std::uintptr_t skipped = skippedEnd > skippedBegin ? skippedEnd - skippedBegin : 0;
+    if (kStretch - skipped >= kStretch / 2)
+      tavix::AdviseHugePages(reinterpret_cast<void*>(s), kStretch);
+  }
+  tavix::PopulateForWriting(__bss_start, skipBegin - begin);
+  tavix::PopulateForWriting(reinterpret_cast<void*>(skipEnd), end - skipEnd);
 }
 
 }  // namespace
