@@ -1,9 +1,13 @@
 #include "common/resident_memory.h"
 
 #include <sys/mman.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace tavix {
 
@@ -74,6 +78,22 @@ void* AllocateResident(std::size_t bytes) {
 
 void FreeResident(void* block, std::size_t bytes) {
   if (block) ::munmap(block, BlockLength(bytes));
+}
+
+void ReserveResidentHeap(std::size_t bytes) {
+#ifdef __GLIBC__
+  if (bytes == 0 || mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * bytes)) != 1 ||
+      mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * bytes)) != 1)
+    return;
+  // Freed at once: the block stays at the heap's top, resident, for the next allocations.
+  void* block = std::malloc(bytes);
+  if (!block) return;
+  AdviseHugePages(block, bytes);
+  PopulateForWriting(block, bytes);
+  std::free(block);
+#else
+  (void)bytes;
+#endif
 }
 
 }  // namespace tavix

@@ -24,4 +24,11 @@ void AdviseHugePages(void* begin, std::size_t bytes);
 void* AllocateResident(std::size_t bytes);
 void FreeResident(void* block, std::size_t bytes);
 
+// Makes `bytes` bytes at the top of the heap resident in one step, in huge pages where the system
+// allows, for the allocations that follow. So that they are served from there, blocks under twice
+// that size come from the heap from now on rather than from a mapping of their own, and up to
+// twice that size of free space at the heap's top is kept (as the C library itself sets both
+// after freeing a block of that size). Where the C library has no such settings nothing happens.
+void ReserveResidentHeap(std::size_t bytes);
+
 }  // namespace tavix

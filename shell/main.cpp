@@ -18,7 +18,7 @@ namespace {
 // made resident in one step before the first initialiser writes into them, not one page fault at
 // a time; the 2 MB stretches that they fill at least half of become huge pages. The second
 // series' table stays out: it is filled only when its optional file exists.
-__attribute__((constructor(101))) void PopulateStaticTables() {
+void PopulateStaticTables() {
   const auto begin = reinterpret_cast<std::uintptr_t>(__bss_start);
   const auto end = reinterpret_cast<std::uintptr_t>(_end);
   auto skipBegin = reinterpret_cast<std::uintptr_t>(tavix::vsop2000Coefficients.data());
@@ -35,6 +35,15 @@ __attribute__((constructor(101))) void PopulateStaticTables() {
   }
   tavix::PopulateForWriting(__bss_start, skipBegin - begin);
   tavix::PopulateForWriting(reinterpret_cast<void*>(skipEnd), end - skipEnd);
+}
+
+// Start-up allocates about 4 MB on the heap (the backing stores of the window and of the about box,
+// the toolkit's objects, the tables' texts), made resident in one step before the first of them.
+constexpr std::size_t kStartUpHeap = std::size_t{4} << 20;
+
+__attribute__((constructor(101))) void PrepareStartUpMemory() {
+  PopulateStaticTables();
+  tavix::ReserveResidentHeap(kStartUpHeap);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -80,5 +81,25 @@ TEST(ResidentMemory, BlocksAreResidentZerosAndAreGivenBackWhole) {
   }
   EXPECT_EQ(tavix::AllocateResident(0), nullptr);
 }
+
+#ifdef __GLIBC__
+TEST(ResidentMemory, ReservedHeapServesTheNextAllocationsResident) {
+  const std::size_t reserve = std::size_t{4} << 20;
+  tavix::ReserveResidentHeap(reserve);
+  // Blocks below twice the reserve come from the heap, and from its resident top.
+  for (std::size_t bytes : {std::size_t{1} << 20, std::size_t{3} << 20}) {
+    SCOPED_TRACE(bytes);
+    auto* p = static_cast<char*>(std::malloc(bytes));
+    ASSERT_NE(p, nullptr);
+    const auto first = (reinterpret_cast<std::uintptr_t>(p) + kPage - 1) & ~(kPage - 1);
+    const auto last = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kPage - 1);
+    std::size_t absent = 0;
+    for (bool resident : Resident(reinterpret_cast<void*>(first), last - first))
+      absent += !resident;
+    EXPECT_EQ(absent, 0u);
+    std::free(p);
+  }
+}
+#endif
 
 }  // namespace
