@@ -25,26 +25,35 @@ constexpr long TotalItems() {
 }
 static_assert(TotalItems() == 81851);
 
+// The offset after the next `count` items from offset `at` (each item ends in a NUL byte), or the
+// stream's size when it ends before them. Runs of 64 bytes are counted whole, the last one byte by
+// byte.
+std::size_t SkipItems(std::size_t at, long count) {
+  constexpr std::size_t kRun = 64;
+  while (count > 0 && at + kRun <= dataStreamSize) {
+    int ends = 0;
+    for (std::size_t i = 0; i < kRun; ++i) ends += dataStreamBytes[at + i] == '\0';
+    if (ends >= count) break;
+    count -= ends;
+    at += kRun;
+  }
+  for (; count > 0 && at < dataStreamSize; ++at)
+    if (dataStreamBytes[at] == '\0') --count;
+  return count > 0 ? dataStreamSize : at;
+}
+
 // Byte offset of the first item of every block, the last entry that of the closing empty items;
 // found by one pass over the stream on first use. A block that starts past the stream's last item
 // starts at its end, where only empty items follow.
 const std::array<std::size_t, dataBlockCount + 1>& BlockOffsets() {
   static const std::array<std::size_t, dataBlockCount + 1> offsets = [] {
     std::array<std::size_t, dataBlockCount + 1> o;
-    o.fill(dataStreamSize);
-    const char* const end = dataStreamBytes + dataStreamSize;
-    const char* p = dataStreamBytes;
+    std::size_t at = 0;
     long item = 0;
-    int block = 0;
-    for (;;) {
-      while (block <= dataBlockCount && dataStreamBlockStart[block] == item)
-        o[static_cast<std::size_t>(block++)] = static_cast<std::size_t>(p - dataStreamBytes);
-      if (block > dataBlockCount || p >= end) break;
-      const auto* zero =
-          static_cast<const char*>(std::memchr(p, '\0', static_cast<std::size_t>(end - p)));
-      if (!zero) break;
-      p = zero + 1;
-      ++item;
+    for (std::size_t b = 0; b < o.size(); ++b) {
+      at = SkipItems(at, dataStreamBlockStart[b] - item);
+      item = dataStreamBlockStart[b];
+      o[b] = at;
     }
     return o;
   }();
