@@ -432,6 +432,18 @@ void Connect(ControlRec* r) {
 }  // namespace
 
 // A text box that becomes multi-line gets a widget of the other kind, with the same state.
+void ApplyTextModes(ControlRec* r) {
+  if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget)) {
+    pe->setReadOnly(r->readOnly);
+    pe->setOverwriteMode(r->overwrite);
+  } else if (auto* te = qobject_cast<QTextEdit*>(r->widget)) {
+    te->setReadOnly(r->readOnly);
+    te->setOverwriteMode(r->overwrite);
+  } else if (auto* le = qobject_cast<QLineEdit*>(r->widget)) {
+    le->setReadOnly(r->readOnly);
+  }
+}
+
 void RemakeTextBox(ControlRec* r) {
   QWidget* old = r->widget;
   if (!old) return;
@@ -450,12 +462,7 @@ void RemakeTextBox(ControlRec* r) {
   if (!r->toolTip.empty()) w->setToolTip(ToDisplay(r->toolTip, TextCode::Ansi));
   w->setEnabled(r->enabled);
   SetFieldText(r, text);
-  if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
-    pe->setReadOnly(r->readOnly);
-    pe->setOverwriteMode(r->overwrite);
-  } else if (auto* le = qobject_cast<QLineEdit*>(w)) {
-    le->setReadOnly(r->readOnly);
-  }
+  ApplyTextModes(r);
   w->setVisible(r->visible);
   if (hadFocus) w->setFocus();
 }
@@ -501,15 +508,7 @@ void MakeDeferredWidget(ControlRec* r) {
     if (r->kind == ControlKind::TextBox) ApplyAlignment(r);
     SetFieldText(r, "");
   }
-  if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
-    pe->setReadOnly(r->readOnly);
-    pe->setOverwriteMode(r->overwrite);
-  } else if (auto* te = qobject_cast<QTextEdit*>(w)) {
-    te->setReadOnly(r->readOnly);
-    te->setOverwriteMode(r->overwrite);
-  } else if (auto* le = qobject_cast<QLineEdit*>(w)) {
-    le->setReadOnly(r->readOnly);
-  }
+  ApplyTextModes(r);
   const auto columns = std::move(r->pendingColumns);
   r->pendingColumns.clear();
   for (std::size_t i = 0; i < columns.size(); ++i)

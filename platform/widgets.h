@@ -70,6 +70,8 @@ void ApplyCaption(ControlRec* r);
 void ApplyColours(ControlRec* r);
 void ApplyAlignment(ControlRec* r);
 void ConfigureMultiLine(ControlRec* r);
+// The record's read-only and overwrite modes on the control's text widget.
+void ApplyTextModes(ControlRec* r);
 // A text box that becomes multi-line gets a widget of the other kind, with the same state.
 void RemakeTextBox(ControlRec* r);
 // The resolved font on the control's widget (and on a list view's column headers).

@@ -393,13 +393,9 @@ TEST_F(Controls, TextFieldsConvertAtTheirEdges) {
   form.Close();
 }
 
-TEST_F(Controls, CentredFieldShowsItsTextInTheMiddle) {
-  // The field sits on the main window; its picture is read back through a saved window image.
-  Control win = MainWindow();
-  Control field = AddControl(win, ControlKind::RichTextBox, "centred", 100, 100, 300, 28);
-  field.SetFont("terminal", 14);
-  field.SetAlignment(kAlignCentre);
-  field.SetText("12 05 1980");
+// The window's picture, widgets and menu bar included, drawn onto the surface so that PixelAt
+// reads what the window shows.
+void ShowWindowPictureOnSurface() {
   ProcessPendingEvents();
   std::string path = std::filesystem::temp_directory_path() /
                      ("tavix_window_" + std::to_string(getpid()) + ".png");
@@ -408,7 +404,18 @@ TEST_F(Controls, CentredFieldShowsItsTextInTheMiddle) {
   std::filesystem::remove(path);
   ASSERT_TRUE(pic.Valid());
   ClearSurface(0);
+  Control win = MainWindow();
   DrawPicture(pic, 0, -(win.Height() - win.ClientHeight()));  // the menu bar above the surface
+}
+
+TEST_F(Controls, CentredFieldShowsItsTextInTheMiddle) {
+  // The field sits on the main window; its picture is read back through a saved window image.
+  Control win = MainWindow();
+  Control field = AddControl(win, ControlKind::RichTextBox, "centred", 100, 100, 300, 28);
+  field.SetFont("terminal", 14);
+  field.SetAlignment(kAlignCentre);
+  field.SetText("12 05 1980");
+  ASSERT_NO_FATAL_FAILURE(ShowWindowPictureOnSurface());
   std::int32_t paper = PixelAt(250, 104);
   int first = -1, last = -1;
   for (int x = 104; x < 396; ++x)
@@ -453,21 +460,6 @@ TEST_F(Controls, SynthesisedStrokesActOnTheFocusedField) {
   Bind("f1", EventKind::KeyDown, nullptr);
   Bind("f2", EventKind::KeyDown, nullptr);
   form.Close();
-}
-
-// The window's picture, widgets and menu bar included, drawn onto the surface so that PixelAt
-// reads what the window shows.
-void ShowWindowPictureOnSurface() {
-  ProcessPendingEvents();
-  std::string path = std::filesystem::temp_directory_path() /
-                     ("tavix_window_" + std::to_string(getpid()) + ".png");
-  ASSERT_TRUE(SaveWindowImage(path));
-  Picture pic = LoadPicture(path);
-  std::filesystem::remove(path);
-  ASSERT_TRUE(pic.Valid());
-  ClearSurface(0);
-  Control win = MainWindow();
-  DrawPicture(pic, 0, -(win.Height() - win.ClientHeight()));
 }
 
 // A control made hidden on the main window, given its state and then shown, looks exactly as the
@@ -530,7 +522,7 @@ TEST_F(Controls, HiddenControlOfTheWindowShowsAsOneMadeShown) {
     k.setUp(shown);
     made.SetVisible(true);
     EXPECT_TRUE(made.Visible());
-    ShowWindowPictureOnSurface();
+    ASSERT_NO_FATAL_FAILURE(ShowWindowPictureOnSurface());
     int differing = 0;
     for (int y = 0; y < k.height; ++y)
       for (int x = 0; x < k.width; ++x)
@@ -554,7 +546,7 @@ TEST_F(Controls, ControlsOfTheWindowKeepTheOrderTheyWereMadeIn) {
   over.SetBackColour(0x0000FF);
   second.SetVisible(true);
   first.SetVisible(true);
-  ShowWindowPictureOnSurface();
+  ASSERT_NO_FATAL_FAILURE(ShowWindowPictureOnSurface());
   EXPECT_EQ(PixelAt(80, 53), 0x0000FF);
   first.SetFocus();
   SendKeyStroke(kKeyTab);
