@@ -31,7 +31,10 @@ ControlKind Control::Kind() const {
 
 void Control::SetVisible(bool on) {
   ControlRec* r = Rec(id_);
-  if (!r || !r->widget) return;
+  if (!r) return;
+  // A deferred control is hidden already.
+  if (r->deferred && !on) return;
+  if (!Widget(r)) return;
   r->visible = on;
   r->widget->setVisible(on);
   if (r->kind == ControlKind::Form && !r->isMain) {
@@ -50,9 +53,9 @@ bool Control::Visible() const {
 
 void Control::SetEnabled(bool on) {
   ControlRec* r = Rec(id_);
-  if (!r || !r->widget) return;
+  if (!r || (!r->widget && !r->deferred)) return;
   r->enabled = on;
-  r->widget->setEnabled(on);
+  if (r->widget) r->widget->setEnabled(on);
 }
 
 bool Control::Enabled() const {
@@ -62,10 +65,12 @@ bool Control::Enabled() const {
 
 void Control::Move(int x, int y, int width, int height) {
   ControlRec* r = Rec(id_);
-  if (!r || !r->widget) return;
+  if (!r || (!r->widget && !r->deferred)) return;
   width = std::max(1, width);
   height = std::max(1, height);
-  if (r->isMain) {
+  if (r->deferred) {
+    r->geometry = QRect(x, y, width, height);
+  } else if (r->isMain) {
     // The whole window, menu bar included; the surface gets the rest.
     S().main->setGeometry(x, y, width, height);
     PumpQt();
@@ -80,36 +85,35 @@ void Control::Move(int x, int y, int width, int height) {
   }
 }
 
-int Control::Left() const {
-  ControlRec* r = Rec(id_);
-  return r && r->widget ? r->widget->geometry().x() : 0;
+namespace {
+
+// The place and size of a control, from its record while it is deferred.
+QRect Geometry(const ControlRec* r) {
+  if (!r) return QRect();
+  if (r->deferred) return r->geometry;
+  return r->widget ? r->widget->geometry() : QRect();
 }
 
-int Control::Top() const {
-  ControlRec* r = Rec(id_);
-  return r && r->widget ? r->widget->geometry().y() : 0;
-}
+}  // namespace
 
-int Control::Width() const {
-  ControlRec* r = Rec(id_);
-  return r && r->widget ? r->widget->width() : 0;
-}
+int Control::Left() const { return Geometry(Rec(id_)).x(); }
 
-int Control::Height() const {
-  ControlRec* r = Rec(id_);
-  return r && r->widget ? r->widget->height() : 0;
-}
+int Control::Top() const { return Geometry(Rec(id_)).y(); }
+
+int Control::Width() const { return Geometry(Rec(id_)).width(); }
+
+int Control::Height() const { return Geometry(Rec(id_)).height(); }
 
 int Control::ClientWidth() const {
   ControlRec* r = Rec(id_);
-  if (!r || !r->widget) return 0;
-  return r->isMain ? S().surface->width() : r->widget->width();
+  if (r && r->isMain) return S().surface->width();
+  return Geometry(r).width();
 }
 
 int Control::ClientHeight() const {
   ControlRec* r = Rec(id_);
-  if (!r || !r->widget) return 0;
-  return r->isMain ? S().surface->height() : r->widget->height();
+  if (r && r->isMain) return S().surface->height();
+  return Geometry(r).height();
 }
 
 void Control::SetCaption(const std::string& text) {
@@ -138,6 +142,8 @@ void Control::SetText(const std::string& text) {
     ApplyCaption(r);
     return;
   }
+  // A deferred field is empty.
+  if (r->deferred && text.empty()) return;
   SetFieldText(r, text);
   if (r->fixedColumns) CaretToFirstColumn(r);
 }
@@ -200,7 +206,7 @@ void Control::SetCaret(int position) {
   ControlRec* r = Rec(id_);
   if (!r) return;
   position = std::max(0, position);
-  if (auto* le = qobject_cast<QLineEdit*>(r->widget)) {
+  if (auto* le = qobject_cast<QLineEdit*>(Widget(r))) {
     le->setCursorPosition(std::min<int>(position, static_cast<int>(le->text().size())));
     return;
   }
@@ -216,7 +222,7 @@ void Control::SetCaret(int position) {
 
 int Control::Caret() const {
   ControlRec* r = Rec(id_);
-  if (!r) return 0;
+  if (!Widget(r)) return 0;
   if (auto* le = qobject_cast<QLineEdit*>(r->widget)) return le->cursorPosition();
   if (auto* te = qobject_cast<QTextEdit*>(r->widget)) return te->textCursor().position();
   if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget)) return pe->textCursor().position();
@@ -226,6 +232,10 @@ int Control::Caret() const {
 void Control::SetMultiLine(bool on) {
   ControlRec* r = Rec(id_);
   if (!r || !IsTextField(r) || r->multiLine == on) return;
+  if (r->deferred) {
+    r->multiLine = on;
+    return;
+  }
   std::string text = FieldText(r);
   r->multiLine = on;
   if (r->kind == ControlKind::TextBox) {
@@ -251,7 +261,7 @@ bool Control::Scrolling() const {
 
 int Control::LineCount() const {
   ControlRec* r = Rec(id_);
-  if (!r) return 0;
+  if (!Widget(r)) return 0;
   const QTextDocument* d = nullptr;
   if (auto* te = qobject_cast<QTextEdit*>(r->widget)) d = te->document();
   else if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget)) d = pe->document();
@@ -264,7 +274,7 @@ int Control::LineCount() const {
 
 int Control::FirstVisibleLine() const {
   ControlRec* r = Rec(id_);
-  if (!r) return 0;
+  if (!Widget(r)) return 0;
   if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget)) {
     const QTextBlock top = pe->cursorForPosition(QPoint(2, 2)).block();
     return top.isValid() ? top.blockNumber() : 0;
@@ -278,7 +288,7 @@ int Control::FirstVisibleLine() const {
 
 void Control::SetReadOnly(bool on) {
   ControlRec* r = Rec(id_);
-  if (!r) return;
+  if (!Widget(r)) return;
   r->readOnly = on;
   if (auto* le = qobject_cast<QLineEdit*>(r->widget)) le->setReadOnly(on);
   else if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget)) pe->setReadOnly(on);
@@ -287,7 +297,7 @@ void Control::SetReadOnly(bool on) {
 
 void Control::SetForeColour(std::int32_t bgr) {
   ControlRec* r = Rec(id_);
-  if (!r || !r->widget) return;
+  if (!r || (!r->widget && !r->deferred)) return;
   r->hasFore = true;
   r->fore = bgr;
   ApplyColours(r);
@@ -295,7 +305,7 @@ void Control::SetForeColour(std::int32_t bgr) {
 
 void Control::SetBackColour(std::int32_t bgr) {
   ControlRec* r = Rec(id_);
-  if (!r || !r->widget) return;
+  if (!r || (!r->widget && !r->deferred)) return;
   r->hasBack = true;
   r->back = bgr;
   if (r->isMain) {
@@ -307,9 +317,16 @@ void Control::SetBackColour(std::int32_t bgr) {
 
 void Control::SetFont(const std::string& name, double size, bool bold, bool italic) {
   ControlRec* r = Rec(id_);
-  if (!r || !r->widget) return;
+  if (!r || (!r->widget && !r->deferred)) return;
   if (r->isMain) {
     SetSurfaceFont(name, size, bold, italic);
+    return;
+  }
+  if (r->deferred) {
+    // Resolved when the widget is made; the code page is the font name's.
+    r->font = FontChoice{name, size, bold, italic};
+    r->hasFont = true;
+    r->code = FontCode(name);
     return;
   }
   std::string text = IsTextField(r) ? FieldText(r) : std::string();
@@ -318,8 +335,7 @@ void Control::SetFont(const std::string& name, double size, bool bold, bool ital
   ResolvedFont f = ResolveFont(r->font);
   TextCode old = r->code;
   r->code = f.code;
-  r->widget->setFont(f.font);
-  if (auto* t = qobject_cast<QTreeWidget*>(r->widget)) t->header()->setFont(f.font);
+  ApplyFontToWidget(r, f);
   if (old != r->code) {
     if (IsTextField(r)) {
       SetFieldText(r, text);
@@ -336,21 +352,22 @@ void Control::SetFont(const std::string& name, double size, bool bold, bool ital
 
 void Control::SetAlignment(Alignment a) {
   ControlRec* r = Rec(id_);
-  if (!r || !r->widget) return;
+  if (!r || (!r->widget && !r->deferred)) return;
   r->alignment = a;
+  r->alignmentSet = true;
   ApplyAlignment(r);
 }
 
 void Control::SetToolTip(const std::string& text) {
   ControlRec* r = Rec(id_);
-  if (!r || !r->widget) return;
+  if (!r || (!r->widget && !r->deferred)) return;
   r->toolTip = text;
-  r->widget->setToolTip(ToDisplay(text, TextCode::Ansi));
+  if (r->widget) r->widget->setToolTip(ToDisplay(text, TextCode::Ansi));
 }
 
 void Control::SelectAll() {
   ControlRec* r = Rec(id_);
-  if (!r || !r->widget) return;
+  if (!Widget(r)) return;
   if (auto* le = qobject_cast<QLineEdit*>(r->widget))
     le->selectAll();
   else if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget))
@@ -361,7 +378,7 @@ void Control::SelectAll() {
 
 void Control::SetFocus() {
   ControlRec* r = Rec(id_);
-  if (!r || !r->widget) return;
+  if (!Widget(r)) return;
   if (r->kind == ControlKind::Form) {
     RaiseWindow(r->widget);
     if (r->isMain) S().surface->setFocus(Qt::OtherFocusReason);
@@ -384,7 +401,7 @@ bool Control::HasFocus() const {
 
 void Control::SetValue(int value) {
   ControlRec* r = Rec(id_);
-  if (!r || !r->widget) return;
+  if (!Widget(r)) return;
   switch (r->kind) {
     case ControlKind::CheckBox:
       static_cast<QCheckBox*>(r->widget)->setChecked(value != 0);
@@ -416,7 +433,7 @@ void Control::SetValue(int value) {
 
 void Control::SetOptionGroup(int group) {
   ControlRec* r = Rec(id_);
-  if (!r || r->kind != ControlKind::OptionButton || !r->widget) return;
+  if (!r || r->kind != ControlKind::OptionButton || !Widget(r)) return;
   auto* b = static_cast<QRadioButton*>(r->widget);
   QWidget* parent = b->parentWidget();
   if (!parent) return;
@@ -433,7 +450,7 @@ void Control::SetOptionGroup(int group) {
 
 int Control::Value() const {
   ControlRec* r = Rec(id_);
-  if (!r || !r->widget) return 0;
+  if (!Widget(r)) return 0;
   switch (r->kind) {
     case ControlKind::CheckBox:
     case ControlKind::OptionButton:
@@ -447,7 +464,7 @@ void Control::SetMaximum(int maximum) {
   ControlRec* r = Rec(id_);
   if (!r || r->kind != ControlKind::ProgressBar) return;
   r->maximum = std::max(r->minimum, maximum);
-  static_cast<QProgressBar*>(r->widget)->setRange(r->minimum, r->maximum);
+  if (r->widget) static_cast<QProgressBar*>(r->widget)->setRange(r->minimum, r->maximum);
 }
 
 void Control::SetMinimum(int minimum) {
@@ -455,16 +472,17 @@ void Control::SetMinimum(int minimum) {
   if (!r || r->kind != ControlKind::ProgressBar) return;
   r->minimum = minimum;
   if (r->maximum < minimum) r->maximum = minimum;
-  static_cast<QProgressBar*>(r->widget)->setRange(r->minimum, r->maximum);
+  if (r->widget) static_cast<QProgressBar*>(r->widget)->setRange(r->minimum, r->maximum);
 }
 
 void Control::SetDefault(bool on) {
   ControlRec* r = Rec(id_);
-  if (!r || r->kind != ControlKind::Button) return;
+  if (!r || r->kind != ControlKind::Button || !Widget(r)) return;
   if (on) {
     // One default button per form.
     for (int id : FormOf(r)->children)
-      if (ControlRec* c = Rec(id); c && c != r && c->kind == ControlKind::Button && c->isDefault) {
+      if (ControlRec* c = Rec(id);
+          c && c != r && c->kind == ControlKind::Button && c->isDefault && c->widget) {
         c->isDefault = false;
         static_cast<QPushButton*>(c->widget)->setDefault(false);
       }
@@ -484,14 +502,14 @@ void Control::SetCancel(bool on) {
 
 void Control::SetDate(int year, int month, int day) {
   ControlRec* r = Rec(id_);
-  auto* c = r ? qobject_cast<QCalendarWidget*>(r->widget) : nullptr;
+  auto* c = qobject_cast<QCalendarWidget*>(Widget(r));
   QDate d(year, month, day);
   if (c && d.isValid()) c->setSelectedDate(d);
 }
 
 void Control::GetDate(int& year, int& month, int& day) const {
   ControlRec* r = Rec(id_);
-  auto* c = r ? qobject_cast<QCalendarWidget*>(r->widget) : nullptr;
+  auto* c = qobject_cast<QCalendarWidget*>(Widget(r));
   year = month = day = 0;
   if (!c) return;
   QDate d = c->selectedDate();

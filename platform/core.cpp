@@ -506,7 +506,6 @@ bool Initialise(int& argc, char** argv) {
   appFont.setPixelSize(13);
   QApplication::setFont(appFont);
   s.app->installEventFilter(new KeyFilter);
-  s.surfaceResolved = ResolveFont(s.surfaceFont);
   LoadScript();
   // A script run draws the same "random" numbers every time.
   s.random.seed(s.scriptActive ? 20240601u

@@ -51,6 +51,7 @@ std::string FieldText(const ControlRec* r) { return FromDisplay(ShownFieldText(r
 std::string FieldUtf8(const ControlRec* r) { return ShownFieldText(r).toStdString(); }
 
 void SetFieldText(ControlRec* r, const std::string& text) {
+  Widget(r);
   r->programmatic = true;
   QString t = FieldDisplay(r, text);
   if (auto* le = qobject_cast<QLineEdit*>(r->widget)) {
@@ -78,7 +79,7 @@ void SetFieldText(ControlRec* r, const std::string& text) {
 // appended, as a running listing's reader expects.
 void ShowLastLine(ControlRec* r) {
   if (!r->multiLine || !r->scrolling) return;
-  auto* area = qobject_cast<QAbstractScrollArea*>(r->widget);
+  auto* area = qobject_cast<QAbstractScrollArea*>(Widget(r));
   if (!area) return;
   // The document is laid out at once, so that the scroll range covers the new lines.
   if (auto* pe = qobject_cast<QPlainTextEdit*>(area)) pe->document()->documentLayout()->documentSize();
@@ -88,6 +89,7 @@ void ShowLastLine(ControlRec* r) {
 }
 
 void AppendField(ControlRec* r, const std::string& text, const QTextCharFormat* format) {
+  Widget(r);
   r->programmatic = true;
   QString t = FieldDisplay(r, text);
   if (auto* le = qobject_cast<QLineEdit*>(r->widget)) {
@@ -107,6 +109,7 @@ void AppendField(ControlRec* r, const std::string& text, const QTextCharFormat* 
 }
 
 void InsertTyped(ControlRec* r, const QString& text) {
+  Widget(r);
   r->programmatic = true;
   if (auto* le = qobject_cast<QLineEdit*>(r->widget)) {
     // One insertion for the whole text (the line edit lays its text out again at each one): a
@@ -154,7 +157,7 @@ void SetOverwrite(ControlRec* r, bool on) {
 void ToggleOverwrite(ControlRec* r) { SetOverwrite(r, !r->overwrite); }
 
 void CaretToFirstColumn(ControlRec* r) {
-  if (auto* le = qobject_cast<QLineEdit*>(r->widget)) {
+  if (auto* le = qobject_cast<QLineEdit*>(Widget(r))) {
     le->setCursorPosition(0);
   } else if (auto* te = qobject_cast<QTextEdit*>(r->widget)) {
     QTextCursor c = te->textCursor();
@@ -168,7 +171,7 @@ void CaretToFirstColumn(ControlRec* r) {
 }
 
 void MoveCaret(ControlRec* r, int vk) {
-  if (auto* le = qobject_cast<QLineEdit*>(r->widget)) {
+  if (auto* le = qobject_cast<QLineEdit*>(Widget(r))) {
     if (vk == kKeyHome) le->home(false);
     else le->cursorBackward(false);
     return;

@@ -96,12 +96,18 @@ void TerminalCell(double size, int& width, int& height) {
   }
 }
 
+TextCode FontCode(const std::string& name) {
+  const std::string lower = Lower(name);
+  if (lower == "terminal") return TextCode::Oem;
+  return (lower == "tavix" || lower == "tavix32") ? TextCode::Glyph : TextCode::Ansi;
+}
+
 ResolvedFont ResolveFont(const FontChoice& choice) {
   ResolvedFont r;
   std::string name = Lower(choice.name);
   double size = choice.size > 0 ? choice.size : 10;
+  r.code = FontCode(name);
   if (name == "terminal") {
-    r.code = TextCode::Oem;
     r.cells = true;
     TerminalCell(choice.size > 0 ? choice.size : 14, r.cellWidth, r.cellHeight);
     int px = CellPixelSize(r.cellWidth, r.cellHeight, choice.bold);
@@ -117,7 +123,6 @@ ResolvedFont ResolveFont(const FontChoice& choice) {
     return r;
   }
   bool mono = name == "fixedsys" || name == "courier new" || name == "courier";
-  r.code = (name == "tavix" || name == "tavix32") ? TextCode::Glyph : TextCode::Ansi;
   r.font = QFont(mono ? kMono : kSans);
   r.font.setPixelSize(std::max(1, static_cast<int>(std::lround(size * 96.0 / 72.0))));
   r.font.setBold(choice.bold);

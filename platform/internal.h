@@ -41,6 +41,8 @@ struct ResolvedFont {
 };
 
 ResolvedFont ResolveFont(const FontChoice& choice);
+// The code page a font of that name shows (ResolveFont's code, without resolving the font).
+TextCode FontCode(const std::string& name);
 // Cell size of the listing font at a size in points.
 void TerminalCell(double size, int& width, int& height);
 // The 8-bit program text as shown in a font of that code page.
@@ -71,7 +73,15 @@ struct ControlRec {
   int formId = 0;             // the form the control sits on (a form: its own id)
   bool isMain = false;
   bool own = false;           // a form of the layer itself (message box, file selector, ...)
-  QWidget* widget = nullptr;  // forms: the top-level window
+  // Forms: the top-level window. Null while the control is deferred: Widget() makes it.
+  QWidget* widget = nullptr;
+  // A control of the main window made hidden has no widget until it is first shown or used
+  // beyond what the record holds; until then it is hidden and empty, and the record keeps its
+  // place, colours, font, caption, columns and modes.
+  bool deferred = false;
+  QRect geometry;                                           // while deferred: the place and size
+  std::vector<std::pair<std::string, int>> pendingColumns;  // while deferred: header, twips
+  bool alignmentSet = false;
   std::string caption;        // program text of captions and labels
   std::string toolTip;
   FontChoice font;
@@ -114,7 +124,10 @@ struct MenuEntry {
   int title = 0;  // entry number of the menu title of an item
   int state = 0;
   QMenu* menu = nullptr;
+  // Items and separators: made when their menu is first shown (a title: `filled` then).
   QAction* action = nullptr;
+  std::string text;  // items: the caption
+  bool filled = false;
 };
 
 // The PDF file of the printer stand-in, written through a buffer of its own so that the first
@@ -203,7 +216,9 @@ struct State {
   bool clipOn = false;
   QRect clip;
   FontChoice surfaceFont{"terminal", 14};
+  // The surface font resolved when text is first drawn or measured in it (SurfaceFont()).
   ResolvedFont surfaceResolved;
+  bool surfaceResolvedStale = true;
   std::map<int, QImage> pictures;
   std::function<void(const DrawCall&)> recorder;
   int nextPicture = 1;
@@ -227,6 +242,8 @@ State& S();
 bool Ready();  // Initialise has run
 
 ControlRec* Rec(int id);
+// The control's widget, made now when the control was deferred (null without a record).
+QWidget* Widget(ControlRec* r);
 ControlRec* RecOfWidget(const QWidget* w);  // the control or form a widget belongs to
 ControlRec* FormOf(const ControlRec* r);
 bool FormOpen(int formId);
@@ -279,6 +296,10 @@ void SortList(ControlRec* r, int column);
 std::string ListText(const ControlRec* r);  // rows joined, as the script saves them
 
 // Surface
+// An image whose memory is made resident in one step, in huge pages where it is large enough
+// (AllocateResident), not one page fault at a time as it is first drawn on; its pixels zero.
+// Null for an empty size.
+QImage ResidentImage(QSize size, QImage::Format format);
 void EnsureSurfaceSize();
 QImage SurfaceImage();
 QImage WindowImage(bool withForms);

@@ -69,7 +69,7 @@ QTreeWidget* MakeListView(QWidget* parent) {
 }
 
 void SortList(ControlRec* r, int column) {
-  auto* t = qobject_cast<QTreeWidget*>(r->widget);
+  auto* t = qobject_cast<QTreeWidget*>(Widget(r));
   if (!t || column < 1) return;
   std::size_t n = r->rows.size();
   std::vector<std::size_t> order(n);
@@ -122,20 +122,19 @@ using namespace detail;
 
 void Control::AddColumn(const std::string& header, int width, Alignment alignment) {
   ControlRec* r = Rec(id_);
-  auto* t = r ? qobject_cast<QTreeWidget*>(r->widget) : nullptr;
-  if (!t) return;
-  int n = t->columnCount();
-  t->setColumnCount(n + 1);
-  t->headerItem()->setText(n, ToDisplay(header, r->code));
-  t->headerItem()->setTextAlignment(n, QtAlignment(alignment) | Qt::AlignVCenter);
-  // The widths are twips: 15 to a pixel.
-  t->setColumnWidth(n, std::max(0, width) / 15);
+  if (!r || r->kind != ControlKind::ListView) return;
+  if (r->deferred) {
+    r->pendingColumns.emplace_back(header, width);
+  } else {
+    if (!qobject_cast<QTreeWidget*>(r->widget)) return;
+    AddListColumn(r, header, width, alignment);
+  }
   r->columnAlignments.push_back(alignment);
 }
 
 void Control::ClearColumns() {
   ControlRec* r = Rec(id_);
-  auto* t = r ? qobject_cast<QTreeWidget*>(r->widget) : nullptr;
+  auto* t = qobject_cast<QTreeWidget*>(Widget(r));
   if (!t) return;
   t->clear();
   r->rows.clear();
@@ -145,7 +144,7 @@ void Control::ClearColumns() {
 
 void Control::ClearRows() {
   ControlRec* r = Rec(id_);
-  auto* t = r ? qobject_cast<QTreeWidget*>(r->widget) : nullptr;
+  auto* t = qobject_cast<QTreeWidget*>(Widget(r));
   if (!t) return;
   t->clear();
   r->rows.clear();
@@ -153,7 +152,7 @@ void Control::ClearRows() {
 
 void Control::AddRow(const std::vector<std::string>& fields) {
   ControlRec* r = Rec(id_);
-  auto* t = r ? qobject_cast<QTreeWidget*>(r->widget) : nullptr;
+  auto* t = qobject_cast<QTreeWidget*>(Widget(r));
   if (!t) return;
   auto* item = new QTreeWidgetItem;
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -183,7 +182,7 @@ void Control::SortByColumn(int column) {
 
 int Control::SelectedRow() const {
   ControlRec* r = Rec(id_);
-  auto* t = r ? qobject_cast<QTreeWidget*>(r->widget) : nullptr;
+  auto* t = qobject_cast<QTreeWidget*>(Widget(r));
   if (!t) return 0;
   QTreeWidgetItem* item = t->currentItem();
   if (!item || !item->isSelected()) return 0;
@@ -192,7 +191,7 @@ int Control::SelectedRow() const {
 
 void Control::SelectRow(int row) {
   ControlRec* r = Rec(id_);
-  auto* t = r ? qobject_cast<QTreeWidget*>(r->widget) : nullptr;
+  auto* t = qobject_cast<QTreeWidget*>(Widget(r));
   if (!t) return;
   if (row < 1 || row > t->topLevelItemCount()) {
     t->clearSelection();
@@ -206,7 +205,7 @@ void Control::SelectRow(int row) {
 
 void Control::SetGridLines(bool on) {
   ControlRec* r = Rec(id_);
-  auto* t = r ? qobject_cast<QTreeWidget*>(r->widget) : nullptr;
+  auto* t = qobject_cast<QTreeWidget*>(Widget(r));
   if (!t) return;
   r->gridLines = on;
   if (auto* d = dynamic_cast<GridDelegate*>(t->itemDelegate())) d->grid = on;

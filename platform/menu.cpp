@@ -57,6 +57,27 @@ void ApplyState(MenuEntry& e) {
   }
 }
 
+// The items of a menu, made when the menu is first shown: until then their states are kept in
+// the entries alone.
+void FillMenu(int title) {
+  auto& m = S().menu;
+  MenuEntry& t = m[static_cast<std::size_t>(title)];
+  if (t.filled) return;
+  t.filled = true;
+  for (std::size_t i = static_cast<std::size_t>(title) + 1; i < m.size(); ++i) {
+    MenuEntry& e = m[i];
+    if (e.type == MenuEntry::End) break;
+    const int n = static_cast<int>(i);
+    if (e.type == MenuEntry::Separator) {
+      e.action = t.menu->addSeparator();
+    } else {
+      e.action = t.menu->addAction(ToDisplay(e.text, TextCode::Ansi));
+      QObject::connect(e.action, &QAction::triggered, e.action, [n](bool) { MenuChosen(n); });
+      ApplyState(e);
+    }
+  }
+}
+
 }  // namespace
 
 bool MenuEntryChoosable(int entry) {
@@ -109,7 +130,8 @@ void InstallMenuBar(const std::vector<std::string>& entries) {
       e.menu = current;
       e.action = current->menuAction();
       title = n;
-      QObject::connect(current, &QMenu::aboutToShow, current, [current] {
+      QObject::connect(current, &QMenu::aboutToShow, current, [current, title] {
+        FillMenu(title);
         if (TitleFilter::Blocked(current->menuAction()))
           QMetaObject::invokeMethod(current, &QMenu::close, Qt::QueuedConnection);
       });
@@ -121,11 +143,9 @@ void InstallMenuBar(const std::vector<std::string>& entries) {
       current = nullptr;
     } else if (text == "-") {
       e.type = MenuEntry::Separator;
-      e.action = current->addSeparator();
     } else {
       e.type = MenuEntry::Item;
-      e.action = current->addAction(ToDisplay(text, TextCode::Ansi));
-      QObject::connect(e.action, &QAction::triggered, e.action, [n](bool) { MenuChosen(n); });
+      e.text = text;
     }
   }
 }

@@ -2,6 +2,7 @@
 // that every drawing survives a repaint and can be saved, copied, printed and read back.
 #include <cmath>
 
+#include "common/resident_memory.h"
 #include "common/text_file.h"
 #include "platform/internal.h"
 #include "platform/widgets.h"
@@ -99,6 +100,16 @@ class SurfacePainter {
   QPainter p_;
 };
 
+// The surface font, resolved on its first use since it was set.
+const ResolvedFont& SurfaceFont() {
+  auto& s = S();
+  if (s.surfaceResolvedStale) {
+    s.surfaceResolved = ResolveFont(s.surfaceFont);
+    s.surfaceResolvedStale = false;
+  }
+  return s.surfaceResolved;
+}
+
 bool FillShapes(bool filled) { return filled || S().fillStyle != 1; }
 
 // The brush of a filled figure in the fill colour and style; hatches for 2..7, solid otherwise.
@@ -147,6 +158,33 @@ void Record(DrawCall::Op op, int x1, int y1, int x2 = 0, int y2 = 0, bool filled
 
 }  // namespace
 
+QImage ResidentImage(QSize size, QImage::Format format) {
+  if (size.isEmpty() || format == QImage::Format_Invalid) return QImage();
+  // Scan lines as QImage lays them out itself: whole 32-bit words.
+  const qsizetype lineBytes =
+      ((qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32) * 4;
+  struct Block {
+    void* data;
+    std::size_t bytes;
+  };
+  auto* block = new Block{
+      nullptr, static_cast<std::size_t>(lineBytes) * static_cast<std::size_t>(size.height())};
+  block->data = tavix::AllocateResident(block->bytes);
+  if (!block->data) {
+    delete block;
+    return QImage();
+  }
+  const auto release = [](void* p) {
+    auto* b = static_cast<Block*>(p);
+    tavix::FreeResident(b->data, b->bytes);
+    delete b;
+  };
+  QImage image(static_cast<uchar*>(block->data), size.width(), size.height(), lineBytes, format,
+               release, block);
+  if (image.isNull()) release(block);
+  return image;
+}
+
 void EnsureSurfaceSize() {
   auto& s = S();
   if (!s.surface) return;
@@ -154,7 +192,7 @@ void EnsureSurfaceSize() {
   s.shown = size;
   // The picture only grows: what a smaller window hid is there again when it grows back.
   if (!s.image.isNull() && s.image.width() >= size.width() && s.image.height() >= size.height()) return;
-  QImage grown(size.expandedTo(s.image.size()), QImage::Format_RGB32);
+  QImage grown = ResidentImage(size.expandedTo(s.image.size()), QImage::Format_RGB32);
   grown.fill(ColourOf(s.clearColour));
   if (!s.image.isNull()) {
     QPainter p(&grown);
@@ -241,17 +279,17 @@ void ClearClip() { S().clipOn = false; }
 void SetSurfaceFont(const std::string& name, double size, bool bold, bool italic) {
   auto& s = S();
   s.surfaceFont = FontChoice{name, size, bold, italic};
-  if (s.app) s.surfaceResolved = ResolveFont(s.surfaceFont);
+  s.surfaceResolvedStale = true;
 }
 
 int TextWidth(const std::string& text) {
   if (!S().app) return 0;
-  return MeasureText(text, S().surfaceResolved);
+  return MeasureText(text, SurfaceFont());
 }
 
 int TextHeight() {
   if (!S().app) return 0;
-  return FontHeight(S().surfaceResolved);
+  return FontHeight(SurfaceFont());
 }
 
 void DrawText(int x, int y, const std::string& text) {
@@ -261,10 +299,10 @@ void DrawText(int x, int y, const std::string& text) {
   if (s.image.isNull()) return;
   SurfacePainter p(false);
   if (s.textOpaque)
-    p->fillRect(x, y, MeasureText(text, s.surfaceResolved), FontHeight(s.surfaceResolved),
+    p->fillRect(x, y, MeasureText(text, SurfaceFont()), FontHeight(SurfaceFont()),
                 ColourOf(s.textBack));
   p->setPen(ColourOf(s.drawColour));
-  PaintText(*p, x, y, text, s.surfaceResolved);
+  PaintText(*p, x, y, text, SurfaceFont());
 }
 
 void DrawLine(int x1, int y1, int x2, int y2) {
@@ -340,8 +378,11 @@ Picture LoadPicture(const std::string& path) {
   auto& s = S();
   Picture pic;
   if (!s.app) return pic;
-  QImage img(PathOf(path));
-  if (img.isNull()) return pic;
+  // Decoded whole into a picture made resident in one step: a damaged file fails here, not at
+  // its first draw.
+  QImageReader reader(PathOf(path));
+  QImage img = ResidentImage(reader.size(), reader.imageFormat());
+  if (!reader.read(&img)) return pic;
   pic.id = s.nextPicture++;
   pic.width = img.width();
   pic.height = img.height();

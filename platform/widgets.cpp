@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/codepage.h"
+#include "common/resident_memory.h"
 #include "platform/internal.h"
 #include "platform/widgets.h"
 
@@ -431,6 +432,18 @@ void Connect(ControlRec* r) {
 }  // namespace
 
 // A text box that becomes multi-line gets a widget of the other kind, with the same state.
+void ApplyTextModes(ControlRec* r) {
+  if (auto* pe = qobject_cast<QPlainTextEdit*>(r->widget)) {
+    pe->setReadOnly(r->readOnly);
+    pe->setOverwriteMode(r->overwrite);
+  } else if (auto* te = qobject_cast<QTextEdit*>(r->widget)) {
+    te->setReadOnly(r->readOnly);
+    te->setOverwriteMode(r->overwrite);
+  } else if (auto* le = qobject_cast<QLineEdit*>(r->widget)) {
+    le->setReadOnly(r->readOnly);
+  }
+}
+
 void RemakeTextBox(ControlRec* r) {
   QWidget* old = r->widget;
   if (!old) return;
@@ -449,14 +462,95 @@ void RemakeTextBox(ControlRec* r) {
   if (!r->toolTip.empty()) w->setToolTip(ToDisplay(r->toolTip, TextCode::Ansi));
   w->setEnabled(r->enabled);
   SetFieldText(r, text);
-  if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
-    pe->setReadOnly(r->readOnly);
-    pe->setOverwriteMode(r->overwrite);
-  } else if (auto* le = qobject_cast<QLineEdit*>(w)) {
-    le->setReadOnly(r->readOnly);
-  }
+  ApplyTextModes(r);
   w->setVisible(r->visible);
   if (hadFocus) w->setFocus();
+}
+
+void ApplyFontToWidget(ControlRec* r, const ResolvedFont& f) {
+  r->widget->setFont(f.font);
+  if (auto* t = qobject_cast<QTreeWidget*>(r->widget)) t->header()->setFont(f.font);
+}
+
+void AddListColumn(ControlRec* r, const std::string& header, int width, Alignment alignment) {
+  auto* t = qobject_cast<QTreeWidget*>(r->widget);
+  if (!t) return;
+  int n = t->columnCount();
+  t->setColumnCount(n + 1);
+  t->headerItem()->setText(n, ToDisplay(header, r->code));
+  t->headerItem()->setTextAlignment(n, QtAlignment(alignment) | Qt::AlignVCenter);
+  // The widths are twips: 15 to a pixel.
+  t->setColumnWidth(n, std::max(0, width) / 15);
+}
+
+namespace {
+
+// The widget of a deferred control, in the state the calls on its record would have left a
+// widget made at once: the same place, font, colours, caption, columns and modes, below the
+// controls of its form made after it and after those made before it in the focus order.
+void MakeDeferredWidget(ControlRec* r) {
+  r->deferred = false;
+  ControlRec* form = FormOf(r);
+  QWidget* w = MakeWidget(r, ParentFor(form));
+  w->setGeometry(r->geometry);
+  w->setVisible(false);
+  if (r->hasFont) {
+    ApplyFontToWidget(r, ResolveFont(r->font));
+    if (r->kind == ControlKind::RichTextBox) ConfigureMultiLine(r);
+  }
+  ApplyColours(r);
+  ApplyCaption(r);
+  if (r->alignmentSet) ApplyAlignment(r);
+  if (!r->toolTip.empty()) w->setToolTip(ToDisplay(r->toolTip, TextCode::Ansi));
+  w->setEnabled(r->enabled);
+  // A multi-line box was given its (empty) text when it became multi-line.
+  if (IsTextField(r) && r->multiLine) {
+    if (r->kind == ControlKind::TextBox) ApplyAlignment(r);
+    SetFieldText(r, "");
+  }
+  ApplyTextModes(r);
+  const auto columns = std::move(r->pendingColumns);
+  r->pendingColumns.clear();
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    AddListColumn(r, columns[i].first, columns[i].second, r->columnAlignments[i]);
+  // Stacking and focus order by the order the form's controls were made in.
+  bool after = false;
+  for (int id : form->children) {
+    ControlRec* c = Rec(id);
+    if (c == r) after = true;
+    if (after && c && c != r && c->widget) {
+      w->stackUnder(c->widget);
+      break;
+    }
+  }
+  QWidget* previous = nullptr;
+  for (int id : form->children) {
+    ControlRec* c = Rec(id);
+    if (!c || !c->widget || c->widget->focusPolicy() == Qt::NoFocus) continue;
+    if (previous) QWidget::setTabOrder(previous, c->widget);
+    previous = c->widget;
+  }
+}
+
+// The backing store of a top-level window just shown, sized now and made resident in one step:
+// its first paint then takes no page fault per page of the picture.
+void ResidentBackingStore(QWidget* window) {
+  QBackingStore* store = window->backingStore();
+  if (!store) return;
+  if (store->size() != window->size()) store->resize(window->size());
+  QPaintDevice* device = store->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return;
+  const auto* image = static_cast<const QImage*>(device);
+  tavix::PopulateForWriting(const_cast<uchar*>(image->constBits()),
+                            static_cast<std::size_t>(image->sizeInBytes()));
+}
+
+}  // namespace
+
+QWidget* Widget(ControlRec* r) {
+  if (!r) return nullptr;
+  if (r->deferred) MakeDeferredWidget(r);
+  return r->widget;
 }
 
 // Brings a window to the front (the offscreen platform has no stacking to change).
@@ -503,6 +597,7 @@ Control CreateMainWindow(const std::string& name, const std::string& caption, in
   ApplyCaption(r);
   s.main->setGeometry(0, 0, 800, std::max(1, height));
   s.main->show();
+  ResidentBackingStore(s.main);
   Log("form " + name);
   PumpQt();
   if (s.main->layout()) s.main->layout()->activate();
@@ -536,6 +631,7 @@ ControlRec* MakeForm(const std::string& name, const std::string& caption, int x,
   w->move(x, y);
   if (own && !popup) w->setWindowModality(Qt::ApplicationModal);
   w->show();
+  ResidentBackingStore(w);
   RaiseWindow(w);
   return r;
 }
@@ -565,8 +661,15 @@ Control AddControl(Control form, ControlKind kind, const std::string& name, int 
   ControlRec* r = rec.get();
   s.controls[r->id] = std::move(rec);
   f->children.push_back(r->id);
+  const QRect place(x, y, std::max(0, width), std::max(0, height));
+  // The main window's hidden controls get their widgets when first needed (see Widget()).
+  if (!visible && f->isMain) {
+    r->deferred = true;
+    r->geometry = place;
+    return Control(r->id);
+  }
   QWidget* w = MakeWidget(r, ParentFor(f));
-  w->setGeometry(x, y, std::max(0, width), std::max(0, height));
+  w->setGeometry(place);
   w->setVisible(visible);
   // A control takes the font its form has when the control is made.
   if (f->hasFont && !f->isMain) {

@@ -70,8 +70,14 @@ void ApplyCaption(ControlRec* r);
 void ApplyColours(ControlRec* r);
 void ApplyAlignment(ControlRec* r);
 void ConfigureMultiLine(ControlRec* r);
+// The record's read-only and overwrite modes on the control's text widget.
+void ApplyTextModes(ControlRec* r);
 // A text box that becomes multi-line gets a widget of the other kind, with the same state.
 void RemakeTextBox(ControlRec* r);
+// The resolved font on the control's widget (and on a list view's column headers).
+void ApplyFontToWidget(ControlRec* r, const ResolvedFont& f);
+// A column at the end of a list view's widget: header in the control's code page, width in twips.
+void AddListColumn(ControlRec* r, const std::string& header, int width, Alignment alignment);
 // Brings a window to the front (the offscreen platform has no stacking to change).
 void RaiseWindow(QWidget* w);
 // The form on top of the others, brought to the front.

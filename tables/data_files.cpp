@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "common/resident_memory.h"
 #include "common/sha256.h"
 
 namespace tavix {
@@ -83,6 +84,7 @@ DataFileStatus ReadDataFileInto(const std::string& path, unsigned char* dest, st
   std::size_t size;
   const DataFileStatus status = OpenDataFile(path, bytes, true, fd, size);
   if (status != DataFileStatus::Good) return status;
+  PopulateForWriting(dest, size);
   return ReadOpenFile(fd, dest, size);
 }
 

@@ -26,8 +26,8 @@ inline constexpr const char* kDigestsFileName = "digests.txt";
 // `exactBytes`, exactly `maxBytes`); the status says why not otherwise.
 DataFileStatus ReadDataFile(const std::string& path, std::size_t maxBytes, bool exactBytes, std::vector<unsigned char>& bytes);
 
-// Reads the regular file at `path`, which must hold exactly `bytes` bytes, into dest; on any status
-// but Good dest may hold part of the file.
+// Reads the regular file at `path`, which must hold exactly `bytes` bytes, into dest, whose pages
+// are made resident in one step first; on any status but Good dest may hold part of the file.
 DataFileStatus ReadDataFileInto(const std::string& path, unsigned char* dest, std::size_t bytes);
 
 // The digest (64 lower-case hexadecimal digits) that the digests text gives for the file name,

@@ -36,7 +36,9 @@ Array2<double, 3, 3> fixedEquatorMatrix;
 Array2<double, 3, 3> fixedEclipticMatrix;
 
 Array1<double, 137496> vsop87Coefficients;
-Array1<double, 1670328> vsop2000Coefficients;
+// Apart, after the other zero-initialised data: it is filled only when its optional file exists,
+// so that the tables filled at every start lie together, in as few huge pages as they fill.
+__attribute__((section(".lbss"))) Array1<double, 1670328> vsop2000Coefficients;
 Array1<std::int32_t, 264135> plutonTable;
 bool vsop2000Loaded = false;
 Array1<std::int32_t, 400> deltaTTable;

@@ -1,10 +1,11 @@
-// The drawing surface, fonts, the glyph table, list views, text fields and synthesised key
-// strokes, in one offscreen process.
+// The drawing surface, fonts, the glyph table, list views, text fields, the controls the main
+// window makes hidden, and synthesised key strokes, in one offscreen process.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -392,13 +393,9 @@ TEST_F(Controls, TextFieldsConvertAtTheirEdges) {
   form.Close();
 }
 
-TEST_F(Controls, CentredFieldShowsItsTextInTheMiddle) {
-  // The field sits on the main window; its picture is read back through a saved window image.
-  Control win = MainWindow();
-  Control field = AddControl(win, ControlKind::RichTextBox, "centred", 100, 100, 300, 28);
-  field.SetFont("terminal", 14);
-  field.SetAlignment(kAlignCentre);
-  field.SetText("12 05 1980");
+// The window's picture, widgets and menu bar included, drawn onto the surface so that PixelAt
+// reads what the window shows.
+void ShowWindowPictureOnSurface() {
   ProcessPendingEvents();
   std::string path = std::filesystem::temp_directory_path() /
                      ("tavix_window_" + std::to_string(getpid()) + ".png");
@@ -407,7 +404,18 @@ TEST_F(Controls, CentredFieldShowsItsTextInTheMiddle) {
   std::filesystem::remove(path);
   ASSERT_TRUE(pic.Valid());
   ClearSurface(0);
+  Control win = MainWindow();
   DrawPicture(pic, 0, -(win.Height() - win.ClientHeight()));  // the menu bar above the surface
+}
+
+TEST_F(Controls, CentredFieldShowsItsTextInTheMiddle) {
+  // The field sits on the main window; its picture is read back through a saved window image.
+  Control win = MainWindow();
+  Control field = AddControl(win, ControlKind::RichTextBox, "centred", 100, 100, 300, 28);
+  field.SetFont("terminal", 14);
+  field.SetAlignment(kAlignCentre);
+  field.SetText("12 05 1980");
+  ASSERT_NO_FATAL_FAILURE(ShowWindowPictureOnSurface());
   std::int32_t paper = PixelAt(250, 104);
   int first = -1, last = -1;
   for (int x = 104; x < 396; ++x)
@@ -452,6 +460,102 @@ TEST_F(Controls, SynthesisedStrokesActOnTheFocusedField) {
   Bind("f1", EventKind::KeyDown, nullptr);
   Bind("f2", EventKind::KeyDown, nullptr);
   form.Close();
+}
+
+// A control made hidden on the main window, given its state and then shown, looks exactly as the
+// same control made shown and given the same state.
+TEST_F(Controls, HiddenControlOfTheWindowShowsAsOneMadeShown) {
+  struct Case {
+    const char* name;
+    ControlKind kind;
+    int width, height;
+    std::function<void(Control&)> setUp;
+  } cases[] = {
+      {"list view", ControlKind::ListView, 260, 90,
+       [](Control& c) {
+         c.SetFont("fixedsys", 9);
+         c.SetForeColour(0x40FFFF);
+         c.SetBackColour(0x000000);
+         c.AddColumn("planet 1", 1600, kAlignCentre);
+         c.AddColumn("orb", 1240, kAlignLeft);
+         c.AddRow({"Moon", "5,26'"});
+         c.AddRow({"Sun", "0,05'"});
+       }},
+      {"text box", ControlKind::TextBox, 260, 90,
+       [](Control& c) {
+         c.SetMultiLine(true);
+         c.SetFont("terminal", 14);
+         c.SetForeColour(0xDCDCDC);
+         c.SetBackColour(0x000000);
+         c.AppendText(std::string("12\xF8") + "30 \xB3\r\nSun");
+       }},
+      {"rich-text box", ControlKind::RichTextBox, 260, 90,
+       [](Control& c) {
+         c.SetMultiLine(true);
+         c.SetFont("terminal", 14);
+         c.SetForeColour(0xDCDCDC);
+         c.SetBackColour(0x000000);
+         c.AppendColouredText(" Sun\r\n", 0x00FFFF);
+         c.AppendText(" Moon");
+       }},
+      {"button", ControlKind::Button, 99, 24,
+       [](Control& c) {
+         c.SetCaption("continue");
+         c.SetBackColour(0xFFBC00);
+         c.SetFont("verdana", 9);
+       }},
+      {"progress bar", ControlKind::ProgressBar, 260, 16,
+       [](Control& c) {
+         c.SetMaximum(200);
+         c.SetValue(50);
+       }},
+  };
+  Control win = MainWindow();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Control made = AddControl(win, k.kind, "madeHidden", 20, 40, k.width, k.height, false);
+    Control shown = AddControl(win, k.kind, "madeShown", 320, 40, k.width, k.height, true);
+    EXPECT_FALSE(made.Visible());
+    EXPECT_EQ(made.Left(), 20);
+    EXPECT_EQ(made.Width(), k.width);
+    k.setUp(made);
+    k.setUp(shown);
+    made.SetVisible(true);
+    EXPECT_TRUE(made.Visible());
+    ASSERT_NO_FATAL_FAILURE(ShowWindowPictureOnSurface());
+    int differing = 0;
+    for (int y = 0; y < k.height; ++y)
+      for (int x = 0; x < k.width; ++x)
+        differing += PixelAt(20 + x, 40 + y) != PixelAt(320 + x, 40 + y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(Ink(320, 40, k.width, k.height, PixelAt(319, 39)));
+    made.SetVisible(false);
+    shown.SetVisible(false);
+  }
+}
+
+// Controls of the main window lie over each other, and take the focus by Tab, in the order they
+// were made, whenever each was first shown.
+TEST_F(Controls, ControlsOfTheWindowKeepTheOrderTheyWereMadeIn) {
+  Control win = MainWindow();
+  Control first = AddControl(win, ControlKind::TextBox, "first", 20, 40, 200, 26, false);
+  Control second = AddControl(win, ControlKind::TextBox, "second", 20, 80, 200, 26, false);
+  Control third = AddControl(win, ControlKind::TextBox, "third", 20, 120, 200, 26, true);
+  // Made after the first box and over it.
+  Control over = AddControl(win, ControlKind::Label, "over", 60, 40, 40, 26, true);
+  over.SetBackColour(0x0000FF);
+  second.SetVisible(true);
+  first.SetVisible(true);
+  ASSERT_NO_FATAL_FAILURE(ShowWindowPictureOnSurface());
+  EXPECT_EQ(PixelAt(80, 53), 0x0000FF);
+  first.SetFocus();
+  SendKeyStroke(kKeyTab);
+  ProcessPendingEvents();
+  EXPECT_TRUE(second.HasFocus());
+  SendKeyStroke(kKeyTab);
+  ProcessPendingEvents();
+  EXPECT_TRUE(third.HasFocus());
+  for (Control* c : {&first, &second, &third, &over}) c->SetVisible(false);
 }
 
 TEST_F(Controls, ClipboardTextInTheProgramsCodePage) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/basic.h"
 #include "tables/menu_commands.h"
@@ -290,6 +292,40 @@ TEST_F(DataTables, LunarTermsAndMatrices) {
         for (int k = 1; k <= 3; ++k) dot += (*m)(i, k) * (*m)(j, k);
         EXPECT_NEAR(dot, i == j ? 1.0 : 0.0, 1e-9);
       }
+}
+
+// A plain decimal: an optional minus sign, digits, and an optional point with more digits.
+bool PlainDecimal(const std::string& t) {
+  std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+  const std::size_t first = i;
+  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+  if (i == first) return false;
+  if (i < t.size() && t[i] == '.') ++i;
+  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+  return i == t.size();
+}
+
+TEST(StreamNumbers, PlainDecimalsReadAsTheirCorrectlyRoundedValue) {
+  long checked = 0;
+  for (int b = 0; b < dataBlockCount; ++b) {
+    const auto block = static_cast<DataBlock>(b);
+    SCOPED_TRACE(dataBlockLayout[b].name);
+    std::vector<std::string> texts;
+    RestoreData(block);
+    for (long i = 0; i < DataBlockItems(block); ++i) texts.push_back(ReadDataText());
+    RestoreData(block);
+    for (const std::string& t : texts) {
+      const double read = ReadDataDouble();
+      if (!PlainDecimal(t)) continue;
+      const bool minus = t[0] == '-';
+      double expected = 0;
+      std::from_chars(t.data() + (minus ? 1 : 0), t.data() + t.size(), expected);
+      EXPECT_EQ(read, minus ? -expected : expected) << t;
+      ++checked;
+    }
+  }
+  // The minor planets' elements alone are all plain decimals.
+  EXPECT_GE(checked, DataBlockItems(DataBlock::MinorPlanets));
 }
 
 TEST(PendingEvents, RunOnceWhileReading) {
