@@ -396,6 +396,12 @@ inline __attribute__((always_inline)) void SharedSeriesSums(const double* C, int
   }
 }
 
+// Keeps the eight lanes rounded in their register; of the registers' target, so that every
+// compiler takes the 512-bit operand.
+__attribute__((target("avx512f"), always_inline)) inline void RoundedLanes8(Lanes<8>::Real& y) {
+  asm("" : "+v"(y));
+}
+
 // The sines and cosines of the rows' phases B + C t, W rows at a time; the rows are a whole
 // multiple of W. With `twice` the phase is rounded twice, as term by term (the product before
 // the sum), on every vector width alike.
@@ -412,7 +418,7 @@ inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, cons
     // only where the vector instructions of that width are on), the others lane by lane through
     // memory.
     if constexpr (twice && W == 8) {
-      asm("" : "+v"(ct));
+      RoundedLanes8(ct);
     } else if (twice) {
       for (int i = 0; i < W; ++i) {
         double product = ct[i];
