@@ -302,14 +302,14 @@ inline __attribute__((always_inline)) void SinCosRows(const double* x, int count
 }
 
 // The W values from p[k] on, those from p[count] on 0; and back.
+// Through a reference, not a returned register, whose convention would depend on the target.
 template <int W>
-inline __attribute__((always_inline)) typename Lanes<W>::Real LoadLanes(const double* p, int k, int count) {
-  typename Lanes<W>::Real v = {};
+inline __attribute__((always_inline)) void LoadLanes(typename Lanes<W>::Real& v, const double* p, int k, int count) {
+  v = typename Lanes<W>::Real{};
   if (count - k >= W)
     __builtin_memcpy(&v, p + k, sizeof v);
   else
     for (int i = 0; k + i < count; ++i) v[i] = p[k + i];
-  return v;
 }
 template <int W>
 inline __attribute__((always_inline)) void StoreLanes(const typename Lanes<W>::Real& v, double* p, int k, int count) {
@@ -396,12 +396,6 @@ inline __attribute__((always_inline)) void SharedSeriesSums(const double* C, int
   }
 }
 
-// Keeps the eight lanes rounded in their register; of the registers' target, so that every
-// compiler takes the 512-bit operand.
-__attribute__((target("avx512f"), always_inline)) inline void RoundedLanes8(Lanes<8>::Real& y) {
-  asm("" : "+v"(y));
-}
-
 // The sines and cosines of the rows' phases B + C t, W rows at a time; the rows are a whole
 // multiple of W. With `twice` the phase is rounded twice, as term by term (the product before
 // the sum), on every vector width alike.
@@ -414,18 +408,14 @@ inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, cons
     __builtin_memcpy(&b, B + k, sizeof b);
     __builtin_memcpy(&c, C + k, sizeof c);
     Real ct = c * t;
-    // The products kept rounded before the sum: the eight lanes in their register (an operand
-    // only where the vector instructions of that width are on), the others lane by lane through
-    // memory.
-    if constexpr (twice && W == 8) {
-      RoundedLanes8(ct);
-    } else if (twice) {
+    // The products kept rounded before the sum, lane by lane through memory (a register of every
+    // width is no operand of every compiler; SharedRowSinCos8 keeps eight in their register).
+    if (twice)
       for (int i = 0; i < W; ++i) {
         double product = ct[i];
         asm("" : "+m"(product));
         ct[i] = product;
       }
-    }
     SinCosLanes<W>(b + ct, sn, cs);
     __builtin_memcpy(sine + k, &sn, sizeof sn);
     __builtin_memcpy(cosine + k, &cs, sizeof cs);
@@ -467,8 +457,11 @@ inline __attribute__((always_inline)) void MovedSinCosRows(const double* angle, 
   using Real = typename Lanes<W>::Real;
   const double halfDT = 0.5 * dT, sixthDT = dT / 6.0;
   for (int k = 0; k < count; k += W) {
-    const Real a = LoadLanes<W>(angle, k, count), r = LoadLanes<W>(rate, k, count);
-    const Real g = LoadLanes<W>(acceleration, k, count), j = LoadLanes<W>(jerk, k, count);
+    Real a, r, g, j;
+    LoadLanes<W>(a, angle, k, count);
+    LoadLanes<W>(r, rate, k, count);
+    LoadLanes<W>(g, acceleration, k, count);
+    LoadLanes<W>(j, jerk, k, count);
     const Real x = a + (r + (g * 0.5 + j * sixthDT) * dT) * dT, moved = r + (g + j * halfDT) * dT;
     Real sn, cs;
     SinCosLanes<W>(x, sn, cs);
@@ -951,11 +944,29 @@ __attribute__((target("avx2,fma"))) void SharedSeriesRows4(const double* B, cons
   SharedRowSinCos4(B, C, rows, t, true, sine, cosine);
   SharedSeriesSums<4>(C, powers, counts, K, S, sine, cosine, sums);
 }
+// SharedRowSinCos rounding twice, eight rows at a time, the products kept rounded in their
+// register: the operand is taken only in a function of the registers' target.
+__attribute__((target("avx512f"), always_inline)) inline void SharedRowSinCos8(const double* B, const double* C,
+                                                                              int rows, double t, double* sine,
+                                                                              double* cosine) {
+  using Real = Lanes<8>::Real;
+  for (int k = 0; k < rows; k += 8) {
+    Real b, c, sn, cs;
+    __builtin_memcpy(&b, B + k, sizeof b);
+    __builtin_memcpy(&c, C + k, sizeof c);
+    Real ct = c * t;
+    asm("" : "+v"(ct));
+    SinCosLanes<8>(b + ct, sn, cs);
+    __builtin_memcpy(sine + k, &sn, sizeof sn);
+    __builtin_memcpy(cosine + k, &cs, sizeof cs);
+  }
+}
 __attribute__((target("avx512f"))) void SharedSeriesRows8(const double* B, const double* C, int rows, int powers,
                                                           const int* counts, const double* const (*K)[3],
                                                           const double* const (*S)[3], double t, double* sine,
                                                           double* cosine, double (*sums)[3][2]) {
-  SharedSeriesRows<8>(B, C, rows, powers, counts, K, S, t, sine, cosine, sums);
+  SharedRowSinCos8(B, C, rows, t, sine, cosine);
+  SharedSeriesSums<8>(C, powers, counts, K, S, sine, cosine, sums);
 }
 __attribute__((target("avx512f"))) void MovedSinCosRows8(const double* angle, const double* rate,
                                                          const double* acceleration, const double* jerk, double dT,
