@@ -2,89 +2,12 @@
 
 #include <cmath>
 
-#if defined(__x86_64__) && defined(TAVIX_HAVE_LIBMVEC)
-#include <immintrin.h>
-
-// The C library's four-lane functions take their vectors in AVX registers: declared for that
-// target, so that every compiler passes them so.
-extern "C" {
-__attribute__((target("avx2,fma"))) __m256d _ZGVdN4v_sin(__m256d);
-__attribute__((target("avx2,fma"))) __m256d _ZGVdN4v_cos(__m256d);
-__attribute__((target("avx2,fma"))) __m256d _ZGVdN4v_asin(__m256d);
-__attribute__((target("avx2,fma"))) __m256d _ZGVdN4v_atan(__m256d);
-__attribute__((target("avx2,fma"))) __m256d _ZGVdN4vv_atan2(__m256d, __m256d);
-__attribute__((target("avx512f"))) __m512d _ZGVeN8v_sin(__m512d);
-__attribute__((target("avx512f"))) __m512d _ZGVeN8v_asin(__m512d);
-__attribute__((target("avx512f"))) __m512d _ZGVeN8v_atan(__m512d);
-__attribute__((target("avx512f"))) __m512d _ZGVeN8vv_atan2(__m512d, __m512d);
-}
-#endif
+#include "engine/vector_lanes.h"
 
 namespace tavix {
 
-namespace {
-
-#if defined(__x86_64__) && defined(TAVIX_HAVE_LIBMVEC)
-
-bool ProcessorHasFourLanes() {
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-}
-bool ProcessorHasEightLanes() { return __builtin_cpu_supports("avx512f"); }
-
-// The lanes loaded two values at a time: callers fill their arrays value by value just before
-// the call, and a wide load over several narrow stores waits for them to reach the cache, where
-// loads of each pair's halves take the values straight from the stores.
-__attribute__((target("avx2,fma"))) __m256d LoadFour(const double x[4]) {
-  const __m128d low = _mm_loadh_pd(_mm_load_sd(x), x + 1);
-  const __m128d high = _mm_loadh_pd(_mm_load_sd(x + 2), x + 3);
-  return _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1);
-}
-__attribute__((target("avx512f"))) __m512d LoadEight(const double x[8]) {
-  const __m128d p0 = _mm_loadh_pd(_mm_load_sd(x), x + 1);
-  const __m128d p1 = _mm_loadh_pd(_mm_load_sd(x + 2), x + 3);
-  const __m128d p2 = _mm_loadh_pd(_mm_load_sd(x + 4), x + 5);
-  const __m128d p3 = _mm_loadh_pd(_mm_load_sd(x + 6), x + 7);
-  const __m256d low = _mm256_insertf128_pd(_mm256_castpd128_pd256(p0), p1, 1);
-  const __m256d high = _mm256_insertf128_pd(_mm256_castpd128_pd256(p2), p3, 1);
-  return _mm512_insertf64x4(_mm512_castpd256_pd512(low), high, 1);
-}
-
-__attribute__((target("avx2,fma"))) void VectorSinCos(const double x[4], double s[4], double c[4]) {
-  const __m256d v = LoadFour(x);
-  _mm256_storeu_pd(s, _ZGVdN4v_sin(v));
-  _mm256_storeu_pd(c, _ZGVdN4v_cos(v));
-}
-__attribute__((target("avx2,fma"))) void VectorSin(const double x[4], double out[4]) {
-  _mm256_storeu_pd(out, _ZGVdN4v_sin(LoadFour(x)));
-}
-__attribute__((target("avx2,fma"))) void VectorAsin(const double x[4], double out[4]) {
-  _mm256_storeu_pd(out, _ZGVdN4v_asin(LoadFour(x)));
-}
-__attribute__((target("avx2,fma"))) void VectorAtan(const double x[4], double out[4]) {
-  _mm256_storeu_pd(out, _ZGVdN4v_atan(LoadFour(x)));
-}
-__attribute__((target("avx2,fma"))) void VectorAtan2(const double y[4], const double x[4],
-                                                     double out[4]) {
-  _mm256_storeu_pd(out, _ZGVdN4vv_atan2(LoadFour(y), LoadFour(x)));
-}
-__attribute__((target("avx512f"))) void VectorSinEight(const double x[8], double out[8]) {
-  _mm512_storeu_pd(out, _ZGVeN8v_sin(LoadEight(x)));
-}
-__attribute__((target("avx512f"))) void VectorAsinEight(const double x[8], double out[8]) {
-  _mm512_storeu_pd(out, _ZGVeN8v_asin(LoadEight(x)));
-}
-__attribute__((target("avx512f"))) void VectorAtanEight(const double x[8], double out[8]) {
-  _mm512_storeu_pd(out, _ZGVeN8v_atan(LoadEight(x)));
-}
-__attribute__((target("avx512f"))) void VectorAtan2Eight(const double y[8], const double x[8],
-                                                         double out[8]) {
-  _mm512_storeu_pd(out, _ZGVeN8vv_atan2(LoadEight(y), LoadEight(x)));
-}
-
-#else
-
-bool ProcessorHasFourLanes() { return false; }
-bool ProcessorHasEightLanes() { return false; }
+#if !defined(__x86_64__) || !defined(TAVIX_HAVE_LIBMVEC)
+// Without the C library's vector functions no lanes are taken and these are never called.
 void VectorSinCos(const double*, double*, double*) {}
 void VectorSin(const double*, double*) {}
 void VectorAsin(const double*, double*) {}
@@ -94,8 +17,24 @@ void VectorSinEight(const double*, double*) {}
 void VectorAsinEight(const double*, double*) {}
 void VectorAtanEight(const double*, double*) {}
 void VectorAtan2Eight(const double*, const double*, double*) {}
-
 #endif
+
+namespace {
+
+bool ProcessorHasFourLanes() {
+#if defined(__x86_64__) && defined(TAVIX_HAVE_LIBMVEC)
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+  return false;
+#endif
+}
+bool ProcessorHasEightLanes() {
+#if defined(__x86_64__) && defined(TAVIX_HAVE_LIBMVEC)
+  return __builtin_cpu_supports("avx512f");
+#else
+  return false;
+#endif
+}
 
 }  // namespace
 

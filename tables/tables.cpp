@@ -37,8 +37,15 @@ Array2<double, 3, 3> fixedEclipticMatrix;
 
 Array1<double, 137496> vsop87Coefficients;
 // Apart, after the other zero-initialised data: it is filled only when its optional file exists,
-// so that the tables filled at every start lie together, in as few huge pages as they fill.
+// so that the tables filled at every start lie together, in as few huge pages as they fill. clang
+// writes a section named by the attribute into the file, zeros and all; its pragma keeps it empty.
+#if defined(__clang__)
+#pragma clang section bss = ".lbss"
+Array1<double, 1670328> vsop2000Coefficients;
+#pragma clang section bss = ""
+#else
 __attribute__((section(".lbss"))) Array1<double, 1670328> vsop2000Coefficients;
+#endif
 Array1<std::int32_t, 264135> plutonTable;
 bool vsop2000Loaded = false;
 Array1<std::int32_t, 400> deltaTTable;

@@ -82,8 +82,20 @@ TEST(ResidentMemory, BlocksAreResidentZerosAndAreGivenBackWhole) {
   EXPECT_EQ(tavix::AllocateResident(0), nullptr);
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVIX_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVIX_OWN_ALLOCATOR 1
+#endif
+
 #ifdef __GLIBC__
 TEST(ResidentMemory, ReservedHeapServesTheNextAllocationsResident) {
+#ifdef TAVIX_OWN_ALLOCATOR
+  GTEST_SKIP() << "the address sanitizer's allocator serves malloc and takes no settings of the C library's";
+#endif
   const std::size_t reserve = std::size_t{4} << 20;
   tavix::ReserveResidentHeap(reserve);
   // Blocks below twice the reserve come from the heap, and from its resident top.
