@@ -595,10 +595,12 @@ void CircleCusps(double ramcOfCircle, double pole, Angles angles) {
 // The angles arctan(c tan k), their sines c tan k / sqrt(1 + (c tan k)^2), the sign of the
 // tangent kept, and their cosines 1 / sqrt(1 + (c tan k)^2), for n values of k.
 void ProjectedAngles(double c, const int k[], int n, double h[], double sinH[], double cosH[]) {
-  double z[16] = {};
+  // Eight lanes a call: the arctangents go to a buffer of whole eights, h takes the first n.
+  double z[16] = {}, angle[16];
   for (int j = 0; j < n; ++j) z[j] = c * StepAngles().tangent[k[j] / 15];
-  for (int b = 0; b < n; b += 8) AtanEight(z + b, h + b);
+  for (int b = 0; b < n; b += 8) AtanEight(z + b, angle + b);
   for (int j = 0; j < n; ++j) {
+    h[j] = angle[j];
     const double root = std::sqrt(1 + z[j] * z[j]);
     sinH[j] = z[j] / root;
     cosH[j] = 1 / root;
