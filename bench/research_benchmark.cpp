@@ -12,7 +12,8 @@
 //   phenomena_mars_ingresses  Mars's sign ingresses (kind 12) over the same years, the command's
 //                      loop and step; the peer takes Mars's longitude and speed from swe_calc_ut in
 //                      the same grid and refinement.
-// Each search of the program starts from no segment of the series, as the first after start-up.
+// Each listing and search of the program starts from no segment of the series, as the first after
+// start-up.
 // What was found is checked against the reference: the cells of the table, the instants of the
 // events, each within the bound written beside its check; a "check NAME ok|FAILED" line each,
 // and a failed check ends the run with exit code 1. The run ends with "compare NAME PROGRAM_US
@@ -83,6 +84,8 @@ bool ranListing = false;
 void ProgramEphemerisListing(benchmark::State& state) {
   ranListing = true;
   for (auto _ : state) {
+    // As the first listing after start-up, whatever ran before it in the interleaved rounds.
+    ReleaseSeriesSegments();
     outputChannel.Close();
     std::filesystem::remove(ProgramTable());
     outputChannel.Open(ProgramTable(), TextChannel::Mode::Append);

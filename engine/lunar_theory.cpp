@@ -903,9 +903,32 @@ void CompleteLunarPoints() {
   }
 }
 
-double FindLunarApsides(double offset, int column, SeriesReuse reuse) {
+// The six passages of the last FindLunarApsides of each kind (perigee, apogee): they change only
+// once a month, and the days of an ephemeris between take them from here. Their longitudes are
+// referred to the equinox of the day they were computed for (`precession`, the Moon's mean
+// longitude carries it): another day moves them by the precession between the two.
+struct ApsidePassages {
+  bool valid = false;
+  std::uint32_t version = 0;
+  double k0 = 0, precession = 0;
+  int column = 0;
+  SeriesReuse reuse = SeriesReuse::kNone;
   Array2<double, 6, 2> points;
+};
+ApsidePassages apsidePassages[2];
+
+double FindLunarApsides(double offset, int column, SeriesReuse reuse) {
   const double k0 = std::trunc((decimalYear - 1999.97) * 13.2555) + offset - 3;
+  const double precession = PrecessionBetweenEpochs(kJ2000, dayNumber + chartConstants(kDeltaT));
+  ApsidePassages& kept = apsidePassages[offset == 0 ? 0 : 1];
+  if (kept.valid && kept.version == seriesTablesVersion && kept.k0 == k0 && kept.column == column &&
+      kept.reuse == reuse) {
+    // The arguments left at the instant, as the passages' own computation leaves them.
+    ComputeFundamentalArguments(julianCenturies);
+    return LagrangeInterpolate(6, dayNumber + kJulianDayOffset, kept.points) + (precession - kept.precession);
+  }
+  kept.valid = false;
+  Array2<double, 6, 2>& points = kept.points;
   Vector3 pos, vel;
   for (int j = 1; j <= 6; ++j) {
     const double k = k0 + j, t = k / 1325.55;
@@ -934,6 +957,12 @@ double FindLunarApsides(double offset, int column, SeriesReuse reuse) {
   }
   const double result = LagrangeInterpolate(6, dayNumber + kJulianDayOffset, points);
   ComputeFundamentalArguments(julianCenturies);
+  kept.valid = true;
+  kept.version = seriesTablesVersion;
+  kept.k0 = k0;
+  kept.precession = precession;
+  kept.column = column;
+  kept.reuse = reuse;
   return result;
 }
 

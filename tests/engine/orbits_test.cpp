@@ -299,4 +299,36 @@ TEST_F(Orbits, NaturalApsidesMoveSmoothly) {
   }
 }
 
+TEST_F(Orbits, NaturalApsidesKeptForTheMonthAreThoseComputedAnew) {
+  // Day by day over three months, perigee and apogee by turns (each keeps its own passages): each
+  // value equals the one computed after a call at a day years away, which takes other passages,
+  // within the rounding of longitudes near 300 degrees carried through the six-point
+  // interpolation (1e-10 degree; the precession of a day, which the kept passages must take,
+  // is 4e-5).
+  deltaTFlag = true;
+  for (double offset : {0.0, 0.5}) {
+    SCOPED_TRACE(offset);
+    const int column = offset == 0 ? 5 : 4;
+    for (int d = 0; d < 90; ++d) {
+      engine_test::SetInstant(739000.0 + d);
+      FindLunarApsides(offset, column);
+      // The second call of the day takes the kept passages, the arguments elsewhere before it.
+      ComputeFundamentalArguments(0.5);
+      const double kept = FindLunarApsides(offset, column);
+      const double keptArgument = delaunayArguments(1);
+      FindLunarApsides(offset == 0 ? 0.5 : 0, column == 5 ? 4 : 5);
+      const double afterOtherKind = FindLunarApsides(offset, column);
+      // Years away and by a reuse of its own, which no kept passages match.
+      engine_test::SetInstant(739000.0 + d + 4000);
+      FindLunarApsides(offset, column, SeriesReuse::kSteps);
+      engine_test::SetInstant(739000.0 + d);
+      const double anew = FindLunarApsides(offset, column);
+      ASSERT_NEAR(kept, anew, 1e-10) << "day " << d;
+      ASSERT_NEAR(afterOtherKind, anew, 1e-10) << "day " << d;
+      // The arguments are left at the instant either way.
+      ASSERT_EQ(keptArgument, delaunayArguments(1)) << "day " << d;
+    }
+  }
+}
+
 }  // namespace
