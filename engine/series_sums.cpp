@@ -422,6 +422,20 @@ inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, cons
   }
 }
 
+// SharedJetSums to the order asked for (at least 2).
+template <int W>
+inline __attribute__((always_inline)) void SharedJetSumsTo(int order, const double* C, int powers, const int* counts,
+                                                           const double* const (*K)[3], const double* const (*S)[3],
+                                                           const double* sine, const double* cosine,
+                                                           double (*jet)[3][kJetOrder + 1]) {
+  if (order <= 2)
+    SharedJetSums<W, 2>(C, powers, counts, K, S, sine, cosine, jet);
+  else if (order == 3)
+    SharedJetSums<W, 3>(C, powers, counts, K, S, sine, cosine, jet);
+  else
+    SharedJetSums<W, kJetOrder>(C, powers, counts, K, S, sine, cosine, jet);
+}
+
 // SumSharedJets W rows at a time; the rows are a whole multiple of W.
 template <int W>
 inline __attribute__((always_inline)) void SharedJetRows(const double* B, const double* C, int rows, int powers,
@@ -430,12 +444,7 @@ inline __attribute__((always_inline)) void SharedJetRows(const double* B, const 
                                                          double* sine, double* cosine,
                                                          double (*jet)[3][kJetOrder + 1]) {
   SharedRowSinCos<W, false>(B, C, rows, t, sine, cosine);
-  if (order <= 2)
-    SharedJetSums<W, 2>(C, powers, counts, K, S, sine, cosine, jet);
-  else if (order == 3)
-    SharedJetSums<W, 3>(C, powers, counts, K, S, sine, cosine, jet);
-  else
-    SharedJetSums<W, kJetOrder>(C, powers, counts, K, S, sine, cosine, jet);
+  SharedJetSumsTo<W>(order, C, powers, counts, K, S, sine, cosine, jet);
 }
 
 // SumSharedSeries W rows at a time; the rows are a whole multiple of W.
@@ -930,12 +939,7 @@ __attribute__((target("avx2,fma"))) void SharedJetRows4(const double* B, const d
                                                         double* sine, double* cosine,
                                                         double (*jet)[3][kJetOrder + 1]) {
   SharedRowSinCos4(B, C, rows, t, false, sine, cosine);
-  if (order <= 2)
-    SharedJetSums<4, 2>(C, powers, counts, K, S, sine, cosine, jet);
-  else if (order == 3)
-    SharedJetSums<4, 3>(C, powers, counts, K, S, sine, cosine, jet);
-  else
-    SharedJetSums<4, kJetOrder>(C, powers, counts, K, S, sine, cosine, jet);
+  SharedJetSumsTo<4>(order, C, powers, counts, K, S, sine, cosine, jet);
 }
 __attribute__((target("avx2,fma"))) void SharedSeriesRows4(const double* B, const double* C, int rows, int powers,
                                                            const int* counts, const double* const (*K)[3],

@@ -26,6 +26,14 @@ bool WithinFourUlp(double a, double b) {
   return std::fabs(a - b) <= 4 * scale * 2.220446049250313e-16;
 }
 
+// The arguments of case i of the full-circle arctangent in lane `lane` of `width`: every
+// quadrant, and the axes (y 0 every 50th case, x 0 every 70th).
+void Atan2Arguments(int i, int lane, int width, double& y, double& x) {
+  const double a = 0.001 * (i * width + lane) * 3.7;
+  y = i % 50 == 0 ? 0.0 : std::sin(a) * (1 + lane);
+  x = i % 70 == 0 ? 0.0 : std::cos(a) * (2 - lane * 0.3);
+}
+
 struct OneArgument {
   const char* name;
   void (*four)(const double*, double*);
@@ -65,11 +73,7 @@ TEST(VectorMath, EachLaneAsTheScalarFunction) {
   // Every quadrant of the full-circle arctangent, and its axes.
   for (int i = 0; i < 2000; ++i) {
     double y[4], x[4], out[4];
-    for (int lane = 0; lane < 4; ++lane) {
-      const double a = 0.001 * (i * 4 + lane) * 3.7;
-      y[lane] = i % 50 == 0 ? 0.0 : std::sin(a) * (1 + lane);
-      x[lane] = i % 70 == 0 ? 0.0 : std::cos(a) * (2 - lane * 0.3);
-    }
+    for (int lane = 0; lane < 4; ++lane) Atan2Arguments(i, lane, 4, y[lane], x[lane]);
     Atan2Four(y, x, out);
     for (int lane = 0; lane < 4; ++lane)
       ASSERT_TRUE(WithinFourUlp(out[lane], std::atan2(y[lane], x[lane])))
@@ -111,11 +115,7 @@ TEST(VectorMath, EightValuesByEachWidth) {
     }
     for (int i = 0; i < 1000; ++i) {
       double y[8], x[8], out[8];
-      for (int lane = 0; lane < 8; ++lane) {
-        const double a = 0.001 * (i * 8 + lane) * 3.7;
-        y[lane] = i % 50 == 0 ? 0.0 : std::sin(a) * (1 + lane);
-        x[lane] = i % 70 == 0 ? 0.0 : std::cos(a) * (2 - lane * 0.3);
-      }
+      for (int lane = 0; lane < 8; ++lane) Atan2Arguments(i, lane, 8, y[lane], x[lane]);
       Atan2Eight(y, x, out, lanes);
       for (int lane = 0; lane < 8; ++lane)
         ASSERT_TRUE(agree(out[lane], std::atan2(y[lane], x[lane]))) << y[lane] << ", " << x[lane];
