@@ -6,7 +6,8 @@
 // the Swiss Ephemeris finding the same events by its best method: swe_mooncross_ut and
 // swe_solcross_ut for the Moon and the Sun, and for the planets its positions (with their speed)
 // in the same grid and refinement as the program. A full-precision case (the command's "high
-// precision longitude", no fast mode) stands beside the fast mode for Mars.
+// precision longitude": no fast mode, the full theory's events, its grid points on the fast mode's
+// values where their signs are the full theory's) stands beside the fast mode for Mars.
 //
 // Before the timings, the events found by both are compared in dynamical time (each side with its
 // own delta-T): one "found" line per search with the counts, the largest difference and the

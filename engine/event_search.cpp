@@ -334,6 +334,12 @@ constexpr double kValueStep = 0.001;
 constexpr double kMoonValueStep = 1e-10;
 double ValueStep(int body) { return body == 1 ? kMoonValueStep : body == 0 ? 0 : kValueStep; }
 
+// The largest difference of the fast mode's geocentric apparent longitude (its mean elements and
+// periodic terms, the nutation's largest terms, the fast longitudes' instant) from the full
+// theory's, the Sun..Neptune, inside the fast mode's years: twice the largest measured every 3.7
+// days of them (18", 28", 58", 115", 97", 158", 130" and 42"), in degrees.
+constexpr double kFastModeDifference[10] = {0, 0, 0.0102, 0.0154, 0.0323, 0.0642, 0.0537, 0.0878, 0.0723, 0.0235};
+
 }  // namespace
 
 RootFinderBounds TransitQuantityBounds(int component, int body1, int body2, double factor) {
@@ -354,6 +360,19 @@ RootFinderBounds TransitQuantityBounds(int component, int body1, int body2, doub
   // The declination is compared by its size.
   b.corners = component == 5;
   return b;
+}
+
+double FastModeDifference(int body) { return body >= 2 && body <= 9 ? kFastModeDifference[body] : -1; }
+
+InstantProfile FastSignsProfile(int body, SeriesReuse reuse) {
+  InstantProfile p;
+  p.reuse = reuse;
+  p.shortNutation = true;
+  p.longitudesOnly = true;
+  p.sunPlace = body == 2;
+  p.fastTheory = true;
+  p.instant = InstantSetUp::kFastLongitudes;
+  return p;
 }
 
 void ClearSearchState() {
@@ -400,9 +419,16 @@ struct SearchRun {
   // the Moon by its short series where it is one of the bodies.
   bool fastGrid = false, shortMoon = false;
   double jump = 0;  // of the searched quantity, 0 for none
+  // The caller's fastSigns; the margin from a sign change beyond which a grid point takes the
+  // fast mode's value where that applies (FastModeDifference times the harmonic), 0 for none;
+  // the profile of those values.
+  bool fastSigns = false;
+  double screen = 0;
+  InstantProfile screenGrid;
 
-  bool Continues(double t, int b1, int b2, int c, double h, double x) const {
+  bool Continues(double t, int b1, int b2, int c, double h, double x, bool signs) const {
     return finder && t == returned && b1 == body1 && b2 == body2 && c == component && h == step && x == target &&
+           signs == fastSigns &&
            searchEndDay == end && searchKind == kind && menuCommand == command;
   }
 };
@@ -712,12 +738,12 @@ bool PolishWithFullTheory(const ProfiledFunction& F, InstantProfile profile, dou
 
 }  // namespace
 
-double FindEventRoot(double t, int body1, int body2, int component, double h, double target) {
+double FindEventRoot(double t, int body1, int body2, int component, double h, double target, bool fastSigns) {
   // The same bodies at many instants, mostly far apart: every instant of the search reuses the
   // series where enough of them come back to a segment to pay for its fit.
   constexpr SeriesReuse reuse = SeriesReuse::kScattered;
   const bool transit = TransitSearchRuns();
-  const bool resume = run.Continues(t, body1, body2, component, h, target);
+  const bool resume = run.Continues(t, body1, body2, component, h, target, fastSigns);
   if (!resume) {
     ForgetLunarRows();
     run.start = t;
@@ -726,6 +752,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     run.component = component;
     run.step = h;
     run.target = target;
+    run.fastSigns = fastSigns;
     run.end = searchEndDay;
     run.kind = searchKind;
     run.command = menuCommand;
@@ -755,7 +782,28 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     };
     // The jump of the quantity where a root may fall on it: a sign ingress's at 15.
     run.jump = bounds.jump > 0 ? bounds.jump : wrapAngleFlag ? 180 : 0;
-    run.finder = std::make_unique<EventRootFinder>(F, h, searchEndDay, bounds, StopRequested);
+    // The fast mode's signs (fastSigns): the proofs over grid points take the fast mode's
+    // difference as an error of the values, and the brackets are refined by the full theory.
+    run.screen = 0;
+    if (fastSigns && transit && !fastModeFlag && !helioSearchFlag && !starSearchFlag && !topocentricFlag &&
+        !transitToTransitFlag && component == 1 && searchKind != kTransitDeclination &&
+        searchKind != kTransitRightAscension && searchKind != kTransitHelio && harmonicFactor != 0 &&
+        (timeKind < kApparentSolarTime || timeKind > kSunsetTime) && FastModeDifference(body1) > 0 &&
+        bounds.acceleration >= 0 && InFastModeWindow(t) && InFastModeWindow(searchEndDay))
+      run.screen = FastModeDifference(body1) * std::fabs(harmonicFactor);
+    EventRootFinder::Function grid = F;
+    RootFinderBounds gridBounds = bounds;
+    if (run.screen > 0) {
+      grid = [body1, body2, component, target](double x, double& rate) {
+        const double v = EvaluateEventFunction(x, body1, body2, component, target, &rate, run.screenGrid);
+        const double size = std::fabs(v);
+        if (size > run.screen && (run.jump == 0 || run.jump - size > run.screen)) return v;
+        return EvaluateEventFunction(x, body1, body2, component, target, &rate, run.grid);
+      };
+      gridBounds.valueError += run.screen;
+    }
+    run.finder = std::make_unique<EventRootFinder>(grid, h, searchEndDay, gridBounds, StopRequested);
+    if (run.screen > 0) run.finder->SetRefinementFunction(F, bounds);
   }
   double from = resume ? run.finderRoot : t;
   const double jump = run.jump;
@@ -802,6 +850,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     run.grid.sunPlace = sunPlace;
     run.grid.fastTheory = polish && !transit;
     run.grid.shortLunarSeries = polish && !transit && run.shortMoon;
+    if (run.screen > 0) run.screenGrid = FastSignsProfile(body1, reuse);
     if (polish && (longitudeTransit || !transit) && fastOnly)
       run.grid.instant = InstantSetUp::kFastLongitudes;
     // The Moon sets up its own arguments, and its short series takes no matrices: a phenomenon of

@@ -54,6 +54,15 @@ enum TransitKindCoordinate : int { kTransitDeclination = 6, kTransitRightAscensi
 // bounds of the Moon, the Sun and Mercury..Pluto, in both the full theory and the fast mode.
 // Nothing is known of the other bodies and coordinates (acceleration below 0).
 RootFinderBounds TransitQuantityBounds(int component, int body1, int body2, double factor);
+// The largest difference in degrees of the fast mode's geocentric apparent longitude of body
+// 2..9 from the full theory's inside the fast mode's years (InFastModeWindow); below 0 for other
+// bodies. A transit in full precision takes the fast mode's value at a grid point where it lies
+// farther than this (times the harmonic) from the sign change: its sign is the full theory's.
+double FastModeDifference(int body);
+// What a grid point of such a transit of body computes for the fast mode's value: the fast
+// mode's theories, the nutation's largest terms and the fast longitudes' instant; the series
+// reused as `reuse`.
+InstantProfile FastSignsProfile(int body, SeriesReuse reuse = SeriesReuse::kNone);
 
 // The searched quantity at DayNumber t minus the target. body1 and body2 are BodyIndex values
 // (body2 0 = none; a star number 1..1078 in body1 under starSearchFlag); component is a
@@ -97,6 +106,12 @@ double SignIngressFunction(double x);
 // carried there by the rates, where its last Newton step was taken without evaluating); after the
 // polish of a transit in ecliptic longitude they hold the bodies' longitudes (and what a
 // longitudes-only pass fills), not their equatorial and heliocentric places.
-double FindEventRoot(double t, int body1, int body2, int component, double step, double target);
+// With `fastSigns`, a geocentric transit in longitude of one of the Sun..Neptune over a fixed
+// point in the full theory, over a range inside the fast mode's years, takes the fast mode's value
+// at each grid point where it lies farther from the sign change than FastModeDifference (times the
+// harmonic), whose sign is then the full theory's, and the full theory's elsewhere and in the
+// refinement: the same events, from fewer evaluations of the full theory.
+double FindEventRoot(double t, int body1, int body2, int component, double step, double target,
+                     bool fastSigns = false);
 
 }  // namespace tavix

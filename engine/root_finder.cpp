@@ -331,11 +331,14 @@ EventRootFinder::Result EventRootFinder::Bracketed(const Sample& a, const Sample
       next_ = b;
       return kEvent;
     }
-    const Function tracked = [this](double x, double& rate) {
+    const Function& refining = refineFunction_ ? refineFunction_ : f_;
+    const Function tracked = [this, &refining](double x, double& rate) {
       last_ = x;
-      return f_(x, rate);
+      return refining(x, rate);
     };
-    const double refined = RefineRoot(tracked, low, high, lo.f, hi.f, lo.rate, hi.rate, bounds_.jump, stop_, bounds_);
+    const RootFinderBounds& refineBounds = refineFunction_ ? refineBounds_ : bounds_;
+    const double refined =
+        RefineRoot(tracked, low, high, lo.f, hi.f, lo.rate, hi.rate, bounds_.jump, stop_, refineBounds);
     if (stopped()) {
       root = last_;
       return kStopped;

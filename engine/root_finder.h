@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace tavix {
 
@@ -82,6 +83,14 @@ class EventRootFinder {
   // bracket give (the root of their cubic, or of their chord), evaluated nowhere: for a caller that
   // refines it with another function.
   void SetRefinement(bool on) { refine_ = on; }
+  // The refinement of each bracket by `f` under `bounds` instead of the stepping's function and
+  // bounds: for a grid of a cheaper function whose signs are those of `f` at every grid point
+  // (its values within the stepping's value error of `f` where they are farther than that from a
+  // sign change, those of `f` elsewhere). The refinement starts from the grid's values.
+  void SetRefinementFunction(Function f, RootFinderBounds bounds) {
+    refineFunction_ = std::move(f);
+    refineBounds_ = std::move(bounds);
+  }
 
   enum Result { kEvent, kEnd, kStopped };
   // kEvent: `root` holds the event's instant (within kRootTolerance of the sign change) and
@@ -112,6 +121,8 @@ class EventRootFinder {
   RootFinderBounds bounds_;
   std::function<bool()> stop_;
   bool refine_ = true;
+  Function refineFunction_;  // empty: f_
+  RootFinderBounds refineBounds_;
   bool resumable_ = false;
   double lastRoot_ = 0;
   Sample next_{};  // the grid point after the last event

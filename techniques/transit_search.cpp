@@ -226,7 +226,7 @@ void RunTransitPass(const TransitSetup& setup, int pass, double target,
   double t = s;
   do {
     fastModeFlag = InFastModeWindow(t) && FastModeKind(setup.kind);
-    t = FindEventRoot(t, A, B, component, setup.step, target);
+    t = FindEventRoot(t, A, B, component, setup.step, target, true);
     if (t < s || t >= e) break;
     if (abortFlag || cancelFlag) break;
     TransitHit h;

@@ -529,6 +529,24 @@ std::vector<double> FullTheoryEvents(const TransitSetup& setup, const double* ta
   return found;
 }
 
+// The same in the full theory on the fast mode's signs, as the command's pass has it in full
+// precision.
+std::vector<double> FastSignsEvents(const TransitSetup& setup, double target) {
+  SetTransitSearchState(setup);
+  const int B = setup.transitToTransit ? setup.other : 0;
+  std::vector<double> found;
+  searchEndDay = setup.end;
+  abortFlag = false;
+  fastModeFlag = false;
+  for (double t = setup.start;;) {
+    t = FindEventRoot(t, setup.transiting, B, TransitComponent(setup.kind), setup.step, target, true);
+    if (abortFlag || cancelFlag || t >= setup.end) break;
+    found.push_back(t);
+  }
+  ClearSearchState();
+  return found;
+}
+
 // The same with the fast planetary mode on at every call, as the command's pass has it.
 std::vector<double> FastModeEvents(const TransitSetup& setup, double target) {
   SetTransitSearchState(setup);
@@ -561,7 +579,29 @@ struct FastModeCase {
   std::vector<int> others;  // radix bodies, or the second transiting bodies
   bool transitToTransit;
 };
-void ExpectTheFullTheorysEvents(const std::vector<FastModeCase>& cases) {
+// The events `found` of a search against the full theory's (`full`) of the same set-up.
+void ExpectTheSameEvents(const TransitSetup& setup, double target, const std::vector<double>& full,
+                         const std::vector<double>& found) {
+  ASSERT_FALSE(full.empty());
+  ASSERT_EQ(found.size(), full.size());
+  const int B = setup.transitToTransit ? setup.other : 0, component = TransitComponent(setup.kind);
+  for (std::size_t k = 0; k < full.size(); ++k) {
+    if (std::fabs(found[k] - full[k]) <= 3e-10) continue;
+    // The rate of the searched quantity, by the full theory over a hundredth of a day.
+    SetTransitSearchState(setup);
+    abortFlag = false;
+    const double d = 0.01;
+    const double before = EvaluateEventFunction(full[k] - d, setup.transiting, B, component, target);
+    const double after = EvaluateEventFunction(full[k] + d, setup.transiting, B, component, target);
+    ClearSearchState();
+    const double rate = std::fabs(WrapEventAngle(after - before)) / (2 * d);
+    ASSERT_GT(rate, 0);
+    EXPECT_NEAR(found[k], full[k], 3e-10 + 2 * 2 * 4e-11 / rate) << "event " << k << ", rate " << rate;
+  }
+}
+
+void ExpectTheFullTheorysEvents(const std::vector<FastModeCase>& cases,
+                                std::vector<double> (*events)(const TransitSetup&, double) = FastModeEvents) {
   const double start = DayOf(1950, 1, 1), end = DayOf(2050, 1, 1);
   for (const FastModeCase& c : cases) {
     for (int other : c.others) {
@@ -571,27 +611,7 @@ void ExpectTheFullTheorysEvents(const std::vector<FastModeCase>& cases) {
       if (c.kind == kTransitHeliocentric) setup.step *= 2;
       SetTransitSearchState(setup);
       const double target = TransitTarget(setup);
-      const std::vector<double> full = FullTheoryEvents(setup);
-      const std::vector<double> fast = FastModeEvents(setup, target);
-      ASSERT_FALSE(full.empty());
-      ASSERT_EQ(fast.size(), full.size());
-      const int B = setup.transitToTransit ? other : 0, component = TransitComponent(setup.kind);
-      for (std::size_t k = 0; k < full.size(); ++k) {
-        if (std::fabs(fast[k] - full[k]) <= 3e-10) continue;
-        // The rate of the searched quantity, by the full theory over a hundredth of a day.
-        SetTransitSearchState(setup);
-        abortFlag = false;
-        const double d = 0.01;
-        const double before =
-            EvaluateEventFunction(full[k] - d, setup.transiting, B, component, target);
-        const double after =
-            EvaluateEventFunction(full[k] + d, setup.transiting, B, component, target);
-        ClearSearchState();
-        const double rate = std::fabs(WrapEventAngle(after - before)) / (2 * d);
-        ASSERT_GT(rate, 0);
-        EXPECT_NEAR(fast[k], full[k], 3e-10 + 2 * 2 * 4e-11 / rate)
-            << "event " << k << ", rate " << rate;
-      }
+      ExpectTheSameEvents(setup, target, FullTheoryEvents(setup), events(setup, target));
     }
   }
 }
@@ -614,6 +634,79 @@ TEST_F(TransitSearch, FastModeFindsTheFullTheorysEvents) {
       {"Jupiter over transiting planets", 1, 6, {7, 8, 9, 10}, true},
       {"Pluto over the transiting Sun", 1, 10, {2}, true},
   });
+}
+
+// The fast mode's geocentric longitude of the Sun..Neptune, as a grid point of the full
+// precision's search computes it, stays within FastModeDifference of the full theory's across the
+// fast mode's years (every 997 days, apart from the 3.7 days of its measurement); and the two
+// differ by more than a tenth of it somewhere, so that the profile is the fast mode's.
+TEST_F(TransitSearch, TheFastModesDifferenceBoundsItsLongitudes) {
+  for (int body = 2; body <= 9; ++body) {
+    SCOPED_TRACE(body);
+    TransitSetup setup = Make(kTransitHighPrecision, body, body, 0, 0, 1);
+    SetTransitSearchState(setup);
+    const InstantProfile fast = FastSignsProfile(body);
+    double largest = 0;
+    for (double t = 218753.5 + 1; t < 1242160.5 - 1; t += 997) {
+      double r;
+      const double full = EvaluateEventFunction(t, body, 0, 1, 0, &r);
+      const double v = EvaluateEventFunction(t, body, 0, 1, 0, &r, fast);
+      largest = std::max(largest, std::fabs(AngleDiff(v, full)));
+    }
+    EXPECT_LE(largest, FastModeDifference(body));
+    EXPECT_GT(largest, 0.1 * FastModeDifference(body));
+    ClearSearchState();
+  }
+}
+
+// In full precision the grid takes the fast mode's value where it lies farther from the sign
+// change than the fast mode's difference, and finds the full theory's events of every grid point.
+TEST_F(TransitSearch, FullPrecisionOnTheFastModesSignsFindsTheFullTheorysEvents) {
+  ExpectTheFullTheorysEvents(
+      {
+          {"the Sun over radix points", kTransitHighPrecision, 2, {1, 5}, false},
+          {"Mercury over radix points", kTransitHighPrecision, 3, {2, 5, 9, 100}, false},
+          {"Venus over radix points", kTransitHighPrecision, 4, {1, 3, 102}, false},
+          {"Mars over radix points", kTransitHighPrecision, 5, {2, 4, 6, 8, 98, 100}, false},
+          {"Jupiter over radix points", kTransitHighPrecision, 6, {3, 10}, false},
+          {"Saturn over radix points", kTransitHighPrecision, 7, {2, 7}, false},
+          {"Uranus over a radix point", kTransitHighPrecision, 8, {5}, false},
+          {"Neptune over a radix point", kTransitHighPrecision, 9, {4}, false},
+          {"Mars in the fifth harmonic", kTransitFifth, 5, {2, 6}, false},
+          {"Venus over a typed longitude", kTransitUserLongitude, 4, {0}, false},
+      },
+      FastSignsEvents);
+}
+
+// Typed longitudes that put a grid point of the search between the full theory's and the fast
+// mode's longitude there, half their difference from each, next to 0 and next to the jump at 180
+// degrees: the fast mode's value there has the other sign, and the full theory's decides.
+TEST_F(TransitSearch, FullPrecisionTakesTheFullTheoryWhereTheFastModesSignDiffers) {
+  // Far from 2000, where the mean elements part from the full theory.
+  const double start = DayOf(1301, 1, 1), end = DayOf(1303, 1, 1);
+  for (int body : {3, 5, 7}) {
+    const double h = DefaultTransitStep(body);
+    TransitSetup setup = Make(kTransitUserLongitude, body, 0, start, end, h);
+    SetTransitSearchState(setup);
+    abortFlag = false;
+    // The first grid point from the 40th on where the two differ by more than 5".
+    double at = 0, full = 0, difference = 0;
+    for (int k = 40; k < 200 && std::fabs(difference) < 5.0 / 3600; ++k) {
+      at = start + k * h;
+      double r;
+      full = EvaluateEventFunction(at, body, 0, 1, 0, &r);
+      difference = WrapEventAngle(EvaluateEventFunction(at, body, 0, 1, 0, &r, FastSignsProfile(body)) - full);
+    }
+    ClearSearchState();
+    ASSERT_GT(std::fabs(difference), 5.0 / 3600) << body;
+    for (double offset : {0.0, 180.0}) {
+      SCOPED_TRACE(testing::Message() << "body " << body << ", " << offset << " from the grid point's longitude");
+      setup.userLongitude = Norm360(full + 0.5 * difference - offset);
+      SetTransitSearchState(setup);
+      const std::vector<double> events = FastSignsEvents(setup, setup.userLongitude);
+      ExpectTheSameEvents(setup, setup.userLongitude, FullTheoryEvents(setup), events);
+    }
+  }
 }
 
 TEST_F(TransitSearch, HeliocentricFastModeFindsTheFullTheorysEvents) {
