@@ -509,60 +509,41 @@ TEST_F(TransitSearch, HitLineShowsTheBodysOwnLongitude) {
   }
 }
 
-// The direct pass by the full theory at every evaluation: the command's loop over FindEventRoot
-// with the fast planetary mode off, for any kind (the heliocentric one has no full-precision
-// kind of its own). With `target` the searched point instead of the setup's.
-std::vector<double> FullTheoryEvents(const TransitSetup& setup, const double* target = nullptr) {
+// The command's loop over FindEventRoot for `setup` over `target`: with the fast planetary mode
+// on at every call, or off, the grid then on the fast mode's signs or not.
+std::vector<double> PassEvents(const TransitSetup& setup, double target, bool fastMode, bool fastSigns) {
   SetTransitSearchState(setup);
-  const double x = target ? *target : TransitTarget(setup);
   const int B = setup.transitToTransit ? setup.other : 0;
   std::vector<double> found;
   searchEndDay = setup.end;
   abortFlag = false;
-  fastModeFlag = false;
   for (double t = setup.start;;) {
-    t = FindEventRoot(t, setup.transiting, B, TransitComponent(setup.kind), setup.step, x);
+    fastModeFlag = fastMode;
+    t = FindEventRoot(t, setup.transiting, B, TransitComponent(setup.kind), setup.step, target, fastSigns);
     if (abortFlag || cancelFlag || t >= setup.end) break;
     found.push_back(t);
   }
+  fastModeFlag = false;
   ClearSearchState();
   return found;
+}
+
+// The direct pass by the full theory at every evaluation, for any kind (the heliocentric one has
+// no full-precision kind of its own). With `target` the searched point instead of the setup's.
+std::vector<double> FullTheoryEvents(const TransitSetup& setup, const double* target = nullptr) {
+  SetTransitSearchState(setup);
+  return PassEvents(setup, target ? *target : TransitTarget(setup), false, false);
 }
 
 // The same in the full theory on the fast mode's signs, as the command's pass has it in full
 // precision.
 std::vector<double> FastSignsEvents(const TransitSetup& setup, double target) {
-  SetTransitSearchState(setup);
-  const int B = setup.transitToTransit ? setup.other : 0;
-  std::vector<double> found;
-  searchEndDay = setup.end;
-  abortFlag = false;
-  fastModeFlag = false;
-  for (double t = setup.start;;) {
-    t = FindEventRoot(t, setup.transiting, B, TransitComponent(setup.kind), setup.step, target, true);
-    if (abortFlag || cancelFlag || t >= setup.end) break;
-    found.push_back(t);
-  }
-  ClearSearchState();
-  return found;
+  return PassEvents(setup, target, false, true);
 }
 
 // The same with the fast planetary mode on at every call, as the command's pass has it.
 std::vector<double> FastModeEvents(const TransitSetup& setup, double target) {
-  SetTransitSearchState(setup);
-  const int B = setup.transitToTransit ? setup.other : 0;
-  std::vector<double> found;
-  searchEndDay = setup.end;
-  abortFlag = false;
-  for (double t = setup.start;;) {
-    fastModeFlag = true;
-    t = FindEventRoot(t, setup.transiting, B, TransitComponent(setup.kind), setup.step, target);
-    if (abortFlag || cancelFlag || t >= setup.end) break;
-    found.push_back(t);
-  }
-  fastModeFlag = false;
-  ClearSearchState();
-  return found;
+  return PassEvents(setup, target, true, false);
 }
 
 // The searches of `cases` over a century, each over its radix points or beside its second
