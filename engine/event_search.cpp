@@ -338,7 +338,8 @@ double ValueStep(int body) { return body == 1 ? kMoonValueStep : body == 0 ? 0 :
 // periodic terms, the nutation's largest terms, the fast longitudes' instant) from the full
 // theory's, the Sun..Neptune, inside the fast mode's years: twice the largest measured every 3.7
 // days of them (18", 28", 58", 115", 97", 158", 130" and 42"), in degrees.
-constexpr double kFastModeDifference[10] = {0, 0, 0.0102, 0.0154, 0.0323, 0.0642, 0.0537, 0.0878, 0.0723, 0.0235};
+constexpr double kFastModeDifference[10] = {0,      0,      0.0102, 0.0154, 0.0323,
+                                            0.0642, 0.0537, 0.0878, 0.0723, 0.0235};
 
 }  // namespace
 
@@ -362,7 +363,9 @@ RootFinderBounds TransitQuantityBounds(int component, int body1, int body2, doub
   return b;
 }
 
-double FastModeDifference(int body) { return body >= 2 && body <= 9 ? kFastModeDifference[body] : -1; }
+double FastModeDifference(int body) {
+  return body >= 2 && body <= 9 ? kFastModeDifference[body] : -1;
+}
 
 InstantProfile FastSignsProfile(int body, SeriesReuse reuse) {
   InstantProfile p;
@@ -427,9 +430,9 @@ struct SearchRun {
   InstantProfile screenGrid;
 
   bool Continues(double t, int b1, int b2, int c, double h, double x, bool signs) const {
-    return finder && t == returned && b1 == body1 && b2 == body2 && c == component && h == step && x == target &&
-           signs == fastSigns &&
-           searchEndDay == end && searchKind == kind && menuCommand == command;
+    return finder && t == returned && b1 == body1 && b2 == body2 && c == component && h == step &&
+           x == target && signs == fastSigns && searchEndDay == end && searchKind == kind &&
+           menuCommand == command;
   }
 };
 SearchRun run;
@@ -738,7 +741,8 @@ bool PolishWithFullTheory(const ProfiledFunction& F, InstantProfile profile, dou
 
 }  // namespace
 
-double FindEventRoot(double t, int body1, int body2, int component, double h, double target, bool fastSigns) {
+double FindEventRoot(double t, int body1, int body2, int component, double h, double target,
+                     bool fastSigns) {
   // The same bodies at many instants, mostly far apart: every instant of the search reuses the
   // series where enough of them come back to a segment to pay for its fit.
   constexpr SeriesReuse reuse = SeriesReuse::kScattered;
@@ -785,24 +789,28 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     // The fast mode's signs (fastSigns): the proofs over grid points take the fast mode's
     // difference as an error of the values, and the brackets are refined by the full theory.
     run.screen = 0;
-    if (fastSigns && transit && !fastModeFlag && !helioSearchFlag && !starSearchFlag && !topocentricFlag &&
-        !transitToTransitFlag && component == 1 && searchKind != kTransitDeclination &&
-        searchKind != kTransitRightAscension && searchKind != kTransitHelio && harmonicFactor != 0 &&
-        (timeKind < kApparentSolarTime || timeKind > kSunsetTime) && FastModeDifference(body1) > 0 &&
-        bounds.acceleration >= 0 && InFastModeWindow(t) && InFastModeWindow(searchEndDay))
+    if (fastSigns && transit && !fastModeFlag && !helioSearchFlag && !starSearchFlag &&
+        !topocentricFlag && !transitToTransitFlag && component == 1 &&
+        searchKind != kTransitDeclination && searchKind != kTransitRightAscension &&
+        searchKind != kTransitHelio && harmonicFactor != 0 &&
+        (timeKind < kApparentSolarTime || timeKind > kSunsetTime) &&
+        FastModeDifference(body1) > 0 && bounds.acceleration >= 0 && InFastModeWindow(t) &&
+        InFastModeWindow(searchEndDay))
       run.screen = FastModeDifference(body1) * std::fabs(harmonicFactor);
     EventRootFinder::Function grid = F;
     RootFinderBounds gridBounds = bounds;
     if (run.screen > 0) {
       grid = [body1, body2, component, target](double x, double& rate) {
-        const double v = EvaluateEventFunction(x, body1, body2, component, target, &rate, run.screenGrid);
+        const double v =
+            EvaluateEventFunction(x, body1, body2, component, target, &rate, run.screenGrid);
         const double size = std::fabs(v);
         if (size > run.screen && (run.jump == 0 || run.jump - size > run.screen)) return v;
         return EvaluateEventFunction(x, body1, body2, component, target, &rate, run.grid);
       };
       gridBounds.valueError += run.screen;
     }
-    run.finder = std::make_unique<EventRootFinder>(grid, h, searchEndDay, gridBounds, StopRequested);
+    run.finder =
+        std::make_unique<EventRootFinder>(grid, h, searchEndDay, gridBounds, StopRequested);
     if (run.screen > 0) run.finder->SetRefinementFunction(F, bounds);
   }
   double from = resume ? run.finderRoot : t;
@@ -920,7 +928,8 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
       polishProfile.sunPlace = sunPlace;
       // A root of the short lunar series lies within its error of the full theory's, a few
       // ten-thousandths of a day: the expansions to the second power reach that far. The fast
-      // mode's lie within its 1" of them, mostly a few thousandths of a day at the planets' rates:
+      // mode's lie within its difference of them (FastModeDifference, tens of arcseconds), mostly
+      // a few thousandths of a day at the planets' rates:
       // the third power's reach (Mercury's 0.005 day, the Sun's 0.017, Mars's 0.03).
       const int jetOrder = run.shortMoon ? 2 : 3;
       const bool polished = PolishWithFullTheory(full, polishProfile, root, bracket, h, jump, bounds,

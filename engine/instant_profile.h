@@ -48,7 +48,8 @@ struct InstantProfile {
   // other bodies take.
   bool sunPlace = true;
   // The Sun and Mercury..Neptune by the fast mode's mean elements and periodic terms, as under
-  // fastModeFlag, for this pass alone: within 1" of the full theory inside the fast mode's years
+  // fastModeFlag, for this pass alone: their geocentric longitudes within FastModeDifference
+  // (twice the 18" to 158" measured) of the full theory's inside the fast mode's years
   // (InFastModeWindow) only.
   bool fastTheory = false;
   // The Moon by the rows of its series of 0.3" or more in longitude, 10" in latitude and 30 km in

@@ -337,8 +337,8 @@ EventRootFinder::Result EventRootFinder::Bracketed(const Sample& a, const Sample
       return refining(x, rate);
     };
     const RootFinderBounds& refineBounds = refineFunction_ ? refineBounds_ : bounds_;
-    const double refined =
-        RefineRoot(tracked, low, high, lo.f, hi.f, lo.rate, hi.rate, bounds_.jump, stop_, refineBounds);
+    const double refined = RefineRoot(tracked, low, high, lo.f, hi.f, lo.rate, hi.rate,
+                                      bounds_.jump, stop_, refineBounds);
     if (stopped()) {
       root = last_;
       return kStopped;

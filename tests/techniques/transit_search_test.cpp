@@ -511,7 +511,8 @@ TEST_F(TransitSearch, HitLineShowsTheBodysOwnLongitude) {
 
 // The command's loop over FindEventRoot for `setup` over `target`: with the fast planetary mode
 // on at every call, or off, the grid then on the fast mode's signs or not.
-std::vector<double> PassEvents(const TransitSetup& setup, double target, bool fastMode, bool fastSigns) {
+std::vector<double> PassEvents(const TransitSetup& setup, double target, bool fastMode,
+                               bool fastSigns) {
   SetTransitSearchState(setup);
   const int B = setup.transitToTransit ? setup.other : 0;
   std::vector<double> found;
@@ -519,7 +520,8 @@ std::vector<double> PassEvents(const TransitSetup& setup, double target, bool fa
   abortFlag = false;
   for (double t = setup.start;;) {
     fastModeFlag = fastMode;
-    t = FindEventRoot(t, setup.transiting, B, TransitComponent(setup.kind), setup.step, target, fastSigns);
+    t = FindEventRoot(t, setup.transiting, B, TransitComponent(setup.kind), setup.step, target,
+                      fastSigns);
     if (abortFlag || cancelFlag || t >= setup.end) break;
     found.push_back(t);
   }
@@ -572,17 +574,20 @@ void ExpectTheSameEvents(const TransitSetup& setup, double target, const std::ve
     SetTransitSearchState(setup);
     abortFlag = false;
     const double d = 0.01;
-    const double before = EvaluateEventFunction(full[k] - d, setup.transiting, B, component, target);
+    const double before =
+        EvaluateEventFunction(full[k] - d, setup.transiting, B, component, target);
     const double after = EvaluateEventFunction(full[k] + d, setup.transiting, B, component, target);
     ClearSearchState();
     const double rate = std::fabs(WrapEventAngle(after - before)) / (2 * d);
     ASSERT_GT(rate, 0);
-    EXPECT_NEAR(found[k], full[k], 3e-10 + 2 * 2 * 4e-11 / rate) << "event " << k << ", rate " << rate;
+    EXPECT_NEAR(found[k], full[k], 3e-10 + 2 * 2 * 4e-11 / rate)
+        << "event " << k << ", rate " << rate;
   }
 }
 
 void ExpectTheFullTheorysEvents(const std::vector<FastModeCase>& cases,
-                                std::vector<double> (*events)(const TransitSetup&, double) = FastModeEvents) {
+                                std::vector<double> (*events)(const TransitSetup&,
+                                                              double) = FastModeEvents) {
   const double start = DayOf(1950, 1, 1), end = DayOf(2050, 1, 1);
   for (const FastModeCase& c : cases) {
     for (int other : c.others) {
@@ -676,12 +681,14 @@ TEST_F(TransitSearch, FullPrecisionTakesTheFullTheoryWhereTheFastModesSignDiffer
       at = start + k * h;
       double r;
       full = EvaluateEventFunction(at, body, 0, 1, 0, &r);
-      difference = WrapEventAngle(EvaluateEventFunction(at, body, 0, 1, 0, &r, FastSignsProfile(body)) - full);
+      difference = WrapEventAngle(
+          EvaluateEventFunction(at, body, 0, 1, 0, &r, FastSignsProfile(body)) - full);
     }
     ClearSearchState();
     ASSERT_GT(std::fabs(difference), 5.0 / 3600) << body;
     for (double offset : {0.0, 180.0}) {
-      SCOPED_TRACE(testing::Message() << "body " << body << ", " << offset << " from the grid point's longitude");
+      SCOPED_TRACE(testing::Message()
+                   << "body " << body << ", " << offset << " from the grid point's longitude");
       setup.userLongitude = Norm360(full + 0.5 * difference - offset);
       SetTransitSearchState(setup);
       const std::vector<double> events = FastSignsEvents(setup, setup.userLongitude);
