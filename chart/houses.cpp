@@ -442,49 +442,71 @@ double CircleOfPositionLongitude(double ramcOfCircle, double t, double h) {
 
 namespace {
 
-// The ascensional difference asin(x), x = tan(latitude) tan(declination), of the ecliptic point
-// at longitude a as SemiArcs takes it, bit for bit, with its circumpolarFlag; false, nothing set,
-// unless |x| < limit. Off the circumpolar case the semi-arcs need the point's hour angle only for
-// the side of the horizon it lies on, which the callers know.
-bool AscensionalDifference(double a, double limit, double& ad) {
-  const double d = EclipticDeclination(a, 1);
-  const double x = (chartSite(kSiteSinLatitude) / chartSite(kSiteCosLatitude)) * std::tan(d * kDeg);
+// The sine x = tan(latitude) tan(declination) of the ascensional difference of the ecliptic
+// point at longitude a, the declination's tangent from its sine, with SemiArcs' circumpolarFlag;
+// false, nothing set, unless |x| < limit. Off the circumpolar case the semi-arcs need the point's
+// hour angle only for the side of the horizon it lies on, which the callers know.
+bool AscensionalSine(double a, double limit, double& x) {
+  const double d = std::sin(a * kDeg) * obliquityTable(1, 1);
+  x = chartSite(kSiteSinLatitude) / chartSite(kSiteCosLatitude) * d / std::sqrt((1 - d) * (1 + d));
   if (!(std::fabs(x) < limit)) return false;
   circumpolarFlag = false;
-  ad = std::asin(x) / kDeg;
   return true;
-}
-
-// The current semi-arc of the Midheaven, as SemiArcs gives it. At the hour angle 0 of a
-// Midheaven of this RAMC its height is cos(latitude) cos(declination) (1 + x): above the horizon
-// where x is not near -1.
-double MidheavenSemiArc() {
-  double ad;
-  if (positionTable(kMidheavenBody, kApparentLongitude) == cuspTable(kMidheavenSlot) &&
-      ArcDistance(ramc, positionTable(kMidheavenBody, kRightAscension)) < 1e-6 &&
-      AscensionalDifference(cuspTable(kMidheavenSlot), 1 - 1e-6, ad))
-    return 90.0 + ad;
-  double arcFromHorizon, semiArc, diurnalSemiArc, hourAngle;
-  bool below;
-  SemiArcs(cuspTable(kMidheavenSlot), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
-  return semiArc;
 }
 
 // The diurnal semi-arc of the Ascendant, as SemiArcs gives it: off the circumpolar case it does
 // not depend on the side of the horizon.
 double AscendantDiurnalSemiArc() {
-  double ad;
-  if (AscensionalDifference(cuspTable(kAscendantSlot), 1, ad)) return 90.0 + ad;
+  double x;
+  if (AscensionalSine(cuspTable(kAscendantSlot), 1, x)) return 90.0 + std::asin(x) / kDeg;
   double arcFromHorizon, semiArc, diurnalSemiArc, hourAngle;
   bool below;
   SemiArcs(cuspTable(kAscendantSlot), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
   return diurnalSemiArc;
 }
 
+// Koch's points where the Midheaven's semi-arc is 90 + ad with sin(ad) = x: their RAMCs are
+// RAMC - semi-arc + m (semi-arc / 6) for m = 1..5 and 7..11, whose sines and cosines come from
+// those of RAMC, of the semi-arc (cos(ad) and -x) and of one sixth of it, turned on step by step.
+void KochCuspsFromSine(double x) {
+  const double sixth = (90.0 + std::asin(x) / kDeg) / 6 * kDeg;
+  const double sinA = std::sqrt((1 - x) * (1 + x)), cosA = -x;
+  double sinR, cosR;
+  RamcSineCosine(sinR, cosR);
+  double sn = sinR * cosA - cosR * sinA, cs = cosR * cosA + sinR * sinA;
+  const double sinStep = std::sin(sixth), cosStep = std::cos(sixth);
+  static constexpr int kSlots[12] = {0, 17, 2, 18, 3, 19, 0, 20, 5, 21, 6, 22};
+  int slot[10], n = 0;
+  double sine[10], cosine[10], poles[10], longitude[10];
+  for (int m = 1; m <= 11; ++m) {
+    const double next = sn * cosStep + cs * sinStep;
+    cs = cs * cosStep - sn * sinStep;
+    sn = next;
+    if (m == 6) continue;
+    slot[n] = kSlots[m];
+    sine[n] = sn;
+    cosine[n] = cs;
+    poles[n++] = tanLatitude;
+  }
+  AscendantsOfSinesCosines(sine, cosine, poles, n, longitude);
+  for (int j = 0; j < n; ++j) cuspTable(slot[j]) = longitude[j];
+}
+
 }  // namespace
 
 void KochCusps() {
-  const double semiArc = MidheavenSemiArc();
+  // The Midheaven's semi-arc as SemiArcs gives it. At the hour angle 0 of a Midheaven of this RAMC
+  // its height is cos(latitude) cos(declination) (1 + x): above the horizon where x is not near -1.
+  double x;
+  if (positionTable(kMidheavenBody, kApparentLongitude) == cuspTable(kMidheavenSlot) &&
+      ArcDistance(ramc, positionTable(kMidheavenBody, kRightAscension)) < 1e-6 &&
+      AscensionalSine(cuspTable(kMidheavenSlot), 1 - 1e-6, x)) {
+    KochCuspsFromSine(x);
+    return;
+  }
+  double arcFromHorizon, semiArc, diurnalSemiArc, hourAngle;
+  bool below;
+  SemiArcs(cuspTable(kMidheavenSlot), 0, arcFromHorizon, semiArc, diurnalSemiArc, hourAngle, below);
   const double s = semiArc / 3;
   int slot[10], n = 0;
   double ramcs[10], poles[10], longitude[10];
