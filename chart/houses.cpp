@@ -561,13 +561,19 @@ void TopocentricCusps() {
 
 namespace {
 
-// CircleLongitude of n points (n at most 12) whose angles h have the sines sinH and cosines cosH:
-// the sine and cosine of u by the sums of the angles from those of the circle's RAMC, then the
-// arctangents eight at a time.
-void CircleLongitudes(double ramcOfCircle, double t, const double h[], const double sinH[],
+// CircleLongitude of n points (n at most 12) whose angles h have the sines sinH and cosines cosH,
+// on circles about RAMC or, halfTurn, half a turn from it: the sine and cosine of u by the sums of
+// the angles from those of RAMC, then the arctangents eight at a time.
+void CircleLongitudes(bool halfTurn, double t, const double h[], const double sinH[],
                       const double cosH[], int n, double out[]) {
   const double se = chartConstants(kSinObliquity), ce = chartConstants(kCosObliquity);
-  const double r = ramcOfCircle * kDeg, sinR = std::sin(r), cosR = std::cos(r);
+  const double r = (halfTurn ? ramc + 180 : ramc) * kDeg;
+  double sinR, cosR;
+  RamcSineCosine(sinR, cosR);
+  if (halfTurn) {
+    sinR = -sinR;
+    cosR = -cosR;
+  }
   double u[12], q[16] = {}, lambda[16];
   for (int i = 0; i < n; ++i) {
     double sinV, cosV;
@@ -594,10 +600,11 @@ void CircleLongitudes(double ramcOfCircle, double t, const double h[], const dou
 }
 
 // Campanus, Regiomontanus and Horizontal: the house circle at angle(k) from the meridian for the
-// cusp at k degrees (slots 1 and 4 left alone) and at k + 15 for the mid-house point; angles
-// gives the angles (radians), their sines and their cosines for n values of k.
+// cusp at k degrees (slots 1 and 4 left alone) and at k + 15 for the mid-house point, about RAMC
+// or, halfTurn, half a turn from it; angles gives the angles (radians), their sines and their
+// cosines for n values of k.
 template <typename Angles>
-void CircleCusps(double ramcOfCircle, double pole, Angles angles) {
+void CircleCusps(bool halfTurn, double pole, Angles angles) {
   int slot[12], k[12], n = 0;
   for (int c = 0; c <= 150; c += 30) {
     const int i = c / 30;
@@ -610,7 +617,7 @@ void CircleCusps(double ramcOfCircle, double pole, Angles angles) {
   }
   double h[12], sinH[12], cosH[12], longitude[12];
   angles(k, n, h, sinH, cosH);
-  CircleLongitudes(ramcOfCircle, pole, h, sinH, cosH, n, longitude);
+  CircleLongitudes(halfTurn, pole, h, sinH, cosH, n, longitude);
   for (int j = 0; j < n; ++j) cuspTable(slot[j]) = longitude[j];
 }
 
@@ -633,14 +640,14 @@ void ProjectedAngles(double c, const int k[], int n, double h[], double sinH[], 
 
 void CampanusCusps() {
   const double cosPhi = chartSite(kSiteCosLatitude);
-  CircleCusps(ramc, tanLatitude,
+  CircleCusps(false, tanLatitude,
               [cosPhi](const int k[], int n, double h[], double sinH[], double cosH[]) {
                 ProjectedAngles(cosPhi, k, n, h, sinH, cosH);
               });
 }
 
 void RegiomontanusCusps() {
-  CircleCusps(ramc, tanLatitude,
+  CircleCusps(false, tanLatitude,
               [](const int k[], int n, double h[], double sinH[], double cosH[]) {
                 for (int j = 0; j < n; ++j) {
                   h[j] = k[j] * kDeg;
@@ -656,7 +663,7 @@ void HorizontalCusps() {
   // The sine that goes with tanLatitude: on the equator both carry the addend 1e-13, and their
   // ratio, not their size, fixes the circles there.
   const double sinPhi = tanLatitude * chartSite(kSiteCosLatitude);
-  CircleCusps(ramc + 180, 1 / tanLatitude,
+  CircleCusps(true, 1 / tanLatitude,
               [sinPhi](const int k[], int n, double h[], double sinH[], double cosH[]) {
                 ProjectedAngles(sinPhi, k, n, h, sinH, cosH);
               });
