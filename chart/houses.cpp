@@ -839,15 +839,19 @@ void FormatCusps(std::int32_t decimals) {
   // Doubtful cusps of a polar Placidus chart: the scan of this computation found no crossing
   // or more than one.
   const bool marking = houseMenuCommand == kPlacidusCommand && polarLatitudeFlag && placidusScanCounted;
+  // The texts are made in place: they keep their storage from chart to chart.
+  std::string longText;
   for (int i = 1; i <= 12; ++i) {
     const int h = HouseOfSlot(i);
     for (const auto& [slot, index] : {std::pair{i, h}, std::pair{16 + i, 16 + h}}) {
-      std::string longText, compact, dms;
+      std::string& compact = cuspTexts(index);
+      std::string& dms = cuspDmsTexts(index);
       FormatZodiac(decimals, cuspTable(slot) - offset, 0, signNumber, longText, compact);
       FormatZodiacDMS(cuspTable(slot) - offset, dms);
-      const std::string mark = marking && cuspSolutionCount(slot) != 1 ? "*" : "";
-      cuspDmsTexts(index) = mark + dms;
-      cuspTexts(index) = mark + compact;
+      if (marking && cuspSolutionCount(slot) != 1) {
+        compact.insert(0, 1, '*');
+        dms.insert(0, 1, '*');
+      }
     }
   }
 }

@@ -131,22 +131,77 @@ void FormatLatitude(double x, int column, std::string& text) { FormatPlace(x, 5,
 
 void FormatLongitude(double x, int column, std::string& text) { FormatPlace(x, 6, "e", "w", column, text); }
 
+namespace {
+
+// Fixed(Sign(x) (D + M / 100 + S / 10000), 8, 4) for the whole numbers of SplitSexagesimal, in
+// its parts: the sign and degrees right-aligned in three characters, then MMSS. Below 1e9
+// degrees the decimal text of that sum is D.MMSS exactly, so the parts are written from the
+// integers; the sign goes where the sum is not zero.
+void SexagesimalParts(double x, double D, double M, double S, std::string& whole, char digits[4]) {
+  if (!(D < 1e9)) {
+    const FixedParts t = SplitFixed(Fixed(Sign(x) * (D + M / 100.0 + S / 10000.0), 8, 4));
+    whole = t.whole;
+    std::memcpy(digits, t.fraction.data(), 4);
+    return;
+  }
+  char buffer[12];
+  char* start = buffer + sizeof buffer;
+  unsigned degrees = static_cast<unsigned>(D);
+  do {
+    *--start = static_cast<char>('0' + degrees % 10);
+    degrees /= 10;
+  } while (degrees != 0);
+  if (x < 0 && D + M + S > 0) *--start = '-';
+  const std::size_t length = static_cast<std::size_t>(buffer + sizeof buffer - start);
+  whole.assign(length < 3 ? 3 - length : 0, ' ');
+  whole.append(start, length);
+  const int minutes = static_cast<int>(M), seconds = static_cast<int>(S);
+  digits[0] = static_cast<char>('0' + minutes / 10);
+  digits[1] = static_cast<char>('0' + minutes % 10);
+  digits[2] = static_cast<char>('0' + seconds / 10);
+  digits[3] = static_cast<char>('0' + seconds % 10);
+}
+
+// AtLeast(whole, width) appended to text.
+void AppendAtLeast(std::string& text, const std::string& whole, std::size_t width) {
+  std::size_t start = 0;
+  while (start < whole.size() && whole.size() - start > width && whole[start] == ' ') ++start;
+  text.append(whole, start);
+}
+
+}  // namespace
+
 void FormatSexagesimal(int mode, int style, double x, int column, std::string& text) {
   double D, M, S;
   SplitSexagesimal(x, 1.0, D, M, S);
-  const FixedParts t = SplitFixed(Fixed(Sign(x) * (D + M / 100.0 + S / 10000.0), 8, 4));
-  const std::string minutes = t.fraction.substr(0, 2), seconds = t.fraction.substr(2, 2);
-  std::string s;
+  std::string whole;
+  char digits[4];
+  SexagesimalParts(x, D, M, S, whole, digits);
+  // Written in place: the text keeps its storage.
+  text.clear();
   if (style == 0) {
-    s = AtLeast(t.whole, 3) + ":" + minutes + ":" + seconds;
-    if (mode == 24) s = AtLeast(s, 8);
+    AppendAtLeast(text, whole, 3);
+    text.push_back(':');
+    text.append(digits, 2);
+    text.push_back(':');
+    text.append(digits + 2, 2);
+    if (mode == 24) text = AtLeast(text, 8);
   } else if (mode == 360) {
-    s = AtLeast(t.whole, 3) + degreeSign + minutes + "'" + seconds + "\"";
+    AppendAtLeast(text, whole, 3);
+    text.append(degreeSign);
+    text.append(digits, 2);
+    text.push_back('\'');
+    text.append(digits + 2, 2);
+    text.push_back('"');
   } else {
-    s = AtLeast(t.whole, 2) + "h" + minutes + "m" + seconds + "s";
-    if (style == -1) s = Trim(s);
+    AppendAtLeast(text, whole, 2);
+    text.push_back('h');
+    text.append(digits, 2);
+    text.push_back('m');
+    text.append(digits + 2, 2);
+    text.push_back('s');
+    if (style == -1) text = Trim(text);
   }
-  text = s;
   PrintIfColumn(text, column);
 }
 
@@ -238,9 +293,9 @@ void FormatZodiacDMS(double longitude, std::string& text) {
     if (s > 12) s = 1;
   }
   signNumber = s;
-  std::string t;
-  FormatSexagesimal(360, 1, d, 0, t);
-  text = t + " " + signAbbrevs(signNumber);
+  FormatSexagesimal(360, 1, d, 0, text);
+  text.push_back(' ');
+  text.append(signAbbrevs(signNumber));
 }
 
 void CompactZodiac() {

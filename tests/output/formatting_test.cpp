@@ -162,6 +162,70 @@ TEST_F(Formatting, Sexagesimal) {
   EXPECT_EQ(t, " 15" + deg + "30'00\"0");
 }
 
+// FormatSexagesimal's text from Fixed's decimal text of D.MMSS, put together from its parts.
+std::string SexagesimalByDecimalText(int mode, int style, double x) {
+  const double a = std::fabs(x);
+  double D = std::trunc(a), M = std::trunc((a - D) * 60.0),
+         S = std::round(((a - D) * 60.0 - M) * 60.0);
+  if (S >= 60.0) {
+    S = 0;
+    M += 1;
+  }
+  if (M >= 60.0) {
+    M = 0;
+    D += 1;
+  }
+  const std::string t = Fixed(Sign(x) * (D + M / 100.0 + S / 10000.0), 8, 4);
+  const std::size_t point = t.find('.');
+  const std::string whole = t.substr(0, point);
+  const std::string fraction = (point == std::string::npos ? "" : t.substr(point + 1)) + "00000000";
+  const auto atLeast = [](std::string s, std::size_t width) {
+    while (s.size() > width && s[0] == ' ') s.erase(0, 1);
+    return s;
+  };
+  const std::string mm = fraction.substr(0, 2), ss = fraction.substr(2, 2);
+  if (style == 0) {
+    const std::string s = atLeast(whole, 3) + ":" + mm + ":" + ss;
+    return mode == 24 ? atLeast(s, 8) : s;
+  }
+  if (mode == 360) return atLeast(whole, 3) + degreeSign + mm + "'" + ss + "\"";
+  const std::string s = atLeast(whole, 2) + "h" + mm + "m" + ss + "s";
+  return style == -1 ? Trim(s) : s;
+}
+
+// The sexagesimal texts are written from the whole degrees, minutes and seconds: they are those
+// of the decimal text at every second and half second, just beside them, for either sign, and
+// for values of every size up to where the decimal text takes over.
+TEST_F(Formatting, SexagesimalTextsAsTheDecimalText) {
+  std::vector<double> values;
+  for (int second = 0; second <= 400 * 3600; second += second < 7200 ? 1 : 331)
+    for (double edge : {0.0, 0.5})
+      for (double eps : {0.0, 1e-9, -1e-9}) {
+        const double x = (second + edge) / 3600.0 + eps;
+        values.push_back(x);
+        values.push_back(-x);
+      }
+  std::uint64_t state = 88172645463325252ULL;
+  for (int k = 0; k < 20000; ++k) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+    values.push_back((unit - 0.5) * std::pow(10.0, k % 12));
+  }
+  for (double x :
+       {-0.0, -1e-300, 1e9 - 1.0 / 7200, 1e9, -1e9 - 0.5, 1e15, std::nan(""), HUGE_VAL, -HUGE_VAL})
+    values.push_back(x);
+  const int forms[][2] = {{360, 0}, {360, 1}, {24, 0}, {24, 1}, {24, -1}};
+  std::string t;
+  for (const auto& form : forms)
+    for (double x : values) {
+      FormatSexagesimal(form[0], form[1], x, 0, t);
+      ASSERT_EQ(t, SexagesimalByDecimalText(form[0], form[1], x))
+          << form[0] << " " << form[1] << " " << x;
+    }
+}
+
 // Negative values of one, two and three digits keep every character of the sign and the digits.
 TEST_F(Formatting, NegativeValuesOfEveryWidth) {
   const std::string deg = degreeSign;
