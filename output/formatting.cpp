@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "common/basic.h"
 #include "engine/angles.h"
@@ -27,23 +28,6 @@ void PrintIfColumn(const std::string& text, int column) {
   if (column != 0) PrintAt(text, column);
 }
 
-// Degrees, minutes and whole seconds of |x| with their carries.
-void SplitSexagesimal(double x, double secondsScale, double& D, double& M, double& S) {
-  double a = std::fabs(x);
-  D = std::trunc(a);
-  M = std::trunc((a - D) * 60.0);
-  S = ((a - D) * 60.0 - M) * 60.0;
-  S = std::round(S * secondsScale) / secondsScale;
-  if (S >= 60.0) {
-    S = 0;
-    M += 1;
-  }
-  if (M >= 60.0) {
-    M = 0;
-    D += 1;
-  }
-}
-
 // A number written by Fixed: its part before the point (blanks and sign included) and its
 // decimals.
 struct FixedParts {
@@ -57,12 +41,16 @@ FixedParts SplitFixed(const std::string& t) {
   return {t.substr(0, point), t.substr(point + 1) + std::string(8, '0')};
 }
 
-// The last `width` characters of a right-aligned text, or more where the text needs them: only
-// blanks are dropped, never a digit or the sign.
-std::string AtLeast(const std::string& s, std::size_t width) {
+// Where the last `width` characters of a right-aligned text begin, or more where the text needs
+// them: only blanks are dropped, never a digit or the sign.
+std::size_t AtLeastStart(const std::string& s, std::size_t width) {
   std::size_t start = 0;
   while (start < s.size() && s.size() - start > width && s[start] == ' ') ++start;
-  return s.substr(start);
+  return start;
+}
+
+std::string AtLeast(const std::string& s, std::size_t width) {
+  return s.substr(AtLeastStart(s, width));
 }
 
 // Whole degrees and minutes of d (0 <= d < 30), the minutes rounded as DegToDM rounds them, by
@@ -87,6 +75,22 @@ bool WholeDegreesMinutes(double d, int& degrees, int& minutes) {
 }
 
 }  // namespace
+
+void SplitSexagesimal(double x, double secondsScale, double& D, double& M, double& S) {
+  double a = std::fabs(x);
+  D = std::trunc(a);
+  M = std::trunc((a - D) * 60.0);
+  S = ((a - D) * 60.0 - M) * 60.0;
+  S = std::round(S * secondsScale) / secondsScale;
+  if (S >= 60.0) {
+    S = 0;
+    M += 1;
+  }
+  if (M >= 60.0) {
+    M = 0;
+    D += 1;
+  }
+}
 
 void DegToDM(double& x, int decimals) {
   double a = std::fabs(x);
@@ -162,13 +166,6 @@ void SexagesimalParts(double x, double D, double M, double S, std::string& whole
   digits[3] = static_cast<char>('0' + seconds % 10);
 }
 
-// AtLeast(whole, width) appended to text.
-void AppendAtLeast(std::string& text, const std::string& whole, std::size_t width) {
-  std::size_t start = 0;
-  while (start < whole.size() && whole.size() - start > width && whole[start] == ' ') ++start;
-  text.append(whole, start);
-}
-
 }  // namespace
 
 void FormatSexagesimal(int mode, int style, double x, int column, std::string& text) {
@@ -177,30 +174,19 @@ void FormatSexagesimal(int mode, int style, double x, int column, std::string& t
   std::string whole;
   char digits[4];
   SexagesimalParts(x, D, M, S, whole, digits);
-  // Written in place: the text keeps its storage.
-  text.clear();
-  if (style == 0) {
-    AppendAtLeast(text, whole, 3);
-    text.push_back(':');
-    text.append(digits, 2);
-    text.push_back(':');
-    text.append(digits + 2, 2);
+  // Written in place: the text keeps its storage. The separators after the degrees (or hours),
+  // the minutes and the seconds are those of the style and the unit.
+  const bool colons = style == 0, degrees = mode == 360;
+  text.assign(whole, AtLeastStart(whole, colons || degrees ? 3 : 2));
+  text.append(colons ? ":" : degrees ? std::string_view(degreeSign) : "h");
+  text.append(digits, 2);
+  text.append(colons ? ":" : degrees ? "'" : "m");
+  text.append(digits + 2, 2);
+  if (colons) {
     if (mode == 24) text = AtLeast(text, 8);
-  } else if (mode == 360) {
-    AppendAtLeast(text, whole, 3);
-    text.append(degreeSign);
-    text.append(digits, 2);
-    text.push_back('\'');
-    text.append(digits + 2, 2);
-    text.push_back('"');
   } else {
-    AppendAtLeast(text, whole, 2);
-    text.push_back('h');
-    text.append(digits, 2);
-    text.push_back('m');
-    text.append(digits + 2, 2);
-    text.push_back('s');
-    if (style == -1) text = Trim(text);
+    text.append(degrees ? "\"" : "s");
+    if (!degrees && style == -1) text = Trim(text);
   }
   PrintIfColumn(text, column);
 }

@@ -22,6 +22,9 @@ void DegToDM(double& x, int decimals);
 void FormatAngleDM(int mode, double x, int decimals, int column, std::string& text);
 void FormatLatitude(double x, int column, std::string& text);
 void FormatLongitude(double x, int column, std::string& text);
+// The degrees D, minutes M and seconds S of |x|, S rounded to 1 / secondsScale, with their
+// carries.
+void SplitSexagesimal(double x, double secondsScale, double& D, double& M, double& S);
 // Degrees (or hours), minutes and whole seconds.
 void FormatSexagesimal(int mode, int style, double x, int column, std::string& text);
 // The same with tenths of a second, the whole degrees (or hours) reduced modulo `modulus` (360 or

@@ -164,17 +164,8 @@ TEST_F(Formatting, Sexagesimal) {
 
 // FormatSexagesimal's text from Fixed's decimal text of D.MMSS, put together from its parts.
 std::string SexagesimalByDecimalText(int mode, int style, double x) {
-  const double a = std::fabs(x);
-  double D = std::trunc(a), M = std::trunc((a - D) * 60.0),
-         S = std::round(((a - D) * 60.0 - M) * 60.0);
-  if (S >= 60.0) {
-    S = 0;
-    M += 1;
-  }
-  if (M >= 60.0) {
-    M = 0;
-    D += 1;
-  }
+  double D, M, S;
+  SplitSexagesimal(x, 1.0, D, M, S);
   const std::string t = Fixed(Sign(x) * (D + M / 100.0 + S / 10000.0), 8, 4);
   const std::size_t point = t.find('.');
   const std::string whole = t.substr(0, point);
