@@ -75,8 +75,11 @@ struct NutationColumns {
 NutationColumns allNutation, shortNutation;
 
 // Nutation in longitude and obliquity (degrees) at T from the arguments l, l', F, D and the mean
-// node (degrees), by the terms of the table (`all` false: the largest only).
-void NutationSums(double T, const double args[5], double& dpsiOut, double& depsOut, bool all = true) {
+// node (degrees), by the terms of the table (`all` false: the largest only). With `argRates` (the
+// arguments' rates, degrees per century) also the sums' rates (degrees per century) into `rates`
+// and a bound of their second derivatives (degrees per century squared) into `curvature`.
+void NutationSums(double T, const double args[5], double& dpsiOut, double& depsOut, bool all = true,
+                  const double* argRates = nullptr, double* rates = nullptr, double* curvature = nullptr) {
   NutationColumns& c = all ? allNutation : shortNutation;
   c.Make(all);
   const int n = c.n;
@@ -92,9 +95,42 @@ void NutationSums(double T, const double args[5], double& dpsiOut, double& depsO
     dpsi += (c.amplitude[0][k] + c.amplitude[1][k] * T) * sine[k] + c.amplitude[2][k] * cosine[k];
     deps += (c.amplitude[3][k] + c.amplitude[4][k] * T) * cosine[k] + c.amplitude[5][k] * sine[k];
   }
-  dpsiOut = dpsi * 1e-7 / 3600.0;
-  depsOut = deps * 1e-7 / 3600.0;
+  constexpr double kUnit = 1e-7 / 3600.0;  // the amplitudes' 1e-7" in degrees
+  dpsiOut = dpsi * kUnit;
+  depsOut = deps * kUnit;
+  if (argRates == nullptr) return;
+  double rpsi = 0, reps = 0, bound = 0;
+  for (int k = 0; k < n; ++k) {
+    const double w = (c.multiplier[0][k] * argRates[0] + c.multiplier[1][k] * argRates[1] +
+                      c.multiplier[2][k] * argRates[2] + c.multiplier[3][k] * argRates[3] +
+                      c.multiplier[4][k] * argRates[4]) *
+                     kDeg;
+    const double psi = c.amplitude[0][k] + c.amplitude[1][k] * T, eps = c.amplitude[3][k] + c.amplitude[4][k] * T;
+    rpsi += c.amplitude[1][k] * sine[k] + w * (psi * cosine[k] - c.amplitude[2][k] * sine[k]);
+    reps += c.amplitude[4][k] * cosine[k] + w * (c.amplitude[5][k] * cosine[k] - eps * sine[k]);
+    // (A sin + B cos)'' with A linear in T and the rate w held: A' 2 w and (|A| + |B|) w^2 at most;
+    // the arguments' accelerations (below 0.1 degree per century squared) add less than 1e-9 of
+    // that, within the margin.
+    const double size = std::max(std::fabs(psi) + std::fabs(c.amplitude[2][k]), std::fabs(eps) + std::fabs(c.amplitude[5][k]));
+    const double slope = std::max(std::fabs(c.amplitude[1][k]), std::fabs(c.amplitude[4][k]));
+    bound += size * w * w + 2 * slope * std::fabs(w);
+  }
+  rates[0] = rpsi * kUnit;
+  rates[1] = reps * kUnit;
+  *curvature = 1.001 * bound * kUnit;
 }
+
+// The nutation summed last under a pass's expansions (LocalSeriesJets `owner`), with its rates: the
+// instants of a root's refinement near it take it carried by the rates, within kNutationCarryError
+// degree (3e-11, 1e-7") of the sums: the curvature bound times half the square of the step.
+constexpr double kNutationCarryError = 1e-7 / 3600.0;
+struct NutationJet {
+  std::uint64_t owner = 0;
+  std::uint32_t version = 0;
+  double T0 = 0, radius = -1;
+  double value[2] = {}, rate[2] = {};
+};
+NutationJet nutationJet;
 
 // Nutation at T with its own arguments, for the fits of its segments.
 void FullNutation(double T, double* values) {
@@ -105,7 +141,7 @@ void FullNutation(double T, double* values) {
 
 }  // namespace
 
-void ComputeNutation(const InstantProfile& profile) {
+void ComputeNutation(const InstantProfile& profile, std::uint64_t expansion) {
   if (siderealFlag) {
     chartConstants(kNutationInLongitude) = 0;
     chartConstants(kNutationInObliquity) = 0;
@@ -116,10 +152,34 @@ void ComputeNutation(const InstantProfile& profile) {
   // The short series is summed at once: cheaper than finding a segment, and its instants count
   // towards no segment's fit.
   const bool all = !profile.shortNutation;
+  const bool expanded = all && expansion != 0;
+  const NutationJet& jet = nutationJet;
+  if (expanded && jet.owner == expansion && jet.version == seriesTablesVersion &&
+      std::fabs(T - jet.T0) <= jet.radius) {
+    const double h = T - jet.T0;
+    chartConstants(kNutationInLongitude) = jet.value[0] + jet.rate[0] * h;
+    chartConstants(kNutationInObliquity) = jet.value[1] + jet.rate[1] * h;
+    return;
+  }
   if (!all || !TimeQuantityFromSegments(profile.reuse, kNutation, T, &FullNutation, 2, values)) {
     const double args[5] = {delaunayArguments(3), delaunayArguments(4), delaunayArguments(2),
                             delaunayArguments(1), chartConstants(kMeanNodeLongitude)};
-    NutationSums(T, args, values[0], values[1], all);
+    if (expanded) {
+      // The rates of l, l', F, D and the node, degrees per century.
+      const double dW1 = MeanRate(kMoonMean, T), dE = MeanRate(kBarycentreMean, T);
+      const double argRates[5] = {dW1 - MeanRate(kPerigeeMean, T), dE - MeanRate(kPerihelionMean, T),
+                                  dW1 - MeanRate(kNodeMean, T), dW1 - dE, NutationNodeRate(T)};
+      double curvature = 0;
+      NutationSums(T, args, values[0], values[1], true, argRates, nutationJet.rate, &curvature);
+      nutationJet.owner = expansion;
+      nutationJet.version = seriesTablesVersion;
+      nutationJet.T0 = T;
+      nutationJet.value[0] = values[0];
+      nutationJet.value[1] = values[1];
+      nutationJet.radius = curvature > 0 ? std::sqrt(2 * kNutationCarryError / curvature) : 0;
+    } else {
+      NutationSums(T, args, values[0], values[1], all);
+    }
   }
   chartConstants(kNutationInLongitude) = values[0];
   chartConstants(kNutationInObliquity) = values[1];

@@ -3,6 +3,8 @@
 // 37, 2003); the precession between epochs of Simon et al. (A&A 282, 663, 1994).
 #pragma once
 
+#include <cstdint>
+
 #include "engine/instant_profile.h"
 #include "engine/vectors.h"
 
@@ -14,7 +16,9 @@ using Matrix3 = Array2<double, 3, 3>;
 // segments where the profile reuses the series; with its shortNutation only the terms of 0.005" or more (18 of the 77), for the grid of a search whose
 // roots the full series polishes: the terms left out add up to 0.06" in longitude and 0.02" in
 // obliquity (ShortNutationError), far below the fast mode's own errors.
-void ComputeNutation(const InstantProfile& profile = kWholeInstant);
+// Under `expansion`, the id of the profile's jets (LocalSeriesJets::id, 0 for none), the instants
+// near the one summed first under them take its sums carried by their rates, within 1e-7".
+void ComputeNutation(const InstantProfile& profile = kWholeInstant, std::uint64_t expansion = 0);
 // The sums of the sizes of the terms the short series leaves out at T, in longitude and
 // obliquity (degrees).
 void ShortNutationError(double T, double& dpsi, double& deps);

@@ -431,7 +431,7 @@ void SumOfRows(const LunarColumns& m, const double* sine, const double* cosine,
     }
     CombineSlots(slot, slotRate, T, total[c], rate[c]);
     if (jet != nullptr && bound > 0)
-      radius = std::min({radius, std::pow(24 * kLunarJetError / bound, 0.25),
+      radius = std::min({radius, std::sqrt(std::sqrt(24 * kLunarJetError / bound)),
                          std::cbrt(3 * kLunarJetRateError / bound)});
   }
   if (jet == nullptr) return;

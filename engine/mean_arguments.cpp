@@ -6,11 +6,14 @@ namespace tavix {
 
 namespace {
 
-double MeanNodeLongitude(double T) {
-  return Norm360(Poly4(125.04453500273333, -1934.13633, 0.0020735, 2.139e-06, -1.65e-08, T));
-}
+// The mean longitude of the node that the nutation series take (degrees, Julian centuries).
+constexpr MeanPolynomial kNutationNode = {125.04453500273333, -1934.13633, 0.0020735, 2.139e-06, -1.65e-08};
+
+double MeanNodeLongitude(double T) { return Norm360(MeanValue(kNutationNode, T)); }
 
 }  // namespace
+
+double NutationNodeRate(double T) { return MeanRate(kNutationNode, T); }
 
 void NutationArguments(double T, double args[5]) {
   double W1, W2, W3, E, P;

@@ -20,6 +20,16 @@ namespace tavix {
 
 namespace {
 
+// The n-th root of x >= 0, by the square and cube roots for the powers the jets take.
+double RootOf(double x, int n) {
+  switch (n) {
+    case 2: return std::sqrt(x);
+    case 3: return std::cbrt(x);
+    case 4: return std::sqrt(std::sqrt(x));
+    default: return std::pow(x, 1.0 / n);
+  }
+}
+
 // The Taylor expansions of each body's series about the instant at which they were made, for the
 // pass that names a LocalSeriesJets: for coordinate c and power j (slots 2..) the coefficients of the sum in
 // the powers of (t - t0) up to `order`, and the radius within which the remainder of the position
@@ -172,16 +182,19 @@ void MakeJet(int theory, const Array1<double, N>& coefficients, const Array3<std
   const int bounds = jet.order - 2;
   // The rate's remainder is (order + 1) bound radius^order, in AU per time unit.
   const double rateError = kJetRateError * (theory == 0 ? 365250.0 : 365.25);
+  // The radius of the coordinate of the largest bound, the least of the three.
+  double largest = 0;
   for (int c = 1; c <= 3; ++c) {
     double bound = 0, power = 1;
     for (int j = 2; j <= lastSlot; ++j) {
       bound += f.remainder[bounds][c][j] * power;
       power *= scale;
     }
-    if (bound > 0)
-      radius = std::min({radius, std::pow(kJetError / bound, 1.0 / (jet.order + 1)),
-                         std::pow(rateError / ((jet.order + 1) * bound), 1.0 / jet.order)});
+    largest = std::max(largest, bound);
   }
+  if (largest > 0)
+    radius = std::min(RootOf(kJetError / largest, jet.order + 1),
+                      RootOf(rateError / ((jet.order + 1) * largest), jet.order));
   // Within a thousandth of the time unit, where the powers of t stay below `scale`.
   jet.radius = std::min(radius, 1e-3);
   jet.t0 = t;

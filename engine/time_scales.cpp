@@ -162,7 +162,7 @@ void SetUpInstant(const InstantProfile& profile) {
   } else {
     ComputeFundamentalArguments(T);
   }
-  ComputeNutation(profile);
+  ComputeNutation(profile, profile.jets != nullptr ? profile.jets->id() : 0);
   if (fastGrid) {
     BuildObliquities();
     for (Array2<double, 3, 3>* m :

@@ -53,11 +53,11 @@ std::string AtLeast(const std::string& s, std::size_t width) {
   return s.substr(AtLeastStart(s, width));
 }
 
-// Whole degrees and minutes of d (0 <= d < 30), the minutes rounded as DegToDM rounds them, by
-// integer arithmetic: FALSE, with nothing decided, where the minutes lie within 1e-9 of a half,
-// so that the decimal rounding of DegToDM decides there.
-bool WholeDegreesMinutes(double d, int& degrees, int& minutes) {
-  if (!(d >= 0 && d < 30)) return false;
+// Whole degrees and minutes of d (0 <= d < below, at most 1e9), the minutes rounded as DegToDM
+// rounds them, by integer arithmetic: FALSE, with nothing decided, where the minutes lie within
+// 1e-9 of a half, so that the decimal rounding of DegToDM decides there.
+bool WholeDegreesMinutes(double d, double below, int& degrees, int& minutes) {
+  if (!(d >= 0 && d < below)) return false;
   const double D = std::trunc(d);
   const double y = (d - D) * 60.0;
   const double whole = std::floor(y);
@@ -104,8 +104,36 @@ void DegToDM(double& x, int decimals) {
 }
 
 void FormatAngleDM(int mode, double x, int decimals, int column, std::string& text) {
-  DegToDM(x, decimals);
   const bool hours = mode == 24;
+  int degrees, minutes;
+  if (decimals == 0 && WholeDegreesMinutes(std::fabs(x), 1e9, degrees, minutes)) {
+    degrees %= 360;
+    if (!(x < 0 && degrees + minutes == 0)) {
+      // Fixed(D.MM, 7, 2) of DegToDM's D.MM, written from the integers: below 1e9 degrees the
+      // decimal text of D.MM reads those digits. The point becomes the unit's sign.
+      char buffer[20];
+      char* end = buffer + sizeof buffer;
+      char* start = end;
+      *--start = hours ? 'm' : '\'';
+      *--start = static_cast<char>('0' + minutes % 10);
+      *--start = static_cast<char>('0' + minutes / 10);
+      *--start = '.';
+      int d = degrees;
+      do {
+        *--start = static_cast<char>('0' + d % 10);
+        d /= 10;
+      } while (d != 0);
+      if (x < 0) *--start = '-';
+      const std::size_t length = static_cast<std::size_t>(end - start);
+      // The number's 7 characters before the unit's letter or mark.
+      text.assign(length < 8 ? 8 - length : 0, ' ');
+      text.append(start, length);
+      ReplaceChar(text, 5, hours ? "h" : degreeSign);
+      PrintIfColumn(text, column);
+      return;
+    }
+  }
+  DegToDM(x, decimals);
   std::string s;
   if (decimals == 0) {
     s = Fixed(x, 7, 2);
@@ -216,7 +244,7 @@ void FormatZodiac(int decimals, double longitude, int column, std::int32_t& sign
   double d = v - 30.0 * std::trunc(v / 30.0);
   int degrees = 0, minutes = 0;
   // Whole minutes by integer arithmetic where that gives the decimal rounding's result.
-  const bool whole = decimals == 0 && WholeDegreesMinutes(d, degrees, minutes);
+  const bool whole = decimals == 0 && WholeDegreesMinutes(d, 30, degrees, minutes);
   if (!whole) DegToDM(d, decimals);
   if (whole ? degrees >= 30 : d >= 30.0) {
     d = 0;

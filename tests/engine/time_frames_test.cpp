@@ -12,6 +12,8 @@
 #include "common/basic.h"
 #include "engine/chart.h"
 #include "engine/frames.h"
+#include "engine/instant_profile.h"
+#include "engine/planetary_series.h"
 #include "engine/sidereal_time.h"
 #include "engine/state.h"
 #include "engine/time_scales.h"
@@ -193,6 +195,32 @@ TEST_F(TimeAndFrames, PrecessionAndRotations) {
   EXPECT_EQ(chartConstants(kNutationInObliquity), 0);
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) EXPECT_NEAR(nutationMatrix(i, j), i == j, 1e-15);
+}
+
+// The instants of a root's refinement take the nutation summed at the first under its jets,
+// carried by its rates: within 1e-7" of the full sums out to a thousandth of a day and more, over
+// millennia either side of J2000; the carry is taken (a rate left out would miss by 1e-4").
+TEST_F(TimeAndFrames, NutationCarriedByItsRatesNearTheInstantSummed) {
+  constexpr double kCarryError = 1e-7 / 3600;  // degrees
+  int carried = 0;
+  for (double start : {-300000.0, 500000.0, 730456.3, 736000.77, 1100000.5}) {
+    const LocalSeriesJets jets(2);
+    InstantProfile near;
+    near.jets = &jets;
+    dayNumber = start;
+    SetUpInstant(near);
+    for (double h : {1e-6, -2e-4, 5e-4, -1e-3, 1.3e-3}) {
+      dayNumber = start + h;
+      SetUpInstant();
+      const double psi = chartConstants(kNutationInLongitude), eps = chartConstants(kNutationInObliquity);
+      SetUpInstant(near);
+      const double dpsi = chartConstants(kNutationInLongitude) - psi, deps = chartConstants(kNutationInObliquity) - eps;
+      EXPECT_LE(std::fabs(dpsi), kCarryError) << start << " " << h;
+      EXPECT_LE(std::fabs(deps), kCarryError) << start << " " << h;
+      carried += dpsi != 0 || deps != 0;
+    }
+  }
+  EXPECT_GE(carried, 20);
 }
 
 TEST_F(TimeAndFrames, ElementsReferredToTheEquinoxAndBack) {

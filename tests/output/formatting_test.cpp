@@ -184,9 +184,17 @@ std::string SexagesimalByDecimalText(int mode, int style, double x) {
   return style == -1 ? Trim(s) : s;
 }
 
+// FormatAngleDM's text of whole minutes from Fixed's decimal text of DegToDM's D.MM.
+std::string AngleMinutesByDecimalText(int mode, double x) {
+  DegToDM(x, 0);
+  std::string t = Fixed(x, 7, 2);
+  t.replace(4, 1, mode == 24 ? "h" : degreeSign);
+  return t + (mode == 24 ? "m" : "'");
+}
+
 // The sexagesimal texts are written from the whole degrees, minutes and seconds: they are those
-// of the decimal text at every second and half second, just beside them, for either sign, and
-// for values of every size up to where the decimal text takes over.
+// of the decimal text at every second and half second (the half minutes among them), just beside
+// them, for either sign, and for values of every size up to where the decimal text takes over.
 TEST_F(Formatting, SexagesimalTextsAsTheDecimalText) {
   std::vector<double> values;
   for (int second = 0; second <= 400 * 3600; second += second < 7200 ? 1 : 331)
@@ -214,6 +222,11 @@ TEST_F(Formatting, SexagesimalTextsAsTheDecimalText) {
       FormatSexagesimal(form[0], form[1], x, 0, t);
       ASSERT_EQ(t, SexagesimalByDecimalText(form[0], form[1], x))
           << form[0] << " " << form[1] << " " << x;
+    }
+  for (int mode : {360, 24})
+    for (double x : values) {
+      FormatAngleDM(mode, x, 0, 0, t);
+      ASSERT_EQ(t, AngleMinutesByDecimalText(mode, x)) << mode << " " << x;
     }
 }
 
