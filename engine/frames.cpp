@@ -79,7 +79,8 @@ NutationColumns allNutation, shortNutation;
 // arguments' rates, degrees per century) also the sums' rates (degrees per century) into `rates`
 // and a bound of their second derivatives (degrees per century squared) into `curvature`.
 void NutationSums(double T, const double args[5], double& dpsiOut, double& depsOut, bool all = true,
-                  const double* argRates = nullptr, double* rates = nullptr, double* curvature = nullptr) {
+                  const double* argRates = nullptr, double* rates = nullptr,
+                  double* curvature = nullptr) {
   NutationColumns& c = all ? allNutation : shortNutation;
   c.Make(all);
   const int n = c.n;
@@ -105,13 +106,15 @@ void NutationSums(double T, const double args[5], double& dpsiOut, double& depsO
                       c.multiplier[2][k] * argRates[2] + c.multiplier[3][k] * argRates[3] +
                       c.multiplier[4][k] * argRates[4]) *
                      kDeg;
-    const double psi = c.amplitude[0][k] + c.amplitude[1][k] * T, eps = c.amplitude[3][k] + c.amplitude[4][k] * T;
+    const double psi = c.amplitude[0][k] + c.amplitude[1][k] * T,
+                 eps = c.amplitude[3][k] + c.amplitude[4][k] * T;
     rpsi += c.amplitude[1][k] * sine[k] + w * (psi * cosine[k] - c.amplitude[2][k] * sine[k]);
     reps += c.amplitude[4][k] * cosine[k] + w * (c.amplitude[5][k] * cosine[k] - eps * sine[k]);
     // (A sin + B cos)'' with A linear in T and the rate w held: A' 2 w and (|A| + |B|) w^2 at most;
     // the arguments' accelerations (below 0.1 degree per century squared) add less than 1e-9 of
     // that, within the margin.
-    const double size = std::max(std::fabs(psi) + std::fabs(c.amplitude[2][k]), std::fabs(eps) + std::fabs(c.amplitude[5][k]));
+    const double size = std::max(std::fabs(psi) + std::fabs(c.amplitude[2][k]),
+                                 std::fabs(eps) + std::fabs(c.amplitude[5][k]));
     const double slope = std::max(std::fabs(c.amplitude[1][k]), std::fabs(c.amplitude[4][k]));
     bound += size * w * w + 2 * slope * std::fabs(w);
   }
@@ -167,8 +170,9 @@ void ComputeNutation(const InstantProfile& profile, std::uint64_t expansion) {
     if (expanded) {
       // The rates of l, l', F, D and the node, degrees per century.
       const double dW1 = MeanRate(kMoonMean, T), dE = MeanRate(kBarycentreMean, T);
-      const double argRates[5] = {dW1 - MeanRate(kPerigeeMean, T), dE - MeanRate(kPerihelionMean, T),
-                                  dW1 - MeanRate(kNodeMean, T), dW1 - dE, NutationNodeRate(T)};
+      const double argRates[5] = {dW1 - MeanRate(kPerigeeMean, T),
+                                  dE - MeanRate(kPerihelionMean, T), dW1 - MeanRate(kNodeMean, T),
+                                  dW1 - dE, NutationNodeRate(T)};
       double curvature = 0;
       NutationSums(T, args, values[0], values[1], true, argRates, nutationJet.rate, &curvature);
       nutationJet.owner = expansion;

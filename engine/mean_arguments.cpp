@@ -7,7 +7,8 @@ namespace tavix {
 namespace {
 
 // The mean longitude of the node that the nutation series take (degrees, Julian centuries).
-constexpr MeanPolynomial kNutationNode = {125.04453500273333, -1934.13633, 0.0020735, 2.139e-06, -1.65e-08};
+constexpr MeanPolynomial kNutationNode = {125.04453500273333, -1934.13633, 0.0020735, 2.139e-06,
+                                          -1.65e-08};
 
 double MeanNodeLongitude(double T) { return Norm360(MeanValue(kNutationNode, T)); }
 

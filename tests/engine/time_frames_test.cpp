@@ -212,9 +212,11 @@ TEST_F(TimeAndFrames, NutationCarriedByItsRatesNearTheInstantSummed) {
     for (double h : {1e-6, -2e-4, 5e-4, -1e-3, 1.3e-3}) {
       dayNumber = start + h;
       SetUpInstant();
-      const double psi = chartConstants(kNutationInLongitude), eps = chartConstants(kNutationInObliquity);
+      const double psi = chartConstants(kNutationInLongitude),
+                   eps = chartConstants(kNutationInObliquity);
       SetUpInstant(near);
-      const double dpsi = chartConstants(kNutationInLongitude) - psi, deps = chartConstants(kNutationInObliquity) - eps;
+      const double dpsi = chartConstants(kNutationInLongitude) - psi,
+                   deps = chartConstants(kNutationInObliquity) - eps;
       EXPECT_LE(std::fabs(dpsi), kCarryError) << start << " " << h;
       EXPECT_LE(std::fabs(deps), kCarryError) << start << " " << h;
       carried += dpsi != 0 || deps != 0;
