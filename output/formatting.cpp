@@ -253,21 +253,28 @@ void FormatZodiac(int decimals, double longitude, int column, std::int32_t& sign
   }
   if (s > 12) s -= 12;
   if (whole) {
-    // The texts written in place: "dd,mm Sgn" and "dd" glyph "mm".
-    const char number[5] = {degrees >= 10 ? static_cast<char>('0' + degrees / 10) : ' ',
-                            static_cast<char>('0' + degrees % 10), ',',
-                            static_cast<char>('0' + minutes / 10),
-                            static_cast<char>('0' + minutes % 10)};
+    // The texts written in place, character by character: "dd,mm Sgn" and "dd" glyph "mm".
+    const char d1 = degrees >= 10 ? static_cast<char>('0' + degrees / 10) : ' ',
+               d2 = static_cast<char>('0' + degrees % 10), m1 = static_cast<char>('0' + minutes / 10),
+               m2 = static_cast<char>('0' + minutes % 10);
     const std::string& abbreviation = signAbbrevs(s);
     const std::string& glyph = signGlyphs(s);
     longText.resize(6 + abbreviation.size());
-    std::memcpy(longText.data(), number, 5);
-    longText[5] = ' ';
-    std::memcpy(longText.data() + 6, abbreviation.data(), abbreviation.size());
+    char* l = longText.data();
+    l[0] = d1;
+    l[1] = d2;
+    l[2] = ',';
+    l[3] = m1;
+    l[4] = m2;
+    l[5] = ' ';
+    std::memcpy(l + 6, abbreviation.data(), abbreviation.size());
     compactText.resize(4 + glyph.size());
-    std::memcpy(compactText.data(), number, 2);
-    std::memcpy(compactText.data() + 2, glyph.data(), glyph.size());
-    std::memcpy(compactText.data() + 2 + glyph.size(), number + 3, 2);
+    char* c = compactText.data();
+    c[0] = d1;
+    c[1] = d2;
+    std::memcpy(c + 2, glyph.data(), glyph.size());
+    c[2 + glyph.size()] = m1;
+    c[3 + glyph.size()] = m2;
     sign = s;
     PrintIfColumn(longText, column);
     return;
