@@ -255,7 +255,8 @@ void FormatZodiac(int decimals, double longitude, int column, std::int32_t& sign
   if (whole) {
     // The texts written in place, character by character: "dd,mm Sgn" and "dd" glyph "mm".
     const char d1 = degrees >= 10 ? static_cast<char>('0' + degrees / 10) : ' ',
-               d2 = static_cast<char>('0' + degrees % 10), m1 = static_cast<char>('0' + minutes / 10),
+               d2 = static_cast<char>('0' + degrees % 10),
+               m1 = static_cast<char>('0' + minutes / 10),
                m2 = static_cast<char>('0' + minutes % 10);
     const std::string& abbreviation = signAbbrevs(s);
     const std::string& glyph = signGlyphs(s);
