@@ -808,6 +808,7 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
         return EvaluateEventFunction(x, body1, body2, component, target, &rate, run.grid);
       };
       gridBounds.valueError += run.screen;
+      run.screenGrid = FastSignsProfile(body1, reuse);
     }
     run.finder =
         std::make_unique<EventRootFinder>(grid, h, searchEndDay, gridBounds, StopRequested);
@@ -858,7 +859,6 @@ double FindEventRoot(double t, int body1, int body2, int component, double h, do
     run.grid.sunPlace = sunPlace;
     run.grid.fastTheory = polish && !transit;
     run.grid.shortLunarSeries = polish && !transit && run.shortMoon;
-    if (run.screen > 0) run.screenGrid = FastSignsProfile(body1, reuse);
     if (polish && (longitudeTransit || !transit) && fastOnly)
       run.grid.instant = InstantSetUp::kFastLongitudes;
     // The Moon sets up its own arguments, and its short series takes no matrices: a phenomenon of

@@ -168,11 +168,8 @@ void ComputeNutation(const InstantProfile& profile, std::uint64_t expansion) {
     const double args[5] = {delaunayArguments(3), delaunayArguments(4), delaunayArguments(2),
                             delaunayArguments(1), chartConstants(kMeanNodeLongitude)};
     if (expanded) {
-      // The rates of l, l', F, D and the node, degrees per century.
-      const double dW1 = MeanRate(kMoonMean, T), dE = MeanRate(kBarycentreMean, T);
-      const double argRates[5] = {dW1 - MeanRate(kPerigeeMean, T),
-                                  dE - MeanRate(kPerihelionMean, T), dW1 - MeanRate(kNodeMean, T),
-                                  dW1 - dE, NutationNodeRate(T)};
+      double argRates[5];
+      NutationArgumentRates(T, argRates);
       double curvature = 0;
       NutationSums(T, args, values[0], values[1], true, argRates, nutationJet.rate, &curvature);
       nutationJet.owner = expansion;

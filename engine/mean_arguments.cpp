@@ -14,7 +14,14 @@ double MeanNodeLongitude(double T) { return Norm360(MeanValue(kNutationNode, T))
 
 }  // namespace
 
-double NutationNodeRate(double T) { return MeanRate(kNutationNode, T); }
+void NutationArgumentRates(double T, double rates[5]) {
+  const double dW1 = MeanRate(kMoonMean, T), dE = MeanRate(kBarycentreMean, T);
+  rates[0] = dW1 - MeanRate(kPerigeeMean, T);
+  rates[1] = dE - MeanRate(kPerihelionMean, T);
+  rates[2] = dW1 - MeanRate(kNodeMean, T);
+  rates[3] = dW1 - dE;
+  rates[4] = MeanRate(kNutationNode, T);
+}
 
 void NutationArguments(double T, double args[5]) {
   double W1, W2, W3, E, P;

@@ -58,7 +58,7 @@ void SetNutationArguments(double T, double& W1, double& E);
 // (degrees): the Moon's mean anomaly l, the Sun's l', the argument of latitude F, the elongation
 // D and the mean longitude of the node (chartConstants(kMeanNodeLongitude)); nothing global changes.
 void NutationArguments(double T, double args[5]);
-// The rate of that mean longitude of the node at T, degrees per Julian century.
-double NutationNodeRate(double T);
+// The rates of those arguments at T, degrees per Julian century.
+void NutationArgumentRates(double T, double rates[5]);
 
 }  // namespace tavix

@@ -74,6 +74,23 @@ bool WholeDegreesMinutes(double d, double below, int& degrees, int& minutes) {
   return true;
 }
 
+// The decimal digits of n written backwards before `end`, a minus sign before them where
+// `minus`: where the text begins.
+char* WholeBefore(char* end, unsigned n, bool minus) {
+  do {
+    *--end = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  if (minus) *--end = '-';
+  return end;
+}
+
+// n (0..99) in two digits at `at`.
+void TwoDigits(int n, char* at) {
+  at[0] = static_cast<char>('0' + n / 10);
+  at[1] = static_cast<char>('0' + n % 10);
+}
+
 }  // namespace
 
 void SplitSexagesimal(double x, double secondsScale, double& D, double& M, double& S) {
@@ -113,17 +130,10 @@ void FormatAngleDM(int mode, double x, int decimals, int column, std::string& te
       // decimal text of D.MM reads those digits. The point becomes the unit's sign.
       char buffer[20];
       char* end = buffer + sizeof buffer;
-      char* start = end;
-      *--start = hours ? 'm' : '\'';
-      *--start = static_cast<char>('0' + minutes % 10);
-      *--start = static_cast<char>('0' + minutes / 10);
-      *--start = '.';
-      int d = degrees;
-      do {
-        *--start = static_cast<char>('0' + d % 10);
-        d /= 10;
-      } while (d != 0);
-      if (x < 0) *--start = '-';
+      end[-1] = hours ? 'm' : '\'';
+      TwoDigits(minutes, end - 3);
+      end[-4] = '.';
+      const char* start = WholeBefore(end - 4, static_cast<unsigned>(degrees), x < 0);
       const std::size_t length = static_cast<std::size_t>(end - start);
       // The number's 7 characters before the unit's letter or mark.
       text.assign(length < 8 ? 8 - length : 0, ' ');
@@ -177,21 +187,13 @@ void SexagesimalParts(double x, double D, double M, double S, std::string& whole
     return;
   }
   char buffer[12];
-  char* start = buffer + sizeof buffer;
-  unsigned degrees = static_cast<unsigned>(D);
-  do {
-    *--start = static_cast<char>('0' + degrees % 10);
-    degrees /= 10;
-  } while (degrees != 0);
-  if (x < 0 && D + M + S > 0) *--start = '-';
-  const std::size_t length = static_cast<std::size_t>(buffer + sizeof buffer - start);
+  char* end = buffer + sizeof buffer;
+  const char* start = WholeBefore(end, static_cast<unsigned>(D), x < 0 && D + M + S > 0);
+  const std::size_t length = static_cast<std::size_t>(end - start);
   whole.assign(length < 3 ? 3 - length : 0, ' ');
   whole.append(start, length);
-  const int minutes = static_cast<int>(M), seconds = static_cast<int>(S);
-  digits[0] = static_cast<char>('0' + minutes / 10);
-  digits[1] = static_cast<char>('0' + minutes % 10);
-  digits[2] = static_cast<char>('0' + seconds / 10);
-  digits[3] = static_cast<char>('0' + seconds % 10);
+  TwoDigits(static_cast<int>(M), digits);
+  TwoDigits(static_cast<int>(S), digits + 2);
 }
 
 }  // namespace
