@@ -124,7 +124,7 @@ void MakeOrbitVectors(int body, const Vector3& r, const Vector3& v, OrbitVectors
 struct DeferredState {
   bool pending = false;
   Vector3 r, v;
-  double day = 0, a = 0, e = 0;
+  double day = 0, a = 0, e = 0, axisUnit = 1;
 };
 DeferredState deferredStates[107];
 
@@ -155,23 +155,25 @@ void StateToElements(int body, const Vector3& r, const Vector3& v) {
   StoreWorkCells(body);
 }
 
-void DeferElements(int body, const Vector3& r, const Vector3& v) {
-  if (body < 1 || body > kLastBody || body == 1 || body == kWorkBody) {
+void DeferElements(int body, const Vector3& r, const Vector3& v, double axisUnit) {
+  if (body < 1 || body > kLastBody || body == kWorkBody) {
     StateToElements(body, r, v);
     return;
   }
   OrbitVectors o;
   MakeOrbitVectors(body, r, v, o);
-  elementsTable(body, 1) = o.a;
-  elementsTable(body, 3) = o.e;
   DeferredState& d = deferredStates[body];
   d.pending = true;
   d.r = r;
   d.v = v;
   d.day = dayNumber;
-  d.a = o.a;
+  d.a = o.a * axisUnit;
   d.e = o.e;
-  PrecessionBetweenEpochs(kJ2000, dayNumber);
+  d.axisUnit = axisUnit;
+  elementsTable(body, 1) = d.a;
+  elementsTable(body, 3) = o.e;
+  // The Moon's elements stay on the ecliptic of date: no precession to leave.
+  if (body != 1) PrecessionBetweenEpochs(kJ2000, dayNumber);
 }
 
 void CompleteElements(int body) {
@@ -186,6 +188,7 @@ void CompleteElements(int body) {
   const double pn = precessionNodeLongitude, rate = chartConstants(kGeneralPrecessionRate);
   dayNumber = d.day;
   StateToElements(body, d.r, d.v);
+  elementsTable(body, 1) = oscSemiMajorAxis * d.axisUnit;
   dayNumber = day;
   precessionLongitude = pl;
   precessionInclination = pi;

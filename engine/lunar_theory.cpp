@@ -709,13 +709,19 @@ void ComputeMoon(double T, bool points, const InstantProfile& profile) {
     MoonState(T, 3, pos, vel, profile.reuse, profile.shortLunarSeries, profile.jets);
     PolarToStateVectors(pos(1) * kDeg, pos(2) * kDeg, pos(3) / kLunarUnit, vel(1) * kDeg,
                         vel(2) * kDeg, vel(3) / kLunarUnit, workPosition, workVelocity);
-    StateToElements(1, workPosition, workVelocity);
+    // The lunar points read the Moon's elements at once; a caller without them only its semi-major
+    // axis and eccentricity (the distance's percentage), unless it completes the elements.
+    if (points) {
+      StateToElements(1, workPosition, workVelocity);
+      oscSemiMajorAxis *= kLunarUnit;
+      elementsTable(kMoon, 1) = oscSemiMajorAxis;
+    } else {
+      DeferElements(1, workPosition, workVelocity, kLunarUnit);
+    }
     for (int c = 1; c <= 3; ++c) {
       workPosition(c) *= kLunarUnit;
       workVelocity(c) *= kLunarUnit;
     }
-    oscSemiMajorAxis *= kLunarUnit;
-    elementsTable(kMoon, 1) = oscSemiMajorAxis;
   } else {
     EvaluateVsop2000(1, workPosition, workVelocity, profile.jets, profile.reuse);
   }
@@ -728,7 +734,10 @@ void ComputeMoon(double T, bool points, const InstantProfile& profile) {
   const double a = elementsTable(kMoon, 1), e = elementsTable(kMoon, 3);
   const double percent = (a > 0 && e > 0) ? ((1 + e) * a - dist) * 100.0 / (2 * a * e) : 0.0;
   FinishApparentPlace(1, lon, lat, dist, percent, profile);
-  if (!topocentricFlag) {
+  // The topocentric longitude is a lunar point: made for a caller that reads them.
+  if (!points) {
+    LeaveUnfilled(lunarPoints(kTopocentricMoon));
+  } else if (!topocentricFlag) {
     Vector3 v = workPosition;
     for (int c = 1; c <= 3; ++c) v(c) -= chartSite(c);
     const double s = chartConstants(kSinObliquity), co = chartConstants(kCosObliquity);

@@ -42,7 +42,8 @@ double MoonLongitudeModelError(double T);
 // the radix's say, is the chart's own).
 void ForgetLunarRows();
 // The Moon's apparent place at T into positionTable row 1 (and its elements and physical data),
-// then, with `points`, its node, apogee and the other lunar points (ComputeLunarPoints).
+// then, with `points`, its topocentric longitude, node, apogee and the other lunar points
+// (ComputeLunarPoints); without them its elements are deferred (DeferElements).
 void ComputeMoon(double T, bool points = true, const InstantProfile& profile = kWholeInstant);
 // The lunar points of the instant; the topocentric ones (lunarPoints 4, 5, 12, 13, 14) wait for
 // CompleteLunarPoints.

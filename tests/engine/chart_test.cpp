@@ -12,6 +12,7 @@
 #include "engine/chart.h"
 #include "engine/engine_client.h"
 #include "engine/instant_profile.h"
+#include "engine/kepler.h"
 #include "engine/state.h"
 #include "tables/tables.h"
 #include "tests/support/engine_test_support.h"
@@ -222,6 +223,36 @@ TEST_F(Chart, SecondBodyAtTheInstantSetUpBefore) {
   ComputeBody(mercury);
   EXPECT_EQ(positionTable(kMercury, kApparentLongitude), atMars);
   menuCommand = 0;
+}
+
+// The Moon computed alone leaves its osculating elements for a reader that completes them: the
+// semi-major axis (in AU) and eccentricity, and with them the distance's percentage, at once; the
+// rest, completed later, those of its own instant, bit for bit as the whole chart makes them.
+TEST_F(Chart, TheMoonAloneCompletesTheElementsOfItsInstant) {
+  int moon = kMoon, mars = kMars;
+  ComputeChart(2, bodyCount);
+  double whole[7];
+  for (int c = 1; c <= 6; ++c) whole[c] = elementsTable(kMoon, c);
+  const double percent = positionTable(kMoon, kDistancePercent);
+  ASSERT_GT(whole[1], 0.0025);
+  ASSERT_LT(whole[1], 0.0027);
+  elementsTable.Fill(0);
+  ComputeBody(moon);
+  EXPECT_EQ(elementsTable(kMoon, 1), whole[1]);
+  EXPECT_EQ(elementsTable(kMoon, 3), whole[3]);
+  EXPECT_EQ(positionTable(kMoon, kDistancePercent), percent);
+  // Another body at another instant, then the Moon's elements completed.
+  dayNumber = 729311.8;
+  ComputeBodyAtInstant(mars);
+  oscSemiMajorAxis = 7;
+  CompleteElements(kMoon);
+  for (int c = 1; c <= 6; ++c) EXPECT_EQ(elementsTable(kMoon, c), whole[c]) << c;
+  EXPECT_EQ(oscSemiMajorAxis, 7);
+  // Written since, the column is not completed over.
+  ComputeBody(moon);
+  elementsTable(kMoon, 1) = 5;
+  CompleteElements(kMoon);
+  EXPECT_EQ(elementsTable(kMoon, 1), 5);
 }
 
 }  // namespace
