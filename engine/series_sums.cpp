@@ -34,6 +34,24 @@ constexpr double kHalfPi3 = 2.02226624871116645580e-21;
 constexpr double kReductionLimit = 1.6e6;
 constexpr std::uint64_t kSignBit = 0x8000000000000000ULL;
 
+// Whether every lane of a comparison's mask is set: the lanes folded onto the first by halves,
+// a few shuffles where gathering them one by one would cost more than the sines.
+template <int W>
+inline __attribute__((always_inline)) bool EveryLane(const typename Lanes<W>::Mask& m) {
+  if constexpr (W == 8) {
+    const typename Lanes<8>::Mask a = m & __builtin_shufflevector(m, m, 4, 5, 6, 7, 0, 1, 2, 3);
+    const typename Lanes<8>::Mask b = a & __builtin_shufflevector(a, a, 2, 3, 0, 1, 6, 7, 4, 5);
+    return (b[0] & b[1]) == -1;
+  } else if constexpr (W == 4) {
+    const typename Lanes<4>::Mask a = m & __builtin_shufflevector(m, m, 2, 3, 0, 1);
+    return (a[0] & a[1]) == -1;
+  } else {
+    std::int64_t all = -1;
+    for (int i = 0; i < W; ++i) all &= m[i];
+    return all == -1;
+  }
+}
+
 // Sine and cosine of every lane: the angle reduced by the nearest multiple n of pi/2, the
 // minimax polynomials of the reduced angle on -pi/4..pi/4 (error below 2^-58), the quadrant
 // n mod 4 swapping and negating them.
@@ -69,9 +87,7 @@ inline __attribute__((always_inline)) void SinCosLanes(const typename Lanes<W>::
   sn = (Real)((Bits)sn ^ ((quadrant & 2) << 62));
   cs = (Real)((Bits)cs ^ (((quadrant + 1) & 2) << 62));
   const Mask inRange = (Mask)((Real)((Bits)x & ~kSignBit) <= kReductionLimit);
-  std::int64_t all = -1;
-  for (int i = 0; i < W; ++i) all &= inRange[i];
-  if (__builtin_expect(all != -1, 0)) {
+  if (__builtin_expect(!EveryLane<W>(inRange), 0)) {
     for (int i = 0; i < W; ++i)
       if (!inRange[i]) {
         sn[i] = std::sin(x[i]);
@@ -170,8 +186,14 @@ inline __attribute__((always_inline)) void LunarAngleColumns(const double* colum
       angle += m * args[j];
       rate += m * rates[j];
     }
-    Real reduced;
-    Norm360Lanes<W>(angle, reduced);
+    // The remainder of the angle by 360 exactly: whole * 360 is exact, and so is its difference
+    // from the angle (a multiple of the angle's last place below 720); the quotient, taken by a
+    // product instead of a division, may be one off, which the two corrections take back.
+    Real whole;
+    TruncLanes<W>(angle * (1.0 / 360.0), whole);
+    Real reduced = angle - whole * 360.0;
+    reduced = reduced < 0 ? reduced + 360.0 : reduced;
+    reduced = reduced >= 360.0 ? reduced - 360.0 : reduced;
     reduced *= kDeg;
     rate *= kDeg;
     const int used = count - k < W ? count - k : W;
@@ -299,24 +321,6 @@ inline __attribute__((always_inline)) void SinCosRows(const double* x, int count
       cosine[k + i] = cs[i];
     }
   }
-}
-
-// The W values from p[k] on, those from p[count] on 0; and back.
-// Through a reference, not a returned register, whose convention would depend on the target.
-template <int W>
-inline __attribute__((always_inline)) void LoadLanes(typename Lanes<W>::Real& v, const double* p, int k, int count) {
-  v = typename Lanes<W>::Real{};
-  if (count - k >= W)
-    __builtin_memcpy(&v, p + k, sizeof v);
-  else
-    for (int i = 0; k + i < count; ++i) v[i] = p[k + i];
-}
-template <int W>
-inline __attribute__((always_inline)) void StoreLanes(const typename Lanes<W>::Real& v, double* p, int k, int count) {
-  if (count - k >= W)
-    __builtin_memcpy(p + k, &v, sizeof v);
-  else
-    for (int i = 0; k + i < count; ++i) p[k + i] = v[i];
 }
 
 // The sums of SumSharedJets from the rows' sines and cosines, W rows at a time, to the power
@@ -457,26 +461,49 @@ inline __attribute__((always_inline)) void SharedSeriesRows(const double* B, con
   SharedSeriesSums<W>(C, powers, counts, K, S, sine, cosine, sums);
 }
 
-// MovedSinCosArray W rows at a time, the last ones with the unused lanes zero.
+// The rows k..k+W-1 of MovedSinCosArray.
+template <int W>
+inline __attribute__((always_inline)) void MovedSinCosBlock(const double* angle, const double* rate,
+                                                            const double* acceleration, const double* jerk,
+                                                            double dT, double* sine, double* cosine,
+                                                            double* movedRate) {
+  using Real = typename Lanes<W>::Real;
+  Real a, r, g, j;
+  __builtin_memcpy(&a, angle, sizeof a);
+  __builtin_memcpy(&r, rate, sizeof r);
+  __builtin_memcpy(&g, acceleration, sizeof g);
+  __builtin_memcpy(&j, jerk, sizeof j);
+  const Real x = a + (r + (g * 0.5 + j * (dT / 6.0)) * dT) * dT, moved = r + (g + j * (0.5 * dT)) * dT;
+  Real sn, cs;
+  SinCosLanes<W>(x, sn, cs);
+  __builtin_memcpy(sine, &sn, sizeof sn);
+  __builtin_memcpy(cosine, &cs, sizeof cs);
+  __builtin_memcpy(movedRate, &moved, sizeof moved);
+}
+
+// MovedSinCosArray W rows at a time, the last ones through a vector whose unused lanes are zero
+// (kept apart from the loop, which then holds its vectors in registers).
 template <int W>
 inline __attribute__((always_inline)) void MovedSinCosRows(const double* angle, const double* rate,
                                                            const double* acceleration, const double* jerk,
                                                            double dT, int count, double* sine, double* cosine,
                                                            double* movedRate) {
-  using Real = typename Lanes<W>::Real;
-  const double halfDT = 0.5 * dT, sixthDT = dT / 6.0;
-  for (int k = 0; k < count; k += W) {
-    Real a, r, g, j;
-    LoadLanes<W>(a, angle, k, count);
-    LoadLanes<W>(r, rate, k, count);
-    LoadLanes<W>(g, acceleration, k, count);
-    LoadLanes<W>(j, jerk, k, count);
-    const Real x = a + (r + (g * 0.5 + j * sixthDT) * dT) * dT, moved = r + (g + j * halfDT) * dT;
-    Real sn, cs;
-    SinCosLanes<W>(x, sn, cs);
-    StoreLanes<W>(sn, sine, k, count);
-    StoreLanes<W>(cs, cosine, k, count);
-    StoreLanes<W>(moved, movedRate, k, count);
+  int k = 0;
+  for (; k + W <= count; k += W)
+    MovedSinCosBlock<W>(angle + k, rate + k, acceleration + k, jerk + k, dT, sine + k, cosine + k, movedRate + k);
+  if (k == count) return;
+  double a[W] = {}, r[W] = {}, g[W] = {}, j[W] = {}, sn[W], cs[W], moved[W];
+  for (int i = 0; k + i < count; ++i) {
+    a[i] = angle[k + i];
+    r[i] = rate[k + i];
+    g[i] = acceleration[k + i];
+    j[i] = jerk[k + i];
+  }
+  MovedSinCosBlock<W>(a, r, g, j, dT, sn, cs, moved);
+  for (int i = 0; k + i < count; ++i) {
+    sine[k + i] = sn[i];
+    cosine[k + i] = cs[i];
+    movedRate[k + i] = moved[i];
   }
 }
 

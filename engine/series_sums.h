@@ -29,8 +29,8 @@ void SumCosineSeriesWith(SeriesLanes lanes, const double* terms, int count, doub
                          double& D);
 
 // The angles of `count` rows of a lunar table from its multipliers stored by column: column j
-// (1..M) of the multipliers at columns + (j - 1) * stride. Each angle is Norm360 of the sum of
-// multiplier * args[j] in the order of j, in radians, and its rate the sum of multiplier *
+// (1..M) of the multipliers at columns + (j - 1) * stride. Each angle is the sum of multiplier *
+// args[j] in the order of j reduced to 0..360 degrees, in radians, and its rate the sum of multiplier *
 // rates[j] (the arguments' rates in degrees per unit of time) in radians per unit of time.
 // blockColumns holds, for each block of eight rows, the columns with a multiplier other than 0
 // (bit j - 1 for column j); the others add nothing and are skipped.

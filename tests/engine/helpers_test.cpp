@@ -280,6 +280,23 @@ TEST(SeriesSums, EveryVectorWidthGivesTheSums) {
       EXPECT_NEAR(movedCosine[r], static_cast<double>(cosl(x)), 2.5e-15) << r;
       EXPECT_NEAR(movedRate[r], dayRate[r] + (acceleration[r] + jerk[r] * dT / 2) * dT, 1e-15) << r;
     }
+    // Angles past the reach of the vectors' reduction (1.6e6) in single lanes among ordinary
+    // ones: those lanes take the library's sine and cosine, the others stay within its 4.5e-16.
+    double wide[11], wideSine[11], wideCosine[11];
+    for (int r = 0; r < 11; ++r) wide[r] = 0.37 * r - 1.1;
+    wide[3] = 2.5e6;
+    wide[8] = -7.25e9;
+    wide[10] = 1e300;
+    SinCosArray(wide, 11, wideSine, wideCosine);
+    for (int r = 0; r < 11; ++r) {
+      if (r == 3 || r == 8 || r == 10) {
+        EXPECT_EQ(wideSine[r], std::sin(wide[r])) << r;
+        EXPECT_EQ(wideCosine[r], std::cos(wide[r])) << r;
+      } else {
+        EXPECT_NEAR(wideSine[r], std::sin(wide[r]), 4.5e-16) << r;
+        EXPECT_NEAR(wideCosine[r], std::cos(wide[r]), 4.5e-16) << r;
+      }
+    }
     // Turned on by a hair's breadth, x = rate dT below 1e-4: the sine and cosine of the angle
     // plus x, within the series' 1e-22 and the rounding of the products (a few 1e-16).
     const double hair = 5e-5;
