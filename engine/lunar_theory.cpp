@@ -99,12 +99,11 @@ struct LunarColumns {
   std::uint32_t version = 0;
   bool made = false;
   LunarRowCounts counts;
-  int mainRows = 0, extraRows = 0, mainStride = 0, extraStride = 0;
+  int mainRows = 0, extraRows = 0;
   // The amplitudes left out in longitude (seconds of arc) of the main rows and of the rows of each
   // power of T, and in latitude.
   double leftOut[4] = {}, latitudeLeftOut[4] = {};
-  std::vector<double> main, extra;
-  std::vector<std::uint16_t> mainBlocks, extraBlocks;
+  LunarPackedColumns main, extra;
   double mainAmplitude[kLunarMainRows], extraSine[kExtraRows], extraCosine[kExtraRows];
   double zeros[kLunarMainRows] = {};
 
@@ -116,18 +115,14 @@ struct LunarColumns {
     return k;
   }
 
-  // Rows `from` (table rows, 1-based, `rows` of them, kept ones first) into the columns at `at`.
+  // Rows `from` (table rows, 1-based, kept ones first) of `columns` multiplier columns, packed.
   template <typename Table>
-  static void ByColumn(const Table& table, const std::vector<int>& from, int columns, int stride,
-                       std::vector<double>& out, std::vector<std::uint16_t>& blocks) {
-    out.assign(static_cast<std::size_t>(columns) * stride, 0.0);
-    blocks.assign(static_cast<std::size_t>(stride / 8), 0);
+  static void Packed(const Table& table, const std::vector<int>& from, int columns, LunarPackedColumns& out) {
+    const int rows = static_cast<int>(from.size()), stride = (rows + 7) / 8 * 8;
+    std::vector<double> byColumn(static_cast<std::size_t>(columns) * stride, 0.0);
     for (int j = 1; j <= columns; ++j)
-      for (std::size_t k = 0; k < from.size(); ++k) {
-        const double x = table(from[k], j);
-        out[(j - 1) * stride + k] = x;
-        if (x != 0) blocks[k / 8] |= static_cast<std::uint16_t>(1u << (j - 1));
-      }
+      for (int k = 0; k < rows; ++k) byColumn[(j - 1) * stride + k] = table(from[k], j);
+    PackLunarColumns(byColumn.data(), stride, columns, rows, out);
   }
 
   void Make() {
@@ -164,10 +159,8 @@ struct LunarColumns {
     }
     mainRows = static_cast<int>(mainFrom.size());
     extraRows = static_cast<int>(extraFrom.size());
-    mainStride = (mainRows + 7) / 8 * 8;
-    extraStride = (extraRows + 7) / 8 * 8;
-    ByColumn(lunarMainTerms, mainFrom, 4, mainStride, main, mainBlocks);
-    ByColumn(lunarExtraTerms, extraFrom, 13, extraStride, extra, extraBlocks);
+    Packed(lunarMainTerms, mainFrom, 4, main);
+    Packed(lunarExtraTerms, extraFrom, 13, extra);
     for (int k = 0; k < mainRows; ++k) mainAmplitude[k] = lunarMainTerms(mainFrom[k], 5);
     for (int k = 0; k < extraRows; ++k) {
       extraSine[k] = lunarExtraTerms(extraFrom[k], 14);
@@ -225,10 +218,8 @@ SeriesReuse fittingReuse = SeriesReuse::kNone;
 // the work rows `r`: the angles, their rates, sines and cosines.
 void SumRowAngles(const LunarColumns& m, LunarRowAngles& r, int mainRows, int extraRows,
                   const double* args) {
-  LunarAngles(m.main.data(), m.mainStride, 4, mainRows, m.mainBlocks.data(), args,
-              lunarArgumentRates, r.angle, r.rate);
-  LunarAngles(m.extra.data(), m.extraStride, 13, extraRows, m.extraBlocks.data(), args,
-              lunarArgumentRates, r.angle + kLunarMainRows, r.rate + kLunarMainRows);
+  LunarAngles(m.main, mainRows, args, lunarArgumentRates, r.angle, r.rate);
+  LunarAngles(m.extra, extraRows, args, lunarArgumentRates, r.angle + kLunarMainRows, r.rate + kLunarMainRows);
   SinCosArray(r.angle, mainRows, r.sine, r.cosine);
   SinCosArray(r.angle + kLunarMainRows, extraRows, r.sine + kLunarMainRows,
               r.cosine + kLunarMainRows);
@@ -356,14 +347,12 @@ void SumLunarRows(double T, int n, double* total, double* rate, SeriesReuse reus
     if (moved) {
       // The angles' second and third derivatives: the multipliers times the arguments' (the
       // angles computed beside them are not used).
-      LunarAngles(m.main.data(), m.mainStride, 4, mainRows, m.mainBlocks.data(), args,
-                  lunarArgumentAccelerations, base.unused, base.acceleration);
-      LunarAngles(m.extra.data(), m.extraStride, 13, extraRows, m.extraBlocks.data(), args,
-                  lunarArgumentAccelerations, base.unused + kLunarMainRows, base.acceleration + kLunarMainRows);
-      LunarAngles(m.main.data(), m.mainStride, 4, mainRows, m.mainBlocks.data(), args, lunarArgumentJerks,
-                  base.unused, base.jerk);
-      LunarAngles(m.extra.data(), m.extraStride, 13, extraRows, m.extraBlocks.data(), args, lunarArgumentJerks,
-                  base.unused + kLunarMainRows, base.jerk + kLunarMainRows);
+      LunarAngles(m.main, mainRows, args, lunarArgumentAccelerations, base.unused, base.acceleration);
+      LunarAngles(m.extra, extraRows, args, lunarArgumentAccelerations, base.unused + kLunarMainRows,
+                  base.acceleration + kLunarMainRows);
+      LunarAngles(m.main, mainRows, args, lunarArgumentJerks, base.unused, base.jerk);
+      LunarAngles(m.extra, extraRows, args, lunarArgumentJerks, base.unused + kLunarMainRows,
+                  base.jerk + kLunarMainRows);
       base.sineRate = r.rate;
       if (base.version != m.version || mainRows > base.ratedMain || extraRows > base.ratedExtra) {
         // The fastest of the rows, with a margin for the change of the rates with time (below

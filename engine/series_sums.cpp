@@ -167,33 +167,32 @@ inline __attribute__((always_inline)) void CosineSeriesLanes(const double* term,
   D = LaneSum<W>(d);
 }
 
-// The angles and rates of the rows k..k+W-1 from the multipliers stored by column.
+// The angles and rates of the rows k..k+W-1 from the multipliers packed by blocks.
 template <int W>
-inline __attribute__((always_inline)) void LunarAngleColumns(const double* columns, int stride,
-                                                             int M, int count,
-                                                             const std::uint16_t* blockColumns,
-                                                             const double* args,
-                                                             const double* rates, double* radians,
-                                                             double* radianRates) {
+inline __attribute__((always_inline)) void LunarAngleColumns(const double* multipliers,
+                                                             const std::uint8_t* columns,
+                                                             const std::uint32_t* blockStart, int count,
+                                                             const double* args, const double* rates,
+                                                             double* radians, double* radianRates) {
   using Real = typename Lanes<W>::Real;
   for (int k = 0; k < count; k += W) {
     Real angle = {}, rate = {};
-    // Only the columns that the block uses, in their order: the same sums as over every column.
-    for (unsigned used = blockColumns[k / 8] & ((1u << M) - 1); used != 0; used &= used - 1) {
-      const int j = __builtin_ctz(used) + 1;
+    const int block = k / 8;
+    const double* m8 = multipliers + 8 * static_cast<std::size_t>(blockStart[block]) + k % 8;
+    for (std::uint32_t e = blockStart[block], end = blockStart[block + 1]; e < end; ++e, m8 += 8) {
+      const int j = columns[e];
       Real m;
-      __builtin_memcpy(&m, columns + (j - 1) * stride + k, sizeof m);
+      __builtin_memcpy(&m, m8, sizeof m);
       angle += m * args[j];
       rate += m * rates[j];
     }
-    // The remainder of the angle by 360 exactly: whole * 360 is exact, and so is its difference
-    // from the angle (a multiple of the angle's last place below 720); the quotient, taken by a
-    // product instead of a division, may be one off, which the two corrections take back.
-    Real whole;
-    TruncLanes<W>(angle * (1.0 / 360.0), whole);
+    // The remainder of the angle by 360 in 0..360, exactly: the nearest whole turn of the quotient
+    // (a product, not a division, so within a turn of the true one), whose 360 times is exact and
+    // so is its difference from the angle (a multiple of the angle's last place below 540); one
+    // turn added where that is negative.
+    const Real whole = (angle * (1.0 / 360.0) + kRoundingShift) - kRoundingShift;
     Real reduced = angle - whole * 360.0;
     reduced = reduced < 0 ? reduced + 360.0 : reduced;
-    reduced = reduced >= 360.0 ? reduced - 360.0 : reduced;
     reduced *= kDeg;
     rate *= kDeg;
     const int used = count - k < W ? count - k : W;
@@ -886,23 +885,17 @@ __attribute__((target("avx512f"))) void CosineColumns8(const double* A, const do
 
 // The lunar angles eight or four rows at a time: no fused operations, so that each angle is the
 // one computed row by row.
-__attribute__((target("avx512f"))) void LunarAngleColumns8(const double* columns, int stride,
-                                                          int M, int count,
-                                                          const std::uint16_t* blockColumns,
-                                                          const double* args,
-                                                          const double* rates, double* radians,
-                                                          double* radianRates) {
-  LunarAngleColumns<8>(columns, stride, M, count, blockColumns, args, rates, radians,
-                       radianRates);
+__attribute__((target("avx512f"))) void LunarAngleColumns8(const double* multipliers, const std::uint8_t* columns,
+                                                          const std::uint32_t* blockStart, int count,
+                                                          const double* args, const double* rates,
+                                                          double* radians, double* radianRates) {
+  LunarAngleColumns<8>(multipliers, columns, blockStart, count, args, rates, radians, radianRates);
 }
-__attribute__((target("avx2"))) void LunarAngleColumns4(const double* columns, int stride, int M,
-                                                       int count,
-                                                       const std::uint16_t* blockColumns,
-                                                       const double* args,
-                                                       const double* rates, double* radians,
-                                                       double* radianRates) {
-  LunarAngleColumns<4>(columns, stride, M, count, blockColumns, args, rates, radians,
-                       radianRates);
+__attribute__((target("avx2"))) void LunarAngleColumns4(const double* multipliers, const std::uint8_t* columns,
+                                                       const std::uint32_t* blockStart, int count,
+                                                       const double* args, const double* rates,
+                                                       double* radians, double* radianRates) {
+  LunarAngleColumns<4>(multipliers, columns, blockStart, count, args, rates, radians, radianRates);
 }
 
 __attribute__((target("avx512f"))) void SineCosineRows8(const double* A, const double* B,
@@ -1150,19 +1143,35 @@ void SumCosineColumns(const double* A, const double* B, const double* C, int cou
   D = LaneSum<2>(d);
 }
 
-void LunarAngles(const double* columns, int stride, int M, int count,
-                 const std::uint16_t* blockColumns, const double* args, const double* rates,
+void PackLunarColumns(const double* columns, int stride, int M, int rows, LunarPackedColumns& packed) {
+  packed.multipliers.clear();
+  packed.columns.clear();
+  packed.blockStart.clear();
+  for (int block = 0; block * 8 < rows; ++block) {
+    packed.blockStart.push_back(static_cast<std::uint32_t>(packed.columns.size()));
+    for (int j = 1; j <= M; ++j) {
+      const double* m = columns + (j - 1) * stride + 8 * block;
+      bool used = false;
+      for (int i = 0; i < 8; ++i) used = used || m[i] != 0;
+      if (!used) continue;
+      packed.columns.push_back(static_cast<std::uint8_t>(j));
+      packed.multipliers.insert(packed.multipliers.end(), m, m + 8);
+    }
+  }
+  packed.blockStart.push_back(static_cast<std::uint32_t>(packed.columns.size()));
+}
+
+void LunarAngles(const LunarPackedColumns& packed, int count, const double* args, const double* rates,
                  double* radians, double* radianRates) {
+  if (count <= 0) return;
+  const double* m = packed.multipliers.data();
+  const std::uint8_t* c = packed.columns.data();
+  const std::uint32_t* b = packed.blockStart.data();
 #ifdef TAVIX_WIDE_LANES
-  if (Use(SeriesLanes::Eight))
-    return LunarAngleColumns8(columns, stride, M, count, blockColumns, args, rates, radians,
-                              radianRates);
-  if (UseFourPlain())
-    return LunarAngleColumns4(columns, stride, M, count, blockColumns, args, rates, radians,
-                              radianRates);
+  if (Use(SeriesLanes::Eight)) return LunarAngleColumns8(m, c, b, count, args, rates, radians, radianRates);
+  if (UseFourPlain()) return LunarAngleColumns4(m, c, b, count, args, rates, radians, radianRates);
 #endif
-  LunarAngleColumns<2>(columns, stride, M, count, blockColumns, args, rates, radians,
-                       radianRates);
+  LunarAngleColumns<2>(m, c, b, count, args, rates, radians, radianRates);
 }
 
 void SumSineCosineRows(const double* A, const double* B, const double* sine, const double* cosine,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace tavix {
 
@@ -28,14 +29,23 @@ void LimitSeriesLanes(SeriesLanes widest);
 void SumCosineSeriesWith(SeriesLanes lanes, const double* terms, int count, double t, double& S,
                          double& D);
 
-// The angles of `count` rows of a lunar table from its multipliers stored by column: column j
-// (1..M) of the multipliers at columns + (j - 1) * stride. Each angle is the sum of multiplier *
-// args[j] in the order of j reduced to 0..360 degrees, in radians, and its rate the sum of multiplier *
-// rates[j] (the arguments' rates in degrees per unit of time) in radians per unit of time.
-// blockColumns holds, for each block of eight rows, the columns with a multiplier other than 0
-// (bit j - 1 for column j); the others add nothing and are skipped.
-void LunarAngles(const double* columns, int stride, int M, int count,
-                 const std::uint16_t* blockColumns, const double* args, const double* rates,
+// The multipliers of a lunar table packed by blocks of eight rows: for each block, each column it
+// uses (a multiplier other than 0), in the order of the columns, with the block's eight
+// multipliers of it. The columns a block leaves out add nothing and take no room.
+struct LunarPackedColumns {
+  std::vector<double> multipliers;        // eight for each entry
+  std::vector<std::uint8_t> columns;      // the column 1..M of each entry
+  std::vector<std::uint32_t> blockStart;  // the first entry of each block, then the end
+};
+// Packs `rows` rows of M columns stored by column: column j (1..M) at columns + (j - 1) * stride,
+// the stride a multiple of eight with the rows past `rows` zero.
+void PackLunarColumns(const double* columns, int stride, int M, int rows, LunarPackedColumns& packed);
+
+// The angles of the first `count` rows of a packed lunar table. Each angle is the sum of
+// multiplier * args[j] in the order of j reduced to 0..360 degrees, in radians, and its rate the
+// sum of multiplier * rates[j] (the arguments' rates in degrees per unit of time) in radians per
+// unit of time.
+void LunarAngles(const LunarPackedColumns& packed, int count, const double* args, const double* rates,
                  double* radians, double* radianRates);
 
 // Over `count` rows: sum = sum of A sin + B cos, and derivative = sum of (A cos - B sin) rate,

@@ -216,14 +216,15 @@ TEST(SeriesSums, EveryVectorWidthGivesTheSums) {
   // Lunar rows: angles of four multiplier columns, their sines and cosines, and their sums.
   const int rows = 21, stride = 24;
   std::vector<double> columns(4 * stride, 0.0);
-  std::vector<std::uint16_t> blocks(stride / 8, 0);
   const double args[5] = {0, 297.85, 93.27, 134.96, 357.53}, rates[5] = {0, 445267.1, 483202.0, 477198.9, 35999.1};
   for (int r = 0; r < rows; ++r)
-    for (int j = 1; j <= 4; ++j) {
-      const double m = ((r * 7 + j * 3) % 5) - 2;
-      columns[(j - 1) * stride + r] = m;
-      if (m != 0) blocks[r / 8] |= static_cast<std::uint16_t>(1u << (j - 1));
-    }
+    for (int j = 1; j <= 4; ++j) columns[(j - 1) * stride + r] = ((r * 7 + j * 3) % 5) - 2;
+  // A column no row of the first block uses: packed without it there.
+  for (int r = 0; r < 8; ++r) columns[2 * stride + r] = 0;
+  LunarPackedColumns packed;
+  PackLunarColumns(columns.data(), stride, 4, rows, packed);
+  ASSERT_EQ(packed.blockStart.size(), 4u);
+  EXPECT_EQ(packed.blockStart[1] - packed.blockStart[0], 3u);
   for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
     if (!SeriesLanesAvailable(lanes)) continue;
     SCOPED_TRACE(static_cast<int>(lanes));
@@ -236,7 +237,7 @@ TEST(SeriesSums, EveryVectorWidthGivesTheSums) {
     EXPECT_NEAR(s, static_cast<double>(S), 6.5e-16 * static_cast<double>(sumA));
     EXPECT_NEAR(d, static_cast<double>(D), 6.5e-16 * static_cast<double>(sumAC));
     double radians[rows], radianRates[rows], sine[rows], cosine[rows];
-    LunarAngles(columns.data(), stride, 4, rows, blocks.data(), args, rates, radians, radianRates);
+    LunarAngles(packed, rows, args, rates, radians, radianRates);
     SinCosArray(radians, rows, sine, cosine);
     double amplitude[rows], zero[rows] = {};
     long double sum = 0, derivative = 0;
