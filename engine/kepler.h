@@ -17,7 +17,8 @@ void StateToElements(int body, const Vector3& position, const Vector3& velocity)
 // the other elements and the work cells follow from the state kept here when CompleteElements is
 // called for the body. Body 1..96 or 103..106; the Moon's state in units of its mean distance,
 // `axisUnit` in AU, which its semi-major axis is stored in AU with.
-void DeferElements(int body, const Vector3& position, const Vector3& velocity, double axisUnit = 1.0);
+void DeferElements(int body, const Vector3& position, const Vector3& velocity,
+                   double axisUnit = 1.0);
 // Completes elementsTable column `body` from a deferred state, as StateToElements would have
 // made it at the instant of the state; the work cells, the instant and the precession side
 // results are left as they were. Nothing for a body without a deferred state, or whose column

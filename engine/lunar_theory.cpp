@@ -117,7 +117,8 @@ struct LunarColumns {
 
   // Rows `from` (table rows, 1-based, kept ones first) of `columns` multiplier columns, packed.
   template <typename Table>
-  static void Packed(const Table& table, const std::vector<int>& from, int columns, LunarPackedColumns& out) {
+  static void Packed(const Table& table, const std::vector<int>& from, int columns,
+                     LunarPackedColumns& out) {
     const int rows = static_cast<int>(from.size()), stride = (rows + 7) / 8 * 8;
     std::vector<double> byColumn(static_cast<std::size_t>(columns) * stride, 0.0);
     for (int j = 1; j <= columns; ++j)
@@ -219,7 +220,8 @@ SeriesReuse fittingReuse = SeriesReuse::kNone;
 void SumRowAngles(const LunarColumns& m, LunarRowAngles& r, int mainRows, int extraRows,
                   const double* args) {
   LunarAngles(m.main, mainRows, args, lunarArgumentRates, r.angle, r.rate);
-  LunarAngles(m.extra, extraRows, args, lunarArgumentRates, r.angle + kLunarMainRows, r.rate + kLunarMainRows);
+  LunarAngles(m.extra, extraRows, args, lunarArgumentRates, r.angle + kLunarMainRows,
+              r.rate + kLunarMainRows);
   SinCosArray(r.angle, mainRows, r.sine, r.cosine);
   SinCosArray(r.angle + kLunarMainRows, extraRows, r.sine + kLunarMainRows,
               r.cosine + kLunarMainRows);
@@ -347,9 +349,10 @@ void SumLunarRows(double T, int n, double* total, double* rate, SeriesReuse reus
     if (moved) {
       // The angles' second and third derivatives: the multipliers times the arguments' (the
       // angles computed beside them are not used).
-      LunarAngles(m.main, mainRows, args, lunarArgumentAccelerations, base.unused, base.acceleration);
-      LunarAngles(m.extra, extraRows, args, lunarArgumentAccelerations, base.unused + kLunarMainRows,
-                  base.acceleration + kLunarMainRows);
+      LunarAngles(m.main, mainRows, args, lunarArgumentAccelerations, base.unused,
+                  base.acceleration);
+      LunarAngles(m.extra, extraRows, args, lunarArgumentAccelerations,
+                  base.unused + kLunarMainRows, base.acceleration + kLunarMainRows);
       LunarAngles(m.main, mainRows, args, lunarArgumentJerks, base.unused, base.jerk);
       LunarAngles(m.extra, extraRows, args, lunarArgumentJerks, base.unused + kLunarMainRows,
                   base.jerk + kLunarMainRows);

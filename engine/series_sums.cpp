@@ -169,11 +169,9 @@ inline __attribute__((always_inline)) void CosineSeriesLanes(const double* term,
 
 // The angles and rates of the rows k..k+W-1 from the multipliers packed by blocks.
 template <int W>
-inline __attribute__((always_inline)) void LunarAngleColumns(const double* multipliers,
-                                                             const std::uint8_t* columns,
-                                                             const std::uint32_t* blockStart, int count,
-                                                             const double* args, const double* rates,
-                                                             double* radians, double* radianRates) {
+inline __attribute__((always_inline)) void LunarAngleColumns(
+    const double* multipliers, const std::uint8_t* columns, const std::uint32_t* blockStart,
+    int count, const double* args, const double* rates, double* radians, double* radianRates) {
   using Real = typename Lanes<W>::Real;
   for (int k = 0; k < count; k += W) {
     Real angle = {}, rate = {};
@@ -463,8 +461,9 @@ inline __attribute__((always_inline)) void SharedSeriesRows(const double* B, con
 // The rows k..k+W-1 of MovedSinCosArray.
 template <int W>
 inline __attribute__((always_inline)) void MovedSinCosBlock(const double* angle, const double* rate,
-                                                            const double* acceleration, const double* jerk,
-                                                            double dT, double* sine, double* cosine,
+                                                            const double* acceleration,
+                                                            const double* jerk, double dT,
+                                                            double* sine, double* cosine,
                                                             double* movedRate) {
   using Real = typename Lanes<W>::Real;
   Real a, r, g, j;
@@ -472,7 +471,8 @@ inline __attribute__((always_inline)) void MovedSinCosBlock(const double* angle,
   __builtin_memcpy(&r, rate, sizeof r);
   __builtin_memcpy(&g, acceleration, sizeof g);
   __builtin_memcpy(&j, jerk, sizeof j);
-  const Real x = a + (r + (g * 0.5 + j * (dT / 6.0)) * dT) * dT, moved = r + (g + j * (0.5 * dT)) * dT;
+  const Real x = a + (r + (g * 0.5 + j * (dT / 6.0)) * dT) * dT,
+             moved = r + (g + j * (0.5 * dT)) * dT;
   Real sn, cs;
   SinCosLanes<W>(x, sn, cs);
   __builtin_memcpy(sine, &sn, sizeof sn);
@@ -489,7 +489,8 @@ inline __attribute__((always_inline)) void MovedSinCosRows(const double* angle, 
                                                            double* movedRate) {
   int k = 0;
   for (; k + W <= count; k += W)
-    MovedSinCosBlock<W>(angle + k, rate + k, acceleration + k, jerk + k, dT, sine + k, cosine + k, movedRate + k);
+    MovedSinCosBlock<W>(angle + k, rate + k, acceleration + k, jerk + k, dT, sine + k, cosine + k,
+                        movedRate + k);
   if (k == count) return;
   double a[W] = {}, r[W] = {}, g[W] = {}, j[W] = {}, sn[W], cs[W], moved[W];
   for (int i = 0; k + i < count; ++i) {
@@ -885,16 +886,16 @@ __attribute__((target("avx512f"))) void CosineColumns8(const double* A, const do
 
 // The lunar angles eight or four rows at a time: no fused operations, so that each angle is the
 // one computed row by row.
-__attribute__((target("avx512f"))) void LunarAngleColumns8(const double* multipliers, const std::uint8_t* columns,
-                                                          const std::uint32_t* blockStart, int count,
-                                                          const double* args, const double* rates,
-                                                          double* radians, double* radianRates) {
+__attribute__((target("avx512f"))) void LunarAngleColumns8(
+    const double* multipliers, const std::uint8_t* columns, const std::uint32_t* blockStart,
+    int count, const double* args, const double* rates, double* radians, double* radianRates) {
   LunarAngleColumns<8>(multipliers, columns, blockStart, count, args, rates, radians, radianRates);
 }
-__attribute__((target("avx2"))) void LunarAngleColumns4(const double* multipliers, const std::uint8_t* columns,
-                                                       const std::uint32_t* blockStart, int count,
-                                                       const double* args, const double* rates,
-                                                       double* radians, double* radianRates) {
+__attribute__((target("avx2"))) void LunarAngleColumns4(const double* multipliers,
+                                                        const std::uint8_t* columns,
+                                                        const std::uint32_t* blockStart, int count,
+                                                        const double* args, const double* rates,
+                                                        double* radians, double* radianRates) {
   LunarAngleColumns<4>(multipliers, columns, blockStart, count, args, rates, radians, radianRates);
 }
 
@@ -1143,7 +1144,8 @@ void SumCosineColumns(const double* A, const double* B, const double* C, int cou
   D = LaneSum<2>(d);
 }
 
-void PackLunarColumns(const double* columns, int stride, int M, int rows, LunarPackedColumns& packed) {
+void PackLunarColumns(const double* columns, int stride, int M, int rows,
+                      LunarPackedColumns& packed) {
   packed.multipliers.clear();
   packed.columns.clear();
   packed.blockStart.clear();
@@ -1161,14 +1163,15 @@ void PackLunarColumns(const double* columns, int stride, int M, int rows, LunarP
   packed.blockStart.push_back(static_cast<std::uint32_t>(packed.columns.size()));
 }
 
-void LunarAngles(const LunarPackedColumns& packed, int count, const double* args, const double* rates,
-                 double* radians, double* radianRates) {
+void LunarAngles(const LunarPackedColumns& packed, int count, const double* args,
+                 const double* rates, double* radians, double* radianRates) {
   if (count <= 0) return;
   const double* m = packed.multipliers.data();
   const std::uint8_t* c = packed.columns.data();
   const std::uint32_t* b = packed.blockStart.data();
 #ifdef TAVIX_WIDE_LANES
-  if (Use(SeriesLanes::Eight)) return LunarAngleColumns8(m, c, b, count, args, rates, radians, radianRates);
+  if (Use(SeriesLanes::Eight))
+    return LunarAngleColumns8(m, c, b, count, args, rates, radians, radianRates);
   if (UseFourPlain()) return LunarAngleColumns4(m, c, b, count, args, rates, radians, radianRates);
 #endif
   LunarAngleColumns<2>(m, c, b, count, args, rates, radians, radianRates);

@@ -39,14 +39,15 @@ struct LunarPackedColumns {
 };
 // Packs `rows` rows of M columns stored by column: column j (1..M) at columns + (j - 1) * stride,
 // the stride a multiple of eight with the rows past `rows` zero.
-void PackLunarColumns(const double* columns, int stride, int M, int rows, LunarPackedColumns& packed);
+void PackLunarColumns(const double* columns, int stride, int M, int rows,
+                      LunarPackedColumns& packed);
 
 // The angles of the first `count` rows of a packed lunar table. Each angle is the sum of
 // multiplier * args[j] in the order of j reduced to 0..360 degrees, in radians, and its rate the
 // sum of multiplier * rates[j] (the arguments' rates in degrees per unit of time) in radians per
 // unit of time.
-void LunarAngles(const LunarPackedColumns& packed, int count, const double* args, const double* rates,
-                 double* radians, double* radianRates);
+void LunarAngles(const LunarPackedColumns& packed, int count, const double* args,
+                 const double* rates, double* radians, double* radianRates);
 
 // Over `count` rows: sum = sum of A sin + B cos, and derivative = sum of (A cos - B sin) rate,
 // several rows at a time.
