@@ -98,33 +98,6 @@ inline __attribute__((always_inline)) void SinCosLanes(const typename Lanes<W>::
   cosine = cs;
 }
 
-// std::trunc of every lane: |q| rounded to the nearest integer by adding and subtracting 2^52,
-// one less where that went up, the sign put back. From 2^52 on every double is whole.
-template <int W>
-inline __attribute__((always_inline)) void TruncLanes(const typename Lanes<W>::Real& q,
-                                                      typename Lanes<W>::Real& whole) {
-  using Real = typename Lanes<W>::Real;
-  using Bits = typename Lanes<W>::Bits;
-  constexpr double kTwoTo52 = 4503599627370496.0;
-  const Real a = (Real)((Bits)q & ~kSignBit);
-  Real n = (a + kTwoTo52) - kTwoTo52;
-  n = n > a ? n - 1.0 : n;
-  n = a >= kTwoTo52 ? a : n;
-  whole = (Real)((Bits)n | ((Bits)q & kSignBit));
-}
-
-// Norm360 of every lane, operation for operation.
-template <int W>
-inline __attribute__((always_inline)) void Norm360Lanes(const typename Lanes<W>::Real& x,
-                                                        typename Lanes<W>::Real& reduced) {
-  using Real = typename Lanes<W>::Real;
-  const Real q = x / 360.0;
-  Real whole;
-  TruncLanes<W>(q, whole);
-  const Real r = (q - whole) * 360.0;
-  reduced = x < 0 ? r + 360.0 : r;
-}
-
 template <int W>
 inline __attribute__((always_inline)) double LaneSum(const typename Lanes<W>::Real& v) {
   double s = 0;
@@ -884,8 +857,7 @@ __attribute__((target("avx512f"))) void CosineColumns8(const double* A, const do
   AddLanes<8>(sv, dv, S, D);
 }
 
-// The lunar angles eight or four rows at a time: no fused operations, so that each angle is the
-// one computed row by row.
+// The lunar angles eight or four rows at a time; the four need no fused operations (AVX2 alone).
 __attribute__((target("avx512f"))) void LunarAngleColumns8(
     const double* multipliers, const std::uint8_t* columns, const std::uint32_t* blockStart,
     int count, const double* args, const double* rates, double* radians, double* radianRates) {
