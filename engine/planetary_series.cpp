@@ -216,7 +216,7 @@ void SumSeries(int theory, const Array1<double, N>& coefficients, const Array3<s
   const SharedTermPowers terms(f, lastSlot);
   double sums[11][3][2] = {};
   if (f.rows > 0)
-    SumSharedSeries(f.B0.data(), f.C.data(), f.rows, lastSlot - 1, terms.counts, terms.K, terms.S, t, f.sine.data(),
+    SumSharedSeries(f.B0.data(), f.C.data(), lastSlot - 1, terms.counts, terms.K, terms.S, t, f.sine.data(),
                     f.cosine.data(), sums);
   for (int c = 1; c <= 3; ++c) {
     double value = 0, rate = 0;

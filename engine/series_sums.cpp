@@ -339,41 +339,59 @@ inline __attribute__((always_inline)) void SharedJetSums(const double* C, int po
   }
 }
 
-// The sums of SumSharedSeries from the rows' sines and cosines, W rows at a time; the counts are
-// whole multiples of W.
+// Rows k..k+W-1 of one power's three series added to their sums: K cos + S sin, and its
+// derivative C (S cos - K sin).
 template <int W>
-inline __attribute__((always_inline)) void SharedSeriesSums(const double* C, int powers, const int* counts,
+inline __attribute__((always_inline)) void AddSharedTerms(const double* const (&K)[3], const double* const (&S)[3],
+                                                          int k, const typename Lanes<W>::Real& c,
+                                                          const typename Lanes<W>::Real& sn,
+                                                          const typename Lanes<W>::Real& cs,
+                                                          typename Lanes<W>::Real (&value)[3],
+                                                          typename Lanes<W>::Real (&rate)[3]) {
+  using Real = typename Lanes<W>::Real;
+  for (int i = 0; i < 3; ++i) {
+    Real kk, ss;
+    __builtin_memcpy(&kk, K[i] + k, sizeof kk);
+    __builtin_memcpy(&ss, S[i] + k, sizeof ss);
+    value[i] += kk * cs + ss * sn;
+    rate[i] += c * (ss * cs - kk * sn);
+  }
+}
+
+template <int W>
+inline __attribute__((always_inline)) void StoreSharedSums(const typename Lanes<W>::Real (&value)[3],
+                                                           const typename Lanes<W>::Real (&rate)[3],
+                                                           double (&sums)[3][2]) {
+  for (int i = 0; i < 3; ++i) {
+    sums[i][0] = LaneSum<W>(value[i]);
+    sums[i][1] = LaneSum<W>(rate[i]);
+  }
+}
+
+// The sums of SumSharedSeries of the powers first..powers-1 from the rows' sines and cosines, W
+// rows at a time; the counts are whole multiples of W.
+template <int W>
+inline __attribute__((always_inline)) void SharedSeriesSums(const double* C, int first, int powers, const int* counts,
                                                             const double* const (*K)[3],
                                                             const double* const (*S)[3], const double* sine,
                                                             const double* cosine, double (*sums)[3][2]) {
   using Real = typename Lanes<W>::Real;
-  for (int p = 0; p < powers; ++p) {
+  for (int p = first; p < powers; ++p) {
     Real value[3] = {}, rate[3] = {};
     for (int k = 0; k < counts[p]; k += W) {
       Real c, sn, cs;
       __builtin_memcpy(&c, C + k, sizeof c);
       __builtin_memcpy(&sn, sine + k, sizeof sn);
       __builtin_memcpy(&cs, cosine + k, sizeof cs);
-      for (int i = 0; i < 3; ++i) {
-        Real kk, ss;
-        __builtin_memcpy(&kk, K[p][i] + k, sizeof kk);
-        __builtin_memcpy(&ss, S[p][i] + k, sizeof ss);
-        // K cos + S sin, and its derivative C (S cos - K sin).
-        value[i] += kk * cs + ss * sn;
-        rate[i] += c * (ss * cs - kk * sn);
-      }
+      AddSharedTerms<W>(K[p], S[p], k, c, sn, cs, value, rate);
     }
-    for (int i = 0; i < 3; ++i) {
-      sums[p][i][0] = LaneSum<W>(value[i]);
-      sums[p][i][1] = LaneSum<W>(rate[i]);
-    }
+    StoreSharedSums<W>(value, rate, sums[p]);
   }
 }
 
 // The sines and cosines of the rows' phases B + C t, W rows at a time; the rows are a whole
-// multiple of W. With `twice` the phase is rounded twice, as term by term (the product before
-// the sum), on every vector width alike.
-template <int W, bool twice>
+// multiple of W.
+template <int W>
 inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, const double* C, int rows, double t,
                                                            double* sine, double* cosine) {
   using Real = typename Lanes<W>::Real;
@@ -381,19 +399,68 @@ inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, cons
     Real b, c, sn, cs;
     __builtin_memcpy(&b, B + k, sizeof b);
     __builtin_memcpy(&c, C + k, sizeof c);
-    Real ct = c * t;
-    // The products kept rounded before the sum, lane by lane through memory (a register of every
-    // width is no operand of every compiler; SharedRowSinCos8 keeps eight in their register).
-    if (twice)
-      for (int i = 0; i < W; ++i) {
-        double product = ct[i];
-        asm("" : "+m"(product));
-        ct[i] = product;
-      }
-    SinCosLanes<W>(b + ct, sn, cs);
+    SinCosLanes<W>(b + c * t, sn, cs);
     __builtin_memcpy(sine + k, &sn, sizeof sn);
     __builtin_memcpy(cosine + k, &cs, sizeof cs);
   }
+}
+
+// The sine and cosine of the phases B + C t of rows k..k+W-1 rounded twice, as term by term (the
+// product before the sum): the products kept rounded lane by lane through memory, since a register
+// of every width is no operand of every compiler (RoundedPhases8 and RoundedPhases4 keep theirs in
+// their registers).
+template <int W>
+struct RoundedPhases {
+  using Real = typename Lanes<W>::Real;
+  static inline __attribute__((always_inline)) void SinCos(const double* B, const double* C, double t, Real& sn,
+                                                           Real& cs) {
+    Real b, c;
+    __builtin_memcpy(&b, B, sizeof b);
+    __builtin_memcpy(&c, C, sizeof c);
+    Real ct = c * t;
+    for (int i = 0; i < W; ++i) {
+      double product = ct[i];
+      asm("" : "+m"(product));
+      ct[i] = product;
+    }
+    SinCosLanes<W>(b + ct, sn, cs);
+  }
+};
+
+// SumSharedSeries W rows at a time, the rows' sines and cosines by Phases; the counts are whole
+// multiples of W. The powers 0 and 1, which hold most terms, are summed as each block's sines are
+// made, so that those stay in registers; only the rows of the higher powers keep theirs in sine
+// and cosine for the sums after. Each lane adds its rows in their order, as power by power.
+template <int W, class Phases>
+inline __attribute__((always_inline)) void SharedSeriesRows(const double* B, const double* C, int powers,
+                                                            const int* counts, const double* const (*K)[3],
+                                                            const double* const (*S)[3], double t, double* sine,
+                                                            double* cosine, double (*sums)[3][2]) {
+  using Real = typename Lanes<W>::Real;
+  if (powers <= 0) return;
+  const int both = powers > 1 ? counts[1] : 0, kept = powers > 2 ? counts[2] : 0;
+  Real value[2][3] = {}, rate[2][3] = {};
+  int k = 0;
+  for (; k < both; k += W) {
+    Real c, sn, cs;
+    Phases::SinCos(B + k, C + k, t, sn, cs);
+    __builtin_memcpy(&c, C + k, sizeof c);
+    if (k < kept) {
+      __builtin_memcpy(sine + k, &sn, sizeof sn);
+      __builtin_memcpy(cosine + k, &cs, sizeof cs);
+    }
+    AddSharedTerms<W>(K[0], S[0], k, c, sn, cs, value[0], rate[0]);
+    AddSharedTerms<W>(K[1], S[1], k, c, sn, cs, value[1], rate[1]);
+  }
+  for (; k < counts[0]; k += W) {
+    Real c, sn, cs;
+    Phases::SinCos(B + k, C + k, t, sn, cs);
+    __builtin_memcpy(&c, C + k, sizeof c);
+    AddSharedTerms<W>(K[0], S[0], k, c, sn, cs, value[0], rate[0]);
+  }
+  StoreSharedSums<W>(value[0], rate[0], sums[0]);
+  if (powers > 1) StoreSharedSums<W>(value[1], rate[1], sums[1]);
+  SharedSeriesSums<W>(C, 2, powers, counts, K, S, sine, cosine, sums);
 }
 
 // SharedJetSums to the order asked for (at least 2).
@@ -417,18 +484,8 @@ inline __attribute__((always_inline)) void SharedJetRows(const double* B, const 
                                                          const double* const (*S)[3], double t, int order,
                                                          double* sine, double* cosine,
                                                          double (*jet)[3][kJetOrder + 1]) {
-  SharedRowSinCos<W, false>(B, C, rows, t, sine, cosine);
+  SharedRowSinCos<W>(B, C, rows, t, sine, cosine);
   SharedJetSumsTo<W>(order, C, powers, counts, K, S, sine, cosine, jet);
-}
-
-// SumSharedSeries W rows at a time; the rows are a whole multiple of W.
-template <int W>
-inline __attribute__((always_inline)) void SharedSeriesRows(const double* B, const double* C, int rows, int powers,
-                                                            const int* counts, const double* const (*K)[3],
-                                                            const double* const (*S)[3], double t, double* sine,
-                                                            double* cosine, double (*sums)[3][2]) {
-  SharedRowSinCos<W, true>(B, C, rows, t, sine, cosine);
-  SharedSeriesSums<W>(C, powers, counts, K, S, sine, cosine, sums);
 }
 
 // The rows k..k+W-1 of MovedSinCosArray.
@@ -910,18 +967,11 @@ __attribute__((target("avx512f"))) void SharedJetRows8(const double* B, const do
 // The sines and cosines of the rows' phases B + C t, four rows at a time; with `twice` the phase
 // rounded twice, as term by term.
 __attribute__((target("avx2,fma"))) inline void SharedRowSinCos4(const double* B, const double* C, int rows, double t,
-                                                                 bool twice, double* sine, double* cosine) {
+                                                                 double* sine, double* cosine) {
   const __m256d tv = _mm256_set1_pd(t);
   for (int k = 0; k < rows; k += 4) {
-    __m256d sn, cs, x;
-    if (twice) {
-      __m256d ct = _mm256_mul_pd(_mm256_loadu_pd(C + k), tv);
-      asm("" : "+v"(ct)); /* keeps the product rounded before the sum */
-      x = _mm256_add_pd(_mm256_loadu_pd(B + k), ct);
-    } else {
-      x = _mm256_fmadd_pd(_mm256_loadu_pd(C + k), tv, _mm256_loadu_pd(B + k));
-    }
-    SinCosWide<Wide4>(x, sn, cs);
+    __m256d sn, cs;
+    SinCosWide<Wide4>(_mm256_fmadd_pd(_mm256_loadu_pd(C + k), tv, _mm256_loadu_pd(B + k)), sn, cs);
     _mm256_storeu_pd(sine + k, sn);
     _mm256_storeu_pd(cosine + k, cs);
   }
@@ -931,39 +981,48 @@ __attribute__((target("avx2,fma"))) void SharedJetRows4(const double* B, const d
                                                         const double* const (*S)[3], double t, int order,
                                                         double* sine, double* cosine,
                                                         double (*jet)[3][kJetOrder + 1]) {
-  SharedRowSinCos4(B, C, rows, t, false, sine, cosine);
+  SharedRowSinCos4(B, C, rows, t, sine, cosine);
   SharedJetSumsTo<4>(order, C, powers, counts, K, S, sine, cosine, jet);
 }
-__attribute__((target("avx2,fma"))) void SharedSeriesRows4(const double* B, const double* C, int rows, int powers,
+// RoundedPhases on 256-bit registers, the products kept rounded in their register, the sines by
+// SinCosWide.
+struct RoundedPhases4 {
+  using Real = Lanes<4>::Real;
+  __attribute__((target("avx2,fma"))) static inline void SinCos(const double* B, const double* C,
+                                                                              double t, Real& sn, Real& cs) {
+    __m256d ct = _mm256_mul_pd(_mm256_loadu_pd(C), _mm256_set1_pd(t));
+    asm("" : "+v"(ct));
+    __m256d s, c;
+    SinCosWide<Wide4>(_mm256_add_pd(_mm256_loadu_pd(B), ct), s, c);
+    sn = s;
+    cs = c;
+  }
+};
+__attribute__((target("avx2,fma"))) void SharedSeriesRows4(const double* B, const double* C, int powers,
                                                            const int* counts, const double* const (*K)[3],
                                                            const double* const (*S)[3], double t, double* sine,
                                                            double* cosine, double (*sums)[3][2]) {
-  SharedRowSinCos4(B, C, rows, t, true, sine, cosine);
-  SharedSeriesSums<4>(C, powers, counts, K, S, sine, cosine, sums);
+  SharedSeriesRows<4, RoundedPhases4>(B, C, powers, counts, K, S, t, sine, cosine, sums);
 }
-// SharedRowSinCos rounding twice, eight rows at a time, the products kept rounded in their
-// register: the operand is taken only in a function of the registers' target.
-__attribute__((target("avx512f"), always_inline)) inline void SharedRowSinCos8(const double* B, const double* C,
-                                                                              int rows, double t, double* sine,
-                                                                              double* cosine) {
+// RoundedPhases eight rows at a time, the products kept rounded in their register: the operand
+// is taken only in a function of the registers' target.
+struct RoundedPhases8 {
   using Real = Lanes<8>::Real;
-  for (int k = 0; k < rows; k += 8) {
-    Real b, c, sn, cs;
-    __builtin_memcpy(&b, B + k, sizeof b);
-    __builtin_memcpy(&c, C + k, sizeof c);
+  __attribute__((target("avx512f"))) static inline void SinCos(const double* B, const double* C,
+                                                                             double t, Real& sn, Real& cs) {
+    Real b, c;
+    __builtin_memcpy(&b, B, sizeof b);
+    __builtin_memcpy(&c, C, sizeof c);
     Real ct = c * t;
     asm("" : "+v"(ct));
     SinCosLanes<8>(b + ct, sn, cs);
-    __builtin_memcpy(sine + k, &sn, sizeof sn);
-    __builtin_memcpy(cosine + k, &cs, sizeof cs);
   }
-}
-__attribute__((target("avx512f"))) void SharedSeriesRows8(const double* B, const double* C, int rows, int powers,
+};
+__attribute__((target("avx512f"))) void SharedSeriesRows8(const double* B, const double* C, int powers,
                                                           const int* counts, const double* const (*K)[3],
                                                           const double* const (*S)[3], double t, double* sine,
                                                           double* cosine, double (*sums)[3][2]) {
-  SharedRowSinCos8(B, C, rows, t, sine, cosine);
-  SharedSeriesSums<8>(C, powers, counts, K, S, sine, cosine, sums);
+  SharedSeriesRows<8, RoundedPhases8>(B, C, powers, counts, K, S, t, sine, cosine, sums);
 }
 __attribute__((target("avx512f"))) void MovedSinCosRows8(const double* angle, const double* rate,
                                                          const double* acceleration, const double* jerk, double dT,
@@ -1195,14 +1254,14 @@ void TurnSinCosArray(const double* sine, const double* cosine, const double* rat
   TurnSinCosRows<2>(sine, cosine, rate, dT, count, sineOut, cosineOut);
 }
 
-void SumSharedSeries(const double* B, const double* C, int rows, int powers, const int* counts,
+void SumSharedSeries(const double* B, const double* C, int powers, const int* counts,
                      const double* const K[][3], const double* const S[][3], double t, double* sine, double* cosine,
                      double sums[][3][2]) {
 #ifdef TAVIX_WIDE_LANES
-  if (Use(SeriesLanes::Eight)) return SharedSeriesRows8(B, C, rows, powers, counts, K, S, t, sine, cosine, sums);
-  if (Use(SeriesLanes::Four)) return SharedSeriesRows4(B, C, rows, powers, counts, K, S, t, sine, cosine, sums);
+  if (Use(SeriesLanes::Eight)) return SharedSeriesRows8(B, C, powers, counts, K, S, t, sine, cosine, sums);
+  if (Use(SeriesLanes::Four)) return SharedSeriesRows4(B, C, powers, counts, K, S, t, sine, cosine, sums);
 #endif
-  SharedSeriesRows<2>(B, C, rows, powers, counts, K, S, t, sine, cosine, sums);
+  SharedSeriesRows<2, RoundedPhases<2>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
 }
 
 void SumSharedJets(const double* B, const double* C, int rows, int powers, const int* counts,

@@ -314,6 +314,62 @@ TEST(SeriesSums, EveryVectorWidthGivesTheSums) {
   LimitSeriesLanes(SeriesLanes::Eight);
 }
 
+// The shared series of one to four powers of time, the rows of each power fewer than of the one
+// below, at every vector width: each power's three sums and their derivatives against its terms
+// one by one in long double with the library's sine and cosine of the same twice-rounded phases,
+// within 6.5e-16 of the sum of |K| + |S| (of |C| (|K| + |S|) for the derivatives), as for the
+// cosine series. The work rows start as NaN, so that a power reading a sine never made fails.
+TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
+  struct Shape {
+    int powers;
+    int counts[4];
+  };
+  const Shape shapes[] = {{1, {16}}, {2, {24, 8}}, {3, {16, 16, 8}}, {4, {32, 24, 8, 8}}};
+  const double t = 0.4321;
+  for (const Shape& shape : shapes) {
+    const int rows = shape.counts[0];
+    std::vector<double> B(rows), C(rows), K[4][3], S[4][3];
+    for (int r = 0; r < rows; ++r) {
+      B[r] = 0.7 * r + 0.1;
+      C[r] = 2.5 * r - 40;
+    }
+    const double* Kp[4][3] = {};
+    const double* Sp[4][3] = {};
+    for (int p = 0; p < shape.powers; ++p)
+      for (int i = 0; i < 3; ++i) {
+        for (int r = 0; r < shape.counts[p]; ++r) {
+          K[p][i].push_back(((r * 5 + p * 3 + i) % 7 - 3) * 0.1 / (1 + r));
+          S[p][i].push_back(((r * 3 + p + 2 * i) % 5 - 2) * 0.2 / (2 + r));
+        }
+        Kp[p][i] = K[p][i].data();
+        Sp[p][i] = S[p][i].data();
+      }
+    for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
+      if (!SeriesLanesAvailable(lanes)) continue;
+      SCOPED_TRACE(testing::Message() << "powers " << shape.powers << " lanes " << static_cast<int>(lanes));
+      LimitSeriesLanes(lanes);
+      std::vector<double> sine(rows, std::nan("")), cosine(rows, std::nan(""));
+      double sums[4][3][2] = {};
+      SumSharedSeries(B.data(), C.data(), shape.powers, shape.counts, Kp, Sp, t, sine.data(), cosine.data(), sums);
+      for (int p = 0; p < shape.powers; ++p)
+        for (int i = 0; i < 3; ++i) {
+          long double value = 0, rate = 0, size = 0, rateSize = 0;
+          for (int r = 0; r < shape.counts[p]; ++r) {
+            volatile double product = C[r] * t;
+            const long double phase = B[r] + product;
+            value += K[p][i][r] * cosl(phase) + S[p][i][r] * sinl(phase);
+            rate += C[r] * (S[p][i][r] * cosl(phase) - K[p][i][r] * sinl(phase));
+            size += std::fabs(K[p][i][r]) + std::fabs(S[p][i][r]);
+            rateSize += std::fabs(C[r]) * (std::fabs(K[p][i][r]) + std::fabs(S[p][i][r]));
+          }
+          EXPECT_NEAR(sums[p][i][0], static_cast<double>(value), 6.5e-16 * static_cast<double>(size)) << p << i;
+          EXPECT_NEAR(sums[p][i][1], static_cast<double>(rate), 6.5e-16 * static_cast<double>(rateSize)) << p << i;
+        }
+    }
+  }
+  LimitSeriesLanes(SeriesLanes::Eight);
+}
+
 // The Moon and Mars computed at each vector width agree with the widest to the rounding of the
 // sums, 1e-12 of a radian in longitude and latitude and 5e-15 AU in distance: each width rounds
 // the products and sums of the largest terms (1.5 AU of Mars, 1 AU of the Earth) in its own way,
