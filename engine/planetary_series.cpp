@@ -60,6 +60,8 @@ struct SharedFrequencyTerms {
   int rows = 0;
   int count[12] = {};
   std::vector<double> B0, C, K[12][3], S[12][3], sine, cosine;
+  // The largest |B0| and |C| of the rows: |B0 + C t| is at most largestBase + largestRate |t|.
+  double largestBase = 0, largestRate = 0;
   // The bounds of the next derivative over its factorial of the expansions to the powers 2..kJetOrder.
   double remainder[kJetOrder - 1][4][12] = {};
 };
@@ -126,6 +128,8 @@ void MakeSharedTerms(const Array1<double, N>& coefficients, const Array3<std::in
   for (std::size_t r = 0; r < order.size(); ++r) {
     f.B0[r] = B0[order[r]];
     f.C[r] = C[order[r]];
+    f.largestBase = std::max(f.largestBase, std::fabs(f.B0[r]));
+    f.largestRate = std::max(f.largestRate, std::fabs(f.C[r]));
   }
   f.sine.assign(static_cast<std::size_t>(f.rows), 0);
   f.cosine.assign(static_cast<std::size_t>(f.rows), 0);
@@ -216,8 +220,8 @@ void SumSeries(int theory, const Array1<double, N>& coefficients, const Array3<s
   const SharedTermPowers terms(f, lastSlot);
   double sums[11][3][2] = {};
   if (f.rows > 0)
-    SumSharedSeries(f.B0.data(), f.C.data(), lastSlot - 1, terms.counts, terms.K, terms.S, t, f.sine.data(),
-                    f.cosine.data(), sums);
+    SumSharedSeries(f.B0.data(), f.C.data(), lastSlot - 1, terms.counts, terms.K, terms.S, t,
+                    f.largestBase + f.largestRate * std::fabs(t), f.sine.data(), f.cosine.data(), sums);
   for (int c = 1; c <= 3; ++c) {
     double value = 0, rate = 0;
     for (int j = 2; j <= lastSlot; ++j) {

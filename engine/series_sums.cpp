@@ -54,8 +54,9 @@ inline __attribute__((always_inline)) bool EveryLane(const typename Lanes<W>::Ma
 
 // Sine and cosine of every lane: the angle reduced by the nearest multiple n of pi/2, the
 // minimax polynomials of the reduced angle on -pi/4..pi/4 (error below 2^-58), the quadrant
-// n mod 4 swapping and negating them.
-template <int W>
+// n mod 4 swapping and negating them. The lanes beyond kReductionLimit take the library's sine
+// and cosine; Checked false leaves out that test, for a caller that knows every angle within it.
+template <int W, bool Checked = true>
 inline __attribute__((always_inline)) void SinCosLanes(const typename Lanes<W>::Real& x,
                                                        typename Lanes<W>::Real& sine,
                                                        typename Lanes<W>::Real& cosine) {
@@ -86,13 +87,15 @@ inline __attribute__((always_inline)) void SinCosLanes(const typename Lanes<W>::
   Real cs = odd ? s : c;
   sn = (Real)((Bits)sn ^ ((quadrant & 2) << 62));
   cs = (Real)((Bits)cs ^ (((quadrant + 1) & 2) << 62));
-  const Mask inRange = (Mask)((Real)((Bits)x & ~kSignBit) <= kReductionLimit);
-  if (__builtin_expect(!EveryLane<W>(inRange), 0)) {
-    for (int i = 0; i < W; ++i)
-      if (!inRange[i]) {
-        sn[i] = std::sin(x[i]);
-        cs[i] = std::cos(x[i]);
-      }
+  if constexpr (Checked) {
+    const Mask inRange = (Mask)((Real)((Bits)x & ~kSignBit) <= kReductionLimit);
+    if (__builtin_expect(!EveryLane<W>(inRange), 0)) {
+      for (int i = 0; i < W; ++i)
+        if (!inRange[i]) {
+          sn[i] = std::sin(x[i]);
+          cs[i] = std::cos(x[i]);
+        }
+    }
   }
   sine = sn;
   cosine = cs;
@@ -408,8 +411,8 @@ inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, cons
 // The sine and cosine of the phases B + C t of rows k..k+W-1 rounded twice, as term by term (the
 // product before the sum): the products kept rounded lane by lane through memory, since a register
 // of every width is no operand of every compiler (RoundedPhases8 and RoundedPhases4 keep theirs in
-// their registers).
-template <int W>
+// their registers). Checked as for SinCosLanes.
+template <int W, bool Checked>
 struct RoundedPhases {
   using Real = typename Lanes<W>::Real;
   static inline __attribute__((always_inline)) void SinCos(const double* B, const double* C, double t, Real& sn,
@@ -423,7 +426,7 @@ struct RoundedPhases {
       asm("" : "+m"(product));
       ct[i] = product;
     }
-    SinCosLanes<W>(b + ct, sn, cs);
+    SinCosLanes<W, Checked>(b + ct, sn, cs);
   }
 };
 
@@ -704,7 +707,7 @@ struct Wide8 {
 // The same steps as SinCosLanes on wide registers, with fused multiply-adds in the reduction and
 // the polynomials. Called only from functions of the registers' target, into which it and the
 // operations inline.
-template <class O>
+template <class O, bool Checked = true>
 inline __attribute__((always_inline)) void SinCosWide(const typename O::V& x, typename O::V& sn,
                                                       typename O::V& cs) {
   using V = typename O::V;
@@ -753,7 +756,7 @@ inline __attribute__((always_inline)) void SinCosWide(const typename O::V& x, ty
   O::Fmadd(tail, z, cp, tail);
   O::Add(cosine, w, tail);
   O::Quadrant(shifted, sine, cosine, sn, cs);
-  if (__builtin_expect(!O::InRange(x), 0)) {
+  if (Checked && __builtin_expect(!O::InRange(x), 0)) {
     double xs[O::kLanes], ss[O::kLanes], cc[O::kLanes];
     O::Store(xs, x);
     O::Store(ss, sn);
@@ -986,6 +989,7 @@ __attribute__((target("avx2,fma"))) void SharedJetRows4(const double* B, const d
 }
 // RoundedPhases on 256-bit registers, the products kept rounded in their register, the sines by
 // SinCosWide.
+template <bool Checked>
 struct RoundedPhases4 {
   using Real = Lanes<4>::Real;
   __attribute__((target("avx2,fma"))) static inline void SinCos(const double* B, const double* C,
@@ -993,19 +997,21 @@ struct RoundedPhases4 {
     __m256d ct = _mm256_mul_pd(_mm256_loadu_pd(C), _mm256_set1_pd(t));
     asm("" : "+v"(ct));
     __m256d s, c;
-    SinCosWide<Wide4>(_mm256_add_pd(_mm256_loadu_pd(B), ct), s, c);
+    SinCosWide<Wide4, Checked>(_mm256_add_pd(_mm256_loadu_pd(B), ct), s, c);
     sn = s;
     cs = c;
   }
 };
 __attribute__((target("avx2,fma"))) void SharedSeriesRows4(const double* B, const double* C, int powers,
                                                            const int* counts, const double* const (*K)[3],
-                                                           const double* const (*S)[3], double t, double* sine,
-                                                           double* cosine, double (*sums)[3][2]) {
-  SharedSeriesRows<4, RoundedPhases4>(B, C, powers, counts, K, S, t, sine, cosine, sums);
+                                                           const double* const (*S)[3], double t, bool inReach,
+                                                           double* sine, double* cosine, double (*sums)[3][2]) {
+  if (inReach) return SharedSeriesRows<4, RoundedPhases4<false>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
+  SharedSeriesRows<4, RoundedPhases4<true>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
 }
 // RoundedPhases eight rows at a time, the products kept rounded in their register: the operand
 // is taken only in a function of the registers' target.
+template <bool Checked>
 struct RoundedPhases8 {
   using Real = Lanes<8>::Real;
   __attribute__((target("avx512f"))) static inline void SinCos(const double* B, const double* C,
@@ -1015,14 +1021,15 @@ struct RoundedPhases8 {
     __builtin_memcpy(&c, C, sizeof c);
     Real ct = c * t;
     asm("" : "+v"(ct));
-    SinCosLanes<8>(b + ct, sn, cs);
+    SinCosLanes<8, Checked>(b + ct, sn, cs);
   }
 };
 __attribute__((target("avx512f"))) void SharedSeriesRows8(const double* B, const double* C, int powers,
                                                           const int* counts, const double* const (*K)[3],
-                                                          const double* const (*S)[3], double t, double* sine,
-                                                          double* cosine, double (*sums)[3][2]) {
-  SharedSeriesRows<8, RoundedPhases8>(B, C, powers, counts, K, S, t, sine, cosine, sums);
+                                                          const double* const (*S)[3], double t, bool inReach,
+                                                          double* sine, double* cosine, double (*sums)[3][2]) {
+  if (inReach) return SharedSeriesRows<8, RoundedPhases8<false>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
+  SharedSeriesRows<8, RoundedPhases8<true>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
 }
 __attribute__((target("avx512f"))) void MovedSinCosRows8(const double* angle, const double* rate,
                                                          const double* acceleration, const double* jerk, double dT,
@@ -1255,13 +1262,16 @@ void TurnSinCosArray(const double* sine, const double* cosine, const double* rat
 }
 
 void SumSharedSeries(const double* B, const double* C, int powers, const int* counts,
-                     const double* const K[][3], const double* const S[][3], double t, double* sine, double* cosine,
-                     double sums[][3][2]) {
+                     const double* const K[][3], const double* const S[][3], double t, double largestPhase,
+                     double* sine, double* cosine, double sums[][3][2]) {
+  // Every phase within the reach of the vectors' reduction: no lane needs the library.
+  const bool inReach = largestPhase <= kReductionLimit;
 #ifdef TAVIX_WIDE_LANES
-  if (Use(SeriesLanes::Eight)) return SharedSeriesRows8(B, C, powers, counts, K, S, t, sine, cosine, sums);
-  if (Use(SeriesLanes::Four)) return SharedSeriesRows4(B, C, powers, counts, K, S, t, sine, cosine, sums);
+  if (Use(SeriesLanes::Eight)) return SharedSeriesRows8(B, C, powers, counts, K, S, t, inReach, sine, cosine, sums);
+  if (Use(SeriesLanes::Four)) return SharedSeriesRows4(B, C, powers, counts, K, S, t, inReach, sine, cosine, sums);
 #endif
-  SharedSeriesRows<2, RoundedPhases<2>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
+  if (inReach) return SharedSeriesRows<2, RoundedPhases<2, false>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
+  SharedSeriesRows<2, RoundedPhases<2, true>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
 }
 
 void SumSharedJets(const double* B, const double* C, int rows, int powers, const int* counts,

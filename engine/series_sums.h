@@ -68,11 +68,12 @@ void SinCosArray(const double* angles, int count, double* sine, double* cosine);
 // share their frequencies, laid out as for SumSharedJets below (the rows of power 0 are all the
 // rows): sums[q][i][0] the sum of series i (0..2) of power q, sums[q][i][1] its derivative by t.
 // One sine and cosine per row serves every series; the sums agree with those of the terms one by
-// one to the rounding of the phases. sine and cosine hold the rows of the powers from 2, for the
-// work.
+// one to the rounding of the phases. largestPhase bounds |B + C t| over the rows (infinity or NaN
+// when unknown): within the reach of the vectors' reduction, no lane is tested for it. sine and
+// cosine hold the rows of the powers from 2, for the work.
 void SumSharedSeries(const double* B, const double* C, int powers, const int* counts,
-                     const double* const K[][3], const double* const S[][3], double t, double* sine, double* cosine,
-                     double sums[][3][2]);
+                     const double* const K[][3], const double* const S[][3], double t, double largestPhase,
+                     double* sine, double* cosine, double sums[][3][2]);
 
 // The highest order of the Taylor expansions below.
 constexpr int kJetOrder = 4;

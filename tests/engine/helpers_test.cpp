@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -318,20 +319,29 @@ TEST(SeriesSums, EveryVectorWidthGivesTheSums) {
 // below, at every vector width: each power's three sums and their derivatives against its terms
 // one by one in long double with the library's sine and cosine of the same twice-rounded phases,
 // within 6.5e-16 of the sum of |K| + |S| (of |C| (|K| + |S|) for the derivatives), as for the
-// cosine series. The work rows start as NaN, so that a power reading a sine never made fails.
+// cosine series. The phases lie within the reach of the vectors' reduction, told by their bound or
+// not (an infinite bound), and at t = 1e9 most lie far beyond it (up to 4e10 radians). The work rows
+// start as NaN, so that a power reading a sine never made fails.
 TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
   struct Shape {
     int powers;
     int counts[4];
   };
   const Shape shapes[] = {{1, {16}}, {2, {24, 8}}, {3, {16, 16, 8}}, {4, {32, 24, 8, 8}}};
-  const double t = 0.4321;
+  struct Instant {
+    double t;
+    bool bounded;
+  };
+  const Instant instants[] = {{0.4321, true}, {0.4321, false}, {1e9, true}};
   for (const Shape& shape : shapes) {
     const int rows = shape.counts[0];
     std::vector<double> B(rows), C(rows), K[4][3], S[4][3];
+    double largestB = 0, largestC = 0;
     for (int r = 0; r < rows; ++r) {
       B[r] = 0.7 * r + 0.1;
       C[r] = 2.5 * r - 40;
+      largestB = std::max(largestB, std::fabs(B[r]));
+      largestC = std::max(largestC, std::fabs(C[r]));
     }
     const double* Kp[4][3] = {};
     const double* Sp[4][3] = {};
@@ -344,28 +354,35 @@ TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
         Kp[p][i] = K[p][i].data();
         Sp[p][i] = S[p][i].data();
       }
-    for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
-      if (!SeriesLanesAvailable(lanes)) continue;
-      SCOPED_TRACE(testing::Message() << "powers " << shape.powers << " lanes " << static_cast<int>(lanes));
-      LimitSeriesLanes(lanes);
-      std::vector<double> sine(rows, std::nan("")), cosine(rows, std::nan(""));
-      double sums[4][3][2] = {};
-      SumSharedSeries(B.data(), C.data(), shape.powers, shape.counts, Kp, Sp, t, sine.data(), cosine.data(), sums);
-      for (int p = 0; p < shape.powers; ++p)
-        for (int i = 0; i < 3; ++i) {
-          long double value = 0, rate = 0, size = 0, rateSize = 0;
-          for (int r = 0; r < shape.counts[p]; ++r) {
-            volatile double product = C[r] * t;
-            const long double phase = B[r] + product;
-            value += K[p][i][r] * cosl(phase) + S[p][i][r] * sinl(phase);
-            rate += C[r] * (S[p][i][r] * cosl(phase) - K[p][i][r] * sinl(phase));
-            size += std::fabs(K[p][i][r]) + std::fabs(S[p][i][r]);
-            rateSize += std::fabs(C[r]) * (std::fabs(K[p][i][r]) + std::fabs(S[p][i][r]));
+    for (const Instant& instant : instants)
+      for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
+        if (!SeriesLanesAvailable(lanes)) continue;
+        SCOPED_TRACE(testing::Message() << "powers " << shape.powers << " t " << instant.t << " bounded "
+                                        << instant.bounded << " lanes " << static_cast<int>(lanes));
+        LimitSeriesLanes(lanes);
+        const double t = instant.t;
+        const double bound =
+            instant.bounded ? largestB + largestC * t : std::numeric_limits<double>::infinity();
+        std::vector<double> sine(rows, std::nan("")), cosine(rows, std::nan(""));
+        double sums[4][3][2] = {};
+        SumSharedSeries(B.data(), C.data(), shape.powers, shape.counts, Kp, Sp, t, bound, sine.data(),
+                        cosine.data(), sums);
+        for (int p = 0; p < shape.powers; ++p)
+          for (int i = 0; i < 3; ++i) {
+            long double value = 0, rate = 0, size = 0, rateSize = 0;
+            for (int r = 0; r < shape.counts[p]; ++r) {
+              volatile double product = C[r] * t;
+              const long double phase = B[r] + product;
+              value += K[p][i][r] * cosl(phase) + S[p][i][r] * sinl(phase);
+              rate += C[r] * (S[p][i][r] * cosl(phase) - K[p][i][r] * sinl(phase));
+              size += std::fabs(K[p][i][r]) + std::fabs(S[p][i][r]);
+              rateSize += std::fabs(C[r]) * (std::fabs(K[p][i][r]) + std::fabs(S[p][i][r]));
+            }
+            EXPECT_NEAR(sums[p][i][0], static_cast<double>(value), 6.5e-16 * static_cast<double>(size)) << p << i;
+            EXPECT_NEAR(sums[p][i][1], static_cast<double>(rate), 6.5e-16 * static_cast<double>(rateSize))
+                << p << i;
           }
-          EXPECT_NEAR(sums[p][i][0], static_cast<double>(value), 6.5e-16 * static_cast<double>(size)) << p << i;
-          EXPECT_NEAR(sums[p][i][1], static_cast<double>(rate), 6.5e-16 * static_cast<double>(rateSize)) << p << i;
-        }
-    }
+      }
   }
   LimitSeriesLanes(SeriesLanes::Eight);
 }
