@@ -393,8 +393,8 @@ inline __attribute__((always_inline)) void SharedSeriesSums(const double* C, int
 }
 
 // The sines and cosines of the rows' phases B + C t, W rows at a time; the rows are a whole
-// multiple of W.
-template <int W>
+// multiple of W. Checked as for SinCosLanes.
+template <int W, bool Checked>
 inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, const double* C, int rows, double t,
                                                            double* sine, double* cosine) {
   using Real = typename Lanes<W>::Real;
@@ -402,7 +402,7 @@ inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, cons
     Real b, c, sn, cs;
     __builtin_memcpy(&b, B + k, sizeof b);
     __builtin_memcpy(&c, C + k, sizeof c);
-    SinCosLanes<W>(b + c * t, sn, cs);
+    SinCosLanes<W, Checked>(b + c * t, sn, cs);
     __builtin_memcpy(sine + k, &sn, sizeof sn);
     __builtin_memcpy(cosine + k, &cs, sizeof cs);
   }
@@ -480,14 +480,18 @@ inline __attribute__((always_inline)) void SharedJetSumsTo(int order, const doub
     SharedJetSums<W, kJetOrder>(C, powers, counts, K, S, sine, cosine, jet);
 }
 
-// SumSharedJets W rows at a time; the rows are a whole multiple of W.
+// SumSharedJets W rows at a time; the rows are a whole multiple of W. With inReach every phase
+// lies within the reach of the reduction and no lane is tested for it.
 template <int W>
 inline __attribute__((always_inline)) void SharedJetRows(const double* B, const double* C, int rows, int powers,
                                                          const int* counts, const double* const (*K)[3],
-                                                         const double* const (*S)[3], double t, int order,
-                                                         double* sine, double* cosine,
+                                                         const double* const (*S)[3], double t, bool inReach,
+                                                         int order, double* sine, double* cosine,
                                                          double (*jet)[3][kJetOrder + 1]) {
-  SharedRowSinCos<W>(B, C, rows, t, sine, cosine);
+  if (inReach)
+    SharedRowSinCos<W, false>(B, C, rows, t, sine, cosine);
+  else
+    SharedRowSinCos<W, true>(B, C, rows, t, sine, cosine);
   SharedJetSumsTo<W>(order, C, powers, counts, K, S, sine, cosine, jet);
 }
 
@@ -962,29 +966,33 @@ __attribute__((target("avx512f"))) void SinCosRows8(const double* x, int count, 
 }
 __attribute__((target("avx512f"))) void SharedJetRows8(const double* B, const double* C, int rows, int powers,
                                                        const int* counts, const double* const (*K)[3],
-                                                       const double* const (*S)[3], double t, int order,
-                                                       double* sine, double* cosine,
+                                                       const double* const (*S)[3], double t, bool inReach,
+                                                       int order, double* sine, double* cosine,
                                                        double (*jet)[3][kJetOrder + 1]) {
-  SharedJetRows<8>(B, C, rows, powers, counts, K, S, t, order, sine, cosine, jet);
+  SharedJetRows<8>(B, C, rows, powers, counts, K, S, t, inReach, order, sine, cosine, jet);
 }
-// The sines and cosines of the rows' phases B + C t, four rows at a time; with `twice` the phase
-// rounded twice, as term by term.
+// The sines and cosines of the rows' phases B + C t, four rows at a time, Checked as for
+// SinCosLanes.
+template <bool Checked>
 __attribute__((target("avx2,fma"))) inline void SharedRowSinCos4(const double* B, const double* C, int rows, double t,
                                                                  double* sine, double* cosine) {
   const __m256d tv = _mm256_set1_pd(t);
   for (int k = 0; k < rows; k += 4) {
     __m256d sn, cs;
-    SinCosWide<Wide4>(_mm256_fmadd_pd(_mm256_loadu_pd(C + k), tv, _mm256_loadu_pd(B + k)), sn, cs);
+    SinCosWide<Wide4, Checked>(_mm256_fmadd_pd(_mm256_loadu_pd(C + k), tv, _mm256_loadu_pd(B + k)), sn, cs);
     _mm256_storeu_pd(sine + k, sn);
     _mm256_storeu_pd(cosine + k, cs);
   }
 }
 __attribute__((target("avx2,fma"))) void SharedJetRows4(const double* B, const double* C, int rows, int powers,
                                                         const int* counts, const double* const (*K)[3],
-                                                        const double* const (*S)[3], double t, int order,
-                                                        double* sine, double* cosine,
+                                                        const double* const (*S)[3], double t, bool inReach,
+                                                        int order, double* sine, double* cosine,
                                                         double (*jet)[3][kJetOrder + 1]) {
-  SharedRowSinCos4(B, C, rows, t, sine, cosine);
+  if (inReach)
+    SharedRowSinCos4<false>(B, C, rows, t, sine, cosine);
+  else
+    SharedRowSinCos4<true>(B, C, rows, t, sine, cosine);
   SharedJetSumsTo<4>(order, C, powers, counts, K, S, sine, cosine, jet);
 }
 // RoundedPhases on 256-bit registers, the products kept rounded in their register, the sines by
@@ -1275,15 +1283,16 @@ void SumSharedSeries(const double* B, const double* C, int powers, const int* co
 }
 
 void SumSharedJets(const double* B, const double* C, int rows, int powers, const int* counts,
-                   const double* const K[][3], const double* const S[][3], double t, int order,
-                   double* sine, double* cosine, double jet[][3][kJetOrder + 1]) {
+                   const double* const K[][3], const double* const S[][3], double t, double largestPhase,
+                   int order, double* sine, double* cosine, double jet[][3][kJetOrder + 1]) {
+  const bool inReach = largestPhase <= kReductionLimit;
 #ifdef TAVIX_WIDE_LANES
   if (Use(SeriesLanes::Eight))
-    return SharedJetRows8(B, C, rows, powers, counts, K, S, t, order, sine, cosine, jet);
+    return SharedJetRows8(B, C, rows, powers, counts, K, S, t, inReach, order, sine, cosine, jet);
   if (Use(SeriesLanes::Four))
-    return SharedJetRows4(B, C, rows, powers, counts, K, S, t, order, sine, cosine, jet);
+    return SharedJetRows4(B, C, rows, powers, counts, K, S, t, inReach, order, sine, cosine, jet);
 #endif
-  SharedJetRows<2>(B, C, rows, powers, counts, K, S, t, order, sine, cosine, jet);
+  SharedJetRows<2>(B, C, rows, powers, counts, K, S, t, inReach, order, sine, cosine, jet);
 }
 
 }  // namespace tavix

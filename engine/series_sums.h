@@ -84,10 +84,10 @@ constexpr int kJetOrder = 4;
 // lie in the first counts[q] rows, so that one sine and cosine of a row serves every power.
 // jet[q][i][n] is the n-th derivative by t of that sum over n!, n = 0..order (2..kJetOrder;
 // the higher ones 0). `rows` and the counts are multiples of 8, the unused rows zero; sine and
-// cosine hold `rows` values, for the work.
+// cosine hold `rows` values, for the work. largestPhase as for SumSharedSeries.
 void SumSharedJets(const double* B, const double* C, int rows, int powers, const int* counts,
-                   const double* const K[][3], const double* const S[][3], double t, int order,
-                   double* sine, double* cosine, double jet[][3][kJetOrder + 1]);
+                   const double* const K[][3], const double* const S[][3], double t, double largestPhase,
+                   int order, double* sine, double* cosine, double jet[][3][kJetOrder + 1]);
 
 // The sines and cosines of `count` angles moved on by dT, angle + (rate + (acceleration / 2 +
 // jerk dT / 6) dT) dT, and the rates moved on, rate + (acceleration + jerk dT / 2) dT, several

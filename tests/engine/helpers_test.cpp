@@ -321,7 +321,10 @@ TEST(SeriesSums, EveryVectorWidthGivesTheSums) {
 // within 6.5e-16 of the sum of |K| + |S| (of |C| (|K| + |S|) for the derivatives), as for the
 // cosine series. The phases lie within the reach of the vectors' reduction, told by their bound or
 // not (an infinite bound), and at t = 1e9 most lie far beyond it (up to 4e10 radians). The work rows
-// start as NaN, so that a power reading a sine never made fails.
+// start as NaN, so that a power reading a sine never made fails. Where C t is exact (t = 0.375 and
+// 1e9), so that fusing the phase's product and sum rounds alike, the expansions to the third
+// order too: the n-th derivative over n! within 6.5e-16 of the sum of |C|^n (|K| + |S|) / n!, the
+// fourth 0.
 TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
   struct Shape {
     int powers;
@@ -332,7 +335,7 @@ TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
     double t;
     bool bounded;
   };
-  const Instant instants[] = {{0.4321, true}, {0.4321, false}, {1e9, true}};
+  const Instant instants[] = {{0.4321, true}, {0.4321, false}, {1e9, true}, {0.375, true}};
   for (const Shape& shape : shapes) {
     const int rows = shape.counts[0];
     std::vector<double> B(rows), C(rows), K[4][3], S[4][3];
@@ -381,6 +384,33 @@ TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
             EXPECT_NEAR(sums[p][i][0], static_cast<double>(value), 6.5e-16 * static_cast<double>(size)) << p << i;
             EXPECT_NEAR(sums[p][i][1], static_cast<double>(rate), 6.5e-16 * static_cast<double>(rateSize))
                 << p << i;
+          }
+        if (t != 1e9 && t != 0.375) continue;
+        std::fill(sine.begin(), sine.end(), std::nan(""));
+        std::fill(cosine.begin(), cosine.end(), std::nan(""));
+        double jet[4][3][kJetOrder + 1];
+        SumSharedJets(B.data(), C.data(), rows, shape.powers, shape.counts, Kp, Sp, t, bound, 3, sine.data(),
+                      cosine.data(), jet);
+        for (int p = 0; p < shape.powers; ++p)
+          for (int i = 0; i < 3; ++i) {
+            long double factorial = 1;
+            for (int n = 0; n <= 3; ++n) {
+              if (n > 0) factorial *= n;
+              long double value = 0, size = 0;
+              for (int r = 0; r < shape.counts[p]; ++r) {
+                const long double phase = B[r] + C[r] * t, power = powl(C[r], n);
+                const long double cs = cosl(phase), sn = sinl(phase);
+                // K cos + S sin derived n times: C^n times itself, its derivative over C, and their
+                // negatives for n mod 4.
+                const long double w0 = K[p][i][r] * cs + S[p][i][r] * sn, w1 = S[p][i][r] * cs - K[p][i][r] * sn;
+                value += power * (n % 4 == 0 ? w0 : n % 4 == 1 ? w1 : n % 4 == 2 ? -w0 : -w1);
+                size += fabsl(power) * (std::fabs(K[p][i][r]) + std::fabs(S[p][i][r]));
+              }
+              EXPECT_NEAR(jet[p][i][n], static_cast<double>(value / factorial),
+                          6.5e-16 * static_cast<double>(size / factorial))
+                  << p << i << n;
+            }
+            EXPECT_EQ(jet[p][i][4], 0) << p << i;
           }
       }
   }
