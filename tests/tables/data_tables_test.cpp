@@ -10,6 +10,7 @@
 
 #include "common/basic.h"
 #include "tables/menu_commands.h"
+#include "tables/stream_numbers.h"
 #include "tables/tables.h"
 
 namespace {
@@ -305,7 +306,7 @@ bool PlainDecimal(const std::string& t) {
   return i == t.size();
 }
 
-TEST(StreamNumbers, PlainDecimalsReadAsTheirCorrectlyRoundedValue) {
+TEST(StreamNumbers, ItemsReadAsTheirTextsAndPlainDecimalsAsTheirCorrectlyRoundedValue) {
   long checked = 0;
   for (int b = 0; b < dataBlockCount; ++b) {
     const auto block = static_cast<DataBlock>(b);
@@ -316,6 +317,8 @@ TEST(StreamNumbers, PlainDecimalsReadAsTheirCorrectlyRoundedValue) {
     RestoreData(block);
     for (const std::string& t : texts) {
       const double read = ReadDataDouble();
+      // Every item, a number or not, reads as its text does.
+      EXPECT_EQ(read, StreamItemNumber<double>(t)) << t;
       if (!PlainDecimal(t)) continue;
       const bool minus = t[0] == '-';
       double expected = 0;

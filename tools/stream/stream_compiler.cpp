@@ -5,18 +5,22 @@
 // Every block named on the command line must be a known block with exactly its fixed item count;
 // every hand-written block must be given. The blocks are written in their fixed order whatever the
 // order of the arguments; a block not given is absent and has no items. The output holds the
-// items, each ended by a NUL byte, then the closing empty items, and the item index of the start
-// of every block. On any error nothing is written and the program exits with status 1.
+// items, each ended by a NUL byte, then the closing empty items; the byte offset of every item and
+// the number at its start (as the reader takes it, tables/stream_numbers.h); and the item index of
+// the start of every block. On any error nothing is written and the program exits with status 1.
 //
 // The items files are read with the tools' items rules (tools/support/tool_support.h), and the
 // items are stored as read: the loader removes enclosing quotes.
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tables/stream_layout.h"
+#include "tables/stream_numbers.h"
 #include "tools/support/tool_support.h"
 
 namespace {
@@ -48,14 +52,31 @@ void AppendEscaped(std::string& out, unsigned char c) {
   }
 }
 
+// The number at the start of an item as a C++ literal that gives it exactly.
+std::string NumberLiteral(std::string_view item) {
+  if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
+  const double x = tavix::StreamItemNumber<double>(item);
+  if (std::isinf(x)) return x < 0 ? "-kInfinity" : "kInfinity";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%a", x);
+  return buf;
+}
+
 std::string Source(const std::vector<Block>& blocks) {
   std::string out;
   out +=
       "// Made by the build from the blocks of the built-in data stream; not to be edited.\n"
+      "#include <cstdint>\n"
+      "#include <limits>\n\n"
       "#include \"tables/data_stream.h\"\n\n"
       "namespace tavix {\n\n"
+      "namespace {\n"
+      "constexpr double kInfinity = std::numeric_limits<double>::infinity();\n"
+      "}  // namespace\n\n"
       "extern const char dataStreamBytes[] =\n";
   std::size_t bytes = 0;
+  std::vector<std::size_t> starts;
+  std::vector<std::string> numbers;
   std::string line = "\"";
   auto flush = [&] {
     line += "\"\n";
@@ -63,6 +84,8 @@ std::string Source(const std::vector<Block>& blocks) {
     line = "\"";
   };
   auto emit = [&](const std::string& item) {
+    starts.push_back(bytes);
+    numbers.push_back(NumberLiteral(item));
     for (unsigned char c : item) AppendEscaped(line, c);
     line += "\\000";
     bytes += item.size() + 1;
@@ -74,6 +97,28 @@ std::string Source(const std::vector<Block>& blocks) {
   if (line.size() > 1) flush();
   out += ";\n\n";
   out += "extern const std::size_t dataStreamSize = " + std::to_string(bytes) + ";\n\n";
+  out += "extern const long dataStreamItems = " + std::to_string(starts.size()) + ";\n\n";
+  starts.push_back(bytes);
+  if (bytes > 0xFFFFFFFFu) Fail("the stream's " + std::to_string(bytes) + " bytes pass the reach of its offsets");
+  // Lines of about 100 characters.
+  auto list = [&out](const char* declaration, const std::vector<std::string>& values) {
+    out += declaration;
+    out += " = {\n";
+    std::string row = "   ";
+    for (const std::string& v : values) {
+      row += " " + v + ",";
+      if (row.size() > 96) {
+        out += row + "\n";
+        row = "   ";
+      }
+    }
+    if (row.size() > 3) out += row + "\n";
+    out += "};\n\n";
+  };
+  std::vector<std::string> offsets;
+  for (std::size_t start : starts) offsets.push_back(std::to_string(start));
+  list("extern const std::uint32_t dataStreamItemStart[]", offsets);
+  list("extern const double dataStreamNumbers[]", numbers);
   out += "extern const long dataStreamBlockStart[dataBlockCount + 1] = {\n";
   long start = 0;
   for (int i = 0; i < dataBlockCount; ++i) {
