@@ -219,12 +219,9 @@ SeriesReuse fittingReuse = SeriesReuse::kNone;
 // the work rows `r`: the angles, their rates, sines and cosines.
 void SumRowAngles(const LunarColumns& m, LunarRowAngles& r, int mainRows, int extraRows,
                   const double* args) {
-  LunarAngles(m.main, mainRows, args, lunarArgumentRates, r.angle, r.rate);
-  LunarAngles(m.extra, extraRows, args, lunarArgumentRates, r.angle + kLunarMainRows,
-              r.rate + kLunarMainRows);
-  SinCosArray(r.angle, mainRows, r.sine, r.cosine);
-  SinCosArray(r.angle + kLunarMainRows, extraRows, r.sine + kLunarMainRows,
-              r.cosine + kLunarMainRows);
+  LunarAnglesAndSines(m.main, mainRows, args, lunarArgumentRates, r.angle, r.rate, r.sine, r.cosine);
+  LunarAnglesAndSines(m.extra, extraRows, args, lunarArgumentRates, r.angle + kLunarMainRows,
+                      r.rate + kLunarMainRows, r.sine + kLunarMainRows, r.cosine + kLunarMainRows);
 }
 
 // The rows of the first n coordinates of `m`, main and extra.

@@ -143,11 +143,13 @@ inline __attribute__((always_inline)) void CosineSeriesLanes(const double* term,
   D = LaneSum<W>(d);
 }
 
-// The angles and rates of the rows k..k+W-1 from the multipliers packed by blocks.
-template <int W>
+// The angles and rates of the rows k..k+W-1 from the multipliers packed by blocks; with Sines also
+// their sines and cosines, as SinCosLanes gives them (the angles lie within 0..2 pi).
+template <int W, bool Sines = false>
 inline __attribute__((always_inline)) void LunarAngleColumns(
     const double* multipliers, const std::uint8_t* columns, const std::uint32_t* blockStart,
-    int count, const double* args, const double* rates, double* radians, double* radianRates) {
+    int count, const double* args, const double* rates, double* radians, double* radianRates,
+    double* sine = nullptr, double* cosine = nullptr) {
   using Real = typename Lanes<W>::Real;
   for (int k = 0; k < count; k += W) {
     Real angle = {}, rate = {};
@@ -169,14 +171,24 @@ inline __attribute__((always_inline)) void LunarAngleColumns(
     reduced = reduced < 0 ? reduced + 360.0 : reduced;
     reduced *= kDeg;
     rate *= kDeg;
+    Real sn = {}, cs = {};
+    if constexpr (Sines) SinCosLanes<W, false>(reduced, sn, cs);
     const int used = count - k < W ? count - k : W;
     if (used == W) {
       __builtin_memcpy(radians + k, &reduced, sizeof reduced);
       __builtin_memcpy(radianRates + k, &rate, sizeof rate);
+      if constexpr (Sines) {
+        __builtin_memcpy(sine + k, &sn, sizeof sn);
+        __builtin_memcpy(cosine + k, &cs, sizeof cs);
+      }
     } else {
       for (int i = 0; i < used; ++i) {
         radians[k + i] = reduced[i];
         radianRates[k + i] = rate[i];
+        if constexpr (Sines) {
+          sine[k + i] = sn[i];
+          cosine[k + i] = cs[i];
+        }
       }
     }
   }
@@ -927,6 +939,13 @@ __attribute__((target("avx512f"))) void LunarAngleColumns8(
     int count, const double* args, const double* rates, double* radians, double* radianRates) {
   LunarAngleColumns<8>(multipliers, columns, blockStart, count, args, rates, radians, radianRates);
 }
+__attribute__((target("avx512f"))) void LunarAngleSineColumns8(
+    const double* multipliers, const std::uint8_t* columns, const std::uint32_t* blockStart,
+    int count, const double* args, const double* rates, double* radians, double* radianRates,
+    double* sine, double* cosine) {
+  LunarAngleColumns<8, true>(multipliers, columns, blockStart, count, args, rates, radians, radianRates, sine,
+                             cosine);
+}
 __attribute__((target("avx2"))) void LunarAngleColumns4(const double* multipliers,
                                                         const std::uint8_t* columns,
                                                         const std::uint32_t* blockStart, int count,
@@ -1221,6 +1240,20 @@ void LunarAngles(const LunarPackedColumns& packed, int count, const double* args
   if (UseFourPlain()) return LunarAngleColumns4(m, c, b, count, args, rates, radians, radianRates);
 #endif
   LunarAngleColumns<2>(m, c, b, count, args, rates, radians, radianRates);
+}
+
+void LunarAnglesAndSines(const LunarPackedColumns& packed, int count, const double* args,
+                         const double* rates, double* radians, double* radianRates, double* sine,
+                         double* cosine) {
+  if (count <= 0) return;
+#ifdef TAVIX_WIDE_LANES
+  // Eight lanes make the sines of each block with its angles.
+  if (Use(SeriesLanes::Eight))
+    return LunarAngleSineColumns8(packed.multipliers.data(), packed.columns.data(), packed.blockStart.data(),
+                                  count, args, rates, radians, radianRates, sine, cosine);
+#endif
+  LunarAngles(packed, count, args, rates, radians, radianRates);
+  SinCosArray(radians, count, sine, cosine);
 }
 
 void SumSineCosineRows(const double* A, const double* B, const double* sine, const double* cosine,

@@ -48,6 +48,10 @@ void PackLunarColumns(const double* columns, int stride, int M, int rows,
 // unit of time.
 void LunarAngles(const LunarPackedColumns& packed, int count, const double* args,
                  const double* rates, double* radians, double* radianRates);
+// LunarAngles, and the sines and cosines of the angles as SinCosArray gives them.
+void LunarAnglesAndSines(const LunarPackedColumns& packed, int count, const double* args,
+                         const double* rates, double* radians, double* radianRates, double* sine,
+                         double* cosine);
 
 // Over `count` rows: sum = sum of A sin + B cos, and derivative = sum of (A cos - B sin) rate,
 // several rows at a time.

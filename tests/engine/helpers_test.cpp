@@ -240,6 +240,15 @@ TEST(SeriesSums, EveryVectorWidthGivesTheSums) {
     double radians[rows], radianRates[rows], sine[rows], cosine[rows];
     LunarAngles(packed, rows, args, rates, radians, radianRates);
     SinCosArray(radians, rows, sine, cosine);
+    // The angles with their sines at once: the same, bit for bit, the last block partly used.
+    double radians2[rows], radianRates2[rows], sine2[rows], cosine2[rows];
+    LunarAnglesAndSines(packed, rows, args, rates, radians2, radianRates2, sine2, cosine2);
+    for (int r = 0; r < rows; ++r) {
+      EXPECT_EQ(radians2[r], radians[r]) << r;
+      EXPECT_EQ(radianRates2[r], radianRates[r]) << r;
+      EXPECT_EQ(sine2[r], sine[r]) << r;
+      EXPECT_EQ(cosine2[r], cosine[r]) << r;
+    }
     double amplitude[rows], zero[rows] = {};
     long double sum = 0, derivative = 0;
     for (int r = 0; r < rows; ++r) {
