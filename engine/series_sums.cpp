@@ -284,28 +284,56 @@ inline __attribute__((always_inline)) void SineCosineJetOf(const double* A, cons
   SineCosineJetRows<W, 3>(A, B, sine, cosine, rate, count, jet, bound);
 }
 
-// Sine and cosine of the angles W at a time, the last ones with the unused lanes zero.
+// Whether every one of `count` angles lies within the reach of the vectors' reduction (a NaN does
+// not): one test of the whole array, W at a time, instead of one of each vector of sines.
 template <int W>
-inline __attribute__((always_inline)) void SinCosRows(const double* x, int count, double* sine,
-                                                      double* cosine) {
+inline __attribute__((always_inline)) bool WithinReach(const double* x, int count) {
+  using Real = typename Lanes<W>::Real;
+  using Bits = typename Lanes<W>::Bits;
+  using Mask = typename Lanes<W>::Mask;
+  Mask all = (Mask)(Real{} == Real{});
+  int k = 0;
+  for (; k + W <= count; k += W) {
+    Real a;
+    __builtin_memcpy(&a, x + k, sizeof a);
+    all &= (Mask)((Real)((Bits)a & ~kSignBit) <= kReductionLimit);
+  }
+  for (; k < count; ++k)
+    if (!(std::fabs(x[k]) <= kReductionLimit)) return false;
+  return EveryLane<W>(all);
+}
+
+// Sine and cosine of the angles W at a time, the last ones with the unused lanes zero; Checked as
+// for SinCosLanes.
+template <int W, bool Checked>
+inline __attribute__((always_inline)) void SinCosRowsOf(const double* x, int count, double* sine,
+                                                        double* cosine) {
   using Real = typename Lanes<W>::Real;
   int k = 0;
   for (; k + W <= count; k += W) {
     Real a, sn, cs;
     __builtin_memcpy(&a, x + k, sizeof a);
-    SinCosLanes<W>(a, sn, cs);
+    SinCosLanes<W, Checked>(a, sn, cs);
     __builtin_memcpy(sine + k, &sn, sizeof sn);
     __builtin_memcpy(cosine + k, &cs, sizeof cs);
   }
   if (k < count) {
     Real a = {}, sn, cs;
     for (int i = 0; k + i < count; ++i) a[i] = x[k + i];
-    SinCosLanes<W>(a, sn, cs);
+    SinCosLanes<W, Checked>(a, sn, cs);
     for (int i = 0; k + i < count; ++i) {
       sine[k + i] = sn[i];
       cosine[k + i] = cs[i];
     }
   }
+}
+
+// SinCosRowsOf without the test of each vector where every angle lies within reach.
+template <int W>
+inline __attribute__((always_inline)) void SinCosRows(const double* x, int count, double* sine,
+                                                      double* cosine) {
+  if (WithinReach<W>(x, count)) return SinCosRowsOf<W, false>(x, count, sine, cosine);
+  SinCosRowsOf<W, true>(x, count, sine, cosine);
 }
 
 // The sums of SumSharedJets from the rows' sines and cosines, W rows at a time, to the power
@@ -1105,23 +1133,28 @@ __attribute__((target("avx2,fma"))) void TurnSinCosRows4(const double* sine, con
                                                      double dT, int count, double* sineOut, double* cosineOut) {
   TurnSinCosRows<4>(sine, cosine, rate, dT, count, sineOut, cosineOut);
 }
-__attribute__((target("avx2,fma"))) void SinCosRows4(const double* x, int count, double* sine, double* cosine) {
+template <bool Checked>
+__attribute__((target("avx2,fma"))) void SinCosRowsOf4(const double* x, int count, double* sine, double* cosine) {
   int k = 0;
   for (; k + 4 <= count; k += 4) {
     __m256d sn, cs;
-    SinCosWide<Wide4>(_mm256_loadu_pd(x + k), sn, cs);
+    SinCosWide<Wide4, Checked>(_mm256_loadu_pd(x + k), sn, cs);
     _mm256_storeu_pd(sine + k, sn);
     _mm256_storeu_pd(cosine + k, cs);
   }
   if (k < count) {
     double a[4] = {}, sn[4], cs[4];
     for (int i = 0; k + i < count; ++i) a[i] = x[k + i];
-    SinCosRows4(a, 4, sn, cs);
+    SinCosRowsOf4<Checked>(a, 4, sn, cs);
     for (int i = 0; k + i < count; ++i) {
       sine[k + i] = sn[i];
       cosine[k + i] = cs[i];
     }
   }
+}
+__attribute__((target("avx2,fma"))) void SinCosRows4(const double* x, int count, double* sine, double* cosine) {
+  if (WithinReach<4>(x, count)) return SinCosRowsOf4<false>(x, count, sine, cosine);
+  SinCosRowsOf4<true>(x, count, sine, cosine);
 }
 #endif
 
