@@ -374,15 +374,62 @@ void DrawArc(int cx, int cy, int rx, int ry, double startDegrees, double endDegr
   p->drawArc(box, static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
 }
 
+namespace {
+
+std::uint32_t LittleEndian32(const uchar* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+std::uint16_t LittleEndian16(const uchar* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+// A BMP of the common kind, uncompressed with 24 bits a pixel (as the build draws its pictures),
+// decoded straight into a resident picture from the mapped file; a null image for any other kind
+// or a file too short for its pixels, which the toolkit's reader then takes.
+QImage PlainBmpImage(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QImage();
+  const qint64 size = file.size();
+  constexpr qint64 kHeaders = 54;  // the file header and the 40-byte information header
+  if (size < kHeaders || size > (qint64{1} << 31)) return QImage();
+  const uchar* data = file.map(0, size);
+  if (!data) return QImage();
+  QImage image;
+  const std::uint32_t offset = LittleEndian32(data + 10), infoSize = LittleEndian32(data + 14);
+  const auto width = static_cast<std::int32_t>(LittleEndian32(data + 18));
+  const auto height = static_cast<std::int32_t>(LittleEndian32(data + 22));
+  const bool plain = data[0] == 'B' && data[1] == 'M' && (infoSize == 40 || infoSize == 108 || infoSize == 124) &&
+                     LittleEndian16(data + 26) == 1 && LittleEndian16(data + 28) == 24 &&
+                     LittleEndian32(data + 30) == 0 && width > 0 && width <= 32767 && height != 0 &&
+                     height >= -32767 && height <= 32767;
+  const int rows = height < 0 ? -height : height;
+  // Each row of pixels padded to whole 32-bit words; the rows bottom up unless the height is
+  // negative.
+  const qint64 stride = (qint64{width} * 3 + 3) / 4 * 4;
+  if (plain && offset >= 14 + infoSize && offset + stride * rows <= size) {
+    image = ResidentImage(QSize(width, rows), QImage::Format_RGB32);
+    for (int y = 0; y < rows && !image.isNull(); ++y) {
+      const uchar* from = data + offset + stride * (height > 0 ? rows - 1 - y : y);
+      auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < width; ++x, from += 3) to[x] = qRgb(from[2], from[1], from[0]);
+    }
+  }
+  file.unmap(const_cast<uchar*>(data));
+  return image;
+}
+
+}  // namespace
+
 Picture LoadPicture(const std::string& path) {
   auto& s = S();
   Picture pic;
   if (!s.app) return pic;
   // Decoded whole into a picture made resident in one step: a damaged file fails here, not at
   // its first draw.
-  QImageReader reader(PathOf(path));
-  QImage img = ResidentImage(reader.size(), reader.imageFormat());
-  if (!reader.read(&img)) return pic;
+  QImage img = PlainBmpImage(PathOf(path));
+  if (img.isNull()) {
+    QImageReader reader(PathOf(path));
+    img = ResidentImage(reader.size(), reader.imageFormat());
+    if (!reader.read(&img)) return pic;
+  }
   pic.id = s.nextPicture++;
   pic.width = img.width();
   pic.height = img.height();

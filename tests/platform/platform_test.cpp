@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -233,6 +235,57 @@ TEST_F(Surface, SavedBitmapReloadsWithTheSamePixels) {
   EXPECT_TRUE(before == Cell(0, 0, w, h));
   std::filesystem::remove(path);
   EXPECT_FALSE(LoadPicture(path).Valid());
+}
+
+// A BMP of 24 bits a pixel, uncompressed: its rows padded to whole words, bottom up or, with a
+// negative height, top down.
+std::string PlainBitmap(int width, int height, std::int32_t (*colour)(int x, int y)) {
+  const int rows = height < 0 ? -height : height, stride = (width * 3 + 3) / 4 * 4;
+  std::string b(54 + static_cast<std::size_t>(stride) * rows, '\0');
+  auto put = [&b](std::size_t at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(2, static_cast<std::uint32_t>(b.size()), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<std::uint32_t>(width), 4);
+  put(22, static_cast<std::uint32_t>(height), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::int32_t bgr = colour(x, y);
+      const std::size_t at = 54 + static_cast<std::size_t>(stride) * (height > 0 ? rows - 1 - y : y) + 3 * x;
+      put(at, static_cast<std::uint32_t>(bgr >> 16 & 0xFF), 1);  // blue, green, red
+      put(at + 1, static_cast<std::uint32_t>(bgr >> 8 & 0xFF), 1);
+      put(at + 2, static_cast<std::uint32_t>(bgr & 0xFF), 1);
+    }
+  return b;
+}
+
+// Every padding of a row (widths 1, 2, 3, 5 leave 1, 2, 3 and 1 bytes), both orders of the rows:
+// each pixel where it belongs.
+TEST_F(Surface, PlainBitmapsOfEveryPaddingAndOrderLoad) {
+  auto colour = [](int x, int y) -> std::int32_t { return (x * 40 + 1) | (y * 50 + 2) << 8 | ((x + y) * 7 + 3) << 16; };
+  const std::string path = std::filesystem::temp_directory_path() /
+                           ("tavix_plain_" + std::to_string(getpid()) + ".bmp");
+  for (int width : {1, 2, 3, 5})
+    for (int height : {3, -3}) {
+      SCOPED_TRACE(testing::Message() << width << " x " << height);
+      { std::ofstream(path, std::ios::binary) << PlainBitmap(width, height, colour); }
+      Picture pic = LoadPicture(path);
+      ASSERT_TRUE(pic.Valid());
+      EXPECT_EQ(pic.width, width);
+      EXPECT_EQ(pic.height, 3);
+      ClearSurface(0x808080);
+      DrawPicture(pic, 0, 0);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < width; ++x) EXPECT_EQ(PixelAt(x, y), colour(x, y)) << x << "," << y;
+      EXPECT_EQ(PixelAt(width, 0), 0x808080);
+    }
+  std::filesystem::remove(path);
 }
 
 TEST_F(Surface, GrowingWindowKeepsThePicture) {
