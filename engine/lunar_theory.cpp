@@ -219,7 +219,8 @@ SeriesReuse fittingReuse = SeriesReuse::kNone;
 // the work rows `r`: the angles, their rates, sines and cosines.
 void SumRowAngles(const LunarColumns& m, LunarRowAngles& r, int mainRows, int extraRows,
                   const double* args) {
-  LunarAnglesAndSines(m.main, mainRows, args, lunarArgumentRates, r.angle, r.rate, r.sine, r.cosine);
+  LunarAnglesAndSines(m.main, mainRows, args, lunarArgumentRates, r.angle, r.rate, r.sine,
+                      r.cosine);
   LunarAnglesAndSines(m.extra, extraRows, args, lunarArgumentRates, r.angle + kLunarMainRows,
                       r.rate + kLunarMainRows, r.sine + kLunarMainRows, r.cosine + kLunarMainRows);
 }

@@ -176,7 +176,8 @@ void MakeJet(int theory, const Array1<double, N>& coefficients, const Array3<std
   double sums[11][3][kJetOrder + 1] = {};
   if (f.rows > 0)
     SumSharedJets(f.B0.data(), f.C.data(), f.rows, powers, terms.counts, terms.K, terms.S, t,
-                  f.largestBase + f.largestRate * std::fabs(t), order, f.sine.data(), f.cosine.data(), sums);
+                  f.largestBase + f.largestRate * std::fabs(t), order, f.sine.data(),
+                  f.cosine.data(), sums);
   for (int j = 2; j <= lastSlot; ++j)
     for (int c = 1; c <= 3; ++c)
       for (int k = 0; k <= kJetOrder; ++k) jet.coefficients[c][j][k] = sums[j - 2][c - 1][k];
@@ -221,7 +222,8 @@ void SumSeries(int theory, const Array1<double, N>& coefficients, const Array3<s
   double sums[11][3][2] = {};
   if (f.rows > 0)
     SumSharedSeries(f.B0.data(), f.C.data(), lastSlot - 1, terms.counts, terms.K, terms.S, t,
-                    f.largestBase + f.largestRate * std::fabs(t), f.sine.data(), f.cosine.data(), sums);
+                    f.largestBase + f.largestRate * std::fabs(t), f.sine.data(), f.cosine.data(),
+                    sums);
   for (int c = 1; c <= 3; ++c) {
     double value = 0, rate = 0;
     for (int j = 2; j <= lastSlot; ++j) {

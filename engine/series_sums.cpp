@@ -385,8 +385,9 @@ inline __attribute__((always_inline)) void SharedJetSums(const double* C, int po
 // Rows k..k+W-1 of one power's three series added to their sums: K cos + S sin, and its
 // derivative C (S cos - K sin).
 template <int W>
-inline __attribute__((always_inline)) void AddSharedTerms(const double* const (&K)[3], const double* const (&S)[3],
-                                                          int k, const typename Lanes<W>::Real& c,
+inline __attribute__((always_inline)) void AddSharedTerms(const double* const (&K)[3],
+                                                          const double* const (&S)[3], int k,
+                                                          const typename Lanes<W>::Real& c,
                                                           const typename Lanes<W>::Real& sn,
                                                           const typename Lanes<W>::Real& cs,
                                                           typename Lanes<W>::Real (&value)[3],
@@ -402,9 +403,9 @@ inline __attribute__((always_inline)) void AddSharedTerms(const double* const (&
 }
 
 template <int W>
-inline __attribute__((always_inline)) void StoreSharedSums(const typename Lanes<W>::Real (&value)[3],
-                                                           const typename Lanes<W>::Real (&rate)[3],
-                                                           double (&sums)[3][2]) {
+inline __attribute__((always_inline)) void StoreSharedSums(
+    const typename Lanes<W>::Real (&value)[3], const typename Lanes<W>::Real (&rate)[3],
+    double (&sums)[3][2]) {
   for (int i = 0; i < 3; ++i) {
     sums[i][0] = LaneSum<W>(value[i]);
     sums[i][1] = LaneSum<W>(rate[i]);
@@ -414,10 +415,9 @@ inline __attribute__((always_inline)) void StoreSharedSums(const typename Lanes<
 // The sums of SumSharedSeries of the powers first..powers-1 from the rows' sines and cosines, W
 // rows at a time; the counts are whole multiples of W.
 template <int W>
-inline __attribute__((always_inline)) void SharedSeriesSums(const double* C, int first, int powers, const int* counts,
-                                                            const double* const (*K)[3],
-                                                            const double* const (*S)[3], const double* sine,
-                                                            const double* cosine, double (*sums)[3][2]) {
+inline __attribute__((always_inline)) void SharedSeriesSums(
+    const double* C, int first, int powers, const int* counts, const double* const (*K)[3],
+    const double* const (*S)[3], const double* sine, const double* cosine, double (*sums)[3][2]) {
   using Real = typename Lanes<W>::Real;
   for (int p = first; p < powers; ++p) {
     Real value[3] = {}, rate[3] = {};
@@ -435,8 +435,9 @@ inline __attribute__((always_inline)) void SharedSeriesSums(const double* C, int
 // The sines and cosines of the rows' phases B + C t, W rows at a time; the rows are a whole
 // multiple of W. Checked as for SinCosLanes.
 template <int W, bool Checked>
-inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, const double* C, int rows, double t,
-                                                           double* sine, double* cosine) {
+inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, const double* C,
+                                                           int rows, double t, double* sine,
+                                                           double* cosine) {
   using Real = typename Lanes<W>::Real;
   for (int k = 0; k < rows; k += W) {
     Real b, c, sn, cs;
@@ -455,8 +456,8 @@ inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, cons
 template <int W, bool Checked>
 struct RoundedPhases {
   using Real = typename Lanes<W>::Real;
-  static inline __attribute__((always_inline)) void SinCos(const double* B, const double* C, double t, Real& sn,
-                                                           Real& cs) {
+  static inline __attribute__((always_inline)) void SinCos(const double* B, const double* C,
+                                                           double t, Real& sn, Real& cs) {
     Real b, c;
     __builtin_memcpy(&b, B, sizeof b);
     __builtin_memcpy(&c, C, sizeof c);
@@ -475,10 +476,9 @@ struct RoundedPhases {
 // made, so that those stay in registers; only the rows of the higher powers keep theirs in sine
 // and cosine for the sums after. Each lane adds its rows in their order, as power by power.
 template <int W, class Phases>
-inline __attribute__((always_inline)) void SharedSeriesRows(const double* B, const double* C, int powers,
-                                                            const int* counts, const double* const (*K)[3],
-                                                            const double* const (*S)[3], double t, double* sine,
-                                                            double* cosine, double (*sums)[3][2]) {
+inline __attribute__((always_inline)) void SharedSeriesRows(
+    const double* B, const double* C, int powers, const int* counts, const double* const (*K)[3],
+    const double* const (*S)[3], double t, double* sine, double* cosine, double (*sums)[3][2]) {
   using Real = typename Lanes<W>::Real;
   if (powers <= 0) return;
   const int both = powers > 1 ? counts[1] : 0, kept = powers > 2 ? counts[2] : 0;
@@ -523,11 +523,10 @@ inline __attribute__((always_inline)) void SharedJetSumsTo(int order, const doub
 // SumSharedJets W rows at a time; the rows are a whole multiple of W. With inReach every phase
 // lies within the reach of the reduction and no lane is tested for it.
 template <int W>
-inline __attribute__((always_inline)) void SharedJetRows(const double* B, const double* C, int rows, int powers,
-                                                         const int* counts, const double* const (*K)[3],
-                                                         const double* const (*S)[3], double t, bool inReach,
-                                                         int order, double* sine, double* cosine,
-                                                         double (*jet)[3][kJetOrder + 1]) {
+inline __attribute__((always_inline)) void SharedJetRows(
+    const double* B, const double* C, int rows, int powers, const int* counts,
+    const double* const (*K)[3], const double* const (*S)[3], double t, bool inReach, int order,
+    double* sine, double* cosine, double (*jet)[3][kJetOrder + 1]) {
   if (inReach)
     SharedRowSinCos<W, false>(B, C, rows, t, sine, cosine);
   else
@@ -971,8 +970,8 @@ __attribute__((target("avx512f"))) void LunarAngleSineColumns8(
     const double* multipliers, const std::uint8_t* columns, const std::uint32_t* blockStart,
     int count, const double* args, const double* rates, double* radians, double* radianRates,
     double* sine, double* cosine) {
-  LunarAngleColumns<8, true>(multipliers, columns, blockStart, count, args, rates, radians, radianRates, sine,
-                             cosine);
+  LunarAngleColumns<8, true>(multipliers, columns, blockStart, count, args, rates, radians,
+                             radianRates, sine, cosine);
 }
 __attribute__((target("avx2"))) void LunarAngleColumns4(const double* multipliers,
                                                         const std::uint8_t* columns,
@@ -1011,31 +1010,31 @@ __attribute__((target("avx512f"))) void SinCosRows8(const double* x, int count, 
                                                    double* cosine) {
   SinCosRows<8>(x, count, sine, cosine);
 }
-__attribute__((target("avx512f"))) void SharedJetRows8(const double* B, const double* C, int rows, int powers,
-                                                       const int* counts, const double* const (*K)[3],
-                                                       const double* const (*S)[3], double t, bool inReach,
-                                                       int order, double* sine, double* cosine,
-                                                       double (*jet)[3][kJetOrder + 1]) {
+__attribute__((target("avx512f"))) void SharedJetRows8(
+    const double* B, const double* C, int rows, int powers, const int* counts,
+    const double* const (*K)[3], const double* const (*S)[3], double t, bool inReach, int order,
+    double* sine, double* cosine, double (*jet)[3][kJetOrder + 1]) {
   SharedJetRows<8>(B, C, rows, powers, counts, K, S, t, inReach, order, sine, cosine, jet);
 }
 // The sines and cosines of the rows' phases B + C t, four rows at a time, Checked as for
 // SinCosLanes.
 template <bool Checked>
-__attribute__((target("avx2,fma"))) inline void SharedRowSinCos4(const double* B, const double* C, int rows, double t,
-                                                                 double* sine, double* cosine) {
+__attribute__((target("avx2,fma"))) inline void SharedRowSinCos4(const double* B, const double* C,
+                                                                 int rows, double t, double* sine,
+                                                                 double* cosine) {
   const __m256d tv = _mm256_set1_pd(t);
   for (int k = 0; k < rows; k += 4) {
     __m256d sn, cs;
-    SinCosWide<Wide4, Checked>(_mm256_fmadd_pd(_mm256_loadu_pd(C + k), tv, _mm256_loadu_pd(B + k)), sn, cs);
+    SinCosWide<Wide4, Checked>(_mm256_fmadd_pd(_mm256_loadu_pd(C + k), tv, _mm256_loadu_pd(B + k)),
+                               sn, cs);
     _mm256_storeu_pd(sine + k, sn);
     _mm256_storeu_pd(cosine + k, cs);
   }
 }
-__attribute__((target("avx2,fma"))) void SharedJetRows4(const double* B, const double* C, int rows, int powers,
-                                                        const int* counts, const double* const (*K)[3],
-                                                        const double* const (*S)[3], double t, bool inReach,
-                                                        int order, double* sine, double* cosine,
-                                                        double (*jet)[3][kJetOrder + 1]) {
+__attribute__((target("avx2,fma"))) void SharedJetRows4(
+    const double* B, const double* C, int rows, int powers, const int* counts,
+    const double* const (*K)[3], const double* const (*S)[3], double t, bool inReach, int order,
+    double* sine, double* cosine, double (*jet)[3][kJetOrder + 1]) {
   if (inReach)
     SharedRowSinCos4<false>(B, C, rows, t, sine, cosine);
   else
@@ -1048,7 +1047,7 @@ template <bool Checked>
 struct RoundedPhases4 {
   using Real = Lanes<4>::Real;
   __attribute__((target("avx2,fma"))) static inline void SinCos(const double* B, const double* C,
-                                                                              double t, Real& sn, Real& cs) {
+                                                                double t, Real& sn, Real& cs) {
     __m256d ct = _mm256_mul_pd(_mm256_loadu_pd(C), _mm256_set1_pd(t));
     asm("" : "+v"(ct));
     __m256d s, c;
@@ -1057,11 +1056,15 @@ struct RoundedPhases4 {
     cs = c;
   }
 };
-__attribute__((target("avx2,fma"))) void SharedSeriesRows4(const double* B, const double* C, int powers,
-                                                           const int* counts, const double* const (*K)[3],
-                                                           const double* const (*S)[3], double t, bool inReach,
-                                                           double* sine, double* cosine, double (*sums)[3][2]) {
-  if (inReach) return SharedSeriesRows<4, RoundedPhases4<false>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
+__attribute__((target("avx2,fma"))) void SharedSeriesRows4(const double* B, const double* C,
+                                                           int powers, const int* counts,
+                                                           const double* const (*K)[3],
+                                                           const double* const (*S)[3], double t,
+                                                           bool inReach, double* sine,
+                                                           double* cosine, double (*sums)[3][2]) {
+  if (inReach)
+    return SharedSeriesRows<4, RoundedPhases4<false>>(B, C, powers, counts, K, S, t, sine, cosine,
+                                                      sums);
   SharedSeriesRows<4, RoundedPhases4<true>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
 }
 // RoundedPhases eight rows at a time, the products kept rounded in their register: the operand
@@ -1070,7 +1073,7 @@ template <bool Checked>
 struct RoundedPhases8 {
   using Real = Lanes<8>::Real;
   __attribute__((target("avx512f"))) static inline void SinCos(const double* B, const double* C,
-                                                                             double t, Real& sn, Real& cs) {
+                                                               double t, Real& sn, Real& cs) {
     Real b, c;
     __builtin_memcpy(&b, B, sizeof b);
     __builtin_memcpy(&c, C, sizeof c);
@@ -1079,11 +1082,15 @@ struct RoundedPhases8 {
     SinCosLanes<8, Checked>(b + ct, sn, cs);
   }
 };
-__attribute__((target("avx512f"))) void SharedSeriesRows8(const double* B, const double* C, int powers,
-                                                          const int* counts, const double* const (*K)[3],
-                                                          const double* const (*S)[3], double t, bool inReach,
-                                                          double* sine, double* cosine, double (*sums)[3][2]) {
-  if (inReach) return SharedSeriesRows<8, RoundedPhases8<false>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
+__attribute__((target("avx512f"))) void SharedSeriesRows8(const double* B, const double* C,
+                                                          int powers, const int* counts,
+                                                          const double* const (*K)[3],
+                                                          const double* const (*S)[3], double t,
+                                                          bool inReach, double* sine,
+                                                          double* cosine, double (*sums)[3][2]) {
+  if (inReach)
+    return SharedSeriesRows<8, RoundedPhases8<false>>(B, C, powers, counts, K, S, t, sine, cosine,
+                                                      sums);
   SharedSeriesRows<8, RoundedPhases8<true>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
 }
 __attribute__((target("avx512f"))) void MovedSinCosRows8(const double* angle, const double* rate,
@@ -1134,7 +1141,8 @@ __attribute__((target("avx2,fma"))) void TurnSinCosRows4(const double* sine, con
   TurnSinCosRows<4>(sine, cosine, rate, dT, count, sineOut, cosineOut);
 }
 template <bool Checked>
-__attribute__((target("avx2,fma"))) void SinCosRowsOf4(const double* x, int count, double* sine, double* cosine) {
+__attribute__((target("avx2,fma"))) void SinCosRowsOf4(const double* x, int count, double* sine,
+                                                       double* cosine) {
   int k = 0;
   for (; k + 4 <= count; k += 4) {
     __m256d sn, cs;
@@ -1152,7 +1160,8 @@ __attribute__((target("avx2,fma"))) void SinCosRowsOf4(const double* x, int coun
     }
   }
 }
-__attribute__((target("avx2,fma"))) void SinCosRows4(const double* x, int count, double* sine, double* cosine) {
+__attribute__((target("avx2,fma"))) void SinCosRows4(const double* x, int count, double* sine,
+                                                     double* cosine) {
   if (WithinReach<4>(x, count)) return SinCosRowsOf4<false>(x, count, sine, cosine);
   SinCosRowsOf4<true>(x, count, sine, cosine);
 }
@@ -1282,8 +1291,9 @@ void LunarAnglesAndSines(const LunarPackedColumns& packed, int count, const doub
 #ifdef TAVIX_WIDE_LANES
   // Eight lanes make the sines of each block with its angles.
   if (Use(SeriesLanes::Eight))
-    return LunarAngleSineColumns8(packed.multipliers.data(), packed.columns.data(), packed.blockStart.data(),
-                                  count, args, rates, radians, radianRates, sine, cosine);
+    return LunarAngleSineColumns8(packed.multipliers.data(), packed.columns.data(),
+                                  packed.blockStart.data(), count, args, rates, radians,
+                                  radianRates, sine, cosine);
 #endif
   LunarAngles(packed, count, args, rates, radians, radianRates);
   SinCosArray(radians, count, sine, cosine);
@@ -1336,21 +1346,26 @@ void TurnSinCosArray(const double* sine, const double* cosine, const double* rat
 }
 
 void SumSharedSeries(const double* B, const double* C, int powers, const int* counts,
-                     const double* const K[][3], const double* const S[][3], double t, double largestPhase,
-                     double* sine, double* cosine, double sums[][3][2]) {
+                     const double* const K[][3], const double* const S[][3], double t,
+                     double largestPhase, double* sine, double* cosine, double sums[][3][2]) {
   // Every phase within the reach of the vectors' reduction: no lane needs the library.
   const bool inReach = largestPhase <= kReductionLimit;
 #ifdef TAVIX_WIDE_LANES
-  if (Use(SeriesLanes::Eight)) return SharedSeriesRows8(B, C, powers, counts, K, S, t, inReach, sine, cosine, sums);
-  if (Use(SeriesLanes::Four)) return SharedSeriesRows4(B, C, powers, counts, K, S, t, inReach, sine, cosine, sums);
+  if (Use(SeriesLanes::Eight))
+    return SharedSeriesRows8(B, C, powers, counts, K, S, t, inReach, sine, cosine, sums);
+  if (Use(SeriesLanes::Four))
+    return SharedSeriesRows4(B, C, powers, counts, K, S, t, inReach, sine, cosine, sums);
 #endif
-  if (inReach) return SharedSeriesRows<2, RoundedPhases<2, false>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
+  if (inReach)
+    return SharedSeriesRows<2, RoundedPhases<2, false>>(B, C, powers, counts, K, S, t, sine, cosine,
+                                                        sums);
   SharedSeriesRows<2, RoundedPhases<2, true>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
 }
 
 void SumSharedJets(const double* B, const double* C, int rows, int powers, const int* counts,
-                   const double* const K[][3], const double* const S[][3], double t, double largestPhase,
-                   int order, double* sine, double* cosine, double jet[][3][kJetOrder + 1]) {
+                   const double* const K[][3], const double* const S[][3], double t,
+                   double largestPhase, int order, double* sine, double* cosine,
+                   double jet[][3][kJetOrder + 1]) {
   const bool inReach = largestPhase <= kReductionLimit;
 #ifdef TAVIX_WIDE_LANES
   if (Use(SeriesLanes::Eight))

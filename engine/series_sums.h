@@ -76,8 +76,8 @@ void SinCosArray(const double* angles, int count, double* sine, double* cosine);
 // when unknown): within the reach of the vectors' reduction, no lane is tested for it. sine and
 // cosine hold the rows of the powers from 2, for the work.
 void SumSharedSeries(const double* B, const double* C, int powers, const int* counts,
-                     const double* const K[][3], const double* const S[][3], double t, double largestPhase,
-                     double* sine, double* cosine, double sums[][3][2]);
+                     const double* const K[][3], const double* const S[][3], double t,
+                     double largestPhase, double* sine, double* cosine, double sums[][3][2]);
 
 // The highest order of the Taylor expansions below.
 constexpr int kJetOrder = 4;
@@ -90,8 +90,9 @@ constexpr int kJetOrder = 4;
 // the higher ones 0). `rows` and the counts are multiples of 8, the unused rows zero; sine and
 // cosine hold `rows` values, for the work. largestPhase as for SumSharedSeries.
 void SumSharedJets(const double* B, const double* C, int rows, int powers, const int* counts,
-                   const double* const K[][3], const double* const S[][3], double t, double largestPhase,
-                   int order, double* sine, double* cosine, double jet[][3][kJetOrder + 1]);
+                   const double* const K[][3], const double* const S[][3], double t,
+                   double largestPhase, int order, double* sine, double* cosine,
+                   double jet[][3][kJetOrder + 1]);
 
 // The sines and cosines of `count` angles moved on by dT, angle + (rate + (acceleration / 2 +
 // jerk dT / 6) dT) dT, and the rates moved on, rate + (acceleration + jerk dT / 2) dT, several

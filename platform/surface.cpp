@@ -377,9 +377,12 @@ void DrawArc(int cx, int cy, int rx, int ry, double startDegrees, double endDegr
 namespace {
 
 std::uint32_t LittleEndian32(const uchar* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+         std::uint32_t{p[3]} << 24;
 }
-std::uint16_t LittleEndian16(const uchar* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t LittleEndian16(const uchar* p) {
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 
 // A BMP of the common kind, uncompressed with 24 bits a pixel (as the build draws its pictures),
 // decoded straight into a resident picture from the mapped file; a null image for any other kind
@@ -396,7 +399,8 @@ QImage PlainBmpImage(const QString& path) {
   const std::uint32_t offset = LittleEndian32(data + 10), infoSize = LittleEndian32(data + 14);
   const auto width = static_cast<std::int32_t>(LittleEndian32(data + 18));
   const auto height = static_cast<std::int32_t>(LittleEndian32(data + 22));
-  const bool plain = data[0] == 'B' && data[1] == 'M' && (infoSize == 40 || infoSize == 108 || infoSize == 124) &&
+  const bool plain = data[0] == 'B' && data[1] == 'M' &&
+                     (infoSize == 40 || infoSize == 108 || infoSize == 124) &&
                      LittleEndian16(data + 26) == 1 && LittleEndian16(data + 28) == 24 &&
                      LittleEndian32(data + 30) == 0 && width > 0 && width <= 32767 && height != 0 &&
                      height >= -32767 && height <= 32767;

@@ -369,16 +369,17 @@ TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
     for (const Instant& instant : instants)
       for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
         if (!SeriesLanesAvailable(lanes)) continue;
-        SCOPED_TRACE(testing::Message() << "powers " << shape.powers << " t " << instant.t << " bounded "
-                                        << instant.bounded << " lanes " << static_cast<int>(lanes));
+        SCOPED_TRACE(testing::Message()
+                     << "powers " << shape.powers << " t " << instant.t << " bounded "
+                     << instant.bounded << " lanes " << static_cast<int>(lanes));
         LimitSeriesLanes(lanes);
         const double t = instant.t;
         const double bound =
             instant.bounded ? largestB + largestC * t : std::numeric_limits<double>::infinity();
         std::vector<double> sine(rows, std::nan("")), cosine(rows, std::nan(""));
         double sums[4][3][2] = {};
-        SumSharedSeries(B.data(), C.data(), shape.powers, shape.counts, Kp, Sp, t, bound, sine.data(),
-                        cosine.data(), sums);
+        SumSharedSeries(B.data(), C.data(), shape.powers, shape.counts, Kp, Sp, t, bound,
+                        sine.data(), cosine.data(), sums);
         for (int p = 0; p < shape.powers; ++p)
           for (int i = 0; i < 3; ++i) {
             long double value = 0, rate = 0, size = 0, rateSize = 0;
@@ -390,16 +391,19 @@ TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
               size += std::fabs(K[p][i][r]) + std::fabs(S[p][i][r]);
               rateSize += std::fabs(C[r]) * (std::fabs(K[p][i][r]) + std::fabs(S[p][i][r]));
             }
-            EXPECT_NEAR(sums[p][i][0], static_cast<double>(value), 6.5e-16 * static_cast<double>(size)) << p << i;
-            EXPECT_NEAR(sums[p][i][1], static_cast<double>(rate), 6.5e-16 * static_cast<double>(rateSize))
+            EXPECT_NEAR(sums[p][i][0], static_cast<double>(value),
+                        6.5e-16 * static_cast<double>(size))
+                << p << i;
+            EXPECT_NEAR(sums[p][i][1], static_cast<double>(rate),
+                        6.5e-16 * static_cast<double>(rateSize))
                 << p << i;
           }
         if (t != 1e9 && t != 0.375) continue;
         std::fill(sine.begin(), sine.end(), std::nan(""));
         std::fill(cosine.begin(), cosine.end(), std::nan(""));
         double jet[4][3][kJetOrder + 1];
-        SumSharedJets(B.data(), C.data(), rows, shape.powers, shape.counts, Kp, Sp, t, bound, 3, sine.data(),
-                      cosine.data(), jet);
+        SumSharedJets(B.data(), C.data(), rows, shape.powers, shape.counts, Kp, Sp, t, bound, 3,
+                      sine.data(), cosine.data(), jet);
         for (int p = 0; p < shape.powers; ++p)
           for (int i = 0; i < 3; ++i) {
             long double factorial = 1;
@@ -411,7 +415,8 @@ TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
                 const long double cs = cosl(phase), sn = sinl(phase);
                 // K cos + S sin derived n times: C^n times itself, its derivative over C, and their
                 // negatives for n mod 4.
-                const long double w0 = K[p][i][r] * cs + S[p][i][r] * sn, w1 = S[p][i][r] * cs - K[p][i][r] * sn;
+                const long double w0 = K[p][i][r] * cs + S[p][i][r] * sn,
+                                  w1 = S[p][i][r] * cs - K[p][i][r] * sn;
                 value += power * (n % 4 == 0 ? w0 : n % 4 == 1 ? w1 : n % 4 == 2 ? -w0 : -w1);
                 size += fabsl(power) * (std::fabs(K[p][i][r]) + std::fabs(S[p][i][r]));
               }

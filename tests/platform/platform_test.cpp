@@ -257,7 +257,8 @@ std::string PlainBitmap(int width, int height, std::int32_t (*colour)(int x, int
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < width; ++x) {
       const std::int32_t bgr = colour(x, y);
-      const std::size_t at = 54 + static_cast<std::size_t>(stride) * (height > 0 ? rows - 1 - y : y) + 3 * x;
+      const std::size_t at =
+          54 + static_cast<std::size_t>(stride) * (height > 0 ? rows - 1 - y : y) + 3 * x;
       put(at, static_cast<std::uint32_t>(bgr >> 16 & 0xFF), 1);  // blue, green, red
       put(at + 1, static_cast<std::uint32_t>(bgr >> 8 & 0xFF), 1);
       put(at + 2, static_cast<std::uint32_t>(bgr & 0xFF), 1);
@@ -268,9 +269,11 @@ std::string PlainBitmap(int width, int height, std::int32_t (*colour)(int x, int
 // Every padding of a row (widths 1, 2, 3, 5 leave 1, 2, 3 and 1 bytes), both orders of the rows:
 // each pixel where it belongs.
 TEST_F(Surface, PlainBitmapsOfEveryPaddingAndOrderLoad) {
-  auto colour = [](int x, int y) -> std::int32_t { return (x * 40 + 1) | (y * 50 + 2) << 8 | ((x + y) * 7 + 3) << 16; };
-  const std::string path = std::filesystem::temp_directory_path() /
-                           ("tavix_plain_" + std::to_string(getpid()) + ".bmp");
+  auto colour = [](int x, int y) -> std::int32_t {
+    return (x * 40 + 1) | (y * 50 + 2) << 8 | ((x + y) * 7 + 3) << 16;
+  };
+  const std::string path =
+      std::filesystem::temp_directory_path() / ("tavix_plain_" + std::to_string(getpid()) + ".bmp");
   for (int width : {1, 2, 3, 5})
     for (int height : {3, -3}) {
       SCOPED_TRACE(testing::Message() << width << " x " << height);

@@ -54,7 +54,8 @@ void AppendEscaped(std::string& out, unsigned char c) {
 
 // The number at the start of an item as a C++ literal that gives it exactly.
 std::string NumberLiteral(std::string_view item) {
-  if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
+  if (item.size() >= 2 && item.front() == '"' && item.back() == '"')
+    item = item.substr(1, item.size() - 2);
   const double x = tavix::StreamItemNumber<double>(item);
   if (std::isinf(x)) return x < 0 ? "-kInfinity" : "kInfinity";
   char buf[40];
@@ -99,7 +100,8 @@ std::string Source(const std::vector<Block>& blocks) {
   out += "extern const std::size_t dataStreamSize = " + std::to_string(bytes) + ";\n\n";
   out += "extern const long dataStreamItems = " + std::to_string(starts.size()) + ";\n\n";
   starts.push_back(bytes);
-  if (bytes > 0xFFFFFFFFu) Fail("the stream's " + std::to_string(bytes) + " bytes pass the reach of its offsets");
+  if (bytes > 0xFFFFFFFFu)
+    Fail("the stream's " + std::to_string(bytes) + " bytes pass the reach of its offsets");
   // Lines of about 100 characters.
   auto list = [&out](const char* declaration, const std::vector<std::string>& values) {
     out += declaration;
