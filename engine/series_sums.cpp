@@ -402,6 +402,7 @@ inline __attribute__((always_inline)) void AddSharedTerms(const double* const (&
   }
 }
 
+// One power's three sums and their derivatives from the lanes.
 template <int W>
 inline __attribute__((always_inline)) void StoreSharedSums(
     const typename Lanes<W>::Real (&value)[3], const typename Lanes<W>::Real (&rate)[3],
@@ -748,8 +749,8 @@ struct Wide8 {
 };
 
 // The same steps as SinCosLanes on wide registers, with fused multiply-adds in the reduction and
-// the polynomials. Called only from functions of the registers' target, into which it and the
-// operations inline.
+// the polynomials, Checked as there. Called only from functions of the registers' target, into
+// which it and the operations inline.
 template <class O, bool Checked = true>
 inline __attribute__((always_inline)) void SinCosWide(const typename O::V& x, typename O::V& sn,
                                                       typename O::V& cs) {
