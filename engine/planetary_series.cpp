@@ -60,12 +60,31 @@ struct SharedFrequencyTerms {
   int rows = 0;
   int count[12] = {};
   std::vector<double> B0, C, K[12][3], S[12][3], sine, cosine;
+  // The series with a term in each block of eight rows (SharedBlockTerms).
+  std::vector<std::uint32_t> blockTerms;
   // The largest |B0| and |C| of the rows: |B0 + C t| is at most largestBase + largestRate |t|.
   double largestBase = 0, largestRate = 0;
   // The bounds of the next derivative over its factorial of the expansions to the powers 2..kJetOrder.
   double remainder[kJetOrder - 1][4][12] = {};
 };
 SharedFrequencyTerms sharedTerms[2][11];
+
+// The counts of rows and the terms of each power 0.. of a body's shared terms, as the sums over
+// them (SumSharedSeries, SumSharedJets) take them.
+struct SharedTermPowers {
+  int counts[11] = {};
+  const double* K[11][3] = {};
+  const double* S[11][3] = {};
+  SharedTermPowers(const SharedFrequencyTerms& f, int lastSlot) {
+    for (int j = 2; j <= lastSlot; ++j) {
+      counts[j - 2] = f.count[j];
+      for (int i = 0; i < 3; ++i) {
+        K[j - 2][i] = f.K[j][i].data();
+        S[j - 2][i] = f.S[j][i].data();
+      }
+    }
+  }
+};
 
 template <int N, int Slots>
 void MakeSharedTerms(const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index, int body,
@@ -144,26 +163,11 @@ void MakeSharedTerms(const Array1<double, N>& coefficients, const Array3<std::in
     f.K[p.j][p.c - 1][position[p.row]] = p.K;
     f.S[p.j][p.c - 1][position[p.row]] = p.S;
   }
+  const SharedTermPowers terms(f, lastSlot);
+  f.blockTerms = SharedBlockTerms(lastSlot - 1, terms.counts, terms.K, terms.S);
   f.version = seriesTablesVersion;
   f.made = true;
 }
-
-// The counts of rows and the terms of each power 0.. of a body's shared terms, as the sums over
-// them (SumSharedSeries, SumSharedJets) take them.
-struct SharedTermPowers {
-  int counts[11] = {};
-  const double* K[11][3] = {};
-  const double* S[11][3] = {};
-  SharedTermPowers(const SharedFrequencyTerms& f, int lastSlot) {
-    for (int j = 2; j <= lastSlot; ++j) {
-      counts[j - 2] = f.count[j];
-      for (int i = 0; i < 3; ++i) {
-        K[j - 2][i] = f.K[j][i].data();
-        S[j - 2][i] = f.S[j][i].data();
-      }
-    }
-  }
-};
 
 template <int N, int Slots>
 void MakeJet(int theory, const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index,
@@ -175,9 +179,9 @@ void MakeJet(int theory, const Array1<double, N>& coefficients, const Array3<std
   const SharedTermPowers terms(f, lastSlot);
   double sums[11][3][kJetOrder + 1] = {};
   if (f.rows > 0)
-    SumSharedJets(f.B0.data(), f.C.data(), f.rows, powers, terms.counts, terms.K, terms.S, t,
-                  f.largestBase + f.largestRate * std::fabs(t), order, f.sine.data(),
-                  f.cosine.data(), sums);
+    SumSharedJets(f.B0.data(), f.C.data(), f.rows, powers, terms.counts, terms.K, terms.S,
+                  f.blockTerms.data(), t, f.largestBase + f.largestRate * std::fabs(t), order,
+                  f.sine.data(), f.cosine.data(), sums);
   for (int j = 2; j <= lastSlot; ++j)
     for (int c = 1; c <= 3; ++c)
       for (int k = 0; k <= kJetOrder; ++k) jet.coefficients[c][j][k] = sums[j - 2][c - 1][k];
@@ -221,9 +225,9 @@ void SumSeries(int theory, const Array1<double, N>& coefficients, const Array3<s
   const SharedTermPowers terms(f, lastSlot);
   double sums[11][3][2] = {};
   if (f.rows > 0)
-    SumSharedSeries(f.B0.data(), f.C.data(), lastSlot - 1, terms.counts, terms.K, terms.S, t,
-                    f.largestBase + f.largestRate * std::fabs(t), f.sine.data(), f.cosine.data(),
-                    sums);
+    SumSharedSeries(f.B0.data(), f.C.data(), lastSlot - 1, terms.counts, terms.K, terms.S,
+                    f.blockTerms.data(), t, f.largestBase + f.largestRate * std::fabs(t),
+                    f.sine.data(), f.cosine.data(), sums);
   for (int c = 1; c <= 3; ++c) {
     double value = 0, rate = 0;
     for (int j = 2; j <= lastSlot; ++j) {
@@ -313,12 +317,15 @@ LocalSeriesJets::LocalSeriesJets(int order) : order_(std::clamp(order, 2, kJetOr
 }
 LocalSeriesJets::~LocalSeriesJets() = default;
 
+// Without a reuse the series go straight to their sums: the terms by coordinate and power are
+// gathered only for the segments.
 void EvaluateVsop87(int body, Vector3& p, Vector3& v, const LocalSeriesJets* jets,
                     SeriesReuse reuse) {
   const double tau = julianCenturies / 10.0;
   if (!SeriesFromJet(jets, 0, vsop87Coefficients, vsop87Index, body, 7, tau, p, v) &&
-      !SeriesFromSegments(reuse, 0, body, tau, TermsOf(vsop87Coefficients, vsop87Index, body, 7), p,
-                          v))
+      !(reuse != SeriesReuse::kNone &&
+        SeriesFromSegments(reuse, 0, body, tau, TermsOf(vsop87Coefficients, vsop87Index, body, 7),
+                           p, v)))
     SumSeries(0, vsop87Coefficients, vsop87Index, body, 7, tau, millenniumPowers, p, v);
   for (int c = 1; c <= 3; ++c) v(c) /= 365250.0;
   if (body == 2)
@@ -335,8 +342,9 @@ void EvaluateVsop2000(int body, Vector3& p, Vector3& v, const LocalSeriesJets* j
                       SeriesReuse reuse) {
   const double years = 100.0 * julianCenturies;
   if (!SeriesFromJet(jets, 1, vsop2000Coefficients, vsop2000Index, body, 11, years, p, v) &&
-      !SeriesFromSegments(reuse, 1, body, years,
-                          TermsOf(vsop2000Coefficients, vsop2000Index, body, 11), p, v))
+      !(reuse != SeriesReuse::kNone &&
+        SeriesFromSegments(reuse, 1, body, years,
+                           TermsOf(vsop2000Coefficients, vsop2000Index, body, 11), p, v)))
     SumSeries(1, vsop2000Coefficients, vsop2000Index, body, 11, years, yearPowers, p, v);
   for (int c = 1; c <= 3; ++c) v(c) *= 0.0027378507871321013;
   if (body == 2)

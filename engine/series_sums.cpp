@@ -339,14 +339,15 @@ inline __attribute__((always_inline)) void SinCosRows(const double* x, int count
 // The sums of SumSharedJets from the rows' sines and cosines, W rows at a time, to the power
 // Order (the higher ones 0); the counts are whole multiples of W.
 template <int W, int Order>
-inline __attribute__((always_inline)) void SharedJetSums(const double* C, int powers, const int* counts,
-                                                         const double* const (*K)[3], const double* const (*S)[3],
-                                                         const double* sine, const double* cosine,
-                                                         double (*jet)[3][kJetOrder + 1]) {
+inline __attribute__((always_inline)) void SharedJetSums(
+    const double* C, int powers, const int* counts, const double* const (*K)[3],
+    const double* const (*S)[3], const std::uint32_t* blockTerms, const double* sine,
+    const double* cosine, double (*jet)[3][kJetOrder + 1]) {
   using Real = typename Lanes<W>::Real;
   for (int p = 0; p < powers; ++p) {
     Real sum[3][Order + 1] = {};
     for (int k = 0; k < counts[p]; k += W) {
+      const std::uint32_t present = p < 10 ? blockTerms[k / 8] >> (3 * p) : 7u;
       Real c, sn, cs;
       __builtin_memcpy(&c, C + k, sizeof c);
       __builtin_memcpy(&sn, sine + k, sizeof sn);
@@ -355,6 +356,7 @@ inline __attribute__((always_inline)) void SharedJetSums(const double* C, int po
       cn[1] = c;
       for (int n = 2; n <= Order; ++n) cn[n] = cn[n - 1] * c;
       for (int i = 0; i < 3; ++i) {
+        if (!(present & (1u << i))) continue;
         Real kk, ss;
         __builtin_memcpy(&kk, K[p][i] + k, sizeof kk);
         __builtin_memcpy(&ss, S[p][i] + k, sizeof ss);
@@ -383,17 +385,17 @@ inline __attribute__((always_inline)) void SharedJetSums(const double* C, int po
 }
 
 // Rows k..k+W-1 of one power's three series added to their sums: K cos + S sin, and its
-// derivative C (S cos - K sin).
+// derivative C (S cos - K sin); only the series whose bit (1 << i) is set in `present` (a block
+// without a term of a series adds zeros, which leave its sums as they are).
 template <int W>
-inline __attribute__((always_inline)) void AddSharedTerms(const double* const (&K)[3],
-                                                          const double* const (&S)[3], int k,
-                                                          const typename Lanes<W>::Real& c,
-                                                          const typename Lanes<W>::Real& sn,
-                                                          const typename Lanes<W>::Real& cs,
-                                                          typename Lanes<W>::Real (&value)[3],
-                                                          typename Lanes<W>::Real (&rate)[3]) {
+inline __attribute__((always_inline)) void AddSharedTerms(
+    const double* const (&K)[3], const double* const (&S)[3], int k, std::uint32_t present,
+    const typename Lanes<W>::Real& c, const typename Lanes<W>::Real& sn,
+    const typename Lanes<W>::Real& cs, typename Lanes<W>::Real (&value)[3],
+    typename Lanes<W>::Real (&rate)[3]) {
   using Real = typename Lanes<W>::Real;
   for (int i = 0; i < 3; ++i) {
+    if (!(present & (1u << i))) continue;
     Real kk, ss;
     __builtin_memcpy(&kk, K[i] + k, sizeof kk);
     __builtin_memcpy(&ss, S[i] + k, sizeof ss);
@@ -418,7 +420,8 @@ inline __attribute__((always_inline)) void StoreSharedSums(
 template <int W>
 inline __attribute__((always_inline)) void SharedSeriesSums(
     const double* C, int first, int powers, const int* counts, const double* const (*K)[3],
-    const double* const (*S)[3], const double* sine, const double* cosine, double (*sums)[3][2]) {
+    const double* const (*S)[3], const std::uint32_t* blockTerms, const double* sine,
+    const double* cosine, double (*sums)[3][2]) {
   using Real = typename Lanes<W>::Real;
   for (int p = first; p < powers; ++p) {
     Real value[3] = {}, rate[3] = {};
@@ -427,7 +430,8 @@ inline __attribute__((always_inline)) void SharedSeriesSums(
       __builtin_memcpy(&c, C + k, sizeof c);
       __builtin_memcpy(&sn, sine + k, sizeof sn);
       __builtin_memcpy(&cs, cosine + k, sizeof cs);
-      AddSharedTerms<W>(K[p], S[p], k, c, sn, cs, value, rate);
+      const std::uint32_t present = p < 10 ? blockTerms[k / 8] >> (3 * p) : 7u;
+      AddSharedTerms<W>(K[p], S[p], k, present, c, sn, cs, value, rate);
     }
     StoreSharedSums<W>(value, rate, sums[p]);
   }
@@ -479,7 +483,8 @@ struct RoundedPhases {
 template <int W, class Phases>
 inline __attribute__((always_inline)) void SharedSeriesRows(
     const double* B, const double* C, int powers, const int* counts, const double* const (*K)[3],
-    const double* const (*S)[3], double t, double* sine, double* cosine, double (*sums)[3][2]) {
+    const double* const (*S)[3], const std::uint32_t* blockTerms, double t, double* sine,
+    double* cosine, double (*sums)[3][2]) {
   using Real = typename Lanes<W>::Real;
   if (powers <= 0) return;
   const int both = powers > 1 ? counts[1] : 0, kept = powers > 2 ? counts[2] : 0;
@@ -493,32 +498,33 @@ inline __attribute__((always_inline)) void SharedSeriesRows(
       __builtin_memcpy(sine + k, &sn, sizeof sn);
       __builtin_memcpy(cosine + k, &cs, sizeof cs);
     }
-    AddSharedTerms<W>(K[0], S[0], k, c, sn, cs, value[0], rate[0]);
-    AddSharedTerms<W>(K[1], S[1], k, c, sn, cs, value[1], rate[1]);
+    const std::uint32_t present = blockTerms[k / 8];
+    AddSharedTerms<W>(K[0], S[0], k, present, c, sn, cs, value[0], rate[0]);
+    AddSharedTerms<W>(K[1], S[1], k, present >> 3, c, sn, cs, value[1], rate[1]);
   }
   for (; k < counts[0]; k += W) {
     Real c, sn, cs;
     Phases::SinCos(B + k, C + k, t, sn, cs);
     __builtin_memcpy(&c, C + k, sizeof c);
-    AddSharedTerms<W>(K[0], S[0], k, c, sn, cs, value[0], rate[0]);
+    AddSharedTerms<W>(K[0], S[0], k, blockTerms[k / 8], c, sn, cs, value[0], rate[0]);
   }
   StoreSharedSums<W>(value[0], rate[0], sums[0]);
   if (powers > 1) StoreSharedSums<W>(value[1], rate[1], sums[1]);
-  SharedSeriesSums<W>(C, 2, powers, counts, K, S, sine, cosine, sums);
+  SharedSeriesSums<W>(C, 2, powers, counts, K, S, blockTerms, sine, cosine, sums);
 }
 
 // SharedJetSums to the order asked for (at least 2).
 template <int W>
-inline __attribute__((always_inline)) void SharedJetSumsTo(int order, const double* C, int powers, const int* counts,
-                                                           const double* const (*K)[3], const double* const (*S)[3],
-                                                           const double* sine, const double* cosine,
-                                                           double (*jet)[3][kJetOrder + 1]) {
+inline __attribute__((always_inline)) void SharedJetSumsTo(
+    int order, const double* C, int powers, const int* counts, const double* const (*K)[3],
+    const double* const (*S)[3], const std::uint32_t* blockTerms, const double* sine,
+    const double* cosine, double (*jet)[3][kJetOrder + 1]) {
   if (order <= 2)
-    SharedJetSums<W, 2>(C, powers, counts, K, S, sine, cosine, jet);
+    SharedJetSums<W, 2>(C, powers, counts, K, S, blockTerms, sine, cosine, jet);
   else if (order == 3)
-    SharedJetSums<W, 3>(C, powers, counts, K, S, sine, cosine, jet);
+    SharedJetSums<W, 3>(C, powers, counts, K, S, blockTerms, sine, cosine, jet);
   else
-    SharedJetSums<W, kJetOrder>(C, powers, counts, K, S, sine, cosine, jet);
+    SharedJetSums<W, kJetOrder>(C, powers, counts, K, S, blockTerms, sine, cosine, jet);
 }
 
 // SumSharedJets W rows at a time; the rows are a whole multiple of W. With inReach every phase
@@ -526,13 +532,14 @@ inline __attribute__((always_inline)) void SharedJetSumsTo(int order, const doub
 template <int W>
 inline __attribute__((always_inline)) void SharedJetRows(
     const double* B, const double* C, int rows, int powers, const int* counts,
-    const double* const (*K)[3], const double* const (*S)[3], double t, bool inReach, int order,
-    double* sine, double* cosine, double (*jet)[3][kJetOrder + 1]) {
+    const double* const (*K)[3], const double* const (*S)[3], const std::uint32_t* blockTerms,
+    double t, bool inReach, int order, double* sine, double* cosine,
+    double (*jet)[3][kJetOrder + 1]) {
   if (inReach)
     SharedRowSinCos<W, false>(B, C, rows, t, sine, cosine);
   else
     SharedRowSinCos<W, true>(B, C, rows, t, sine, cosine);
-  SharedJetSumsTo<W>(order, C, powers, counts, K, S, sine, cosine, jet);
+  SharedJetSumsTo<W>(order, C, powers, counts, K, S, blockTerms, sine, cosine, jet);
 }
 
 // The rows k..k+W-1 of MovedSinCosArray.
@@ -1013,9 +1020,11 @@ __attribute__((target("avx512f"))) void SinCosRows8(const double* x, int count, 
 }
 __attribute__((target("avx512f"))) void SharedJetRows8(
     const double* B, const double* C, int rows, int powers, const int* counts,
-    const double* const (*K)[3], const double* const (*S)[3], double t, bool inReach, int order,
-    double* sine, double* cosine, double (*jet)[3][kJetOrder + 1]) {
-  SharedJetRows<8>(B, C, rows, powers, counts, K, S, t, inReach, order, sine, cosine, jet);
+    const double* const (*K)[3], const double* const (*S)[3], const std::uint32_t* blockTerms,
+    double t, bool inReach, int order, double* sine, double* cosine,
+    double (*jet)[3][kJetOrder + 1]) {
+  SharedJetRows<8>(B, C, rows, powers, counts, K, S, blockTerms, t, inReach, order, sine, cosine,
+                   jet);
 }
 // The sines and cosines of the rows' phases B + C t, four rows at a time, Checked as for
 // SinCosLanes.
@@ -1034,13 +1043,14 @@ __attribute__((target("avx2,fma"))) inline void SharedRowSinCos4(const double* B
 }
 __attribute__((target("avx2,fma"))) void SharedJetRows4(
     const double* B, const double* C, int rows, int powers, const int* counts,
-    const double* const (*K)[3], const double* const (*S)[3], double t, bool inReach, int order,
-    double* sine, double* cosine, double (*jet)[3][kJetOrder + 1]) {
+    const double* const (*K)[3], const double* const (*S)[3], const std::uint32_t* blockTerms,
+    double t, bool inReach, int order, double* sine, double* cosine,
+    double (*jet)[3][kJetOrder + 1]) {
   if (inReach)
     SharedRowSinCos4<false>(B, C, rows, t, sine, cosine);
   else
     SharedRowSinCos4<true>(B, C, rows, t, sine, cosine);
-  SharedJetSumsTo<4>(order, C, powers, counts, K, S, sine, cosine, jet);
+  SharedJetSumsTo<4>(order, C, powers, counts, K, S, blockTerms, sine, cosine, jet);
 }
 // RoundedPhases on 256-bit registers, the products kept rounded in their register, the sines by
 // SinCosWide.
@@ -1057,16 +1067,15 @@ struct RoundedPhases4 {
     cs = c;
   }
 };
-__attribute__((target("avx2,fma"))) void SharedSeriesRows4(const double* B, const double* C,
-                                                           int powers, const int* counts,
-                                                           const double* const (*K)[3],
-                                                           const double* const (*S)[3], double t,
-                                                           bool inReach, double* sine,
-                                                           double* cosine, double (*sums)[3][2]) {
+__attribute__((target("avx2,fma"))) void SharedSeriesRows4(
+    const double* B, const double* C, int powers, const int* counts, const double* const (*K)[3],
+    const double* const (*S)[3], const std::uint32_t* blockTerms, double t, bool inReach,
+    double* sine, double* cosine, double (*sums)[3][2]) {
   if (inReach)
-    return SharedSeriesRows<4, RoundedPhases4<false>>(B, C, powers, counts, K, S, t, sine, cosine,
-                                                      sums);
-  SharedSeriesRows<4, RoundedPhases4<true>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
+    return SharedSeriesRows<4, RoundedPhases4<false>>(B, C, powers, counts, K, S, blockTerms, t,
+                                                      sine, cosine, sums);
+  SharedSeriesRows<4, RoundedPhases4<true>>(B, C, powers, counts, K, S, blockTerms, t, sine, cosine,
+                                            sums);
 }
 // RoundedPhases eight rows at a time, the products kept rounded in their register: the operand
 // is taken only in a function of the registers' target.
@@ -1083,16 +1092,15 @@ struct RoundedPhases8 {
     SinCosLanes<8, Checked>(b + ct, sn, cs);
   }
 };
-__attribute__((target("avx512f"))) void SharedSeriesRows8(const double* B, const double* C,
-                                                          int powers, const int* counts,
-                                                          const double* const (*K)[3],
-                                                          const double* const (*S)[3], double t,
-                                                          bool inReach, double* sine,
-                                                          double* cosine, double (*sums)[3][2]) {
+__attribute__((target("avx512f"))) void SharedSeriesRows8(
+    const double* B, const double* C, int powers, const int* counts, const double* const (*K)[3],
+    const double* const (*S)[3], const std::uint32_t* blockTerms, double t, bool inReach,
+    double* sine, double* cosine, double (*sums)[3][2]) {
   if (inReach)
-    return SharedSeriesRows<8, RoundedPhases8<false>>(B, C, powers, counts, K, S, t, sine, cosine,
-                                                      sums);
-  SharedSeriesRows<8, RoundedPhases8<true>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
+    return SharedSeriesRows<8, RoundedPhases8<false>>(B, C, powers, counts, K, S, blockTerms, t,
+                                                      sine, cosine, sums);
+  SharedSeriesRows<8, RoundedPhases8<true>>(B, C, powers, counts, K, S, blockTerms, t, sine, cosine,
+                                            sums);
 }
 __attribute__((target("avx512f"))) void MovedSinCosRows8(const double* angle, const double* rate,
                                                          const double* acceleration, const double* jerk, double dT,
@@ -1346,35 +1354,54 @@ void TurnSinCosArray(const double* sine, const double* cosine, const double* rat
   TurnSinCosRows<2>(sine, cosine, rate, dT, count, sineOut, cosineOut);
 }
 
+std::vector<std::uint32_t> SharedBlockTerms(int powers, const int* counts,
+                                            const double* const K[][3],
+                                            const double* const S[][3]) {
+  std::vector<std::uint32_t> present(powers > 0 ? static_cast<std::size_t>(counts[0] + 7) / 8 : 0);
+  // The sums take the powers from 10 on as present throughout.
+  for (int q = 0; q < powers && q < 10; ++q)
+    for (int i = 0; i < 3; ++i)
+      for (int k = 0; k < counts[q]; ++k)
+        if (K[q][i][k] != 0 || S[q][i][k] != 0) present[k / 8] |= std::uint32_t{1} << (3 * q + i);
+  return present;
+}
+
 void SumSharedSeries(const double* B, const double* C, int powers, const int* counts,
-                     const double* const K[][3], const double* const S[][3], double t,
-                     double largestPhase, double* sine, double* cosine, double sums[][3][2]) {
+                     const double* const K[][3], const double* const S[][3],
+                     const std::uint32_t* blockTerms, double t, double largestPhase, double* sine,
+                     double* cosine, double sums[][3][2]) {
   // Every phase within the reach of the vectors' reduction: no lane needs the library.
   const bool inReach = largestPhase <= kReductionLimit;
 #ifdef TAVIX_WIDE_LANES
   if (Use(SeriesLanes::Eight))
-    return SharedSeriesRows8(B, C, powers, counts, K, S, t, inReach, sine, cosine, sums);
+    return SharedSeriesRows8(B, C, powers, counts, K, S, blockTerms, t, inReach, sine, cosine,
+                             sums);
   if (Use(SeriesLanes::Four))
-    return SharedSeriesRows4(B, C, powers, counts, K, S, t, inReach, sine, cosine, sums);
+    return SharedSeriesRows4(B, C, powers, counts, K, S, blockTerms, t, inReach, sine, cosine,
+                             sums);
 #endif
   if (inReach)
-    return SharedSeriesRows<2, RoundedPhases<2, false>>(B, C, powers, counts, K, S, t, sine, cosine,
-                                                        sums);
-  SharedSeriesRows<2, RoundedPhases<2, true>>(B, C, powers, counts, K, S, t, sine, cosine, sums);
+    return SharedSeriesRows<2, RoundedPhases<2, false>>(B, C, powers, counts, K, S, blockTerms, t,
+                                                        sine, cosine, sums);
+  SharedSeriesRows<2, RoundedPhases<2, true>>(B, C, powers, counts, K, S, blockTerms, t, sine,
+                                              cosine, sums);
 }
 
 void SumSharedJets(const double* B, const double* C, int rows, int powers, const int* counts,
-                   const double* const K[][3], const double* const S[][3], double t,
-                   double largestPhase, int order, double* sine, double* cosine,
-                   double jet[][3][kJetOrder + 1]) {
+                   const double* const K[][3], const double* const S[][3],
+                   const std::uint32_t* blockTerms, double t, double largestPhase, int order,
+                   double* sine, double* cosine, double jet[][3][kJetOrder + 1]) {
   const bool inReach = largestPhase <= kReductionLimit;
 #ifdef TAVIX_WIDE_LANES
   if (Use(SeriesLanes::Eight))
-    return SharedJetRows8(B, C, rows, powers, counts, K, S, t, inReach, order, sine, cosine, jet);
+    return SharedJetRows8(B, C, rows, powers, counts, K, S, blockTerms, t, inReach, order, sine,
+                          cosine, jet);
   if (Use(SeriesLanes::Four))
-    return SharedJetRows4(B, C, rows, powers, counts, K, S, t, inReach, order, sine, cosine, jet);
+    return SharedJetRows4(B, C, rows, powers, counts, K, S, blockTerms, t, inReach, order, sine,
+                          cosine, jet);
 #endif
-  SharedJetRows<2>(B, C, rows, powers, counts, K, S, t, inReach, order, sine, cosine, jet);
+  SharedJetRows<2>(B, C, rows, powers, counts, K, S, blockTerms, t, inReach, order, sine, cosine,
+                   jet);
 }
 
 }  // namespace tavix

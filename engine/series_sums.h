@@ -76,8 +76,16 @@ void SinCosArray(const double* angles, int count, double* sine, double* cosine);
 // when unknown): within the reach of the vectors' reduction, no lane is tested for it. sine and
 // cosine hold the rows of the powers from 2, for the work.
 void SumSharedSeries(const double* B, const double* C, int powers, const int* counts,
-                     const double* const K[][3], const double* const S[][3], double t,
-                     double largestPhase, double* sine, double* cosine, double sums[][3][2]);
+                     const double* const K[][3], const double* const S[][3],
+                     const std::uint32_t* blockTerms, double t, double largestPhase, double* sine,
+                     double* cosine, double sums[][3][2]);
+
+// The series that have a term in each block of eight rows, for SumSharedSeries and SumSharedJets:
+// bit 3 q + i of element k / 8 is set where series i of power q (at most 10 powers) has a K or S
+// other than 0 in rows k..k+7. The sums pass over a block of a series without one, whose zeros
+// would leave them as they are.
+std::vector<std::uint32_t> SharedBlockTerms(int powers, const int* counts,
+                                            const double* const K[][3], const double* const S[][3]);
 
 // The highest order of the Taylor expansions below.
 constexpr int kJetOrder = 4;
@@ -88,11 +96,11 @@ constexpr int kJetOrder = 4;
 // lie in the first counts[q] rows, so that one sine and cosine of a row serves every power.
 // jet[q][i][n] is the n-th derivative by t of that sum over n!, n = 0..order (2..kJetOrder;
 // the higher ones 0). `rows` and the counts are multiples of 8, the unused rows zero; sine and
-// cosine hold `rows` values, for the work. largestPhase as for SumSharedSeries.
+// cosine hold `rows` values, for the work. blockTerms and largestPhase as for SumSharedSeries.
 void SumSharedJets(const double* B, const double* C, int rows, int powers, const int* counts,
-                   const double* const K[][3], const double* const S[][3], double t,
-                   double largestPhase, int order, double* sine, double* cosine,
-                   double jet[][3][kJetOrder + 1]);
+                   const double* const K[][3], const double* const S[][3],
+                   const std::uint32_t* blockTerms, double t, double largestPhase, int order,
+                   double* sine, double* cosine, double jet[][3][kJetOrder + 1]);
 
 // The sines and cosines of `count` angles moved on by dT, angle + (rate + (acceleration / 2 +
 // jerk dT / 6) dT) dT, and the rates moved on, rate + (acceleration + jerk dT / 2) dT, several

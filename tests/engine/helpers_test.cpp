@@ -330,7 +330,9 @@ TEST(SeriesSums, EveryVectorWidthGivesTheSums) {
 // within 6.5e-16 of the sum of |K| + |S| (of |C| (|K| + |S|) for the derivatives), as for the
 // cosine series. The phases lie within the reach of the vectors' reduction, told by their bound or
 // not (an infinite bound), and at t = 1e9 most lie far beyond it (up to 4e10 radians). The work rows
-// start as NaN, so that a power reading a sine never made fails. Where C t is exact (t = 0.375 and
+// start as NaN, so that a power reading a sine never made fails. Two series have a block of eight
+// rows without terms among blocks with terms of the others, which the sums pass over for them
+// alone. Where C t is exact (t = 0.375 and
 // 1e9), so that fusing the phase's product and sum rounds alike, the expansions to the third
 // order too: the n-th derivative over n! within 6.5e-16 of the sum of |C|^n (|K| + |S|) / n!, the
 // fourth 0.
@@ -360,12 +362,18 @@ TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
     for (int p = 0; p < shape.powers; ++p)
       for (int i = 0; i < 3; ++i) {
         for (int r = 0; r < shape.counts[p]; ++r) {
-          K[p][i].push_back(((r * 5 + p * 3 + i) % 7 - 3) * 0.1 / (1 + r));
-          S[p][i].push_back(((r * 3 + p + 2 * i) % 5 - 2) * 0.2 / (2 + r));
+          // A block of eight rows without a term of one series among blocks with terms of
+          // the others, which the sums must pass over for that series alone.
+          const bool emptied =
+              (p == 0 && i == 1 && r / 8 == 1) || (p == shape.powers - 1 && i == 2 && r < 8);
+          K[p][i].push_back(emptied ? 0 : ((r * 5 + p * 3 + i) % 7 - 3) * 0.1 / (1 + r));
+          S[p][i].push_back(emptied ? 0 : ((r * 3 + p + 2 * i) % 5 - 2) * 0.2 / (2 + r));
         }
         Kp[p][i] = K[p][i].data();
         Sp[p][i] = S[p][i].data();
       }
+    const std::vector<std::uint32_t> blockTerms =
+        SharedBlockTerms(shape.powers, shape.counts, Kp, Sp);
     for (const Instant& instant : instants)
       for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
         if (!SeriesLanesAvailable(lanes)) continue;
@@ -378,8 +386,8 @@ TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
             instant.bounded ? largestB + largestC * t : std::numeric_limits<double>::infinity();
         std::vector<double> sine(rows, std::nan("")), cosine(rows, std::nan(""));
         double sums[4][3][2] = {};
-        SumSharedSeries(B.data(), C.data(), shape.powers, shape.counts, Kp, Sp, t, bound,
-                        sine.data(), cosine.data(), sums);
+        SumSharedSeries(B.data(), C.data(), shape.powers, shape.counts, Kp, Sp, blockTerms.data(),
+                        t, bound, sine.data(), cosine.data(), sums);
         for (int p = 0; p < shape.powers; ++p)
           for (int i = 0; i < 3; ++i) {
             long double value = 0, rate = 0, size = 0, rateSize = 0;
@@ -402,8 +410,8 @@ TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
         std::fill(sine.begin(), sine.end(), std::nan(""));
         std::fill(cosine.begin(), cosine.end(), std::nan(""));
         double jet[4][3][kJetOrder + 1];
-        SumSharedJets(B.data(), C.data(), rows, shape.powers, shape.counts, Kp, Sp, t, bound, 3,
-                      sine.data(), cosine.data(), jet);
+        SumSharedJets(B.data(), C.data(), rows, shape.powers, shape.counts, Kp, Sp,
+                      blockTerms.data(), t, bound, 3, sine.data(), cosine.data(), jet);
         for (int p = 0; p < shape.powers; ++p)
           for (int i = 0; i < 3; ++i) {
             long double factorial = 1;
