@@ -69,6 +69,14 @@ struct SharedFrequencyTerms {
 };
 SharedFrequencyTerms sharedTerms[2][11];
 
+// The largest |t| of each theory's series (4000 years from J2000, in millennia and in years),
+// and the terms (AU, |K| + |S| times |t|^power there) below which a row's sines may be the near
+// ones (SharedBlockTerms): the sum of such terms of a coordinate's series is at most 1.7e-3 AU
+// for the bodies of "vsopm.fle" (Mars's), so that they move it by at most 1.1e-16 AU, within
+// its rounding.
+constexpr double kLargestTime[2] = {4.0, 4000.0};
+constexpr double kNearTerm = 1e-4;
+
 // The counts of rows and the terms of each power 0.. of a body's shared terms, as the sums over
 // them (SumSharedSeries, SumSharedJets) take them.
 struct SharedTermPowers {
@@ -87,8 +95,9 @@ struct SharedTermPowers {
 };
 
 template <int N, int Slots>
-void MakeSharedTerms(const Array1<double, N>& coefficients, const Array3<std::int32_t, 10, 3, Slots>& index, int body,
-                     int lastSlot, SharedFrequencyTerms& f) {
+void MakeSharedTerms(int theory, const Array1<double, N>& coefficients,
+                     const Array3<std::int32_t, 10, 3, Slots>& index, int body, int lastSlot,
+                     SharedFrequencyTerms& f) {
   if (f.made && f.version == seriesTablesVersion) return;
   f = SharedFrequencyTerms();
   // Each term goes to the first row of its frequency where its series has no term yet (a series
@@ -134,10 +143,21 @@ void MakeSharedTerms(const Array1<double, N>& coefficients, const Array3<std::in
       double factorial = 2;
       for (int n = 2; n <= kJetOrder; ++n) f.remainder[n - 2][c][j] = bound[n - 2] / (factorial *= n + 1);
     }
-  // The rows by their highest power, highest first.
+  // The rows whose terms need the full sines (SharedBlockTerms).
+  std::vector<char> full(C.size(), 0);
+  for (const Placed& p : placed)
+    if (!((std::fabs(p.K) + std::fabs(p.S)) * std::pow(kLargestTime[theory], p.j - 2) <= kNearTerm))
+      full[p.row] = 1;
+  // The rows by their highest power, highest first; among those of one power the ones that need
+  // the full sines first, so that few blocks do, then by the series they hold, so that more
+  // blocks hold none of a series.
   std::vector<std::size_t> order(C.size());
   for (std::size_t r = 0; r < order.size(); ++r) order[r] = r;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return top[a] > top[b]; });
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (top[a] != top[b]) return top[a] > top[b];
+    if (full[a] != full[b]) return full[a] > full[b];
+    return taken[a] < taken[b];
+  });
   std::vector<std::size_t> position(C.size());
   for (std::size_t r = 0; r < order.size(); ++r) position[order[r]] = r;
   auto padded = [](std::size_t n) { return static_cast<int>((n + 7) / 8 * 8); };
@@ -164,7 +184,8 @@ void MakeSharedTerms(const Array1<double, N>& coefficients, const Array3<std::in
     f.S[p.j][p.c - 1][position[p.row]] = p.S;
   }
   const SharedTermPowers terms(f, lastSlot);
-  f.blockTerms = SharedBlockTerms(lastSlot - 1, terms.counts, terms.K, terms.S);
+  f.blockTerms = SharedBlockTerms(lastSlot - 1, terms.counts, terms.K, terms.S,
+                                  kLargestTime[theory], kNearTerm);
   f.version = seriesTablesVersion;
   f.made = true;
 }
@@ -174,7 +195,7 @@ void MakeJet(int theory, const Array1<double, N>& coefficients, const Array3<std
              int body, int lastSlot, double t, int order, SeriesJet& jet) {
   jet.order = std::clamp(order, 2, kJetOrder);
   SharedFrequencyTerms& f = sharedTerms[theory][body];
-  MakeSharedTerms(coefficients, index, body, lastSlot, f);
+  MakeSharedTerms(theory, coefficients, index, body, lastSlot, f);
   const int powers = lastSlot - 1;
   const SharedTermPowers terms(f, lastSlot);
   double sums[11][3][kJetOrder + 1] = {};
@@ -221,7 +242,7 @@ void SumSeries(int theory, const Array1<double, N>& coefficients, const Array3<s
                int body, int lastSlot, double t, const Array1<double, 14>& powers, Vector3& position,
                Vector3& velocity) {
   SharedFrequencyTerms& f = sharedTerms[theory][body];
-  MakeSharedTerms(coefficients, index, body, lastSlot, f);
+  MakeSharedTerms(theory, coefficients, index, body, lastSlot, f);
   const SharedTermPowers terms(f, lastSlot);
   double sums[11][3][2] = {};
   if (f.rows > 0)

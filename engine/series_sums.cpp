@@ -52,11 +52,22 @@ inline __attribute__((always_inline)) bool EveryLane(const typename Lanes<W>::Ma
   }
 }
 
+// The near sine and cosine of a reduced angle r in -pi/4..pi/4: r + r^3 (s1 + z (s2 + ...)) and
+// 1 + z (c1 + z (c2 + ...)), z = r^2, of degrees 11 and 10 (the sine's interpolating at the
+// Chebyshev nodes of z, the cosine's of least largest error), within 1.4e-14 and 6.2e-14 of the
+// true ones; with the reduction by two parts of pi/2 (below 2e-15 more), within 6.5e-14. For
+// the rows whose terms are small enough that this stays below the sums' own rounding.
+constexpr double kNearSine[5] = {-0.16666666666663885, 0.008333333331079152, -0.0001984126691690446,
+                                 2.7555990912935025e-06, -2.480563527602584e-08};
+constexpr double kNearCosine[5] = {-0.49999999999545125, 0.0416666665620831, -0.001388888107901657,
+                                   2.479904110004098e-05, -2.718010500328669e-07};
+
 // Sine and cosine of every lane: the angle reduced by the nearest multiple n of pi/2, the
 // minimax polynomials of the reduced angle on -pi/4..pi/4 (error below 2^-58), the quadrant
 // n mod 4 swapping and negating them. The lanes beyond kReductionLimit take the library's sine
 // and cosine; Checked false leaves out that test, for a caller that knows every angle within it.
-template <int W, bool Checked = true>
+// Near takes the near sine and cosine (kNearSine) instead.
+template <int W, bool Checked = true, bool Near = false>
 inline __attribute__((always_inline)) void SinCosLanes(const typename Lanes<W>::Real& x,
                                                        typename Lanes<W>::Real& sine,
                                                        typename Lanes<W>::Real& cosine) {
@@ -66,22 +77,34 @@ inline __attribute__((always_inline)) void SinCosLanes(const typename Lanes<W>::
   const Real shifted = x * kTwoOverPi + kRoundingShift;
   const Real n = shifted - kRoundingShift;
   const Bits quadrant = (Bits)shifted;
-  const Real r = ((x - n * kHalfPi1) - n * kHalfPi2) - n * kHalfPi3;
-  const Real z = r * r;
-  const Real sp = 8.33333333332248946124e-03 +
-                  z * (-1.98412698298579493134e-04 +
-                       z * (2.75573137070700676789e-06 +
-                            z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)));
-  const Real s = r + (z * r) * (-1.66666666666666324348e-01 + z * sp);
-  const Real cp =
-      z * (4.16666666666666019037e-02 +
-           z * (-1.38888888888741095749e-03 +
-                z * (2.48015872894767294178e-05 +
-                     z * (-2.75573143513906633035e-07 +
-                          z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
-  const Real half = 0.5 * z;
-  const Real w = 1.0 - half;
-  const Real c = w + (((1.0 - w) - half) + z * cp);
+  Real s, c;
+  if constexpr (Near) {
+    const Real r = (x - n * kHalfPi1) - n * kHalfPi2;
+    const Real z = r * r;
+    s = r +
+        (z * r) * (kNearSine[0] +
+                   z * (kNearSine[1] + z * (kNearSine[2] + z * (kNearSine[3] + z * kNearSine[4]))));
+    c = 1.0 + z * (kNearCosine[0] +
+                   z * (kNearCosine[1] +
+                        z * (kNearCosine[2] + z * (kNearCosine[3] + z * kNearCosine[4]))));
+  } else {
+    const Real r = ((x - n * kHalfPi1) - n * kHalfPi2) - n * kHalfPi3;
+    const Real z = r * r;
+    const Real sp = 8.33333333332248946124e-03 +
+                    z * (-1.98412698298579493134e-04 +
+                         z * (2.75573137070700676789e-06 +
+                              z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)));
+    s = r + (z * r) * (-1.66666666666666324348e-01 + z * sp);
+    const Real cp =
+        z * (4.16666666666666019037e-02 +
+             z * (-1.38888888888741095749e-03 +
+                  z * (2.48015872894767294178e-05 +
+                       z * (-2.75573143513906633035e-07 +
+                            z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
+    const Real half = 0.5 * z;
+    const Real w = 1.0 - half;
+    c = w + (((1.0 - w) - half) + z * cp);
+  }
   const Mask odd = (Mask)((quadrant & 1) != 0);
   Real sn = odd ? c : s;
   Real cs = odd ? s : c;
@@ -438,9 +461,11 @@ inline __attribute__((always_inline)) void SharedSeriesSums(
 }
 
 // The sines and cosines of the rows' phases B + C t, W rows at a time; the rows are a whole
-// multiple of W. Checked as for SinCosLanes.
+// multiple of W. Checked as for SinCosLanes; the near ones where blockTerms lets a block take
+// them.
 template <int W, bool Checked>
 inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, const double* C,
+                                                           const std::uint32_t* blockTerms,
                                                            int rows, double t, double* sine,
                                                            double* cosine) {
   using Real = typename Lanes<W>::Real;
@@ -448,7 +473,10 @@ inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, cons
     Real b, c, sn, cs;
     __builtin_memcpy(&b, B + k, sizeof b);
     __builtin_memcpy(&c, C + k, sizeof c);
-    SinCosLanes<W, Checked>(b + c * t, sn, cs);
+    if (blockTerms[k / 8] & kBlockTakesFullSines)
+      SinCosLanes<W, Checked>(b + c * t, sn, cs);
+    else
+      SinCosLanes<W, Checked, true>(b + c * t, sn, cs);
     __builtin_memcpy(sine + k, &sn, sizeof sn);
     __builtin_memcpy(cosine + k, &cs, sizeof cs);
   }
@@ -461,6 +489,7 @@ inline __attribute__((always_inline)) void SharedRowSinCos(const double* B, cons
 template <int W, bool Checked>
 struct RoundedPhases {
   using Real = typename Lanes<W>::Real;
+  template <bool Near>
   static inline __attribute__((always_inline)) void SinCos(const double* B, const double* C,
                                                            double t, Real& sn, Real& cs) {
     Real b, c;
@@ -472,7 +501,7 @@ struct RoundedPhases {
       asm("" : "+m"(product));
       ct[i] = product;
     }
-    SinCosLanes<W, Checked>(b + ct, sn, cs);
+    SinCosLanes<W, Checked, Near>(b + ct, sn, cs);
   }
 };
 
@@ -492,21 +521,28 @@ inline __attribute__((always_inline)) void SharedSeriesRows(
   int k = 0;
   for (; k < both; k += W) {
     Real c, sn, cs;
-    Phases::SinCos(B + k, C + k, t, sn, cs);
+    const std::uint32_t present = blockTerms[k / 8];
+    if (present & kBlockTakesFullSines)
+      Phases::template SinCos<false>(B + k, C + k, t, sn, cs);
+    else
+      Phases::template SinCos<true>(B + k, C + k, t, sn, cs);
     __builtin_memcpy(&c, C + k, sizeof c);
     if (k < kept) {
       __builtin_memcpy(sine + k, &sn, sizeof sn);
       __builtin_memcpy(cosine + k, &cs, sizeof cs);
     }
-    const std::uint32_t present = blockTerms[k / 8];
     AddSharedTerms<W>(K[0], S[0], k, present, c, sn, cs, value[0], rate[0]);
     AddSharedTerms<W>(K[1], S[1], k, present >> 3, c, sn, cs, value[1], rate[1]);
   }
   for (; k < counts[0]; k += W) {
     Real c, sn, cs;
-    Phases::SinCos(B + k, C + k, t, sn, cs);
+    const std::uint32_t present = blockTerms[k / 8];
+    if (present & kBlockTakesFullSines)
+      Phases::template SinCos<false>(B + k, C + k, t, sn, cs);
+    else
+      Phases::template SinCos<true>(B + k, C + k, t, sn, cs);
     __builtin_memcpy(&c, C + k, sizeof c);
-    AddSharedTerms<W>(K[0], S[0], k, blockTerms[k / 8], c, sn, cs, value[0], rate[0]);
+    AddSharedTerms<W>(K[0], S[0], k, present, c, sn, cs, value[0], rate[0]);
   }
   StoreSharedSums<W>(value[0], rate[0], sums[0]);
   if (powers > 1) StoreSharedSums<W>(value[1], rate[1], sums[1]);
@@ -536,9 +572,9 @@ inline __attribute__((always_inline)) void SharedJetRows(
     double t, bool inReach, int order, double* sine, double* cosine,
     double (*jet)[3][kJetOrder + 1]) {
   if (inReach)
-    SharedRowSinCos<W, false>(B, C, rows, t, sine, cosine);
+    SharedRowSinCos<W, false>(B, C, blockTerms, rows, t, sine, cosine);
   else
-    SharedRowSinCos<W, true>(B, C, rows, t, sine, cosine);
+    SharedRowSinCos<W, true>(B, C, blockTerms, rows, t, sine, cosine);
   SharedJetSumsTo<W>(order, C, powers, counts, K, S, blockTerms, sine, cosine, jet);
 }
 
@@ -756,9 +792,9 @@ struct Wide8 {
 };
 
 // The same steps as SinCosLanes on wide registers, with fused multiply-adds in the reduction and
-// the polynomials, Checked as there. Called only from functions of the registers' target, into
-// which it and the operations inline.
-template <class O, bool Checked = true>
+// the polynomials, Checked and Near as there. Called only from functions of the registers'
+// target, into which it and the operations inline.
+template <class O, bool Checked = true, bool Near = false>
 inline __attribute__((always_inline)) void SinCosWide(const typename O::V& x, typename O::V& sn,
                                                       typename O::V& cs) {
   using V = typename O::V;
@@ -777,35 +813,47 @@ inline __attribute__((always_inline)) void SinCosWide(const typename O::V& x, ty
   O::Fnmadd(r, n, k1, x);
   O::Set(k1, kHalfPi2);
   O::Fnmadd(r, n, k1, r);
-  O::Set(k1, kHalfPi3);
-  O::Fnmadd(r, n, k1, r);
   V z, zr, sp, sine, cp, cosine;
-  O::Mul(z, r, r);
-  O::Set(sp, 1.58969099521155010221e-10);
-  step(sp, z, -2.50507602534068634195e-08);
-  step(sp, z, 2.75573137070700676789e-06);
-  step(sp, z, -1.98412698298579493134e-04);
-  step(sp, z, 8.33333333332248946124e-03);
-  step(sp, z, -1.66666666666666324348e-01);
-  O::Mul(zr, z, r);
-  O::Fmadd(sine, zr, sp, r);
-  O::Set(cp, -1.13596475577881948265e-11);
-  step(cp, z, 2.08757232129817482790e-09);
-  step(cp, z, -2.75573143513906633035e-07);
-  step(cp, z, 2.48015872894767294178e-05);
-  step(cp, z, -1.38888888888741095749e-03);
-  step(cp, z, 4.16666666666666019037e-02);
-  O::Mul(cp, z, cp);
-  // cosine = w + (z * cp + ((1 - w) - z / 2)) with w = 1 - z / 2, the rounding of w recovered.
-  V one, half, w, tail;
-  O::Set(one, 1.0);
-  O::Set(k1, 0.5);
-  O::Mul(half, z, k1);
-  O::Sub(w, one, half);
-  O::Sub(tail, one, w);
-  O::Sub(tail, tail, half);
-  O::Fmadd(tail, z, cp, tail);
-  O::Add(cosine, w, tail);
+  if constexpr (Near) {
+    O::Mul(z, r, r);
+    O::Set(sp, kNearSine[4]);
+    for (int i = 3; i >= 0; --i) step(sp, z, kNearSine[i]);
+    O::Mul(zr, z, r);
+    O::Fmadd(sine, zr, sp, r);
+    O::Set(cp, kNearCosine[4]);
+    for (int i = 3; i >= 0; --i) step(cp, z, kNearCosine[i]);
+    step(cp, z, 1.0);
+    cosine = cp;
+  } else {
+    O::Set(k1, kHalfPi3);
+    O::Fnmadd(r, n, k1, r);
+    O::Mul(z, r, r);
+    O::Set(sp, 1.58969099521155010221e-10);
+    step(sp, z, -2.50507602534068634195e-08);
+    step(sp, z, 2.75573137070700676789e-06);
+    step(sp, z, -1.98412698298579493134e-04);
+    step(sp, z, 8.33333333332248946124e-03);
+    step(sp, z, -1.66666666666666324348e-01);
+    O::Mul(zr, z, r);
+    O::Fmadd(sine, zr, sp, r);
+    O::Set(cp, -1.13596475577881948265e-11);
+    step(cp, z, 2.08757232129817482790e-09);
+    step(cp, z, -2.75573143513906633035e-07);
+    step(cp, z, 2.48015872894767294178e-05);
+    step(cp, z, -1.38888888888741095749e-03);
+    step(cp, z, 4.16666666666666019037e-02);
+    O::Mul(cp, z, cp);
+    // cosine = w + (z * cp + ((1 - w) - z / 2)) with w = 1 - z / 2, the rounding of w recovered.
+    V one, half, w, tail;
+    O::Set(one, 1.0);
+    O::Set(k1, 0.5);
+    O::Mul(half, z, k1);
+    O::Sub(w, one, half);
+    O::Sub(tail, one, w);
+    O::Sub(tail, tail, half);
+    O::Fmadd(tail, z, cp, tail);
+    O::Add(cosine, w, tail);
+  }
   O::Quadrant(shifted, sine, cosine, sn, cs);
   if (Checked && __builtin_expect(!O::InRange(x), 0)) {
     double xs[O::kLanes], ss[O::kLanes], cc[O::kLanes];
@@ -1026,17 +1074,21 @@ __attribute__((target("avx512f"))) void SharedJetRows8(
   SharedJetRows<8>(B, C, rows, powers, counts, K, S, blockTerms, t, inReach, order, sine, cosine,
                    jet);
 }
-// The sines and cosines of the rows' phases B + C t, four rows at a time, Checked as for
-// SinCosLanes.
+// The sines and cosines of the rows' phases B + C t, four rows at a time, Checked and near as
+// for SharedRowSinCos.
 template <bool Checked>
 __attribute__((target("avx2,fma"))) inline void SharedRowSinCos4(const double* B, const double* C,
+                                                                 const std::uint32_t* blockTerms,
                                                                  int rows, double t, double* sine,
                                                                  double* cosine) {
   const __m256d tv = _mm256_set1_pd(t);
   for (int k = 0; k < rows; k += 4) {
     __m256d sn, cs;
-    SinCosWide<Wide4, Checked>(_mm256_fmadd_pd(_mm256_loadu_pd(C + k), tv, _mm256_loadu_pd(B + k)),
-                               sn, cs);
+    const __m256d phase = _mm256_fmadd_pd(_mm256_loadu_pd(C + k), tv, _mm256_loadu_pd(B + k));
+    if (blockTerms[k / 8] & kBlockTakesFullSines)
+      SinCosWide<Wide4, Checked>(phase, sn, cs);
+    else
+      SinCosWide<Wide4, Checked, true>(phase, sn, cs);
     _mm256_storeu_pd(sine + k, sn);
     _mm256_storeu_pd(cosine + k, cs);
   }
@@ -1047,9 +1099,9 @@ __attribute__((target("avx2,fma"))) void SharedJetRows4(
     double t, bool inReach, int order, double* sine, double* cosine,
     double (*jet)[3][kJetOrder + 1]) {
   if (inReach)
-    SharedRowSinCos4<false>(B, C, rows, t, sine, cosine);
+    SharedRowSinCos4<false>(B, C, blockTerms, rows, t, sine, cosine);
   else
-    SharedRowSinCos4<true>(B, C, rows, t, sine, cosine);
+    SharedRowSinCos4<true>(B, C, blockTerms, rows, t, sine, cosine);
   SharedJetSumsTo<4>(order, C, powers, counts, K, S, blockTerms, sine, cosine, jet);
 }
 // RoundedPhases on 256-bit registers, the products kept rounded in their register, the sines by
@@ -1057,12 +1109,13 @@ __attribute__((target("avx2,fma"))) void SharedJetRows4(
 template <bool Checked>
 struct RoundedPhases4 {
   using Real = Lanes<4>::Real;
+  template <bool Near>
   __attribute__((target("avx2,fma"))) static inline void SinCos(const double* B, const double* C,
                                                                 double t, Real& sn, Real& cs) {
     __m256d ct = _mm256_mul_pd(_mm256_loadu_pd(C), _mm256_set1_pd(t));
     asm("" : "+v"(ct));
     __m256d s, c;
-    SinCosWide<Wide4, Checked>(_mm256_add_pd(_mm256_loadu_pd(B), ct), s, c);
+    SinCosWide<Wide4, Checked, Near>(_mm256_add_pd(_mm256_loadu_pd(B), ct), s, c);
     sn = s;
     cs = c;
   }
@@ -1082,6 +1135,7 @@ __attribute__((target("avx2,fma"))) void SharedSeriesRows4(
 template <bool Checked>
 struct RoundedPhases8 {
   using Real = Lanes<8>::Real;
+  template <bool Near>
   __attribute__((target("avx512f"))) static inline void SinCos(const double* B, const double* C,
                                                                double t, Real& sn, Real& cs) {
     Real b, c;
@@ -1089,7 +1143,7 @@ struct RoundedPhases8 {
     __builtin_memcpy(&c, C, sizeof c);
     Real ct = c * t;
     asm("" : "+v"(ct));
-    SinCosLanes<8, Checked>(b + ct, sn, cs);
+    SinCosLanes<8, Checked, Near>(b + ct, sn, cs);
   }
 };
 __attribute__((target("avx512f"))) void SharedSeriesRows8(
@@ -1355,14 +1409,19 @@ void TurnSinCosArray(const double* sine, const double* cosine, const double* rat
 }
 
 std::vector<std::uint32_t> SharedBlockTerms(int powers, const int* counts,
-                                            const double* const K[][3],
-                                            const double* const S[][3]) {
+                                            const double* const K[][3], const double* const S[][3],
+                                            double largestTime, double nearTerm) {
   std::vector<std::uint32_t> present(powers > 0 ? static_cast<std::size_t>(counts[0] + 7) / 8 : 0);
-  // The sums take the powers from 10 on as present throughout.
-  for (int q = 0; q < powers && q < 10; ++q)
+  double scale = 1;
+  for (int q = 0; q < powers; ++q, scale *= largestTime)
     for (int i = 0; i < 3; ++i)
-      for (int k = 0; k < counts[q]; ++k)
-        if (K[q][i][k] != 0 || S[q][i][k] != 0) present[k / 8] |= std::uint32_t{1} << (3 * q + i);
+      for (int k = 0; k < counts[q]; ++k) {
+        const double size = std::fabs(K[q][i][k]) + std::fabs(S[q][i][k]);
+        if (size == 0) continue;
+        // The sums take the powers from 10 on as present throughout.
+        if (q < 10) present[k / 8] |= std::uint32_t{1} << (3 * q + i);
+        if (!(size * scale <= nearTerm)) present[k / 8] |= kBlockTakesFullSines;
+      }
   return present;
 }
 

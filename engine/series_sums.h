@@ -81,11 +81,17 @@ void SumSharedSeries(const double* B, const double* C, int powers, const int* co
                      double* cosine, double sums[][3][2]);
 
 // The series that have a term in each block of eight rows, for SumSharedSeries and SumSharedJets:
-// bit 3 q + i of element k / 8 is set where series i of power q (at most 10 powers) has a K or S
-// other than 0 in rows k..k+7. The sums pass over a block of a series without one, whose zeros
-// would leave them as they are.
+// bit 3 q + i of element k / 8 is set where series i of power q (0..9) has a K or S other than 0
+// in rows k..k+7. The sums pass over a block of a series without one, whose zeros would leave
+// them as they are. kBlockTakesFullSines is set where a term of the block has |K| + |S| above
+// nearTerm at |t| = largestTime (times largestTime^q); the other blocks take the near sines and
+// cosines, within 6.5e-14 of the true ones, so that each sum differs from that of the full ones by
+// at most 6.5e-14 times the sum of those terms' |K| + |S| |t|^q (by its derivative's at most
+// |C| times that). nearTerm 0: every block takes the full ones.
+constexpr std::uint32_t kBlockTakesFullSines = std::uint32_t{1} << 31;
 std::vector<std::uint32_t> SharedBlockTerms(int powers, const int* counts,
-                                            const double* const K[][3], const double* const S[][3]);
+                                            const double* const K[][3], const double* const S[][3],
+                                            double largestTime, double nearTerm);
 
 // The highest order of the Taylor expansions below.
 constexpr int kJetOrder = 4;

@@ -328,14 +328,14 @@ TEST(SeriesSums, EveryVectorWidthGivesTheSums) {
 // below, at every vector width: each power's three sums and their derivatives against its terms
 // one by one in long double with the library's sine and cosine of the same twice-rounded phases,
 // within 6.5e-16 of the sum of |K| + |S| (of |C| (|K| + |S|) for the derivatives), as for the
-// cosine series. The phases lie within the reach of the vectors' reduction, told by their bound or
-// not (an infinite bound), and at t = 1e9 most lie far beyond it (up to 4e10 radians). The work rows
-// start as NaN, so that a power reading a sine never made fails. Two series have a block of eight
-// rows without terms among blocks with terms of the others, which the sums pass over for them
-// alone. Where C t is exact (t = 0.375 and
-// 1e9), so that fusing the phase's product and sum rounds alike, the expansions to the third
-// order too: the n-th derivative over n! within 6.5e-16 of the sum of |C|^n (|K| + |S|) / n!, the
-// fourth 0.
+// cosine series, and the rows of the blocks that take the near sines (terms below 0.1) within
+// 6.5e-14 more. The phases lie within the reach of the vectors' reduction, told by their bound or
+// not (an infinite bound), and at t = 1e9 most lie far beyond it (up to 4e10 radians). The work
+// rows start as NaN, so that a power reading a sine never made fails. Two series have a block of
+// eight rows without terms among blocks with terms of the others, which the sums pass over for
+// them alone. Where C t is exact (t = 0.375 and 1e9), so that fusing the phase's product and sum
+// rounds alike, the expansions to the third order too: the n-th derivative over n! within the
+// same bounds of the sum of |C|^n (|K| + |S|) / n!, the fourth 0.
 TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
   struct Shape {
     int powers;
@@ -373,7 +373,13 @@ TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
         Sp[p][i] = S[p][i].data();
       }
     const std::vector<std::uint32_t> blockTerms =
-        SharedBlockTerms(shape.powers, shape.counts, Kp, Sp);
+        SharedBlockTerms(shape.powers, shape.counts, Kp, Sp, 1.0, 0.1);
+    ASSERT_FALSE(blockTerms.back() & kBlockTakesFullSines);
+    ASSERT_TRUE(blockTerms.front() & kBlockTakesFullSines);
+    // The bound of a row's sine and cosine: its block's.
+    auto sineError = [&](int r) {
+      return (blockTerms[r / 8] & kBlockTakesFullSines) ? 6.5e-16 : 6.5e-16 + 6.5e-14;
+    };
     for (const Instant& instant : instants)
       for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
         if (!SeriesLanesAvailable(lanes)) continue;
@@ -396,14 +402,13 @@ TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
               const long double phase = B[r] + product;
               value += K[p][i][r] * cosl(phase) + S[p][i][r] * sinl(phase);
               rate += C[r] * (S[p][i][r] * cosl(phase) - K[p][i][r] * sinl(phase));
-              size += std::fabs(K[p][i][r]) + std::fabs(S[p][i][r]);
-              rateSize += std::fabs(C[r]) * (std::fabs(K[p][i][r]) + std::fabs(S[p][i][r]));
+              const double term = std::fabs(K[p][i][r]) + std::fabs(S[p][i][r]);
+              size += sineError(r) * term;
+              rateSize += sineError(r) * std::fabs(C[r]) * term;
             }
-            EXPECT_NEAR(sums[p][i][0], static_cast<double>(value),
-                        6.5e-16 * static_cast<double>(size))
+            EXPECT_NEAR(sums[p][i][0], static_cast<double>(value), static_cast<double>(size))
                 << p << i;
-            EXPECT_NEAR(sums[p][i][1], static_cast<double>(rate),
-                        6.5e-16 * static_cast<double>(rateSize))
+            EXPECT_NEAR(sums[p][i][1], static_cast<double>(rate), static_cast<double>(rateSize))
                 << p << i;
           }
         if (t != 1e9 && t != 0.375) continue;
@@ -426,15 +431,55 @@ TEST(SeriesSums, SharedSeriesOfEveryPowerAtEveryWidth) {
                 const long double w0 = K[p][i][r] * cs + S[p][i][r] * sn,
                                   w1 = S[p][i][r] * cs - K[p][i][r] * sn;
                 value += power * (n % 4 == 0 ? w0 : n % 4 == 1 ? w1 : n % 4 == 2 ? -w0 : -w1);
-                size += fabsl(power) * (std::fabs(K[p][i][r]) + std::fabs(S[p][i][r]));
+                size +=
+                    sineError(r) * fabsl(power) * (std::fabs(K[p][i][r]) + std::fabs(S[p][i][r]));
               }
               EXPECT_NEAR(jet[p][i][n], static_cast<double>(value / factorial),
-                          6.5e-16 * static_cast<double>(size / factorial))
+                          static_cast<double>(size / factorial))
                   << p << i << n;
             }
             EXPECT_EQ(jet[p][i][4], 0) << p << i;
           }
       }
+  }
+  LimitSeriesLanes(SeriesLanes::Eight);
+}
+
+// A row's sine and cosine, read through the series of a single term (K = 1 in the first, S = 1 in
+// the second), over phases up to the reach of the reduction, next to every multiple of pi/4 up
+// to a thousand turns, and a small one: the full ones within 4.5e-16 of the library's (as
+// SinCosArray), the near ones within 6.5e-14, at every vector width.
+TEST(SeriesSums, NearSinesOfASingleTerm) {
+  std::vector<double> phases = {1e-300, 3e-9, -0.5, 1.6e6, -1.6e6, 1234567.891};
+  for (int k = -8000; k <= 8000; k += 7)
+    for (double d : {-1e-12, 0.0, 1e-12}) phases.push_back(k * 0.78539816339744830962 + d);
+  for (int k = 0; k < 500; ++k) phases.push_back(std::ldexp(std::sin(k * 12.9898) * 1.5, 20));
+  const int counts[1] = {8};
+  std::vector<double> B(8, 0.0), C(8, 0.0), K0(8, 0.0), S1(8, 0.0), zero(8, 0.0);
+  K0[0] = 1;
+  S1[0] = 1;
+  const double* Kp[1][3] = {{K0.data(), zero.data(), zero.data()}};
+  const double* Sp[1][3] = {{zero.data(), S1.data(), zero.data()}};
+  for (double nearTerm : {0.0, 1.0}) {
+    const std::vector<std::uint32_t> blockTerms =
+        SharedBlockTerms(1, counts, Kp, Sp, 1.0, nearTerm);
+    ASSERT_EQ(!(blockTerms[0] & kBlockTakesFullSines), nearTerm > 0);
+    const double bound = nearTerm > 0 ? 6.5e-14 : 4.5e-16;
+    for (SeriesLanes lanes : {SeriesLanes::Eight, SeriesLanes::Four, SeriesLanes::Two}) {
+      if (!SeriesLanesAvailable(lanes)) continue;
+      SCOPED_TRACE(testing::Message()
+                   << "near " << nearTerm << " lanes " << static_cast<int>(lanes));
+      LimitSeriesLanes(lanes);
+      for (double phase : phases) {
+        B[0] = phase;
+        double sums[1][3][2], sine[8], cosine[8];
+        SumSharedSeries(B.data(), C.data(), 1, counts, Kp, Sp, blockTerms.data(), 0.0,
+                        std::fabs(phase), sine, cosine, sums);
+        const double c = static_cast<double>(cosl(phase)), s = static_cast<double>(sinl(phase));
+        ASSERT_NEAR(sums[0][0][0], c, bound) << phase;
+        ASSERT_NEAR(sums[0][1][0], s, bound) << phase;
+      }
+    }
   }
   LimitSeriesLanes(SeriesLanes::Eight);
 }
