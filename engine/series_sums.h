@@ -72,7 +72,8 @@ void SinCosArray(const double* angles, int count, double* sine, double* cosine);
 // share their frequencies, laid out as for SumSharedJets below (the rows of power 0 are all the
 // rows): sums[q][i][0] the sum of series i (0..2) of power q, sums[q][i][1] its derivative by t.
 // One sine and cosine per row serves every series; the sums agree with those of the terms one by
-// one to the rounding of the phases. largestPhase bounds |B + C t| over the rows (infinity or NaN
+// one to the rounding of the phases and the near sines that blockTerms (SharedBlockTerms) lets
+// blocks take. largestPhase bounds |B + C t| over the rows (infinity or NaN
 // when unknown): within the reach of the vectors' reduction, no lane is tested for it. sine and
 // cosine hold the rows of the powers from 2, for the work.
 void SumSharedSeries(const double* B, const double* C, int powers, const int* counts,
