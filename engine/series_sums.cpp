@@ -505,6 +505,18 @@ struct RoundedPhases {
   }
 };
 
+// The sines and cosines of a block's rows by Phases, near unless the block takes full sines.
+template <class Phases>
+inline __attribute__((always_inline)) void BlockSinCos(std::uint32_t present, const double* B,
+                                                       const double* C, double t,
+                                                       typename Phases::Real& sn,
+                                                       typename Phases::Real& cs) {
+  if (present & kBlockTakesFullSines)
+    Phases::template SinCos<false>(B, C, t, sn, cs);
+  else
+    Phases::template SinCos<true>(B, C, t, sn, cs);
+}
+
 // SumSharedSeries W rows at a time, the rows' sines and cosines by Phases; the counts are whole
 // multiples of W. The powers 0 and 1, which hold most terms, are summed as each block's sines are
 // made, so that those stay in registers; only the rows of the higher powers keep theirs in sine
@@ -522,10 +534,7 @@ inline __attribute__((always_inline)) void SharedSeriesRows(
   for (; k < both; k += W) {
     Real c, sn, cs;
     const std::uint32_t present = blockTerms[k / 8];
-    if (present & kBlockTakesFullSines)
-      Phases::template SinCos<false>(B + k, C + k, t, sn, cs);
-    else
-      Phases::template SinCos<true>(B + k, C + k, t, sn, cs);
+    BlockSinCos<Phases>(present, B + k, C + k, t, sn, cs);
     __builtin_memcpy(&c, C + k, sizeof c);
     if (k < kept) {
       __builtin_memcpy(sine + k, &sn, sizeof sn);
@@ -537,10 +546,7 @@ inline __attribute__((always_inline)) void SharedSeriesRows(
   for (; k < counts[0]; k += W) {
     Real c, sn, cs;
     const std::uint32_t present = blockTerms[k / 8];
-    if (present & kBlockTakesFullSines)
-      Phases::template SinCos<false>(B + k, C + k, t, sn, cs);
-    else
-      Phases::template SinCos<true>(B + k, C + k, t, sn, cs);
+    BlockSinCos<Phases>(present, B + k, C + k, t, sn, cs);
     __builtin_memcpy(&c, C + k, sizeof c);
     AddSharedTerms<W>(K[0], S[0], k, present, c, sn, cs, value[0], rate[0]);
   }
@@ -548,6 +554,22 @@ inline __attribute__((always_inline)) void SharedSeriesRows(
   if (powers > 1) StoreSharedSums<W>(value[1], rate[1], sums[1]);
   SharedSeriesSums<W>(C, 2, powers, counts, K, S, blockTerms, sine, cosine, sums);
 }
+
+// SharedSeriesRows with the phases unchecked when every one lies within the reach of the
+// reduction.
+template <int W, template <bool> class Phases>
+inline __attribute__((always_inline)) void SharedSeriesRowsIn(
+    const double* B, const double* C, int powers, const int* counts, const double* const (*K)[3],
+    const double* const (*S)[3], const std::uint32_t* blockTerms, double t, bool inReach,
+    double* sine, double* cosine, double (*sums)[3][2]) {
+  if (inReach)
+    return SharedSeriesRows<W, Phases<false>>(B, C, powers, counts, K, S, blockTerms, t, sine,
+                                              cosine, sums);
+  SharedSeriesRows<W, Phases<true>>(B, C, powers, counts, K, S, blockTerms, t, sine, cosine, sums);
+}
+
+template <bool Checked>
+using RoundedPhases2 = RoundedPhases<2, Checked>;
 
 // SharedJetSums to the order asked for (at least 2).
 template <int W>
@@ -1124,11 +1146,8 @@ __attribute__((target("avx2,fma"))) void SharedSeriesRows4(
     const double* B, const double* C, int powers, const int* counts, const double* const (*K)[3],
     const double* const (*S)[3], const std::uint32_t* blockTerms, double t, bool inReach,
     double* sine, double* cosine, double (*sums)[3][2]) {
-  if (inReach)
-    return SharedSeriesRows<4, RoundedPhases4<false>>(B, C, powers, counts, K, S, blockTerms, t,
-                                                      sine, cosine, sums);
-  SharedSeriesRows<4, RoundedPhases4<true>>(B, C, powers, counts, K, S, blockTerms, t, sine, cosine,
-                                            sums);
+  SharedSeriesRowsIn<4, RoundedPhases4>(B, C, powers, counts, K, S, blockTerms, t, inReach, sine,
+                                        cosine, sums);
 }
 // RoundedPhases eight rows at a time, the products kept rounded in their register: the operand
 // is taken only in a function of the registers' target.
@@ -1150,11 +1169,8 @@ __attribute__((target("avx512f"))) void SharedSeriesRows8(
     const double* B, const double* C, int powers, const int* counts, const double* const (*K)[3],
     const double* const (*S)[3], const std::uint32_t* blockTerms, double t, bool inReach,
     double* sine, double* cosine, double (*sums)[3][2]) {
-  if (inReach)
-    return SharedSeriesRows<8, RoundedPhases8<false>>(B, C, powers, counts, K, S, blockTerms, t,
-                                                      sine, cosine, sums);
-  SharedSeriesRows<8, RoundedPhases8<true>>(B, C, powers, counts, K, S, blockTerms, t, sine, cosine,
-                                            sums);
+  SharedSeriesRowsIn<8, RoundedPhases8>(B, C, powers, counts, K, S, blockTerms, t, inReach, sine,
+                                        cosine, sums);
 }
 __attribute__((target("avx512f"))) void MovedSinCosRows8(const double* angle, const double* rate,
                                                          const double* acceleration, const double* jerk, double dT,
@@ -1439,11 +1455,8 @@ void SumSharedSeries(const double* B, const double* C, int powers, const int* co
     return SharedSeriesRows4(B, C, powers, counts, K, S, blockTerms, t, inReach, sine, cosine,
                              sums);
 #endif
-  if (inReach)
-    return SharedSeriesRows<2, RoundedPhases<2, false>>(B, C, powers, counts, K, S, blockTerms, t,
-                                                        sine, cosine, sums);
-  SharedSeriesRows<2, RoundedPhases<2, true>>(B, C, powers, counts, K, S, blockTerms, t, sine,
-                                              cosine, sums);
+  SharedSeriesRowsIn<2, RoundedPhases2>(B, C, powers, counts, K, S, blockTerms, t, inReach, sine,
+                                        cosine, sums);
 }
 
 void SumSharedJets(const double* B, const double* C, int rows, int powers, const int* counts,

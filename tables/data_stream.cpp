@@ -52,7 +52,7 @@ std::string_view NextItem() { return ItemAt(TakeItem()); }
 // end, 0.
 double NextNumber() {
   const long index = TakeItem();
-  return index >= 0 && index < dataStreamItems ? dataStreamNumbers[index] : 0.0;
+  return index < dataStreamItems ? dataStreamNumbers[index] : 0.0;
 }
 
 // The nearest whole number (halves to even), held within [low, high].
